@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/bridge/BridgeRequest.h"
+#include "core/bridge/BridgeResponse.h"
+
+#include <QVariant>
+#include <functional>
+
+// Where a bridge listens and how long a call may take, as a saved bridge gives them.
+struct BridgeAddress {
+    bool ssl = false;
+    QString server;
+    qint64 port = 0;
+    double timeout = 0; // seconds
+};
+
+// The one gateway to the bridge: process-wide session state, token insertion, posting, reply handling.
+// State is written on the main thread and may be read from the background pool; it is guarded.
+class BridgeCaller {
+public:
+    // Session state.
+    static QString Token();
+    static QString AppToken();
+    static QString UrlBridge();
+    static QString UrlBridgeMatrix();
+    static double TimeOut();
+    static void setToken(const QString& token);
+    static void setAppToken(const QString& token);
+    static void setBridgeUrl(const BridgeAddress& bridge);
+    static void resetBridgeUrl();
+
+    // Single calls. The token named in the table of operations is inserted at index 0 of parameters.
+    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
+                                             QObject* delegate, BridgeResponseHandler responseHandler,
+                                             const QVariant& tag);
+    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
+                                             QObject* delegate, BridgeResponseHandler responseHandler,
+                                             const QVariant& tag, bool synchronous);
+    static BridgeResponsePtr InvokeSingle(const QString& token, const QString& type, const QString& method,
+                                          QVariantList& parameters, QObject* delegate,
+                                          BridgeResponseHandler responseHandler, const QVariant& tag,
+                                          bool synchronous);
+    // No token inserted: the log-on calls put theirs in by hand.
+    static BridgeResponsePtr InvokeSingle(const QString& type, const QString& method, QVariantList& parameters,
+                                          QObject* delegate, BridgeResponseHandler responseHnadler,
+                                          const QVariant& tag, bool synchronous);
+
+    // Table calls: Parameters is the request-properties dictionary, ExtraParam the positional array.
+    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method, const QVariantMap& Parameters,
+                                             QVariantList& ExtraParam, QObject* delegate,
+                                             BridgeResponseHandler responseHandler, const QVariant& tag);
+    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method, const QVariantMap& Parameters,
+                                             QVariantList& ExtraParam, QObject* delegate,
+                                             BridgeResponseHandler responseHandler, const QVariant& tag,
+                                             bool synchronous);
+    static BridgeResponsePtr InvokeMatrix(const QString& token, const QString& type, const QString& Method,
+                                          const QVariantMap& Parameters, QVariantList& ExtraParam, QObject* delegate,
+                                          BridgeResponseHandler responseHandler, const QVariant& tag,
+                                          bool synchronous);
+
+    // Lower operations.
+    static BridgeResponsePtr Invoke(const BridgeRequestPtr& request);
+    static BridgeResponsePtr invokeSingle(const BridgeRequestPtr& request);
+    static BridgeResponsePtr invokeMatrix(const BridgeRequestPtr& request);
+    static BridgeResponsePtr JSONPost(const QString& address, const BridgeRequestPtr& request);
+
+    // GET of a JSON document; the callback gets the parsed value, or an empty array on any failure.
+    // The callback runs on the main thread.
+    static void SimpleJSONGet(const QString& address, std::function<void(const QVariant&)> datareceived);
+
+    // Clears the session state; tests start from it.
+    static void resetForTesting();
+};
