@@ -30,12 +30,26 @@ struct CallState {
 
 // Two process-wide managers: connections opened while certificates are ignored sit in their own
 // connection cache, so a validating call can never reuse a connection that skipped validation.
-QNetworkAccessManager* manager(bool validateTls) {
+QPointer<QNetworkAccessManager>& managerSlot(bool validateTls) {
     static QPointer<QNetworkAccessManager> validating;
     static QPointer<QNetworkAccessManager> trusting;
-    QPointer<QNetworkAccessManager>& slot = validateTls ? validating : trusting;
-    if (!slot)
+    return validateTls ? validating : trusting;
+}
+
+// Deleted while the application object still exists: their network threads tidy up TLS state on exit
+// and need it.
+void deleteManagers() {
+    delete managerSlot(true).data();
+    delete managerSlot(false).data();
+}
+
+QNetworkAccessManager* manager(bool validateTls) {
+    QPointer<QNetworkAccessManager>& slot = managerSlot(validateTls);
+    if (!slot) {
+        if (!managerSlot(!validateTls))
+            qAddPostRoutine(deleteManagers);
         slot = new QNetworkAccessManager(QCoreApplication::instance());
+    }
     return slot;
 }
 

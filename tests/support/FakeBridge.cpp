@@ -41,9 +41,12 @@ FakeBridge::FakeBridge(QObject* parent) : QObject(parent) {
     for (const char* path : {"/api/Bridge", "/api/BridgeMatrix"}) {
         m_server.route(QString::fromLatin1(path), QHttpServerRequest::Method::Post,
                        [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-                           answer(request, std::move(responder));
+                           answerCall(request, std::move(responder));
                        });
     }
+    m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        answerOther(request, std::move(responder));
+    });
 }
 
 FakeBridge::~FakeBridge() = default;
@@ -88,6 +91,10 @@ void FakeBridge::setHandler(const QString& type, const QString& method, Handler 
         m_handlers.insert(key, std::move(handler));
     else
         m_handlers.remove(key);
+}
+
+void FakeBridge::addDocument(const QString& path, const QJsonDocument& document) {
+    m_documents.insert(path, document.toJson(QJsonDocument::Compact));
 }
 
 bool FakeBridge::addFixture(const QJsonObject& entry, QString* error) {
@@ -157,16 +164,14 @@ QJsonObject FakeBridge::replyFor(const QString& path, const QJsonObject& body) c
                        {QStringLiteral("Message"), QStringLiteral("No fixture for %1.%2").arg(type, method)}};
 }
 
-QByteArray FakeBridge::bodyFor(const QJsonObject& reply) const {
+QByteArray FakeBridge::bodyFor(const QByteArray& json) const {
     switch (m_behaviour.body) {
     case BodyKind::Json:
-        return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+        return json;
     case BodyKind::BrokenJson:
         return QByteArrayLiteral("{\"Success\": true, \"Rows\": [1, 2,, 3]}");
-    case BodyKind::TruncatedJson: {
-        const QByteArray whole = QJsonDocument(reply).toJson(QJsonDocument::Compact);
-        return whole.left(qMax<qsizetype>(1, whole.size() / 2));
-    }
+    case BodyKind::TruncatedJson:
+        return json.left(qMax<qsizetype>(1, json.size() / 2));
     case BodyKind::Raw:
     case BodyKind::CloseConnection:
         break;
@@ -174,19 +179,38 @@ QByteArray FakeBridge::bodyFor(const QJsonObject& reply) const {
     return m_behaviour.rawBody;
 }
 
-void FakeBridge::answer(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
-    Request record;
-    record.path = request.url().path();
-    record.rawBody = request.body();
-    record.contentType = request.value(QByteArrayLiteral("Content-Type"));
-    record.body = QJsonDocument::fromJson(record.rawBody).object();
-    m_requests.append(record);
-    emit requestReceived(record.path, record.body);
+FakeBridge::Request FakeBridge::record(const QHttpServerRequest& request) {
+    Request entry;
+    entry.method = request.method() == QHttpServerRequest::Method::Get ? QByteArrayLiteral("GET")
+                                                                       : QByteArrayLiteral("POST");
+    entry.path = request.url().path();
+    entry.rawBody = request.body();
+    entry.contentType = request.value(QByteArrayLiteral("Content-Type"));
+    entry.body = QJsonDocument::fromJson(entry.rawBody).object();
+    m_requests.append(entry);
+    emit requestReceived(entry.path, entry.body);
+    return entry;
+}
 
+void FakeBridge::answerCall(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    const Request entry = record(request);
+    respond(std::move(responder),
+            QJsonDocument(replyFor(entry.path, entry.body)).toJson(QJsonDocument::Compact));
+}
+
+void FakeBridge::answerOther(const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+    const Request entry = record(request);
+    const auto document = m_documents.constFind(entry.path);
+    if (request.method() != QHttpServerRequest::Method::Get || document == m_documents.cend()) {
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return;
+    }
+    respond(std::move(responder), *document);
+}
+
+void FakeBridge::respond(QHttpServerResponder&& responder, const QByteArray& json) {
     const Behaviour behaviour = m_behaviour;
-    QByteArray body;
-    if (behaviour.body != BodyKind::CloseConnection)
-        body = bodyFor(replyFor(record.path, record.body));
+    const QByteArray body = behaviour.body == BodyKind::CloseConnection ? QByteArray() : bodyFor(json);
 
     // The responder outlives this call when the answer is delayed; the socket may be gone by then.
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHttpServer>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@ class FakeBridge : public QObject {
     Q_OBJECT
 public:
     struct Request {
+        QByteArray method; // "POST" or "GET"
         QString path;
         QByteArray contentType;
         QByteArray rawBody;
@@ -22,7 +24,7 @@ public:
     };
 
     enum class BodyKind {
-        Json,           // the fixture or handler reply, serialised
+        Json,           // the fixture, handler reply or document, serialised
         BrokenJson,     // text that is not JSON at all
         TruncatedJson,  // the reply cut in half, with a matching Content-Length
         Raw,            // Behaviour::rawBody as it stands
@@ -59,6 +61,8 @@ public:
     bool loadFixtures(const QString& folder, QString* error = nullptr);
     // Computes the reply for type and method from the posted body; wins over addReply.
     void setHandler(const QString& type, const QString& method, Handler handler);
+    // A document served to GET at path (as the product site serves its lists); other GETs get 404.
+    void addDocument(const QString& path, const QJsonDocument& document);
 
     void setBehaviour(const Behaviour& behaviour) { m_behaviour = behaviour; }
     Behaviour behaviour() const { return m_behaviour; }
@@ -72,9 +76,12 @@ signals:
 
 private:
     bool listen(quint16 port);
-    void answer(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    void answerCall(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    void answerOther(const QHttpServerRequest& request, QHttpServerResponder&& responder);
+    Request record(const QHttpServerRequest& request);
+    void respond(QHttpServerResponder&& responder, const QByteArray& json);
     QJsonObject replyFor(const QString& path, const QJsonObject& body) const;
-    QByteArray bodyFor(const QJsonObject& reply) const;
+    QByteArray bodyFor(const QByteArray& json) const;
     bool addFixture(const QJsonObject& entry, QString* error);
 
     QHttpServer m_server;
@@ -83,5 +90,6 @@ private:
     Behaviour m_behaviour;
     QHash<QString, QJsonObject> m_replies;
     QHash<QString, Handler> m_handlers;
+    QHash<QString, QByteArray> m_documents;
     QList<Request> m_requests;
 };
