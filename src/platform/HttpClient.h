@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ErrorInfo.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+// The outcome of one JSON exchange: an error, or the HTTP status and the parsed document.
+struct HttpReply {
+    std::optional<ErrorInfo> error;
+    int httpStatus = 0;
+    QJsonDocument document;
+};
+
+// JSON over HTTP(S) for the bridge and the product site. Requests run on the main thread's network
+// managers; reply bodies are parsed on the background pool so large replies never stall the UI.
+class HttpClient {
+public:
+    // Domain of failures found in an otherwise delivered reply (status, content type, body).
+    static constexpr const char* ErrorDomain = "HttpClient";
+    // Domain of transport failures; the code is the QNetworkReply::NetworkError.
+    static constexpr const char* NetworkErrorDomain = "QNetworkReply";
+    enum ErrorCode { BadStatus = 1, BadContentType = 2, BadJson = 3 };
+
+    static constexpr double DefaultTimeoutSeconds = 60.0;
+
+    // POSTs body (compact JSON) as "application/json; charset=utf-8". The time-out is an idle time-out
+    // (no bytes moving); timeoutSeconds <= 0 means DefaultTimeoutSeconds. validateTls=false accepts any
+    // server certificate. onPool (may be empty) runs on the background pool with the parsed document of
+    // a successful reply; done always runs exactly once, on the main thread, afterwards.
+    static void postJson(const QUrl& url, const QByteArray& body, double timeoutSeconds, bool validateTls,
+                         std::function<void(const QJsonDocument&)> onPool,
+                         std::function<void(const HttpReply&)> done);
+
+    // GETs a JSON document with the default time-out and standard certificate validation.
+    static void getJson(const QUrl& url, std::function<void(const HttpReply&)> done);
+
+    // True when the Content-Type header's media type is one that may carry JSON.
+    static bool isJsonContentType(const QByteArray& contentType);
+};

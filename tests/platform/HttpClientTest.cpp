@@ -1,0 +1,282 @@
+#include "HttpClientCall.h"
+#include "support/FakeBridge.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray versionCheck =
+    R"({"Type":"Tarnwick.Bridge.License","Method":"VersionCheck","Parameters":["2.0"]})";
+
+QJsonObject versionReply() {
+    return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"1.6.0"}}};
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bridge.start());
+        bridge.addReply("Tarnwick.Bridge.License", "VersionCheck", versionReply());
+    }
+    FakeBridge bridge;
+};
+
+// Every way a reply can go wrong ends in one done call on the main thread with a sentence for the user.
+struct BadReplyCase {
+    const char* name;
+    std::function<QUrl(FakeBridge&)> arrange;
+    double timeoutSeconds;
+    const char* domain;
+    int code;
+    const char* description; // a pattern for the whole text
+};
+
+void PrintTo(const BadReplyCase& badCase, std::ostream* out) {
+    *out << badCase.name;
+}
+
+QUrl withBehaviour(FakeBridge& bridge, const FakeBridge::Behaviour& behaviour) {
+    bridge.setBehaviour(behaviour);
+    return bridge.url();
+}
+
+FakeBridge::Behaviour answering(FakeBridge::BodyKind body, QByteArray rawBody = {}) {
+    FakeBridge::Behaviour behaviour;
+    behaviour.body = body;
+    behaviour.rawBody = std::move(rawBody);
+    return behaviour;
+}
+
+const BadReplyCase badReplyCases[] = {
+    {"refusedConnection",
+     [](FakeBridge&) {
+         // A port that was free a moment ago and has nobody listening now.
+         QTcpServer probe;
+         probe.listen(QHostAddress::LocalHost, 0);
+         const quint16 port = probe.serverPort();
+         probe.close();
+         return QUrl(QStringLiteral("http://127.0.0.1:%1/api/Bridge").arg(port));
+     },
+     20, "QNetworkReply", QNetworkReply::ConnectionRefusedError,
+     R"(^The server at 127\.0\.0\.1 port \d+ refused the connection\.$)"},
+    {"timeOut",
+     [](FakeBridge& bridge) {
+         FakeBridge::Behaviour slow;
+         slow.delaySeconds = 30;
+         return withBehaviour(bridge, slow);
+     },
+     0.3, "QNetworkReply", QNetworkReply::TimeoutError,
+     R"(^The server did not answer within 0\.3 seconds\.$)"},
+    {"httpStatus500",
+     [](FakeBridge& bridge) {
+         FakeBridge::Behaviour failing;
+         failing.httpStatus = 500;
+         return withBehaviour(bridge, failing);
+     },
+     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 500\.$)"},
+    {"htmlContentType",
+     [](FakeBridge& bridge) {
+         FakeBridge::Behaviour html;
+         html.contentType = "text/html; charset=utf-8";
+         return withBehaviour(bridge, html);
+     },
+     20, "HttpClient", HttpClient::BadContentType,
+     R"(^The server answered with content type text/html instead of JSON\.$)"},
+    {"missingContentType",
+     [](FakeBridge& bridge) {
+         FakeBridge::Behaviour untyped;
+         untyped.contentType.clear();
+         return withBehaviour(bridge, untyped);
+     },
+     20, "HttpClient", HttpClient::BadContentType,
+     R"(^The server answered with no content type instead of JSON\.$)"},
+    {"truncatedJson",
+     [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::TruncatedJson)); },
+     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)"},
+    {"malformedJson",
+     [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::BrokenJson)); },
+     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)"},
+    {"emptyBody",
+     [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::Raw, "")); }, 20,
+     "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset 0\.$)"},
+    {"connectionClosedWithoutAnswer",
+     [](FakeBridge& bridge) {
+         return withBehaviour(bridge, answering(FakeBridge::BodyKind::CloseConnection));
+     },
+     20, "QNetworkReply", QNetworkReply::RemoteHostClosedError,
+     R"(^The server closed the connection before answering\.$)"},
+};
+
+class HttpClientBadReplyTest : public HttpClientTest, public ::testing::WithParamInterface<BadReplyCase> {};
+
+TEST_P(HttpClientBadReplyTest, failsWithClearErrorAndCallsDoneOnce) {
+    const BadReplyCase& badCase = GetParam();
+    const QUrl url = badCase.arrange(bridge);
+
+    const auto call = postAndWait(url, versionCheck, badCase.timeoutSeconds);
+
+    ASSERT_EQ(call->doneCalls, 1);
+    EXPECT_TRUE(call->doneRanOnMain);
+    EXPECT_EQ(call->poolCalls, 0);
+    ASSERT_TRUE(call->reply.error.has_value());
+    EXPECT_EQ(call->reply.error->domain, QString::fromLatin1(badCase.domain));
+    EXPECT_EQ(call->reply.error->code, badCase.code);
+    EXPECT_TRUE(QRegularExpression(QString::fromLatin1(badCase.description))
+                    .match(call->reply.error->description)
+                    .hasMatch())
+        << call->reply.error->description.toStdString();
+    EXPECT_TRUE(call->reply.document.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFailure, HttpClientBadReplyTest, ::testing::ValuesIn(badReplyCases),
+                         [](const ::testing::TestParamInfo<BadReplyCase>& info) { return info.param.name; });
+
+TEST_F(HttpClientTest, postsTheBodyAsUtf8JsonAndReadsTheReply) {
+    const QByteArray body = QJsonDocument(QJsonObject{{"Type", "Tarnwick.Bridge.License"},
+                                                      {"Method", "VersionCheck"},
+                                                      {"Parameters", QJsonArray{"Zürich ✓"}}})
+                                .toJson(QJsonDocument::Compact);
+
+    const auto call = postAndWait(bridge.url("/api/Bridge"), body);
+
+    ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
+    EXPECT_EQ(call->reply.httpStatus, 200);
+    EXPECT_EQ(call->reply.document.object(), versionReply());
+    ASSERT_EQ(bridge.requests().size(), 1);
+    const FakeBridge::Request sent = bridge.lastRequest();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/api/Bridge");
+    EXPECT_EQ(sent.contentType, "application/json; charset=utf-8");
+    EXPECT_EQ(sent.rawBody, body);
+    EXPECT_EQ(sent.body.value("Parameters").toArray().first().toString(), QString::fromUtf8("Zürich ✓"));
+}
+
+TEST_F(HttpClientTest, onPoolSeesTheDocumentOffTheMainThreadBeforeDoneRunsOnMain) {
+    const auto call = postAndWait(bridge.url(), versionCheck);
+
+    ASSERT_FALSE(call->reply.error.has_value());
+    EXPECT_EQ(call->poolCalls, 1);
+    EXPECT_FALSE(call->poolRanOnMain);
+    EXPECT_EQ(call->poolDocument.object(), versionReply());
+    EXPECT_EQ(call->poolCallsBeforeDone, 1);
+    EXPECT_TRUE(call->doneRanOnMain);
+    EXPECT_EQ(call->doneCalls, 1);
+}
+
+TEST_F(HttpClientTest, emptyOnPoolIsAllowed) {
+    auto call = std::make_shared<HttpClientCall>();
+    HttpClient::postJson(bridge.url(), versionCheck, 20, true, {}, call->done());
+    ASSERT_TRUE(call->waitForDone());
+    EXPECT_FALSE(call->reply.error.has_value());
+    EXPECT_EQ(call->reply.document.object(), versionReply());
+}
+
+TEST_F(HttpClientTest, callMadeOnThePoolStillAnswersOnMain) {
+    auto call = std::make_shared<HttpClientCall>();
+    const QUrl url = bridge.url();
+    Dispatch::dispatchBackground(
+        [call, url] { HttpClient::postJson(url, versionCheck, 20, true, call->onPool(), call->done()); });
+    ASSERT_TRUE(call->waitForDone());
+    EXPECT_FALSE(call->reply.error.has_value());
+    EXPECT_TRUE(call->doneRanOnMain);
+    EXPECT_EQ(call->doneCalls, 1);
+}
+
+TEST_F(HttpClientTest, slowReplyWithinTheTimeOutSucceeds) {
+    FakeBridge::Behaviour slow;
+    slow.delaySeconds = 0.3;
+    bridge.setBehaviour(slow);
+
+    const auto call = postAndWait(bridge.url(), versionCheck, 10);
+
+    ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
+    EXPECT_EQ(call->reply.document.object(), versionReply());
+}
+
+TEST_F(HttpClientTest, acceptsEachJsonMediaTypeOverTheWire) {
+    for (const QByteArray contentType : {"text/json", "text/javascript; charset=utf-8", "Application/JSON"}) {
+        SCOPED_TRACE(contentType.toStdString());
+        FakeBridge::Behaviour typed;
+        typed.contentType = contentType;
+        bridge.setBehaviour(typed);
+        const auto call = postAndWait(bridge.url(), versionCheck);
+        EXPECT_FALSE(call->reply.error.has_value());
+        EXPECT_EQ(call->reply.document.object(), versionReply());
+    }
+}
+
+TEST(HttpClientContentTypeTest, acceptsOnlyTheJsonMediaTypes) {
+    const std::pair<QByteArray, bool> cases[] = {
+        {"application/json", true},
+        {"application/json; charset=utf-8", true},
+        {" TEXT/JSON ;charset=x", true},
+        {"text/javascript", true},
+        {"text/html", false},
+        {"", false},
+        {"application/jsonp", false},
+        {"application/problem+json", false},
+        {"text/plain; x=application/json", false},
+    };
+    for (const auto& [contentType, accepted] : cases)
+        EXPECT_EQ(HttpClient::isJsonContentType(contentType), accepted) << contentType.toStdString();
+}
+
+TEST_F(HttpClientTest, readsA50MegabyteReplyWhole) {
+    // About 50 MB of rows, each row distinct so a lost chunk would show.
+    constexpr int rowCount = 480000;
+    const QByteArray filler(90, 'x');
+    QByteArray body = "{\"Success\":true,\"Rows\":[";
+    body.reserve(52 * 1024 * 1024);
+    for (int row = 0; row < rowCount; ++row) {
+        if (row > 0)
+            body += ',';
+        body += '"' + QByteArray::number(row) + filler + '"';
+    }
+    body += "]}";
+    ASSERT_GT(body.size(), 45 * 1024 * 1024);
+    bridge.setBehaviour(answering(FakeBridge::BodyKind::Raw, body));
+
+    const auto call = postAndWait(bridge.url(), versionCheck, 60);
+
+    ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
+    ASSERT_EQ(call->poolCalls, 1);
+    const QJsonArray rows = call->poolDocument.object().value("Rows").toArray();
+    ASSERT_EQ(rows.size(), rowCount);
+    EXPECT_EQ(rows.first().toString().toLatin1(), "0" + filler);
+    EXPECT_EQ(rows.last().toString().toLatin1(), QByteArray::number(rowCount - 1) + filler);
+}
+
+TEST_F(HttpClientTest, getJsonFetchesADocument) {
+    const QJsonArray videos{QJsonObject{{"Title", "Getting started"}, {"Url", "https://videos.example/1"}}};
+    bridge.addDocument("/videos.json", QJsonDocument(videos));
+
+    const auto call = getAndWait(bridge.url("/videos.json"));
+
+    ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
+    EXPECT_EQ(call->reply.document.array(), videos);
+    EXPECT_TRUE(call->doneRanOnMain);
+    EXPECT_EQ(bridge.lastRequest().method, "GET");
+}
+
+TEST_F(HttpClientTest, getJsonReportsFailuresLikePosts) {
+    const auto missing = getAndWait(bridge.url("/nothing-here.json"));
+    ASSERT_TRUE(missing->reply.error.has_value());
+    EXPECT_EQ(missing->reply.error->description, "The server answered with HTTP status 404.");
+    EXPECT_EQ(missing->reply.httpStatus, 404);
+    EXPECT_EQ(missing->doneCalls, 1);
+
+    bridge.addDocument("/servers.json", QJsonDocument(QJsonArray{}));
+    bridge.setBehaviour(answering(FakeBridge::BodyKind::BrokenJson));
+    const auto broken = getAndWait(bridge.url("/servers.json"));
+    ASSERT_TRUE(broken->reply.error.has_value());
+    EXPECT_EQ(broken->reply.error->code, HttpClient::BadJson);
+    EXPECT_EQ(broken->doneCalls, 1);
+}
+
+} // namespace
