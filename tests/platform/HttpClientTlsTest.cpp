@@ -1,12 +1,10 @@
 #include "HttpClientCall.h"
 #include "support/FakeBridge.h"
+#include "support/SelfSignedCertificate.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkReply>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,20 +16,10 @@ const QByteArray versionCheck =
 class HttpClientTlsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString certPath = dir.filePath("cert.pem");
-        const QString keyPath = dir.filePath("key.pem");
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
-                                  "-days", "1", "-keyout", keyPath, "-out", certPath});
-        ASSERT_TRUE(openssl.waitForFinished(60000)) << "openssl did not run";
-        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-        QFile cert(certPath);
-        QFile key(keyPath);
-        ASSERT_TRUE(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
-        certPem = cert.readAll();
-        keyPem = key.readAll();
+        const SelfSignedCertificate certificate = SelfSignedCertificate::make();
+        ASSERT_TRUE(certificate.error.isEmpty()) << certificate.error.toStdString();
+        certPem = certificate.certPem;
+        keyPem = certificate.keyPem;
     }
 
     void SetUp() override {
