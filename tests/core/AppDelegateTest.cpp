@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -17,8 +18,22 @@ namespace {
 
 const QString SiteBase = QStringLiteral(PELLORIN_SITE_BASE_URL);
 
+// Tests of one binary may run side by side in separate processes; a home of their own keeps their
+// settings and documents apart.
+class PrivateHome {
+public:
+    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
+    ~PrivateHome() { qputenv("HOME", previous_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 class AppDelegateTest : public ::testing::Test {
 protected:
+    PrivateHome home_;
+
     void SetUp() override {
         AppDelegateRegistry::resetForTesting();
         appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

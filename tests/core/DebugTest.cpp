@@ -6,15 +6,30 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
+// Tests of one binary may run side by side in separate processes; a home of their own keeps their
+// settings and documents apart.
+class PrivateHome {
+public:
+    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
+    ~PrivateHome() { qputenv("HOME", previous_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 // Redirecting standard error is process-wide: put the test runner's back afterwards.
 class DebugLogTest : public ::testing::Test {
 protected:
+    PrivateHome home_;
+
     void SetUp() override {
         UserDefaults::standard().resetForTesting();
         std::fflush(stderr);

@@ -14,8 +14,22 @@
 
 namespace {
 
+// Tests of one binary may run side by side in separate processes; a home of their own keeps their
+// settings and documents apart.
+class PrivateHome {
+public:
+    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
+    ~PrivateHome() { qputenv("HOME", previous_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 class LaunchTest : public ::testing::Test {
 protected:
+    PrivateHome home_;
+
     void SetUp() override {
         UserDefaults::standard().resetForTesting();
         AppDelegateRegistry::resetForTesting();

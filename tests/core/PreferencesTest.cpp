@@ -3,12 +3,27 @@
 #include "platform/UserDefaults.h"
 
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
+// Tests of one binary may run side by side in separate processes; a home of their own keeps their
+// settings and documents apart.
+class PrivateHome {
+public:
+    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
+    ~PrivateHome() { qputenv("HOME", previous_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 class PreferencesTest : public ::testing::Test {
 protected:
+    PrivateHome home_;
+
     void SetUp() override {
         UserDefaults::standard().resetForTesting();
         Device::setOverrideForTesting(QSizeF(375, 667));
