@@ -1,4 +1,5 @@
 #include "core/app/AppDelegateRegistry.h"
+#include "support/PrivateHome.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/debug/NamedException.h"
 #include "platform/MainWindow.h"
@@ -17,18 +18,6 @@
 namespace {
 
 const QString SiteBase = QStringLiteral(PELLORIN_SITE_BASE_URL);
-
-// Tests of one binary may run side by side in separate processes; a home of their own keeps their
-// settings and documents apart.
-class PrivateHome {
-public:
-    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~PrivateHome() { qputenv("HOME", previous_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
 
 class AppDelegateTest : public ::testing::Test {
 protected:

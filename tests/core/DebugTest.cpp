@@ -1,4 +1,5 @@
 #include "core/app/AppFolders.h"
+#include "support/PrivateHome.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/debug/DebugHelper.h"
 #include "platform/UserDefaults.h"
@@ -12,18 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Tests of one binary may run side by side in separate processes; a home of their own keeps their
-// settings and documents apart.
-class PrivateHome {
-public:
-    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~PrivateHome() { qputenv("HOME", previous_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
 
 // Redirecting standard error is process-wide: put the test runner's back afterwards.
 class DebugLogTest : public ::testing::Test {

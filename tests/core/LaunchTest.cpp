@@ -1,4 +1,5 @@
 #include "core/app/AppDelegateRegistry.h"
+#include "support/PrivateHome.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "platform/Device.h"
 #include "platform/Dispatch.h"
@@ -13,18 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Tests of one binary may run side by side in separate processes; a home of their own keeps their
-// settings and documents apart.
-class PrivateHome {
-public:
-    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~PrivateHome() { qputenv("HOME", previous_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
 
 class LaunchTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "platform/RatingPrompt.h"
+#include "support/PrivateHome.h"
 #include "platform/UserDefaults.h"
 
 #include <QSignalSpy>
@@ -6,18 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Tests of one binary may run side by side in separate processes; a home of their own keeps their
-// settings and documents apart.
-class PrivateHome {
-public:
-    PrivateHome() : previous_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toLocal8Bit()); }
-    ~PrivateHome() { qputenv("HOME", previous_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previous_;
-};
 
 class RatingPromptTest : public ::testing::Test {
 protected:
