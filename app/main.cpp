@@ -1,9 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "core/app/PellorinAppDelegate.h"
+#include "platform/ApplicationMain.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
-    return app.exec();
+    return ApplicationMain(argc, argv, [] { return std::make_unique<PellorinAppDelegate>(); });
 }

@@ -1,0 +1,30 @@
+#include "platform/MainWindow.h"
+
+#include "platform/Device.h"
+#include "platform/NavigationController.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), navigation_(new NavigationController(this)) {
+    setCentralWidget(navigation_);
+    navigation_->setRootScreen(new QWidget);
+    setWindowTitle(QCoreApplication::applicationName());
+
+    QSize initial(1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        initial = initial.boundedTo(screen->availableSize());
+    resize(initial);
+    Device::setMainWindowSize(QSizeF(size()));
+}
+
+MainWindow::~MainWindow() {
+    Device::setMainWindowSize(std::nullopt);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Device::setMainWindowSize(QSizeF(event->size()));
+}

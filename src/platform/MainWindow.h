@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMainWindow>
+
+class NavigationController;
+
+// The application's one window; its size decides the device idiom and the page sizes.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    NavigationController* navigationController() const { return navigation_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    NavigationController* navigation_;
+};
