@@ -3,6 +3,7 @@
 #include "core/app/AppDelegateRegistry.h"
 #include "core/app/AppFolders.h"
 #include "core/bridge/BridgeCaller.h"
+#include "core/bridge/BridgeEndpoints.h"
 #include "platform/UserDefaults.h"
 
 #include <QDesktopServices>
@@ -30,25 +31,11 @@ VantelAppDelegate* VantelAppDelegate::ApplicationDelegate() {
     return qobject_cast<VantelAppDelegate*>(ApplicationDelegateBase::shared());
 }
 
-QString VantelAppDelegate::urlBridge() const {
-    QMutexLocker lock(&urlMutex_);
-    return urlBridge_;
-}
-
-void VantelAppDelegate::setUrlBridge(const QString& url) {
-    QMutexLocker lock(&urlMutex_);
-    urlBridge_ = url;
-}
-
-QString VantelAppDelegate::urlBridgeMatrix() const {
-    QMutexLocker lock(&urlMutex_);
-    return urlBridgeMatrix_;
-}
-
-void VantelAppDelegate::setUrlBridgeMatrix(const QString& url) {
-    QMutexLocker lock(&urlMutex_);
-    urlBridgeMatrix_ = url;
-}
+// The addresses live with the bridge client, which reads them from the pool under its own lock.
+QString VantelAppDelegate::urlBridge() const { return BridgeEndpoints::single(); }
+void VantelAppDelegate::setUrlBridge(const QString& url) { BridgeEndpoints::setSingle(url); }
+QString VantelAppDelegate::urlBridgeMatrix() const { return BridgeEndpoints::matrix(); }
+void VantelAppDelegate::setUrlBridgeMatrix(const QString& url) { BridgeEndpoints::setMatrix(url); }
 
 void VantelAppDelegate::rollbackContext() {
     if (const auto& rollback = AppDelegateRegistry::storeHooks().rollback)

@@ -4,7 +4,6 @@
 #include "platform/ApplicationDelegateBase.h"
 
 #include <QColor>
-#include <QMutex>
 #include <QUrl>
 #include <QVariantList>
 #include <functional>
@@ -84,9 +83,6 @@ protected:
     std::shared_ptr<void> currentStyle_;
 
 private:
-    mutable QMutex urlMutex_;
-    QString urlBridge_;
-    QString urlBridgeMatrix_;
     QVariantList videoLinks_;
     JsonFetch videoFetch_;
 };
