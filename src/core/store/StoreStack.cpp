@@ -4,6 +4,7 @@
 #include "core/store/StoreModel.h"
 #include "platform/Dispatch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -49,6 +50,12 @@ std::shared_ptr<ObjectStore> StoreStack::persistentStoreCoordinator() {
     Q_ASSERT_X(Dispatch::isMainThread(), "StoreStack", "the store is used on the main thread only");
     if (store_)
         return store_;
+    // Close the file while the SQL driver is still loaded, not in static destruction after it.
+    static const bool closesAtExit = [] {
+        qAddPostRoutine([] { StoreStack::shared().close(); });
+        return true;
+    }();
+    Q_UNUSED(closesAtExit);
     store_ = std::make_shared<ObjectStore>(managedObjectModel());
     const QString folder = storeDirectory();
     QString failure;
@@ -81,9 +88,13 @@ void StoreStack::rollbackContext() {
         context_->rollback();
 }
 
-void StoreStack::resetForTesting(const QString& storeDirectory) {
+void StoreStack::close() {
     context_.reset();
     store_.reset();
     model_.reset();
+}
+
+void StoreStack::resetForTesting(const QString& storeDirectory) {
+    close();
     directory_ = storeDirectory;
 }

@@ -27,7 +27,10 @@ public:
     static QString defaultStoreDirectory();
     QString storeDirectory() const;
 
-    // Drops the stack; the next access opens it again, in the given folder when one is given.
+    // Drops model, file and context without saving; records still held become faults. The next access
+    // opens the stack again.
+    void close();
+    // close(), then the next access opens the store in the given folder (the default when empty).
     void resetForTesting(const QString& storeDirectory = {});
 
 private:
