@@ -1,5 +1,7 @@
 #include "core/app/AppDelegateRegistry.h"
 #include "support/PrivateHome.h"
+#include "core/store/Bridge.h"
+#include "core/store/StoreStack.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/debug/NamedException.h"
 #include "platform/MainWindow.h"
@@ -98,20 +100,24 @@ TEST_F(AppDelegateTest, secondExportMenuReplacesTheFirst) {
     EXPECT_EQ(shownFor, (QList<QObject*>{&firstGrid, &secondGrid}));
 }
 
-TEST_F(AppDelegateTest, storeOperationsGoThroughTheRegisteredStore) {
+TEST_F(AppDelegateTest, storeOperationsReachTheLocalStore) {
     PellorinAppDelegate delegate;
-    EXPECT_TRUE(delegate.saveContext());
-    delegate.rollbackContext();
-    EXPECT_EQ(delegate.managedObjectContext(), nullptr);
+    StoreStack::shared().resetForTesting(home_.path() + "/store");
+    ObjectStoreContext* context = StoreStack::shared().managedObjectContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(delegate.managedObjectContext(), context);
 
-    QObject context;
-    int rollbacks = 0;
-    AppDelegateRegistry::setStoreHooks(
-        {[&] { return &context; }, [] { return false; }, [&] { ++rollbacks; }});
-    EXPECT_EQ(delegate.managedObjectContext(), &context);
-    EXPECT_FALSE(delegate.saveContext());
+    BridgePtr bridge = Bridge::Add();
+    bridge->setServer("rolled.back");
     delegate.rollbackContext();
-    EXPECT_EQ(rollbacks, 1);
+    EXPECT_EQ(Bridge::Count(), 0);
+
+    bridge = Bridge::Add();
+    bridge->setServer("saved");
+    EXPECT_TRUE(delegate.saveContext());
+    StoreStack::shared().resetForTesting(home_.path() + "/store");
+    EXPECT_EQ(Bridge::Count(), 1);
+    StoreStack::shared().resetForTesting();
 }
 
 TEST_F(AppDelegateTest, videoListKeepsOnlyANonEmptyArray) {

@@ -6,7 +6,6 @@ struct Registry {
     AppDelegateRegistry::ThemeFactory themeFactory;
     AppDelegateRegistry::ThemeColorLookup themeColorLookup;
     AppDelegateRegistry::ShareMenuFactory shareMenuFactory;
-    AppDelegateRegistry::StoreHooks storeHooks;
 };
 
 Registry& registry() {

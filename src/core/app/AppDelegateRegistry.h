@@ -6,8 +6,7 @@
 #include <functional>
 #include <memory>
 
-// How the application delegate reaches the layers above core (screens, theme, export menu) and the
-// store: those layers register their functions here at start-up. Their objects travel as opaque
+// How the application delegate reaches the layers above core (screens, theme, export menu): those layers register their functions here at start-up. Their objects travel as opaque
 // pointers, so core never names their types. Set on the main thread before launch.
 class AppDelegateRegistry {
 public:
@@ -27,12 +26,6 @@ public:
     // Builds and shows the export menu of a table data controller.
     using ShareMenuFactory = std::function<ShareMenu(QObject* dataController)>;
 
-    // The local store's context and its save and rollback.
-    struct StoreHooks {
-        std::function<QObject*()> context;
-        std::function<bool()> save;
-        std::function<void()> rollback;
-    };
 
     static void setScreenLookup(ScreenLookup lookup);
     static const ScreenLookup& screenLookup();
@@ -42,8 +35,6 @@ public:
     static const ThemeColorLookup& themeColorLookup();
     static void setShareMenuFactory(ShareMenuFactory factory);
     static const ShareMenuFactory& shareMenuFactory();
-    static void setStoreHooks(StoreHooks hooks);
-    static const StoreHooks& storeHooks();
 
     static void resetForTesting();
 };

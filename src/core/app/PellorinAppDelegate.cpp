@@ -1,5 +1,7 @@
 #include "core/app/PellorinAppDelegate.h"
 
+#include "core/store/StoreStack.h"
+
 #include "core/app/AppDelegateRegistry.h"
 #include "core/debug/DebugHelper.h"
 #include "platform/RatingPrompt.h"
@@ -57,8 +59,7 @@ void PellorinAppDelegate::willEnterForeground() {
 }
 
 QObject* PellorinAppDelegate::managedObjectContext() const {
-    const auto& context = AppDelegateRegistry::storeHooks().context;
-    return context ? context() : nullptr;
+    return StoreStack::shared().managedObjectContext();
 }
 
 std::shared_ptr<void> PellorinAppDelegate::GetScreen(const QString& screenId,

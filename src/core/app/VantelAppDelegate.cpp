@@ -4,6 +4,7 @@
 #include "core/app/AppFolders.h"
 #include "core/bridge/BridgeCaller.h"
 #include "core/bridge/BridgeEndpoints.h"
+#include "core/store/StoreStack.h"
 #include "platform/UserDefaults.h"
 
 #include <QDesktopServices>
@@ -38,13 +39,11 @@ QString VantelAppDelegate::urlBridgeMatrix() const { return BridgeEndpoints::mat
 void VantelAppDelegate::setUrlBridgeMatrix(const QString& url) { BridgeEndpoints::setMatrix(url); }
 
 void VantelAppDelegate::rollbackContext() {
-    if (const auto& rollback = AppDelegateRegistry::storeHooks().rollback)
-        rollback();
+    StoreStack::shared().rollbackContext();
 }
 
 bool VantelAppDelegate::saveContext() {
-    const auto& save = AppDelegateRegistry::storeHooks().save;
-    return save ? save() : true;
+    return StoreStack::shared().saveContext();
 }
 
 QString VantelAppDelegate::getUrl(const QString& relativePath) {

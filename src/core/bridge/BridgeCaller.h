@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <functional>
 
+class Bridge;
+class Server;
+
 // Where a bridge listens and how long a call may take, as a saved bridge gives them.
 struct BridgeAddress {
     bool ssl = false;
@@ -27,6 +30,7 @@ public:
     static void setToken(const QString& token);
     static void setAppToken(const QString& token);
     static void setBridgeUrl(const BridgeAddress& bridge);
+    static void setBridgeUrl(const Bridge& bridge);
     static void resetBridgeUrl();
 
     // Single calls. The token named in the table of operations is inserted at index 0 of parameters.
@@ -67,6 +71,24 @@ public:
     // GET of a JSON document; the callback gets the parsed value, or an empty array on any failure.
     // The callback runs on the main thread.
     static void SimpleJSONGet(const QString& address, std::function<void(const QVariant&)> datareceived);
+
+    // Log-on to a saved bridge: version check, then authentication. The handler runs only when the
+    // authentication succeeds, after Token is set.
+    static void GetToken(const Bridge& bridge, QObject* delegate, BridgeResponseHandler responseHandler);
+    // A back-end session for a saved server: [server, port, user, wire password, Token].
+    static void GetAppToken(const QString& type, const QString& method, const Server& server, QObject* delegate,
+                            BridgeResponseHandler responseHandler);
+    // Module log-ons: the module's fields with the wire password in its place and Token last. The
+    // handler gets the reply, success or not.
+    static void GetWindowsToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetTFSToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetVisualStudioToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetMySqlToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetPostgreSqlToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetOracleToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetDB2Token(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetSqlServerToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetAccessToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
 
     // Clears the session state; tests start from it.
     static void resetForTesting();
