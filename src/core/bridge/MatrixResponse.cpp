@@ -9,17 +9,25 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// Fields are read in place through the object's iterators: no temporary JSON values per cell.
+
 // Counts the bridge left out (or sent as something else) read as 0.
-quint64 count(const QJsonValue& value) {
-    return quint64(value.toInteger());
+quint64 count(const QJsonObject& object, QLatin1StringView key) {
+    const auto it = object.constFind(key);
+    return it == object.constEnd() ? 0 : quint64((*it).toInteger());
 }
 
 // A JSON null, or anything but text, leaves a text field unset.
-QString text(const QJsonValue& value) {
-    return value.isString() ? value.toString() : QString();
+QString text(const QJsonObject& object, QLatin1StringView key) {
+    const auto it = object.constFind(key);
+    return it == object.constEnd() || !(*it).isString() ? QString() : (*it).toString();
 }
 
-QVariant cellValue(const QJsonValue& value) {
+QVariant cellValue(const QJsonObject& object, QLatin1StringView key) {
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return {};
+    const QJsonValueConstRef value = *it;
     switch (value.type()) {
     case QJsonValue::Bool:
         return value.toBool();
@@ -54,27 +62,27 @@ public:
     }
 
     bool table(const QJsonObject& object, const QString& owner, ResponseTable* table) {
-        table->Name = text(object.value("Name"_L1));
-        table->CurrentPage = count(object.value("CurrentPage"_L1));
-        table->TotalPages = count(object.value("TotalPages"_L1));
+        table->Name = text(object, "Name"_L1);
+        table->CurrentPage = count(object, "CurrentPage"_L1);
+        table->TotalPages = count(object, "TotalPages"_L1);
 
         QJsonArray columns;
         if (!list(object, "Columns"_L1, owner, &columns))
             return false;
         table->Columns.reserve(columns.size());
         for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QJsonValue value = columns.at(i);
+            const QJsonValueConstRef value = columns.constBegin()[i];
             if (!value.isObject())
                 return fail(
                     QStringLiteral("The column at index %1 of %2 is not an object.").arg(i).arg(owner));
             const QJsonObject source = value.toObject();
             ResponseColumn column;
-            column.Name = text(source.value("Name"_L1));
-            column.Header = text(source.value("Header"_L1));
-            column.Type = text(source.value("Type"_L1));
-            column.Length = count(source.value("Length"_L1));
-            column.Order = count(source.value("Order"_L1));
-            column.Hide = text(source.value("Hide"_L1));
+            column.Name = text(source, "Name"_L1);
+            column.Header = text(source, "Header"_L1);
+            column.Type = text(source, "Type"_L1);
+            column.Length = count(source, "Length"_L1);
+            column.Order = count(source, "Order"_L1);
+            column.Hide = text(source, "Hide"_L1);
             table->Columns.append(std::move(column));
         }
 
@@ -83,7 +91,7 @@ public:
             return false;
         table->Rows.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QJsonValue value = rows.at(i);
+            const QJsonValueConstRef value = rows.constBegin()[i];
             if (!value.isObject())
                 return fail(QStringLiteral("The row at index %1 of %2 is not an object.").arg(i).arg(owner));
             auto row = std::make_shared<ResponseRow>();
@@ -96,7 +104,7 @@ public:
 
 private:
     bool row(const QJsonObject& object, qsizetype index, const QString& owner, ResponseRow* row) {
-        row->Order = count(object.value("Order"_L1));
+        row->Order = count(object, "Order"_L1);
         const QJsonValue cellsValue = object.value("Columns"_L1);
         if (cellsValue.isUndefined() || cellsValue.isNull())
             return true;
@@ -107,7 +115,7 @@ private:
         const QJsonArray cells = cellsValue.toArray();
         row->Columns.reserve(cells.size());
         for (qsizetype i = 0; i < cells.size(); ++i) {
-            const QJsonValue value = cells.at(i);
+            const QJsonValueConstRef value = cells.constBegin()[i];
             if (!value.isObject())
                 return fail(
                     QStringLiteral("The cell at index %1 of the row at index %2 of %3 is not an object.")
@@ -115,8 +123,7 @@ private:
                         .arg(index)
                         .arg(owner));
             const QJsonObject cell = value.toObject();
-            row->Columns.append(
-                ResponseRowColumn{count(cell.value("Column"_L1)), cellValue(cell.value("Value"_L1))});
+            row->Columns.append(ResponseRowColumn{count(cell, "Column"_L1), cellValue(cell, "Value"_L1)});
         }
         return true;
     }
@@ -140,8 +147,8 @@ bool successFlag(const QJsonValue& value) {
 
 bool MatrixResponse::FromDictionary(const QJsonObject& reply, QString* error) {
     Success = successFlag(reply.value("Success"_L1));
-    Message = text(reply.value("Message"_L1));
-    Id = text(reply.value("Id"_L1));
+    Message = text(reply, "Message"_L1);
+    Id = text(reply, "Id"_L1);
     Tables.clear();
 
     Reader reader(error);
@@ -151,7 +158,7 @@ bool MatrixResponse::FromDictionary(const QJsonObject& reply, QString* error) {
     Tables.reserve(tables.size());
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const QString owner = QStringLiteral("the table at index %1").arg(i);
-        const QJsonValue value = tables.at(i);
+        const QJsonValueConstRef value = tables.constBegin()[i];
         if (!value.isObject()) {
             if (error)
                 *error = QStringLiteral("The reply's table at index %1 is not an object.").arg(i);
