@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
@@ -26,6 +27,10 @@ public:
 
     // The wire object: operator and conjunction in their English wire text.
     QJsonObject toDictionary() const;
+    QJsonObject toDictionary(const QHash<QString, QString>& wireTexts) const;
+
+    // Localized operator and conjunction text -> wire text, built from the current string table.
+    static QHash<QString, QString> wireTexts();
 };
 
 using FilterPtr = std::shared_ptr<Filter>;

@@ -19,6 +19,8 @@ public:
     qint64 PageSize = 0;
 
     QJsonObject toDictionary() const;
+    // With the operator table of the body being built.
+    QJsonObject toDictionary(const QHash<QString, QString>& wireTexts) const;
 };
 
 using RequestTablePtr = std::shared_ptr<RequestTable>;
