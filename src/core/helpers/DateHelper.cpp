@@ -16,7 +16,7 @@ enum class DateText { Date, DateTime, Time, MonthYear, Year };
 // abbreviated month names.
 QString mediumDatePattern(const QLocale& locale) {
     QString pattern = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("[,\\s]*dddd[,.\\s]*"));
+    static const QRegularExpression weekday(QStringLiteral("[\\s,.\u060C\u3001]*dddd[\\s,.\u060C\u3001]*"));
     pattern.replace(weekday, QStringLiteral(" "));
     pattern.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
     return pattern.trimmed();
