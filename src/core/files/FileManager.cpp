@@ -172,7 +172,7 @@ QString FileManager::readtTextFile(const FileInfoPtr& info) {
         QStringDecoder decoder(*encoding);
         return decoder.decode(data);
     }
-    QStringDecoder utf8(QStringConverter::Utf8);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
