@@ -42,13 +42,17 @@ bool isVariantType(QMetaType type) {
     return type == QMetaType::fromType<QVariant>();
 }
 
-// Fields without a value: a null text, an empty variant.
+// A text field always holds a text (Qt cannot tell an unset text from an empty one through properties);
+// other fields have no value when their variant is empty.
 bool hasValue(const QVariant& value) {
     if (!value.isValid())
         return false;
-    if (isTextType(value.metaType()))
-        return !value.toString().isNull();
-    return !value.isNull();
+    return isTextType(value.metaType()) || !value.isNull();
+}
+
+QString textOf(const QVariant& value) {
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 // The first class with properties of its own below the record class; QObject adds none worth copying.
@@ -87,8 +91,8 @@ QVariantMap Util::ObjectToDictionary(const QMetaObject* cls, const void* record,
             if (QLatin1String(property.name()) == QLatin1String("uid"))
                 continue;
             const QVariant value = readField(property, record, isObject);
-            if (hasValue(value) && isTextType(value.metaType()))
-                dictionary.insert(QString::fromLatin1(property.name()), value);
+            if (isTextType(value.metaType()))
+                dictionary.insert(QString::fromLatin1(property.name()), textOf(value));
         }
     }
     return dictionary;
@@ -110,7 +114,7 @@ void Util::DictionaryToObject(const QVariantMap& dictionary, const QMetaObject* 
         if (!hasValue(current))
             continue;
         if (isTextType(current.metaType())) {
-            writeField(property, record, isObject, it.value().toString());
+            writeField(property, record, isObject, textOf(it.value()));
         } else if (isNumberType(current.metaType())) {
             bool ok = false;
             const double number = QLocale::c().toDouble(it.value().toString().trimmed(), &ok);
