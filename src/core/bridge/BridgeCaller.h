@@ -30,36 +30,33 @@ public:
     static void resetBridgeUrl();
 
     // Single calls. The token named in the table of operations is inserted at index 0 of parameters.
-    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method,
-                                             QVariantList& parameters, QObject* delegate,
-                                             BridgeResponseHandler responseHandler, const QVariant& tag);
-    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method,
-                                             QVariantList& parameters, QObject* delegate,
-                                             BridgeResponseHandler responseHandler, const QVariant& tag,
-                                             bool synchronous);
+    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
+                                             QObject* delegate, BridgeResponseHandler responseHandler,
+                                             const QVariant& tag);
+    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
+                                             QObject* delegate, BridgeResponseHandler responseHandler,
+                                             const QVariant& tag, bool synchronous);
     static BridgeResponsePtr InvokeSingle(const QString& token, const QString& type, const QString& method,
                                           QVariantList& parameters, QObject* delegate,
                                           BridgeResponseHandler responseHandler, const QVariant& tag,
                                           bool synchronous);
     // No token inserted: the log-on calls put theirs in by hand.
-    static BridgeResponsePtr InvokeSingle(const QString& type, const QString& method,
-                                          QVariantList& parameters, QObject* delegate,
-                                          BridgeResponseHandler responseHnadler, const QVariant& tag,
-                                          bool synchronous);
+    static BridgeResponsePtr InvokeSingle(const QString& type, const QString& method, QVariantList& parameters,
+                                          QObject* delegate, BridgeResponseHandler responseHnadler,
+                                          const QVariant& tag, bool synchronous);
 
     // Table calls: Parameters is the request-properties dictionary, ExtraParam the positional array.
-    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method,
-                                             const QVariantMap& Parameters, QVariantList& ExtraParam,
-                                             QObject* delegate, BridgeResponseHandler responseHandler,
-                                             const QVariant& tag);
-    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method,
-                                             const QVariantMap& Parameters, QVariantList& ExtraParam,
-                                             QObject* delegate, BridgeResponseHandler responseHandler,
-                                             const QVariant& tag, bool synchronous);
+    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method, const QVariantMap& Parameters,
+                                             QVariantList& ExtraParam, QObject* delegate,
+                                             BridgeResponseHandler responseHandler, const QVariant& tag);
+    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method, const QVariantMap& Parameters,
+                                             QVariantList& ExtraParam, QObject* delegate,
+                                             BridgeResponseHandler responseHandler, const QVariant& tag,
+                                             bool synchronous);
     static BridgeResponsePtr InvokeMatrix(const QString& token, const QString& type, const QString& Method,
-                                          const QVariantMap& Parameters, QVariantList& ExtraParam,
-                                          QObject* delegate, BridgeResponseHandler responseHandler,
-                                          const QVariant& tag, bool synchronous);
+                                          const QVariantMap& Parameters, QVariantList& ExtraParam, QObject* delegate,
+                                          BridgeResponseHandler responseHandler, const QVariant& tag,
+                                          bool synchronous);
 
     // Lower operations.
     static BridgeResponsePtr Invoke(const BridgeRequestPtr& request);
