@@ -1,0 +1,198 @@
+#include "core/files/FileManager.h"
+
+#include "core/errors/PLNException.h"
+#include "core/helpers/DateHelper.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+namespace {
+
+QMutex handlerMutex;
+FileManager::InformationHandler informationHandler;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("FileManager", text);
+}
+
+[[noreturn]] void fail(const QString& reason) {
+    throw PLNException(reason);
+}
+
+bool somethingAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+void FileManager::setInformationHandler(InformationHandler handler) {
+    QMutexLocker lock(&handlerMutex);
+    informationHandler = std::move(handler);
+}
+
+void FileManager::showInformation(const QString& message) {
+    InformationHandler handler;
+    {
+        QMutexLocker lock(&handlerMutex);
+        handler = informationHandler;
+    }
+    if (handler)
+        handler(message);
+    else
+        qInfo().noquote() << message;
+}
+
+bool FileManager::isValidEntryName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QString FileManager::pathOf(const FileInfoPtr& info) {
+    if (!info)
+        fail(tr("No file was given."));
+    if (!isValidEntryName(info->name))
+        fail(tr("\"%1\" is not a valid file or folder name.").arg(info->name));
+    if (!info->parent || info->parent->fullName.isEmpty())
+        fail(tr("The folder of \"%1\" is not known.").arg(info->name));
+    return info->parent->fullName + QLatin1Char('/') + info->name;
+}
+
+QString FileManager::documentsDirectory() {
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Documents");
+    QDir().mkpath(path);
+    return path;
+}
+
+FileInfoPtr FileManager::getHomeDirectory() {
+    auto home = std::make_shared<FileInfo>();
+    home->name = QStringLiteral("Documents");
+    home->fullName = documentsDirectory();
+    home->isDir = true;
+    return home;
+}
+
+QList<FileInfoPtr> FileManager::getChilds(const FileInfoPtr& folder) {
+    if (!folder || folder->fullName.isEmpty())
+        fail(tr("No folder was given."));
+    const QFileInfo folderInfo(folder->fullName);
+    if (!folderInfo.isDir())
+        fail(tr("The folder \"%1\" does not exist.").arg(folder->fullName));
+    if (!folderInfo.isReadable() || !folderInfo.isExecutable())
+        fail(tr("The folder \"%1\" could not be opened.").arg(folder->fullName));
+    const QDir dir(folder->fullName);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QList<FileInfoPtr> children;
+    children.reserve(entries.size());
+    for (const QFileInfo& entry : entries) {
+        auto child = std::make_shared<FileInfo>();
+        child->name = entry.fileName();
+        child->parent = folder;
+        child->fullName = folder->fullName + QLatin1Char('/') + child->name;
+        child->isDir = entry.isDir();
+        children.append(child);
+    }
+    return children;
+}
+
+QList<FileInfoPtr> FileManager::getHomeDirectoryContents() {
+    return getChilds(getHomeDirectory());
+}
+
+bool FileManager::createDirectory(const FileInfoPtr& info) {
+    const QString path = pathOf(info);
+    info->fullName = path;
+    if (somethingAt(path)) {
+        showInformation(tr("Folder already exists."));
+        return false;
+    }
+    if (!QDir().mkdir(path))
+        fail(tr("The folder \"%1\" could not be created.").arg(info->name));
+    return true;
+}
+
+QString FileManager::createDirectoryName(const QString& name) {
+    if (!isValidEntryName(name))
+        return {};
+    const QString path = documentsDirectory() + QLatin1Char('/') + name;
+    if (QFileInfo(path).isDir())
+        return path;
+    if (somethingAt(path) || !QDir().mkdir(path))
+        return {};
+    return path;
+}
+
+bool FileManager::isFileExists(const FileInfoPtr& info) {
+    return somethingAt(pathOf(info));
+}
+
+void FileManager::removeFileInfo(const FileInfoPtr& info) {
+    const QString path = pathOf(info);
+    info->fullName = path;
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return;
+    // A link is removed itself, never what it points to.
+    const bool removed =
+        entry.isDir() && !entry.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+    if (!removed)
+        fail(tr("\"%1\" could not be removed.").arg(info->name));
+}
+
+void FileManager::writeToTextFile(const FileInfoPtr& info, const QString& content) {
+    const QString path = pathOf(info);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(tr("The file \"%1\" could not be written: %2").arg(info->name, file.errorString()));
+    const QByteArray data = content.toUtf8();
+    if (file.write(data) != data.size())
+        fail(tr("The file \"%1\" could not be written: %2").arg(info->name, file.errorString()));
+}
+
+QString FileManager::readtTextFile(const FileInfoPtr& info) {
+    const QString path = pathOf(info);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(tr("The file \"%1\" could not be read: %2").arg(info->name, file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(tr("The file \"%1\" could not be read: %2").arg(info->name, file.errorString()));
+    // A byte order mark names the encoding; otherwise UTF-8 when the bytes are valid UTF-8, else Latin-1.
+    if (const auto encoding = QStringConverter::encodingForData(data)) {
+        QStringDecoder decoder(*encoding);
+        return decoder.decode(data);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(data);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(data);
+}
+
+QString FileManager::writeLogFile(const QString& name, const QString& content) {
+    if (!isValidEntryName(name))
+        return {};
+    const QString folder = createDirectoryName(QStringLiteral("logs"));
+    if (folder.isNull())
+        return {};
+    // Locale date texts may hold a slash, which cannot stand in a file name.
+    QString stamp = DateHelper::getDateTimeString(QDateTime::currentDateTime());
+    stamp.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString path = folder + QLatin1Char('/') + QStringLiteral("%1_%2.txt").arg(name, stamp);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(content.toUtf8());
+        file.commit();
+    }
+    return path;
+}
