@@ -42,13 +42,6 @@ const AppDelegateRegistry::ShareMenuFactory& AppDelegateRegistry::shareMenuFacto
     return registry().shareMenuFactory;
 }
 
-void AppDelegateRegistry::setStoreHooks(StoreHooks hooks) {
-    registry().storeHooks = std::move(hooks);
-}
-const AppDelegateRegistry::StoreHooks& AppDelegateRegistry::storeHooks() {
-    return registry().storeHooks;
-}
-
 void AppDelegateRegistry::resetForTesting() {
     registry() = Registry();
 }
