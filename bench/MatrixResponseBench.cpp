@@ -1,5 +1,5 @@
-// Reading large table replies: parsing alone against parsing plus building the records, and the records'
-// memory against the reply's size.
+// Reading large table replies: Qt's JSON parse alone against reading the records from the same text, and the
+// records' memory against the reply's size.
 #include "core/bridge/MatrixResponse.h"
 
 #include <QJsonDocument>

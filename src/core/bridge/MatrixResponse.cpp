@@ -1,10 +1,11 @@
 #include "core/bridge/MatrixResponse.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "core/bridge/MatrixReplyReader.h"
 
-// Replies run to hundreds of thousands of cells, so they are read field by field, without the generic
-// mapping.
+#include <QJsonArray>
+
+// A parsed reply is read field by field, without the generic mapping: replies run to hundreds of thousands
+// of cells. JSON text goes through MatrixReplyReader, which skips the parsed document altogether.
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,15 +51,14 @@ public:
 
     // A list that is absent or null reads as empty; anything else but a list is refused.
     bool list(const QJsonObject& object, QLatin1StringView key, const QString& owner, QJsonArray* out) {
-        const QJsonValue value = object.value(key);
-        if (value.isArray()) {
-            *out = value.toArray();
-            return true;
-        }
+        const auto it = object.constFind(key);
         *out = QJsonArray();
-        if (value.isUndefined() || value.isNull())
+        if (it == object.constEnd() || (*it).isNull())
             return true;
-        return fail(QStringLiteral("The \"%1\" of %2 is not a list.").arg(key, owner));
+        if (!(*it).isArray())
+            return fail(MatrixReplyReader::notAList(key, owner));
+        *out = (*it).toArray();
+        return true;
     }
 
     bool table(const QJsonObject& object, const QString& owner, ResponseTable* table) {
@@ -73,8 +73,7 @@ public:
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const QJsonValueConstRef value = columns.constBegin()[i];
             if (!value.isObject())
-                return fail(
-                    QStringLiteral("The column at index %1 of %2 is not an object.").arg(i).arg(owner));
+                return fail(MatrixReplyReader::notAnObject(MatrixReplyReader::place("column", i, owner)));
             const QJsonObject source = value.toObject();
             ResponseColumn column;
             column.Name = text(source, "Name"_L1);
@@ -92,38 +91,13 @@ public:
         table->Rows.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const QJsonValueConstRef value = rows.constBegin()[i];
+            const QString place = MatrixReplyReader::place("row", i, owner);
             if (!value.isObject())
-                return fail(QStringLiteral("The row at index %1 of %2 is not an object.").arg(i).arg(owner));
+                return fail(MatrixReplyReader::notAnObject(place));
             auto row = std::make_shared<ResponseRow>();
-            if (!this->row(value.toObject(), i, owner, row.get()))
+            if (!this->row(value.toObject(), place, row.get()))
                 return false;
             table->Rows.append(std::move(row));
-        }
-        return true;
-    }
-
-private:
-    bool row(const QJsonObject& object, qsizetype index, const QString& owner, ResponseRow* row) {
-        row->Order = count(object, "Order"_L1);
-        const QJsonValue cellsValue = object.value("Columns"_L1);
-        if (cellsValue.isUndefined() || cellsValue.isNull())
-            return true;
-        if (!cellsValue.isArray())
-            return fail(QStringLiteral("The \"Columns\" of the row at index %1 of %2 is not a list.")
-                            .arg(index)
-                            .arg(owner));
-        const QJsonArray cells = cellsValue.toArray();
-        row->Columns.reserve(cells.size());
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            const QJsonValueConstRef value = cells.constBegin()[i];
-            if (!value.isObject())
-                return fail(
-                    QStringLiteral("The cell at index %1 of the row at index %2 of %3 is not an object.")
-                        .arg(i)
-                        .arg(index)
-                        .arg(owner));
-            const QJsonObject cell = value.toObject();
-            row->Columns.append(ResponseRowColumn{count(cell, "Column"_L1), cellValue(cell, "Value"_L1)});
         }
         return true;
     }
@@ -134,38 +108,56 @@ private:
         return false;
     }
 
+private:
+    bool row(const QJsonObject& object, const QString& owner, ResponseRow* row) {
+        row->Order = count(object, "Order"_L1);
+        QJsonArray cells;
+        if (!list(object, "Columns"_L1, owner, &cells))
+            return false;
+        row->Columns.reserve(cells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QJsonValueConstRef value = cells.constBegin()[i];
+            if (!value.isObject())
+                return fail(MatrixReplyReader::notAnObject(MatrixReplyReader::place("cell", i, owner)));
+            const QJsonObject cell = value.toObject();
+            row->Columns.append(ResponseRowColumn{count(cell, "Column"_L1), cellValue(cell, "Value"_L1)});
+        }
+        return true;
+    }
+
     QString* error_;
 };
 
-bool successFlag(const QJsonValue& value) {
-    if (value.isBool())
-        return value.toBool();
-    return value.isDouble() && value.toDouble() != 0;
+bool successFlag(const QJsonObject& reply) {
+    const auto it = reply.constFind("Success"_L1);
+    if (it == reply.constEnd())
+        return false;
+    if ((*it).isBool())
+        return (*it).toBool();
+    return (*it).isDouble() && (*it).toDouble() != 0;
 }
 
 } // namespace
 
 bool MatrixResponse::FromDictionary(const QJsonObject& reply, QString* error) {
-    Success = successFlag(reply.value("Success"_L1));
+    Success = successFlag(reply);
     Message = text(reply, "Message"_L1);
     Id = text(reply, "Id"_L1);
     Tables.clear();
 
     Reader reader(error);
+    const QString owner = QStringLiteral("the reply");
     QJsonArray tables;
-    if (!reader.list(reply, "Tables"_L1, QStringLiteral("the reply"), &tables))
+    if (!reader.list(reply, "Tables"_L1, owner, &tables))
         return false;
     Tables.reserve(tables.size());
     for (qsizetype i = 0; i < tables.size(); ++i) {
-        const QString owner = QStringLiteral("the table at index %1").arg(i);
         const QJsonValueConstRef value = tables.constBegin()[i];
-        if (!value.isObject()) {
-            if (error)
-                *error = QStringLiteral("The reply's table at index %1 is not an object.").arg(i);
-            return false;
-        }
+        const QString place = MatrixReplyReader::place("table", i, owner);
+        if (!value.isObject())
+            return reader.fail(MatrixReplyReader::notAnObject(place));
         auto table = std::make_shared<ResponseTable>();
-        if (!reader.table(value.toObject(), owner, table.get()))
+        if (!reader.table(value.toObject(), place, table.get()))
             return false;
         Tables.append(std::move(table));
     }
@@ -173,19 +165,5 @@ bool MatrixResponse::FromDictionary(const QJsonObject& reply, QString* error) {
 }
 
 bool MatrixResponse::FromJSON(const QByteArray& data, QString* error) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        if (error)
-            *error = QStringLiteral("The reply is not valid JSON (%1 at offset %2).")
-                         .arg(parseError.errorString())
-                         .arg(parseError.offset);
-        return false;
-    }
-    if (!document.isObject()) {
-        if (error)
-            *error = QStringLiteral("The reply is not a JSON object.");
-        return false;
-    }
-    return FromDictionary(document.object(), error);
+    return MatrixReplyReader::read(data, this, error);
 }

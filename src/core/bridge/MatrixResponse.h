@@ -12,7 +12,7 @@ public:
     // Fills the receiver from the reply object. Returns false (and sets *error) when the reply is not
     // in the bridge's format; the receiver then holds what could be read.
     bool FromDictionary(const QJsonObject& reply, QString* error = nullptr);
-    // Parses JSON data first; data that is not a JSON object is refused the same way.
+    // Reads JSON text in one pass; text that is not a JSON object is refused the same way.
     bool FromJSON(const QByteArray& data, QString* error = nullptr);
 };
 
