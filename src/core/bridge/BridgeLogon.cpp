@@ -14,11 +14,6 @@ namespace {
 
 const QString kLogonMethod = QStringLiteral("GetToken");
 
-QString latestBridgeServer() {
-    return LocalizedStrings::getLocalizedString(
-        QStringLiteral("Make sure you have the latest Tarnwick Bridge Server running."));
-}
-
 // 1.5.0 to 1.5.4 are too old; a 1.5 version we cannot read counts as too old as well.
 bool isOutdatedBridge(const QString& version) {
     const QStringList parts = version.split(QLatin1Char('.'));
@@ -108,7 +103,7 @@ void BridgeCaller::GetToken(const Bridge& bridge, QObject* delegate, BridgeRespo
         [snapshot, weakDelegate, handler = std::move(responseHandler)](const BridgeResponsePtr& response) {
             const SingleResponsePtr& reply = response->singleResponse;
             if (!reply || !reply->Success) {
-                MessageHelper::ShowMessage(latestBridgeServer(), false);
+                MessageHelper::ShowMessage(LocalizedStrings::LatestBridgeServer(), false);
                 return;
             }
             if (reply->Rows.size() == 2) {
@@ -116,7 +111,7 @@ void BridgeCaller::GetToken(const Bridge& bridge, QObject* delegate, BridgeRespo
                 return;
             }
             if (reply->Rows.isEmpty() || isOutdatedBridge(reply->Rows[0].toString())) {
-                MessageHelper::ShowMessage(latestBridgeServer(), false);
+                MessageHelper::ShowMessage(LocalizedStrings::LatestBridgeServer(), false);
                 return;
             }
             authenticate(*snapshot, weakDelegate.data(), handler);

@@ -4,8 +4,7 @@
 #include "platform/AlertSink.h"
 
 void MessageHelper::ShowMessage(const QString& message, bool Error) {
-    const QString title = LocalizedStrings::getLocalizedString(Error ? QStringLiteral("Error")
-                                                                     : QStringLiteral("Information"));
+    const QString title = Error ? LocalizedStrings::Error() : LocalizedStrings::Information();
     // "OK" is a literal here, not a looked-up text.
     AlertSink::show(title, message, {QStringLiteral("OK")});
 }
