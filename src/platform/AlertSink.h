@@ -8,7 +8,8 @@
 // the presenter; without one the alert goes to the log so nothing is lost.
 namespace AlertSink {
 
-using Presenter = std::function<void(const QString& title, const QString& message, const QStringList& buttons)>;
+using Presenter =
+    std::function<void(const QString& title, const QString& message, const QStringList& buttons)>;
 
 void show(const QString& title, const QString& message, const QStringList& buttons);
 // Returns the presenter it replaced.

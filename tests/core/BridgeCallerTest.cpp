@@ -44,16 +44,22 @@ QJsonObject tableReply() {
         {"Id", "R1"},
         {"Tables",
          QJsonArray{
-             QJsonObject{{"Name", "Tables"},
+             QJsonObject{
+                 {"Name", "Tables"},
+                 {"CurrentPage", 1},
+                 {"TotalPages", 5},
+                 {"Columns", QJsonArray{QJsonObject{{"Name", "name"}, {"Header", "Name"}, {"Order", 3}},
+                                        QJsonObject{{"Name", "rows"}, {"Header", "Rows"}, {"Order", 1}}}},
+                 {"Rows", QJsonArray{QJsonObject{
+                              {"Order", 0},
+                              {"Columns", QJsonArray{QJsonObject{{"Column", 3}, {"Value", "orders"}},
+                                                     QJsonObject{{"Column", 1}, {"Value", 42}},
+                                                     QJsonObject{{"Column", 99}, {"Value", "ghost"}}}}}}}},
+             QJsonObject{{"Name", "Views"},
                          {"CurrentPage", 1},
-                         {"TotalPages", 5},
-                         {"Columns", QJsonArray{QJsonObject{{"Name", "name"}, {"Header", "Name"}, {"Order", 3}},
-                                                QJsonObject{{"Name", "rows"}, {"Header", "Rows"}, {"Order", 1}}}},
-                         {"Rows", QJsonArray{QJsonObject{{"Order", 0},
-                                                         {"Columns", QJsonArray{QJsonObject{{"Column", 3}, {"Value", "orders"}},
-                                                                                QJsonObject{{"Column", 1}, {"Value", 42}},
-                                                                                QJsonObject{{"Column", 99}, {"Value", "ghost"}}}}}}}},
-             QJsonObject{{"Name", "Views"}, {"CurrentPage", 1}, {"TotalPages", 1}, {"Columns", QJsonArray{}}, {"Rows", QJsonArray{}}}}}};
+                         {"TotalPages", 1},
+                         {"Columns", QJsonArray{}},
+                         {"Rows", QJsonArray{}}}}}};
 }
 
 class BridgeCallerTest : public ::testing::Test {
@@ -115,23 +121,50 @@ TEST_F(BridgeCallerTest, postsExactBodiesWithTheRightTokenFirst) {
         return QJsonObject{{"Type", kType}, {"Method", "GetRows"}, {"Parameters", parameters}};
     };
     auto matrix = [](const QJsonArray& parameters) {
-        return QJsonObject{{"PageSize", -1}, {"Type", kType}, {"Method", "GetRows"}, {"Parameters", parameters}, {"Tables", QJsonArray{}}};
+        return QJsonObject{{"PageSize", -1},
+                           {"Type", kType},
+                           {"Method", "GetRows"},
+                           {"Parameters", parameters},
+                           {"Tables", QJsonArray{}}};
     };
     const QVariantMap allRows{{"PageSize", -1}};
     const std::vector<Case> cases = {
-        {"app single, session token", {}, [](QVariantList& p, QObject* d) { BridgeCaller::InvokeAppSingle(kType, "GetRows", p, d, nullptr, {}); },
-         "/api/Bridge", single({"SESSION", "a", 7})},
-        {"app single, connection token", "CONN", [](QVariantList& p, QObject* d) { BridgeCaller::InvokeAppSingle(kType, "GetRows", p, d, nullptr, {}); },
+        {"app single, session token",
+         {},
+         [](QVariantList& p, QObject* d) {
+             BridgeCaller::InvokeAppSingle(kType, "GetRows", p, d, nullptr, {});
+         },
+         "/api/Bridge",
+         single({"SESSION", "a", 7})},
+        {"app single, connection token", "CONN",
+         [](QVariantList& p, QObject* d) {
+             BridgeCaller::InvokeAppSingle(kType, "GetRows", p, d, nullptr, {});
+         },
          "/api/Bridge", single({"CONN", "a", 7})},
-        {"single with given token", "CONN", [](QVariantList& p, QObject* d) { BridgeCaller::InvokeSingle("GIVEN", kType, "GetRows", p, d, nullptr, {}, false); },
+        {"single with given token", "CONN",
+         [](QVariantList& p, QObject* d) {
+             BridgeCaller::InvokeSingle("GIVEN", kType, "GetRows", p, d, nullptr, {}, false);
+         },
          "/api/Bridge", single({"GIVEN", "a", 7})},
-        {"single with nil token", "CONN", [](QVariantList& p, QObject* d) { BridgeCaller::InvokeSingle(QString(), kType, "GetRows", p, d, nullptr, {}, false); },
+        {"single with nil token", "CONN",
+         [](QVariantList& p, QObject* d) {
+             BridgeCaller::InvokeSingle(QString(), kType, "GetRows", p, d, nullptr, {}, false);
+         },
          "/api/Bridge", single({"SESSION", "a", 7})},
-        {"single without token", "CONN", [](QVariantList& p, QObject* d) { BridgeCaller::InvokeSingle(kType, "GetRows", p, d, nullptr, {}, false); },
+        {"single without token", "CONN",
+         [](QVariantList& p, QObject* d) {
+             BridgeCaller::InvokeSingle(kType, "GetRows", p, d, nullptr, {}, false);
+         },
          "/api/Bridge", single({"a", 7})},
-        {"app matrix, connection token", "CONN", [&](QVariantList& p, QObject* d) { BridgeCaller::InvokeAppMatrix(kType, "GetRows", allRows, p, d, nullptr, {}); },
+        {"app matrix, connection token", "CONN",
+         [&](QVariantList& p, QObject* d) {
+             BridgeCaller::InvokeAppMatrix(kType, "GetRows", allRows, p, d, nullptr, {});
+         },
          "/api/BridgeMatrix", matrix({"CONN", "a", 7})},
-        {"matrix with nil token", "CONN", [&](QVariantList& p, QObject* d) { BridgeCaller::InvokeMatrix(QString(), kType, "GetRows", allRows, p, d, nullptr, {}, false); },
+        {"matrix with nil token", "CONN",
+         [&](QVariantList& p, QObject* d) {
+             BridgeCaller::InvokeMatrix(QString(), kType, "GetRows", allRows, p, d, nullptr, {}, false);
+         },
          "/api/BridgeMatrix", matrix({"SESSION", "a", 7})},
     };
     for (const Case& c : cases) {
@@ -161,8 +194,8 @@ TEST_F(BridgeCallerTest, reusingTheParameterArraySendsTwoTokens) {
 TEST_F(BridgeCallerTest, tableReplyBecomesTablesColumnsRowsAndCells) {
     bridge.addReply(kType, "GetRows", tableReply());
     QVariantList parameters;
-    BridgeCaller::InvokeAppMatrix(kType, "GetRows", {{"PageSize", 10}}, parameters, &delegate, recordingHandler(),
-                                  QVariant("my tag"));
+    BridgeCaller::InvokeAppMatrix(kType, "GetRows", {{"PageSize", 10}}, parameters, &delegate,
+                                  recordingHandler(), QVariant("my tag"));
     ASSERT_TRUE(waitForCompletion());
     ASSERT_EQ(handled, 1);
     EXPECT_TRUE(handledOnMain);
@@ -246,12 +279,23 @@ TEST_F(BridgeCallerTest, badInputFromTheNetworkReachesOnlyTheDelegate) {
         {"time-out", with([](auto& b) { b.delaySeconds = 5; }), tableReply(), 0.3},
         {"HTTP 500", with([](auto& b) { b.httpStatus = 500; }), tableReply(), 10},
         {"HTML content", with([](auto& b) { b.contentType = "text/html"; }), tableReply(), 10},
-        {"truncated JSON", with([](auto& b) { b.body = FakeBridge::BodyKind::TruncatedJson; }), tableReply(), 10},
-        {"malformed JSON", with([](auto& b) { b.body = FakeBridge::BodyKind::BrokenJson; }), tableReply(), 10},
-        {"closed connection", with([](auto& b) { b.body = FakeBridge::BodyKind::CloseConnection; }), tableReply(), 10},
-        {"JSON that is not an object", with([](auto& b) { b.body = FakeBridge::BodyKind::Raw; b.rawBody = "[1,2,3]"; }), tableReply(), 10},
+        {"truncated JSON", with([](auto& b) { b.body = FakeBridge::BodyKind::TruncatedJson; }), tableReply(),
+         10},
+        {"malformed JSON", with([](auto& b) { b.body = FakeBridge::BodyKind::BrokenJson; }), tableReply(),
+         10},
+        {"closed connection", with([](auto& b) { b.body = FakeBridge::BodyKind::CloseConnection; }),
+         tableReply(), 10},
+        {"JSON that is not an object", with([](auto& b) {
+             b.body = FakeBridge::BodyKind::Raw;
+             b.rawBody = "[1,2,3]";
+         }),
+         tableReply(), 10},
         {"tables that are not a list", {}, QJsonObject{{"Success", true}, {"Tables", "none"}}, 10},
-        {"a row that is not an object", {}, QJsonObject{{"Success", true}, {"Tables", QJsonArray{QJsonObject{{"Columns", QJsonArray{}}, {"Rows", QJsonArray{7}}}}}}, 10},
+        {"a row that is not an object",
+         {},
+         QJsonObject{{"Success", true},
+                     {"Tables", QJsonArray{QJsonObject{{"Columns", QJsonArray{}}, {"Rows", QJsonArray{7}}}}}},
+         10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +329,8 @@ TEST_F(BridgeCallerTest, refusedConnectionReachesTheDelegate) {
     BridgeCaller::InvokeAppSingle(kType, "M", parameters, &delegate, recordingHandler(), {});
     ASSERT_TRUE(waitForCompletion());
     ASSERT_TRUE(delegate.last->error);
-    EXPECT_TRUE(delegate.last->error->description.contains("refused")) << delegate.last->error->description.toStdString();
+    EXPECT_TRUE(delegate.last->error->description.contains("refused"))
+        << delegate.last->error->description.toStdString();
     EXPECT_EQ(handled, 0);
 }
 
@@ -297,7 +342,8 @@ TEST_F(BridgeCallerTest, callsThatCannotBeSentFailClearly) {
         QString expected;
     };
     const std::vector<Case> cases = {
-        {"parameter with no JSON form", [](QVariantList& p) { p.append(QVariant(QPointF(1, 2))); }, "could not be sent"},
+        {"parameter with no JSON form", [](QVariantList& p) { p.append(QVariant(QPointF(1, 2))); },
+         "could not be sent"},
         {"no session", [](QVariantList&) { BridgeCaller::setToken(QString()); }, "Not logged on"},
     };
     for (const Case& c : cases) {
@@ -309,7 +355,8 @@ TEST_F(BridgeCallerTest, callsThatCannotBeSentFailClearly) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return local.completed > 0; }, 30000));
         EXPECT_EQ(local.started, 1);
         ASSERT_TRUE(local.last->error);
-        EXPECT_TRUE(local.last->error->description.contains(c.expected)) << local.last->error->description.toStdString();
+        EXPECT_TRUE(local.last->error->description.contains(c.expected))
+            << local.last->error->description.toStdString();
         EXPECT_TRUE(bridge.requests().isEmpty());
         EXPECT_EQ(handled, 0);
     }
@@ -339,7 +386,8 @@ TEST_F(BridgeCallerTest, synchronousCallWaitsOnThePoolAndIsRefusedOnTheMainThrea
     bool handlerRanBeforeReturn = false;
     Dispatch::dispatchBackground([&] {
         QVariantList parameters;
-        fromPool = BridgeCaller::InvokeAppSingle(kType, "Load", parameters, nullptr, recordingHandler(), {}, true);
+        fromPool =
+            BridgeCaller::InvokeAppSingle(kType, "Load", parameters, nullptr, recordingHandler(), {}, true);
         handlerRanBeforeReturn = handled == 1;
         finished = true;
     });
@@ -398,13 +446,15 @@ TEST_F(BridgeCallerTest, certificateCheckFollowsTheSetting) {
 }
 
 TEST_F(BridgeCallerTest, simpleGetHandsOverTheDocumentOrAnEmptyList) {
-    bridge.addDocument("/process/api/link/videos", QJsonDocument(QJsonArray{QJsonObject{{"name", "Intro"}, {"url", "u"}}}));
+    bridge.addDocument("/process/api/link/videos",
+                       QJsonDocument(QJsonArray{QJsonObject{{"name", "Intro"}, {"url", "u"}}}));
     QVariant received;
     bool called = false;
-    BridgeCaller::SimpleJSONGet(bridge.url("/process/api/link/videos").toString(), [&](const QVariant& value) {
-        received = value;
-        called = true;
-    });
+    BridgeCaller::SimpleJSONGet(bridge.url("/process/api/link/videos").toString(),
+                                [&](const QVariant& value) {
+                                    received = value;
+                                    called = true;
+                                });
     ASSERT_TRUE(QTest::qWaitFor([&] { return called; }, 30000));
     EXPECT_EQ(received.toList().size(), 1);
 

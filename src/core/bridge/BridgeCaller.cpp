@@ -118,15 +118,18 @@ void readReply(const std::shared_ptr<CallState>& state, quint64 requestType, con
         state->formatError = error;
 }
 
-BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request, std::optional<ErrorInfo> refusal);
+BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
+                       std::optional<ErrorInfo> refusal);
 
-BridgeResponsePtr invokeWithToken(const BridgeRequestPtr& request, const QString& token, QVariantList& parameters) {
+BridgeResponsePtr invokeWithToken(const BridgeRequestPtr& request, const QString& token,
+                                  QVariantList& parameters) {
     if (token.isEmpty()) {
         // Nothing goes out without a session; the call still completes, as a failure.
         const QString address = request->requestType == BridgeRequest::Single ? BridgeEndpoints::single()
-                                                                               : BridgeEndpoints::matrix();
+                                                                              : BridgeEndpoints::matrix();
         return send(address, request,
-                    ErrorInfo{kDomain, 2, QStringLiteral("Not logged on to a bridge: the call has no session token.")});
+                    ErrorInfo{kDomain, 2,
+                              QStringLiteral("Not logged on to a bridge: the call has no session token.")});
     }
     parameters.insert(0, token);
     request->methodParameters = parameters;
@@ -137,12 +140,13 @@ BridgeResponsePtr invokeWithToken(const BridgeRequestPtr& request, const QString
 
 namespace {
 
-BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request, std::optional<ErrorInfo> refusal) {
+BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
+                       std::optional<ErrorInfo> refusal) {
     if (request->synchronous && Dispatch::isMainThread()) {
         // The reply is handled on the main thread, so waiting here would never end.
         auto response = std::make_shared<BridgeResponse>();
-        response->error =
-            ErrorInfo{kDomain, 3, QStringLiteral("A synchronous bridge call cannot be made on the main thread.")};
+        response->error = ErrorInfo{
+            kDomain, 3, QStringLiteral("A synchronous bridge call cannot be made on the main thread.")};
         response->bridgeRequest = request;
         return response;
     }
@@ -193,10 +197,10 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request, 
                 if (reply.error)
                     completeWithFailure(state, request, *reply.error);
                 else if (!state->formatError.isEmpty())
-                    completeWithFailure(
-                        state, request,
-                        ErrorInfo{kDomain, 4,
-                                  QStringLiteral("The bridge's reply could not be read: %1").arg(state->formatError)});
+                    completeWithFailure(state, request,
+                                        ErrorInfo{kDomain, 4,
+                                                  QStringLiteral("The bridge's reply could not be read: %1")
+                                                      .arg(state->formatError)});
                 else
                     completeWithReply(state, request);
             });
@@ -218,19 +222,34 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request, 
 
 // ---- session state ----
 
-QString BridgeCaller::Token() { return BridgeSession::shared().values().token; }
-QString BridgeCaller::AppToken() { return BridgeSession::shared().values().appToken; }
-QString BridgeCaller::UrlBridge() { return BridgeSession::shared().values().urlBridge; }
-QString BridgeCaller::UrlBridgeMatrix() { return BridgeSession::shared().values().urlBridgeMatrix; }
-double BridgeCaller::TimeOut() { return BridgeSession::shared().values().timeOut; }
-void BridgeCaller::setToken(const QString& token) { BridgeSession::shared().setToken(token); }
-void BridgeCaller::setAppToken(const QString& token) { BridgeSession::shared().setAppToken(token); }
+QString BridgeCaller::Token() {
+    return BridgeSession::shared().values().token;
+}
+QString BridgeCaller::AppToken() {
+    return BridgeSession::shared().values().appToken;
+}
+QString BridgeCaller::UrlBridge() {
+    return BridgeSession::shared().values().urlBridge;
+}
+QString BridgeCaller::UrlBridgeMatrix() {
+    return BridgeSession::shared().values().urlBridgeMatrix;
+}
+double BridgeCaller::TimeOut() {
+    return BridgeSession::shared().values().timeOut;
+}
+void BridgeCaller::setToken(const QString& token) {
+    BridgeSession::shared().setToken(token);
+}
+void BridgeCaller::setAppToken(const QString& token) {
+    BridgeSession::shared().setAppToken(token);
+}
 
 void BridgeCaller::setBridgeUrl(const BridgeAddress& bridge) {
     const QString scheme = bridge.ssl ? QStringLiteral("https") : QStringLiteral("http");
-    const QString host = QStringLiteral("%1://%2:%3").arg(scheme, bridge.server, QString::number(bridge.port));
-    BridgeSession::shared().setAddresses(host + QStringLiteral("/api/Bridge"), host + QStringLiteral("/api/BridgeMatrix"),
-                                         bridge.timeout);
+    const QString host =
+        QStringLiteral("%1://%2:%3").arg(scheme, bridge.server, QString::number(bridge.port));
+    BridgeSession::shared().setAddresses(host + QStringLiteral("/api/Bridge"),
+                                         host + QStringLiteral("/api/BridgeMatrix"), bridge.timeout);
     resetBridgeUrl();
 }
 
@@ -246,17 +265,18 @@ void BridgeCaller::resetForTesting() {
 
 // ---- calls ----
 
-BridgeResponsePtr BridgeCaller::InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
-                                                QObject* delegate, BridgeResponseHandler responseHandler,
-                                                const QVariant& tag) {
+BridgeResponsePtr BridgeCaller::InvokeAppSingle(const QString& type, const QString& method,
+                                                QVariantList& parameters, QObject* delegate,
+                                                BridgeResponseHandler responseHandler, const QVariant& tag) {
     return InvokeAppSingle(type, method, parameters, delegate, std::move(responseHandler), tag, false);
 }
 
-BridgeResponsePtr BridgeCaller::InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
-                                                QObject* delegate, BridgeResponseHandler responseHandler,
-                                                const QVariant& tag, bool synchronous) {
-    auto request = makeRequest(BridgeRequest::Single, type, method, parameters, delegate, std::move(responseHandler),
-                               tag, synchronous);
+BridgeResponsePtr BridgeCaller::InvokeAppSingle(const QString& type, const QString& method,
+                                                QVariantList& parameters, QObject* delegate,
+                                                BridgeResponseHandler responseHandler, const QVariant& tag,
+                                                bool synchronous) {
+    auto request = makeRequest(BridgeRequest::Single, type, method, parameters, delegate,
+                               std::move(responseHandler), tag, synchronous);
     return invokeWithToken(request, appOrSessionToken(), parameters);
 }
 
@@ -264,16 +284,17 @@ BridgeResponsePtr BridgeCaller::InvokeSingle(const QString& token, const QString
                                              QVariantList& parameters, QObject* delegate,
                                              BridgeResponseHandler responseHandler, const QVariant& tag,
                                              bool synchronous) {
-    auto request = makeRequest(BridgeRequest::Single, type, method, parameters, delegate, std::move(responseHandler),
-                               tag, synchronous);
+    auto request = makeRequest(BridgeRequest::Single, type, method, parameters, delegate,
+                               std::move(responseHandler), tag, synchronous);
     return invokeWithToken(request, token.isNull() ? Token() : token, parameters);
 }
 
-BridgeResponsePtr BridgeCaller::InvokeSingle(const QString& type, const QString& method, QVariantList& parameters,
-                                             QObject* delegate, BridgeResponseHandler responseHnadler,
-                                             const QVariant& tag, bool synchronous) {
-    auto request = makeRequest(BridgeRequest::Single, type, method, parameters, delegate, std::move(responseHnadler),
-                               tag, synchronous);
+BridgeResponsePtr BridgeCaller::InvokeSingle(const QString& type, const QString& method,
+                                             QVariantList& parameters, QObject* delegate,
+                                             BridgeResponseHandler responseHnadler, const QVariant& tag,
+                                             bool synchronous) {
+    auto request = makeRequest(BridgeRequest::Single, type, method, parameters, delegate,
+                               std::move(responseHnadler), tag, synchronous);
     return Invoke(request);
 }
 
@@ -281,15 +302,16 @@ BridgeResponsePtr BridgeCaller::InvokeAppMatrix(const QString& type, const QStri
                                                 const QVariantMap& Parameters, QVariantList& ExtraParam,
                                                 QObject* delegate, BridgeResponseHandler responseHandler,
                                                 const QVariant& tag) {
-    return InvokeAppMatrix(type, Method, Parameters, ExtraParam, delegate, std::move(responseHandler), tag, false);
+    return InvokeAppMatrix(type, Method, Parameters, ExtraParam, delegate, std::move(responseHandler), tag,
+                           false);
 }
 
 BridgeResponsePtr BridgeCaller::InvokeAppMatrix(const QString& type, const QString& Method,
                                                 const QVariantMap& Parameters, QVariantList& ExtraParam,
                                                 QObject* delegate, BridgeResponseHandler responseHandler,
                                                 const QVariant& tag, bool synchronous) {
-    auto request = makeRequest(BridgeRequest::Matrix, type, Method, ExtraParam, delegate, std::move(responseHandler),
-                               tag, synchronous);
+    auto request = makeRequest(BridgeRequest::Matrix, type, Method, ExtraParam, delegate,
+                               std::move(responseHandler), tag, synchronous);
     request->requestProperties = Parameters;
     return invokeWithToken(request, appOrSessionToken(), ExtraParam);
 }
@@ -298,8 +320,8 @@ BridgeResponsePtr BridgeCaller::InvokeMatrix(const QString& token, const QString
                                              const QVariantMap& Parameters, QVariantList& ExtraParam,
                                              QObject* delegate, BridgeResponseHandler responseHandler,
                                              const QVariant& tag, bool synchronous) {
-    auto request = makeRequest(BridgeRequest::Matrix, type, Method, ExtraParam, delegate, std::move(responseHandler),
-                               tag, synchronous);
+    auto request = makeRequest(BridgeRequest::Matrix, type, Method, ExtraParam, delegate,
+                               std::move(responseHandler), tag, synchronous);
     request->requestProperties = Parameters;
     return invokeWithToken(request, token.isNull() ? Token() : token, ExtraParam);
 }

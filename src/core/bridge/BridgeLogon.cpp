@@ -29,10 +29,11 @@ bool isOutdatedBridge(const QString& version) {
 void authenticate(const Bridge& bridge, QObject* delegate, BridgeResponseHandler handler) {
     const std::optional<QString> md5 = BridgePassword::md5ForWire(bridge.password());
     if (!md5) {
-        MessageHelper::ShowMessage(LocalizedStrings::getLocalizedString(QStringLiteral(
-                                       "The saved password of this bridge cannot be read. Edit the bridge and "
-                                       "enter its password again.")),
-                                   true);
+        MessageHelper::ShowMessage(
+            LocalizedStrings::getLocalizedString(
+                QStringLiteral("The saved password of this bridge cannot be read. Edit the bridge and "
+                               "enter its password again.")),
+            true);
         return;
     }
     QVariantList parameters{bridge.userid(), *md5};
@@ -75,9 +76,11 @@ std::optional<QString> wireSecret(const QString& stored) {
     return StringEncryption::EncryptString(clear, token);
 }
 
-void sendLogon(const QString& type, QVariantList parameters, QObject* delegate, BridgeResponseHandler handler) {
+void sendLogon(const QString& type, QVariantList parameters, QObject* delegate,
+               BridgeResponseHandler handler) {
     parameters.append(BridgeCaller::Token());
-    BridgeCaller::InvokeSingle(type, kLogonMethod, parameters, delegate, std::move(handler), QVariant(), false);
+    BridgeCaller::InvokeSingle(type, kLogonMethod, parameters, delegate, std::move(handler), QVariant(),
+                               false);
 }
 
 QString serverOrWinAuth(bool winauth) {
@@ -119,8 +122,8 @@ void BridgeCaller::GetToken(const Bridge& bridge, QObject* delegate, BridgeRespo
         QVariant(), false);
 }
 
-void BridgeCaller::GetAppToken(const QString& type, const QString& method, const Server& server, QObject* delegate,
-                               BridgeResponseHandler responseHandler) {
+void BridgeCaller::GetAppToken(const QString& type, const QString& method, const Server& server,
+                               QObject* delegate, BridgeResponseHandler responseHandler) {
     const std::optional<QString> password = wireSecret(server.password());
     if (!password)
         return;
@@ -128,14 +131,17 @@ void BridgeCaller::GetAppToken(const QString& type, const QString& method, const
     InvokeSingle(type, method, parameters, delegate, std::move(responseHandler), QVariant(), false);
 }
 
-void BridgeCaller::GetWindowsToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler) {
+void BridgeCaller::GetWindowsToken(const Server& server, QObject* delegate,
+                                   BridgeResponseHandler responseHnadler) {
     const std::optional<QString> password = wireSecret(server.password());
     if (password)
         sendLogon(QStringLiteral("Quorral.Bridge.Windows.Token, Quorral.Bridge.Windows"),
-                  {server.server(), server.user(), *password, server.domain()}, delegate, std::move(responseHnadler));
+                  {server.server(), server.user(), *password, server.domain()}, delegate,
+                  std::move(responseHnadler));
 }
 
-void BridgeCaller::GetTFSToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler) {
+void BridgeCaller::GetTFSToken(const Server& server, QObject* delegate,
+                               BridgeResponseHandler responseHnadler) {
     const std::optional<QString> password = wireSecret(server.password());
     if (password)
         sendLogon(QStringLiteral("Quorral.Bridge.TFS.Connection, Quorral.Bridge.TFS"),
@@ -150,7 +156,8 @@ void BridgeCaller::GetVisualStudioToken(const Server& server, QObject* delegate,
                   delegate, std::move(responseHnadler));
 }
 
-void BridgeCaller::GetMySqlToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler) {
+void BridgeCaller::GetMySqlToken(const Server& server, QObject* delegate,
+                                 BridgeResponseHandler responseHnadler) {
     const std::optional<QString> password = wireSecret(server.password());
     if (password)
         sendLogon(QStringLiteral("Quorral.Bridge.MySql.Connection, Quorral.Bridge.MySql"),
@@ -161,11 +168,12 @@ void BridgeCaller::GetMySqlToken(const Server& server, QObject* delegate, Bridge
 
 void BridgeCaller::GetPostgreSqlToken(const Server& server, QObject* delegate,
                                       BridgeResponseHandler responseHnadler) {
-    GetAppToken(QStringLiteral("Quorral.Bridge.PostgreSql.Connection, Quorral.Bridge.PostgreSql"), kLogonMethod,
-                server, delegate, std::move(responseHnadler));
+    GetAppToken(QStringLiteral("Quorral.Bridge.PostgreSql.Connection, Quorral.Bridge.PostgreSql"),
+                kLogonMethod, server, delegate, std::move(responseHnadler));
 }
 
-void BridgeCaller::GetOracleToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler) {
+void BridgeCaller::GetOracleToken(const Server& server, QObject* delegate,
+                                  BridgeResponseHandler responseHnadler) {
     const std::optional<QString> password = wireSecret(server.password());
     if (password)
         sendLogon(QStringLiteral("Quorral.Bridge.Oracle.Connection, Quorral.Bridge.Oracle"),
@@ -173,7 +181,8 @@ void BridgeCaller::GetOracleToken(const Server& server, QObject* delegate, Bridg
                   std::move(responseHnadler));
 }
 
-void BridgeCaller::GetDB2Token(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler) {
+void BridgeCaller::GetDB2Token(const Server& server, QObject* delegate,
+                               BridgeResponseHandler responseHnadler) {
     const std::optional<QString> password = wireSecret(server.password());
     if (password)
         sendLogon(QStringLiteral("Quorral.Bridge.DB2.Connection, Quorral.Bridge.DB2"),
@@ -190,7 +199,8 @@ void BridgeCaller::GetSqlServerToken(const Server& server, QObject* delegate,
                   std::move(responseHnadler));
 }
 
-void BridgeCaller::GetAccessToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler) {
+void BridgeCaller::GetAccessToken(const Server& server, QObject* delegate,
+                                  BridgeResponseHandler responseHnadler) {
     const std::optional<QString> password = wireSecret(server.password());
     if (!password)
         return;
