@@ -65,8 +65,11 @@ void DebugHelper::logException(const std::exception& exception, bool unhandled) 
         return;
     const auto* named = dynamic_cast<const NamedException*>(&exception);
     debugLog(crashLine(named ? named->reason() : QString::fromLocal8Bit(exception.what()), unhandled));
-    const QStringList stack = named ? named->callStackSymbols() : QStringList();
-    debugLog(QStringLiteral("Stack Trace: %1").arg(stack.join(QLatin1Char('\n'))));
+    // One frame per line below the heading, as the signal handler writes them.
+    QString stack;
+    for (const QString& frame : named ? named->callStackSymbols() : QStringList())
+        stack += QLatin1Char('\n') + frame;
+    debugLog(QStringLiteral("Stack Trace: %1").arg(stack));
 }
 
 void DebugHelper::logMessage(const QString& message) {
