@@ -157,9 +157,7 @@ TEST(UncaughtExceptionBacktrace, skipsTheFourInnermostFramesAndKeepsFive) {
 // Exceptions that nothing catches end the child, so they run there.
 TEST(UncaughtException, quitEndsTheProcessAsAnUncaughtExceptionDoes) {
     const CrashChildResult child = runCrashChild(QStringLiteral("throw-main"), QStringLiteral("quit"));
-    ASSERT_TRUE(child.finished);
-    EXPECT_TRUE(child.signalled);
-    EXPECT_EQ(child.code, SIGABRT);
+    ASSERT_TRUE(endedBy(child, SIGABRT));
     EXPECT_EQ(child.output, "ALERT Unhandled exception|main failure|Quit/Continue|main=1\n");
     const qsizetype crash = child.log.indexOf("Unhandled Crash: main failure\n");
     EXPECT_GE(crash, 0) << child.log.constData();
@@ -170,35 +168,25 @@ TEST(UncaughtException, quitEndsTheProcessAsAnUncaughtExceptionDoes) {
 
 TEST(UncaughtException, continueKeepsTheApplicationRunningUntilItQuits) {
     const CrashChildResult child = runCrashChild(QStringLiteral("throw-main"), QStringLiteral("continue"));
-    ASSERT_TRUE(child.finished);
-    EXPECT_FALSE(child.signalled);
-    EXPECT_EQ(child.code, 0);
+    ASSERT_TRUE(endedBy(child, 0));
     EXPECT_EQ(child.output, "ALERT Unhandled exception|main failure|Quit/Continue|main=1\nalive\n");
 }
 
 TEST(UncaughtException, backgroundThreadFailureIsReportedOnTheMainThread) {
     const CrashChildResult quit = runCrashChild(QStringLiteral("throw-thread"), QStringLiteral("quit"));
-    ASSERT_TRUE(quit.finished);
-    EXPECT_TRUE(quit.signalled);
-    EXPECT_EQ(quit.code, SIGABRT);
+    ASSERT_TRUE(endedBy(quit, SIGABRT));
     EXPECT_EQ(quit.output, "ALERT Unhandled exception|thread failure 1|Quit/Continue|main=1\n");
 
     const CrashChildResult continued =
         runCrashChild(QStringLiteral("throw-thread"), QStringLiteral("continue"));
-    ASSERT_TRUE(continued.finished);
-    EXPECT_FALSE(continued.signalled);
-    EXPECT_EQ(continued.code, 0);
-    // The main thread may still finish its test before the parked thread ends the process.
-    EXPECT_TRUE(continued.output.startsWith(
-        "ALERT Unhandled exception|thread failure 1|Quit/Continue|main=1\nalive\n"))
-        << continued.output.constData();
+    ASSERT_TRUE(endedBy(continued, 0));
+    // The application's quit ends the process, with the failed thread still parked.
+    EXPECT_EQ(continued.output, "ALERT Unhandled exception|thread failure 1|Quit/Continue|main=1\nalive\n");
 }
 
 TEST(UncaughtException, eleventhFailureShowsNoAlertAndEndsTheProcess) {
     const CrashChildResult child = runCrashChild(QStringLiteral("thread-repeat"), QStringLiteral("continue"));
-    ASSERT_TRUE(child.finished);
-    EXPECT_TRUE(child.signalled);
-    EXPECT_EQ(child.code, SIGABRT);
+    ASSERT_TRUE(endedBy(child, SIGABRT));
     EXPECT_EQ(child.output.count("ALERT "), 10) << child.output.constData();
     EXPECT_TRUE(child.output.contains("|thread failure 10|"));
     EXPECT_FALSE(child.output.contains("|thread failure 11|"));

@@ -19,9 +19,7 @@ class FatalSignalTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(FatalSignalTest, logsCrashEntryWithBacktraceAndEndsWithTheSignal) {
     const FaultCase fault = GetParam();
     const CrashChildResult child = runCrashChild(QStringLiteral("fault:") + fault.name);
-    ASSERT_TRUE(child.finished);
-    EXPECT_TRUE(child.signalled);
-    EXPECT_EQ(child.code, fault.signalNumber);
+    ASSERT_TRUE(endedBy(child, fault.signalNumber));
     EXPECT_TRUE(child.output.isEmpty()) << "no alert from a signal handler: " << child.output.constData();
 
     const QString log = QString::fromLocal8Bit(child.log);
@@ -48,9 +46,7 @@ INSTANTIATE_TEST_SUITE_P(RealFaults, FatalSignalTest,
 TEST(FatalSignal, withDebugOffTheCrashStillEndsTheProcessButWritesNothing) {
     const CrashChildResult child =
         runCrashChild(QStringLiteral("fault:SIGSEGV"), QStringLiteral("quit"), false);
-    ASSERT_TRUE(child.finished);
-    EXPECT_TRUE(child.signalled);
-    EXPECT_EQ(child.code, SIGSEGV);
+    ASSERT_TRUE(endedBy(child, SIGSEGV));
     EXPECT_FALSE(child.log.contains("Crash")) << child.log.constData();
 }
 

@@ -50,20 +50,23 @@ void runReport(UncaughtExceptionHandler& handler, const NamedException& report) 
     std::_Exit(0);
 }
 
+// A failed background thread stays parked, which would keep the application's shutdown waiting on it, so
+// the main thread ends the process when the application quits. Arranged before the report, so that a quit
+// right after "Continue" is not missed.
+void finishWhenTheApplicationQuits(QCoreApplication* app) {
+    QObject::connect(
+        app, &QCoreApplication::aboutToQuit, app, [] { finishQuietly(); }, Qt::DirectConnection);
+}
+
 [[noreturn]] void keepRunningWithoutFailedOperation() {
-    QCoreApplication* app = QCoreApplication::instance();
     if (Dispatch::isMainThread()) {
         QEventLoop loop;
         loop.exec();
         finishQuietly();
     }
-    // A parked thread would keep the thread pool from finishing at exit, so it ends the process once
-    // the application quits.
-    auto quit = std::make_shared<QSemaphore>();
-    QObject::connect(
-        app, &QCoreApplication::aboutToQuit, app, [quit] { quit->release(); }, Qt::DirectConnection);
-    quit->acquire();
-    finishQuietly();
+    QSemaphore never;
+    for (;;)
+        never.acquire();
 }
 
 } // namespace
@@ -127,9 +130,13 @@ bool UncaughtExceptionHandler::handleCaughtException(std::exception_ptr exceptio
 void UncaughtExceptionHandler::handleUncaughtException(std::exception_ptr exception) {
     if (countFailure() > kMaximumFailures)
         CrashHandlers::endWithoutHandler();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && !Dispatch::isMainThread())
+        finishWhenTheApplicationQuits(app);
     UncaughtExceptionHandler handler;
     runReport(handler, reportFor(exception, backtrace()));
-    if (!handler.dismissed() && QCoreApplication::instance())
+    // Without an application there is no answer, which counts as "Quit".
+    if (!handler.dismissed())
         keepRunningWithoutFailedOperation();
     std::abort();
 }

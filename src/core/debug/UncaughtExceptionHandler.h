@@ -30,8 +30,8 @@ public:
     // (more than ten failures, or "Quit" with the process-ending step replaced by a test).
     static bool handleCaughtException(std::exception_ptr exception);
     // An exception that nothing caught (the terminate handler). After "Continue" the failed thread never
-    // resumes: the main thread goes on in a new event loop, any other thread waits until the application
-    // quits.
+    // resumes: the main thread goes on in a new event loop, any other thread stays parked; the process
+    // ends when the application quits.
     [[noreturn]] static void handleUncaughtException(std::exception_ptr exception);
 
     // The report of the failure, a new exception carrying the failure's name, reason and call stack.

@@ -182,3 +182,12 @@ CrashChildResult runCrashChild(const QString& scenario, const QString& answers, 
         result.log = log.readAll();
     return result;
 }
+
+::testing::AssertionResult endedBy(const CrashChildResult& child, int signalNumber) {
+    if (!child.finished)
+        return ::testing::AssertionFailure() << "the child did not end in time";
+    if (child.signalled != (signalNumber != 0) || child.code != signalNumber)
+        return ::testing::AssertionFailure()
+               << "the child ended " << (child.signalled ? "by signal " : "with code ") << child.code;
+    return ::testing::AssertionSuccess();
+}

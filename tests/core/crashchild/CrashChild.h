@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <gtest/gtest.h>
 
 // Runs a crash scenario in a child copy of this test binary, so a real crash ends the child, not the runner.
 // The child registers the scenario's test only when asked through the environment.
@@ -17,3 +18,6 @@ struct CrashChildResult {
 // child's alerts, the last one repeating.
 CrashChildResult runCrashChild(const QString& scenario, const QString& answers = QStringLiteral("quit"),
                                bool debug = true);
+
+// Passes when the child ended in time, by the given signal, or with exit code 0 when signalNumber is 0.
+::testing::AssertionResult endedBy(const CrashChildResult& child, int signalNumber);
