@@ -169,7 +169,8 @@ TEST(UncaughtException, quitEndsTheProcessAsAnUncaughtExceptionDoes) {
 TEST(UncaughtException, continueKeepsTheApplicationRunningUntilItQuits) {
     const CrashChildResult child = runCrashChild(QStringLiteral("throw-main"), QStringLiteral("continue"));
     ASSERT_TRUE(endedBy(child, 0));
-    EXPECT_EQ(child.output, "ALERT Unhandled exception|main failure|Quit/Continue|main=1\nalive\n");
+    // Caught at the event handler's boundary, so the event loop simply goes on and returns when quit.
+    EXPECT_EQ(child.output, "ALERT Unhandled exception|main failure|Quit/Continue|main=1\nalive\nreturned\n");
 }
 
 TEST(UncaughtException, backgroundThreadFailureIsReportedOnTheMainThread) {

@@ -4,6 +4,8 @@
 #include "core/debug/CrashHandlers.h"
 #include "core/debug/DebugLog.h"
 #include "core/debug/NamedException.h"
+#include "core/debug/UncaughtExceptionHandler.h"
+#include "platform/GuardedApplication.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
@@ -29,6 +31,8 @@ DebugHelper& DebugHelper::singleton() {
 void DebugHelper::installUncaughtExceptionHandlers() {
     // Crash lines from a signal handler cannot read the settings, so the choice is made now.
     CrashHandlers::installUncaughtExceptionHandlers(debugIsOn());
+    // Exceptions escaping an event handler are reported there, where going on is safe.
+    GuardedApplication::setExceptionHandler(&UncaughtExceptionHandler::handleCaughtException);
 }
 
 QString DebugHelper::logFile() const {
