@@ -1,7 +1,7 @@
 #include "core/crashchild/CrashChild.h"
 #include "core/debug/CrashAlert.h"
 #include "core/debug/CrashHandlers.h"
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 #include "core/debug/UncaughtExceptionHandler.h"
 #include "platform/Dispatch.h"
 

@@ -1,5 +1,5 @@
 #include "core/debug/DebugHelper.h"
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 #include "platform/UserDefaults.h"
 #include "support/PrivateHome.h"
 

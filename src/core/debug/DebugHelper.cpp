@@ -3,7 +3,7 @@
 #include "core/app/AppFolders.h"
 #include "core/debug/CrashHandlers.h"
 #include "core/debug/DebugLog.h"
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 #include "core/debug/UncaughtExceptionHandler.h"
 #include "platform/GuardedApplication.h"
 #include "platform/UserDefaults.h"

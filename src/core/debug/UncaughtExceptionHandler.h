@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 
 #include <QStringList>
 #include <exception>

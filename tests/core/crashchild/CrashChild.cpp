@@ -2,7 +2,7 @@
 
 #include "core/debug/CrashAlert.h"
 #include "core/debug/DebugHelper.h"
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
 
