@@ -78,8 +78,9 @@ void NavigationController::setRootViewController(ViewController* controller) {
     const auto previous = stack_;
     stack_.clear();
     if (controller) {
-        adopt(controller);
+        // On the stack before its view loads: a root controller asks how deep it is.
         stack_.append(controller);
+        adopt(controller);
     }
     transition(old, controller, false);
     for (const QPointer<ViewController>& each : previous)
@@ -91,8 +92,8 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     if (!controller || stack_.contains(controller))
         return;
     ViewController* old = topViewController();
-    adopt(controller);
     stack_.append(controller);
+    adopt(controller);
     transition(old, controller, animated);
     emit viewControllersChanged();
 }

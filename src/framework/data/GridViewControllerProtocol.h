@@ -33,4 +33,8 @@ public:
     // The object that receives bridge-call notifications (requestStarted/requestCompleted).
     virtual QObject* bridgeDelegate() = 0;
     virtual QString navigationTitle() const = 0;
+    // Clears (-1) or moves the selection without selecting a cell.
+    virtual void setSelectedIndex(qint64 index) { (void)index; }
+    // Draws the rows shown again (after a search, say) without loading.
+    virtual void refreshGrid() {}
 };

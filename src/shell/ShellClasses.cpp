@@ -1,0 +1,28 @@
+#include "shell/ShellClasses.h"
+
+#include "framework/registry/ClassRegistry.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/controllers/MainCollectionViewController.h"
+#include "shell/rows/ColumnsRowViewController.h"
+#include "shell/rows/GenericOrderableRowViewController.h"
+#include "shell/rows/GenericRowViewController.h"
+#include "shell/rows/ListSelectColumnsRowViewController.h"
+#include "shell/rows/ListSelectRowViewController.h"
+
+void registerShellClasses() {
+    ClassRegistry::registerClass<RowViewContoller>();
+    ClassRegistry::registerClass<ColumnsRowViewController>();
+    ClassRegistry::registerClass<ListSelectColumnsRowViewController>();
+    ClassRegistry::registerClass<GenericRowViewController>();
+    ClassRegistry::registerClass<ListSelectRowViewController>();
+    ClassRegistry::registerClass<GenericOrderableRowViewController>();
+    ClassRegistry::registerClass<MainCollectionViewController>();
+
+    Storyboard& board = Storyboard::main();
+    const QString grid = MainCollectionViewController::SceneIdentifier;
+    board.registerScene(grid, [] { return new MainCollectionViewController; });
+    board.setInitialScene(grid);
+    // Transitions that open another grid screen; module and query transitions join with their screens.
+    for (const char* segue : {"Menu", "Menus1"})
+        board.registerSegue(QString::fromLatin1(segue), grid);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/bridge/BridgeCallerProtocol.h"
+#include "framework/data/BaseDataController.h"
+#include "framework/screens/Parent.h"
+#include "framework/screens/ScreenData.h"
+#include "platform/ErrorInfo.h"
+#include "shell/controllers/OrietnationViewController.h"
+#include "shell/toolbar/ToolBar.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "platform/ui/ProgressOverlay.h"
+
+// The controller of every screen that shows a screen definition: makes its data controller and
+// toolbars, counts the bridge calls running for it behind a progress overlay, and builds the link for
+// the next screen of a transition.
+class BaseViewController : public OrietnationViewController, public BridgeCallerProtocol {
+    Q_OBJECT
+public:
+    explicit BaseViewController(QObject* parent = nullptr);
+    ~BaseViewController() override;
+
+    // Set by the opener before the view loads.
+    ScreenDataPtr screen;
+    ParentPtr parentLink;
+    QPointer<ViewController> callingViewController;
+    // The grid screens also answer screen() for their row views and data controllers.
+    void setScreen(const ScreenDataPtr& definition) { screen = definition; }
+
+    // Made in initProperties.
+    std::shared_ptr<BaseDataController> dataController;
+    std::unique_ptr<ToolBar> toolBar;
+    std::unique_ptr<ToolBar> toptoolBar;
+
+    quint64 hudCount = 0;
+    bool refresh = false;
+    bool popFromVantelPreview = false;
+    ProgressOverlay* HUD() const { return hud_.data(); }
+
+    virtual void initProperties();
+    virtual void setBackGround();
+    virtual void customViewWillAppear();
+    virtual void refreshView();
+    // Closes an open popup; there are none yet.
+    virtual void dismissPopup() {}
+
+    void viewWillAppear(bool animated) override;
+    void prepareForSegue(const StoryboardSegue& segue, QObject* sender) override;
+
+    // Bridge calls of this screen: posted to the main thread, so any thread may call them.
+    void requestStarted(const std::shared_ptr<BridgeRequest>& request) override;
+    void requestCompleted(const std::shared_ptr<BridgeResponse>& response) override;
+    void showHud() { requestStarted(nullptr); }
+    void hideHud() { requestCompleted(nullptr); }
+    void forceHideHud();
+
+    // A transport failure's description in an error alert.
+    static void ShowError(const ErrorInfo& error);
+
+protected:
+    void loadView() override;
+
+private:
+    void started();
+    void completed(const std::shared_ptr<BridgeResponse>& response);
+    void setBarsEnabled(bool enabled);
+
+    QPointer<ProgressOverlay> hud_;
+};

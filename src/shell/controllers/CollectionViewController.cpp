@@ -1,0 +1,406 @@
+#include "shell/controllers/CollectionViewController.h"
+
+#include "core/helpers/DeviceHelper.h"
+#include "core/strings/LocalizedStrings.h"
+#include "framework/data/TableDataController.h"
+#include "framework/registry/ClassRegistry.h"
+#include "framework/registry/Invocation.h"
+#include "platform/Dispatch.h"
+#include "platform/NavigationController.h"
+#include "platform/ui/PickerWheel.h"
+#include "platform/ui/SearchBar.h"
+#include "shell/rows/ColumnsRowViewController.h"
+#include "shell/rows/RowViewContoller.h"
+#include "shell/theme/ThemeColors.h"
+
+#include <QDebug>
+#include <QEvent>
+#include <QVariantAnimation>
+
+CollectionViewController::CollectionViewController(QObject* parent) : BaseViewController(parent) {}
+
+CollectionViewController::~CollectionViewController() {
+    if (pstcollectionView_)
+        pstcollectionView_->setDataSource(nullptr);
+}
+
+void CollectionViewController::initProperties() {
+    BaseViewController::initProperties();
+    makeRowView(BaseViewController::screen ? BaseViewController::screen->rowView : QString());
+}
+
+void CollectionViewController::makeRowView(const QString& rowViewClass) {
+    QObject* made = rowViewClass.isEmpty() ? nullptr : ClassRegistry::create(rowViewClass);
+    auto* rowView = qobject_cast<RowViewContoller*>(made);
+    if (!rowView) {
+        delete made;
+        // A screen without a known row view still draws (nothing) rather than failing.
+        rowView = new RowViewContoller;
+    }
+    rowViewContoller_.reset(rowView);
+    rowView->initWithParent(this);
+}
+
+void CollectionViewController::loadView() {
+    BaseViewController::loadView();
+    auto* bar = new SearchBar(view());
+    bar->setPlaceholder(LocalizedStrings::Search());
+    searchBar_ = bar;
+    connect(bar, &SearchBar::textDidBeginEditing, this, [bar] { bar->setShowsCancelButton(true); });
+    connect(bar, &SearchBar::textDidEndEditing, this, [bar] { bar->setShowsCancelButton(false); });
+    connect(bar, &SearchBar::searchButtonClicked, this, [bar] { bar->resignFirstResponder(); });
+    connect(bar, &SearchBar::cancelButtonClicked, this,
+            &CollectionViewController::searchBarCancelButtonClicked);
+    connect(bar, &SearchBar::textDidChange, this, &CollectionViewController::searchBarTextDidChange);
+    connect(bar, &SearchBar::bookmarkButtonClicked, this, [this] {
+        if (dataController && Invocation::implements(dataController.get(), "searchbarBookmarkClicked()"))
+            Invocation::invoke(dataController.get(), QStringLiteral("searchbarBookmarkClicked"));
+    });
+    view()->installEventFilter(this);
+}
+
+bool CollectionViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) {
+        if (searchBar_)
+            searchBar_->setGeometry(0, 0, view()->width(), searchBar_->height());
+        if (pstcollectionView_)
+            pstcollectionView_->setGeometry(gridviewContentSize().toRect());
+    }
+    return BaseViewController::eventFilter(watched, event);
+}
+
+void CollectionViewController::createGrid() {
+    if (pstcollectionView_) {
+        rowViewContoller_->clear();
+        return;
+    }
+    selectedRow = -1;
+    auto* grid = new CollectionView(rowViewContoller_->collectionViewLayout(), view());
+    grid->setCellReuseIdentifier(CellIdentifier);
+    grid->setDataSource(this);
+    grid->registerHeader(qobject_cast<ColumnsRowViewController*>(rowViewContoller_.get()) != nullptr);
+    QPalette palette = grid->viewport()->palette();
+    palette.setColor(QPalette::Window, ThemeColors::BackColor());
+    grid->viewport()->setPalette(palette);
+    grid->viewport()->setAutoFillBackground(true);
+    grid->setGeometry(gridviewContentSize().toRect());
+    grid->show();
+    pstcollectionView_ = grid;
+}
+
+QRectF CollectionViewController::gridviewContentSize() const {
+    auto* self = const_cast<CollectionViewController*>(this);
+    QRectF bounds = self->view()->rect();
+    if (searchBar_ && !searchBar_->isHidden())
+        bounds.setTop(bounds.top() + searchBar_->height());
+    const double inset = DeviceHelper::safeArea().x();
+    const QWidget* root = self->view()->window();
+    const double origin = root ? self->view()->mapTo(root, QPoint(0, 0)).x() : 0;
+    if (inset > 0 && origin < inset)
+        bounds.setLeft(bounds.left() + inset);
+    return bounds;
+}
+
+void CollectionViewController::setBackGround() {
+    BaseViewController::setBackGround();
+    if (pstcollectionView_) {
+        QPalette palette = pstcollectionView_->viewport()->palette();
+        palette.setColor(QPalette::Window, ThemeColors::BackColor());
+        pstcollectionView_->viewport()->setPalette(palette);
+    }
+}
+
+void CollectionViewController::customViewWillAppear() {
+    BaseViewController::customViewWillAppear();
+    const qint64 current = DeviceHelper::getCurrentOrientation();
+    if (orientation != current) {
+        clearHeaders();
+        refreshGrid();
+        orientation = current;
+    }
+    localLoadData(true);
+}
+
+void CollectionViewController::localLoadData(bool load) {
+    if (!BaseViewController::refresh)
+        return;
+    loadData();
+    if (dataController && !dataController->isAsyncLoad() && load)
+        afterLoad();
+}
+
+void CollectionViewController::loadData() {
+    if (dataController)
+        dataController->loadData(BaseViewController::parentLink);
+}
+
+qint64 CollectionViewController::rowCount() const {
+    return dataController ? dataController->count() : 0;
+}
+
+void CollectionViewController::afterLoad() {
+    const qint64 count = rowCount();
+    if (dataController &&
+        (dataController->lastClickedButton == 1 || dataController->lastClickedButton == 3)) {
+        selectedRow = count - 1;
+        if (dataController->lastClickedButton == 3)
+            selectedRow = -1;
+    }
+    if (count > 0 && selectedRow >= count)
+        selectedRow = -1;
+    rowViewContoller_->clear();
+    refreshGrid();
+    if (dataController)
+        dataController->lastClickedButton = 0;
+    BaseViewController::refresh = false;
+    displayPageNumber();
+}
+
+void CollectionViewController::refreshGrid() {
+    const QVariant buttons = dataController && Invocation::implements(dataController.get(), "tilesButtons()")
+                                 ? Invocation::invoke(dataController.get(), QStringLiteral("tilesButtons"))
+                                 : QVariant(0);
+    rowViewContoller_->tilesButtons = static_cast<qint8>(buttons.toInt());
+    if (!pstcollectionView_)
+        return;
+    if (DeviceHelper::isIPHONENOTCH())
+        pstcollectionView_->setGeometry(gridviewContentSize().toRect());
+    pstcollectionView_->reloadData();
+    if (rowCount() > 0 && selectedRow >= 0) {
+        const QPointer<CollectionViewController> self(this);
+        Dispatch::dispatchAfter(0.1, [self] {
+            if (self)
+                self->internalSelectRow();
+        });
+    }
+}
+
+void CollectionViewController::internalSelectRow() {
+    selectRow(selectedRow);
+}
+
+void CollectionViewController::refreshView() {
+    BaseViewController::refreshView();
+    localLoadData(true);
+}
+
+void CollectionViewController::orientationChanged() {
+    BaseViewController::orientationChanged();
+    clearHeaders();
+    refreshGrid();
+}
+
+void CollectionViewController::clearHeaders() {
+    rowViewContoller_->clear();
+}
+
+void CollectionViewController::changeRowViewController(const QString& rowViewClass) {
+    const qint64 remembered = selectedRow;
+    if (pstcollectionView_) {
+        pstcollectionView_->setDataSource(nullptr);
+        delete pstcollectionView_.data();
+    }
+    makeRowView(rowViewClass);
+    createGrid();
+    selectedRow = remembered;
+    refreshGrid();
+}
+
+void CollectionViewController::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    if (searchBar_)
+        searchBar_->resignFirstResponder();
+}
+
+// ---- selection ----
+
+void CollectionViewController::selectRow(qint64 index) {
+    if (index == -1 || rowCount() == 0 || !pstcollectionView_)
+        return;
+    selectedRow = index;
+    const qint64 current = pstcollectionView_->selectedItem();
+    if (current != index) {
+        if (current >= 0)
+            unselectRow(current);
+        pstcollectionView_->selectItem(index);
+    }
+    if (index >= rowCount()) {
+        selectedRow = -1;
+        return;
+    }
+    flash(index, ThemeColors::RowHighLightColor());
+    if (selectedRow >= 0)
+        tapOnItem(selectedRow);
+}
+
+void CollectionViewController::unselectRow(qint64 index) {
+    if (index == -1)
+        return;
+    flash(index, rowViewContoller_->rowbackColor(index));
+}
+
+void CollectionViewController::flash(qint64 index, const QColor& end) {
+    CollectionViewCell* cell = pstcollectionView_ ? pstcollectionView_->cellForItem(index) : nullptr;
+    if (!cell)
+        return;
+    auto* animation = new QVariantAnimation(cell);
+    animation->setDuration(500);
+    animation->setStartValue(ThemeColors::AnimateColor());
+    animation->setEndValue(end);
+    const QPointer<CollectionViewCell> guard(cell);
+    connect(animation, &QVariantAnimation::valueChanged, cell, [guard](const QVariant& value) {
+        if (guard)
+            guard->setBackgroundColor(value.value<QColor>());
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CollectionViewController::tapOnItem(qint64 index) {
+    Q_UNUSED(index);
+}
+
+void CollectionViewController::tapOnDisclosure(qint64 index) {
+    Q_UNUSED(index);
+}
+
+GMGridDataPtr CollectionViewController::getGMGridData(qint64 index) {
+    return dataController ? dataController->getGMGridData(index) : nullptr;
+}
+
+void CollectionViewController::showHideSearchBar() {
+    if (!searchBar_)
+        return;
+    searchBar_->setHidden(!searchBar_->isHidden());
+    if (pstcollectionView_)
+        pstcollectionView_->setGeometry(gridviewContentSize().toRect());
+}
+
+// ---- search ----
+
+void CollectionViewController::searchBarTextDidChange(const QString& text) {
+    if (!dataController)
+        return;
+    if (!text.isEmpty()) {
+        selectedRow = -1;
+        if (Invocation::implements(dataController.get(), "searchData(QString)"))
+            Invocation::invoke(dataController.get(), QStringLiteral("searchData"), {text});
+        return;
+    }
+    dataController->isSearchActive = false;
+    refreshGrid();
+}
+
+void CollectionViewController::searchBarCancelButtonClicked() {
+    if (!searchBar_)
+        return;
+    const QSignalBlocker quiet(searchBar_.data());
+    searchBar_->setText(QString());
+    searchBar_->setShowsCancelButton(false);
+    searchBar_->resignFirstResponder();
+    searchBarTextDidChange(QString());
+}
+
+// ---- grid protocol ----
+
+ParentPtr CollectionViewController::createParent() const {
+    auto link = std::make_shared<Parent>();
+    link->parent = BaseViewController::parentLink;
+    link->screen = BaseViewController::screen;
+    if (selectedRow != -1 && dataController)
+        link->data = dataController->getRowData(selectedRow);
+    link->dataController = dataController.get();
+    return link;
+}
+
+void CollectionViewController::performSegueWithIdentifier(const QString& identifier, QObject* sender) {
+    ViewController::performSegueWithIdentifier(identifier, sender);
+}
+
+void CollectionViewController::poptoscreen(const QString& screenId) {
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    if (!screenId.isEmpty()) {
+        for (ViewController* each : navigation->viewControllers()) {
+            auto* grid = qobject_cast<BaseViewController*>(each);
+            if (grid && grid->screen && grid->screen->id == screenId) {
+                navigation->popToViewController(each, true);
+                return;
+            }
+        }
+    }
+    navigation->popToRootViewControllerAnimated(true);
+}
+
+qint64 CollectionViewController::rowViewPageSize() const {
+    return rowViewContoller_ ? rowViewContoller_->pageSize() : -1;
+}
+
+bool CollectionViewController::isTileRowView() const {
+    return rowViewContoller_ && rowViewContoller_->isTiles();
+}
+
+// ---- collection view ----
+
+qint64 CollectionViewController::numberOfItems(CollectionView* view) {
+    Q_UNUSED(view);
+    return rowCount();
+}
+
+QSizeF CollectionViewController::sizeForItem(CollectionView* view, qint64 item) {
+    Q_UNUSED(view);
+    return rowViewContoller_->answersRowSizeForIndex() ? rowViewContoller_->getRowSizeForIndex(item)
+                                                       : rowViewContoller_->getRowSize();
+}
+
+void CollectionViewController::configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) {
+    rowViewContoller_->createRow(cell->contentView(), item, sizeForItem(view, item));
+    if (item == selectedRow)
+        cell->setBackgroundColor(ThemeColors::RowHighLightColor());
+}
+
+void CollectionViewController::configureHeader(CollectionView* view, CollectionViewCell* header) {
+    Q_UNUSED(view);
+    header->setBackgroundColor(ThemeColors::toolbarColor());
+    if (rowViewContoller_->answersCreateHeader())
+        rowViewContoller_->CreateHeader(header);
+}
+
+void CollectionViewController::didSelectItem(CollectionView* view, qint64 item) {
+    Q_UNUSED(view);
+    selectRow(item);
+}
+
+void CollectionViewController::didDeselectItem(CollectionView* view, qint64 item) {
+    Q_UNUSED(view);
+    unselectRow(item);
+}
+
+void CollectionViewController::willMoveItem(CollectionView* view, qint64 from, qint64 to) {
+    Q_UNUSED(view);
+    if (rowViewContoller_->answersMoves())
+        rowViewContoller_->WillMoveItemFromIndex(from, to);
+}
+
+void CollectionViewController::didMoveItem(CollectionView* view, qint64 from, qint64 to) {
+    Q_UNUSED(view);
+    if (rowViewContoller_->answersMoves())
+        rowViewContoller_->DidMoveItemFromIndex(from, to);
+}
+
+void CollectionViewController::didSwipe(CollectionView* view, qint64 item, Swipe direction) {
+    Q_UNUSED(view);
+    Q_UNUSED(item);
+    // Swipes only matter while the data controller gives tile buttons.
+    if (rowViewContoller_->tilesButtons == 0)
+        return;
+    const bool editing = direction == Swipe::Left;
+    if (rowViewContoller_->editing == editing)
+        return;
+    rowViewContoller_->editing = editing;
+    refreshGrid();
+}
+
+void CollectionViewController::setPagePicker(PickerWheel* picker) {
+    pagePicker_ = picker;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "framework/data/GridViewControllerProtocol.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "shell/controllers/BaseViewController.h"
+
+#include <QPointer>
+#include <QRectF>
+
+#include "platform/ui/PickerWheel.h"
+class RowViewContoller;
+#include "platform/ui/SearchBar.h"
+
+// The grid of every list, tile and menu screen: a virtual collection view drawn by the screen's row
+// view, with a search bar, selection, swipe-to-edit and the reload cycle.
+class CollectionViewController : public BaseViewController,
+                                 public GridViewControllerProtocol,
+                                 public CollectionViewDataSource {
+    Q_OBJECT
+public:
+    static inline const QString CellIdentifier = QStringLiteral("CELL_CONTENT");
+
+    explicit CollectionViewController(QObject* parent = nullptr);
+    ~CollectionViewController() override;
+
+    qint64 selectedRow = -1;
+    CollectionView* collectionView() const { return pstcollectionView_.data(); }
+    SearchBar* searchBar() const { return searchBar_.data(); }
+    RowViewContoller* rowViewContoller() const { return rowViewContoller_.get(); }
+    PickerWheel* pagePicker() const { return pagePicker_.data(); }
+
+    void initProperties() override;
+    virtual void createGrid();
+    virtual QRectF gridviewContentSize() const;
+    void setBackGround() override;
+    void customViewWillAppear() override;
+    virtual void localLoadData(bool load);
+    virtual void loadData();
+    void afterLoad() override;
+    void refreshGrid() override;
+    void refreshView() override;
+    void orientationChanged() override;
+    void clearHeaders();
+    // Draws the rows with a new row view of that class.
+    void changeRowViewController(const QString& rowViewClass);
+    void viewWillDisappear(bool animated) override;
+
+    void selectRow(qint64 index);
+    void unselectRow(qint64 index);
+    virtual void tapOnItem(qint64 index);
+    virtual void tapOnDisclosure(qint64 index);
+    virtual GMGridDataPtr getGMGridData(qint64 index);
+    virtual void displayPageNumber() {}
+    void showHideSearchBar();
+
+    // Search bar.
+    void searchBarTextDidChange(const QString& text);
+    void searchBarCancelButtonClicked();
+
+    // GridViewControllerProtocol.
+    ScreenDataPtr screen() const override { return BaseViewController::screen; }
+    ParentPtr parentLink() const override { return BaseViewController::parentLink; }
+    bool refresh() const override { return BaseViewController::refresh; }
+    qint64 selectedIndex() const override { return selectedRow; }
+    void setSelectedIndex(qint64 index) override { selectedRow = index; }
+    ParentPtr createParent() const override;
+    void performSegueWithIdentifier(const QString& identifier, QObject* sender) override;
+    void poptoscreen(const QString& screenId) override;
+    qint64 rowViewPageSize() const override;
+    bool isTileRowView() const override;
+    QObject* bridgeDelegate() override { return this; }
+    QString navigationTitle() const override { return title(); }
+
+    // CollectionViewDataSource.
+    qint64 numberOfItems(CollectionView* view) override;
+    void configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) override;
+    QSizeF sizeForItem(CollectionView* view, qint64 item) override;
+    void configureHeader(CollectionView* view, CollectionViewCell* header) override;
+    void didSelectItem(CollectionView* view, qint64 item) override;
+    void didDeselectItem(CollectionView* view, qint64 item) override;
+    void willMoveItem(CollectionView* view, qint64 from, qint64 to) override;
+    void didMoveItem(CollectionView* view, qint64 from, qint64 to) override;
+    void didSwipe(CollectionView* view, qint64 item, Swipe direction) override;
+
+protected:
+    void loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void setPagePicker(PickerWheel* picker);
+    void makeRowView(const QString& rowViewClass);
+    // The rows shown: the search matches while a search is active.
+    qint64 rowCount() const;
+    void internalSelectRow();
+    void flash(qint64 index, const QColor& end);
+
+    QPointer<CollectionView> pstcollectionView_;
+    QPointer<SearchBar> searchBar_;
+    std::unique_ptr<RowViewContoller> rowViewContoller_;
+    QPointer<PickerWheel> pagePicker_;
+};

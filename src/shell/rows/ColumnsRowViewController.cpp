@@ -1,0 +1,252 @@
+#include "shell/rows/ColumnsRowViewController.h"
+
+#include "core/app/VantelAppDelegate.h"
+#include "framework/data/TableDataController.h"
+#include "framework/registry/Invocation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewTag.h"
+#include "shell/controllers/MainCollectionViewController.h"
+#include "shell/controls/DisclosureView.h"
+#include "shell/controls/RowHeaderLabel.h"
+#include "shell/controls/RowLabel.h"
+#include "shell/rows/GridFlowLayout.h"
+#include "shell/theme/ThemeColors.h"
+#include "shell/theme/ThemedImage.h"
+
+#include <QFontMetricsF>
+#include <QWidget>
+
+namespace {
+
+const QString kImagePrefix = QStringLiteral("QDGUDP");
+constexpr int kImageColumnTag = 10001;
+constexpr int kDisclosureHeaderTag = 10000;
+
+template <typename T> T* ensureTagged(QWidget* parent, int tag) {
+    QWidget* found = viewWithTag(parent, tag);
+    if (auto* typed = qobject_cast<T*>(found))
+        return typed;
+    delete found; // another kind of view under the tag, left by another row view
+    auto* made = new T(parent);
+    setViewTag(made, tag);
+    made->show();
+    return made;
+}
+
+double viewWidthOf(const CollectionViewController* grid) {
+    return grid && grid->isViewLoaded() ? grid->gridviewContentSize().width() : 0;
+}
+
+void setFrame(QWidget* view, const QRect& frame) {
+    if (view->geometry() != frame)
+        view->setGeometry(frame);
+}
+
+} // namespace
+
+ColumnsRowViewController::ColumnsRowViewController(QObject* parent) : RowViewContoller(parent) {}
+
+void ColumnsRowViewController::initWithParent(CollectionViewController* grid) {
+    RowViewContoller::initWithParent(grid);
+}
+
+MainCollectionViewController* ColumnsRowViewController::mainGridViewController() const {
+    return qobject_cast<MainCollectionViewController*>(gridViewController());
+}
+
+TableDataController* ColumnsRowViewController::tableController() const {
+    return qobject_cast<TableDataController*>(dataController());
+}
+
+bool ColumnsRowViewController::hasDisclosure() const {
+    const CollectionViewController* grid = gridViewController();
+    return grid && grid->screen() && grid->screen()->disclosure;
+}
+
+double ColumnsRowViewController::viewWidth() const {
+    return viewWidthOf(gridViewController());
+}
+
+qint64 ColumnsRowViewController::pageSize() {
+    const VantelAppDelegate* delegate = VantelAppDelegate::ApplicationDelegate();
+    const Preferences* preferences = delegate ? delegate->currentPreferences() : nullptr;
+    const qint64 rows = preferences ? preferences->rows().toLongLong() : Preferences().rows().toLongLong();
+    return rows <= 0 ? -1 : rows;
+}
+
+std::shared_ptr<CollectionViewLayout> ColumnsRowViewController::makeLayout() {
+    return std::make_shared<GridFlowLayout>(this);
+}
+
+void ColumnsRowViewController::initColumns() {
+    BaseDataController* controller = dataController();
+    image.reset();
+    if (TableDataController* table = tableController()) {
+        const QString name = table->getImage();
+        if (!name.isEmpty())
+            image = name;
+    }
+    if (controller && Invocation::implements(controller, "getDynamicImage(qint64)"))
+        image = QString();
+    if (!columnWidth)
+        columnWidth = getColumnWidths(controller, viewWidth());
+}
+
+QHash<QString, double> ColumnsRowViewController::getColumnWidths(BaseDataController* dataController,
+                                                                 double viewWidth) {
+    QHash<QString, double> widths;
+    if (!dataController || !dataController->table)
+        return widths;
+    const QFontMetricsF header(ThemeColors::RowLabelHeaderFont());
+    const QFontMetricsF row(ThemeColors::RowLabelFont());
+    double textSum = 0;
+    QStringList textColumns;
+    for (const ResponseColumn& column : dataController->table->Columns) {
+        if (column.Name.startsWith(kImagePrefix)) {
+            widths.insert(column.Name, std::max(30.0, header.horizontalAdvance(column.Header)));
+            continue;
+        }
+        if (column.Hide != QLatin1String("N"))
+            continue;
+        const qsizetype length = static_cast<qsizetype>(column.Length);
+        const QString sample = length <= 20 ? QString(length, QLatin1Char('M'))
+                                            : QStringLiteral("MaWq").repeated(length / 4 + 1).left(length);
+        const double width = row.horizontalAdvance(sample);
+        widths.insert(column.Name, width);
+        textSum += width;
+        textColumns.append(column.Name);
+    }
+    if (textSum > 0 && viewWidth > textSum) {
+        const double scale = viewWidth / textSum;
+        for (const QString& name : textColumns)
+            widths[name] *= scale;
+    }
+    return widths;
+}
+
+QSizeF ColumnsRowViewController::getRowSize() {
+    initColumns();
+    const BaseDataController* controller = dataController();
+    double width = 0;
+    const bool hasColumns = controller && controller->table && !controller->table->Columns.isEmpty();
+    if (hasColumns) {
+        for (const ResponseColumn& column : controller->table->Columns)
+            width += columnWidth->value(column.Name, 0);
+    }
+    if (image && hasColumns)
+        width += 30;
+    if (hasDisclosure())
+        width += 30;
+    return QSizeF(width, 30);
+}
+
+QColor ColumnsRowViewController::rowbackColor(qint64 index) {
+    return index % 2 == 1 ? ThemeColors::RowAlternateBackColor() : ThemeColors::RowBackColor();
+}
+
+void ColumnsRowViewController::CreateHeader(QWidget* header) {
+    initColumns();
+    const BaseDataController* controller = dataController();
+    double x = 0;
+    if (hasDisclosure()) {
+        auto* label = ensureTagged<RowHeaderLabel>(header, kDisclosureHeaderTag);
+        setFrame(label, QRect(0, 0, 30, 30));
+        x = 30;
+    }
+    const bool hasColumns = controller && controller->table && !controller->table->Columns.isEmpty();
+    if (image && hasColumns) {
+        auto* label = ensureTagged<RowHeaderLabel>(header, kImageColumnTag);
+        setFrame(label, QRect(qRound(x), 0, 30, 30));
+        label->setText(QString());
+        x += 30;
+    }
+    if (!hasColumns)
+        return;
+    for (const ResponseColumn& column : controller->table->Columns) {
+        if (column.Hide != QLatin1String("N"))
+            continue;
+        const double width = columnWidth->value(column.Name, 0);
+        auto* label = ensureTagged<RowHeaderLabel>(header, 100 + static_cast<int>(column.Order));
+        setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
+        const QString text = column.Name.startsWith(kImagePrefix) ? QString() : column.Header;
+        if (label->text() != text)
+            label->setText(text);
+        x += width;
+    }
+}
+
+void ColumnsRowViewController::placeDisclosure(QWidget* contentView, qint64 index, double& x) {
+    auto* disclosure = viewWithTag<DisclosureView>(contentView, DisclosureView::Tag);
+    if (!disclosure) {
+        disclosure = new DisclosureView(contentView);
+        disclosure->setImage(ThemedImage::themedimageNamed(QStringLiteral("metrodisclosuresmall")),
+                             QStringLiteral("metrodisclosuresmall"));
+        QObject::connect(disclosure, &DisclosureView::clicked, this,
+                         [this, disclosure] { localtapOnDisclousure(disclosure); });
+        disclosure->show();
+    }
+    setFrame(disclosure, QRect(0, 0, 30, 30));
+    disclosure->setIndex(static_cast<quint64>(index));
+    x = 30;
+}
+
+void ColumnsRowViewController::placeImage(QWidget* contentView, int tag, double x, const QString& name) {
+    auto* view = ensureTagged<ImageView>(contentView, tag);
+    setFrame(view, QRect(qRound(x), 0, 30, 30));
+    if (view->imageName() != name || (name.isEmpty() && !view->image().isNull()))
+        view->setImage(ThemedImage::themedimageNamed(name), name);
+}
+
+void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) {
+    Q_UNUSED(cellSize);
+    auto* cell = qobject_cast<CollectionViewCell*>(contentView);
+    if (cell)
+        cell->setBackgroundColor(rowbackColor(index));
+    CollectionViewController* grid = gridViewController();
+    BaseDataController* controller = dataController();
+    if (!grid || !controller || !controller->table)
+        return;
+    const GMGridDataPtr item = grid->getGMGridData(index);
+    const ResponseRowPtr row = item ? item->Data.value<ResponseRowPtr>() : nullptr;
+    const ResponseColumns& columns = controller->table->Columns;
+    const QVariantMap values = row ? row->ToDictionary(columns) : QVariantMap();
+
+    double x = 0;
+    if (hasDisclosure())
+        placeDisclosure(contentView, index, x);
+    // Each row names its own image; a row without one shows none rather than the previous row's.
+    QString rowImage = image.value_or(QString());
+    if (Invocation::implements(controller, "getDynamicImage(qint64)"))
+        rowImage = Invocation::invoke(controller, QStringLiteral("getDynamicImage"), {index}).toString();
+    if (image) {
+        placeImage(contentView, kImageColumnTag, x, rowImage);
+        x += 30;
+    }
+    for (const ResponseColumn& column : columns) {
+        if (column.Hide != QLatin1String("N"))
+            continue;
+        const double width = columnWidth ? columnWidth->value(column.Name, 0) : 0;
+        const int tag = 100 + static_cast<int>(column.Order);
+        if (column.Name.startsWith(kImagePrefix)) {
+            placeImage(contentView, tag, x, values.value(column.Name).toString());
+        } else {
+            auto* label = ensureTagged<RowLabel>(contentView, tag);
+            setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
+            const QString text = values.value(column.Name).toString();
+            if (label->text() != text)
+                label->setText(text);
+        }
+        x += width;
+    }
+}
+
+void ColumnsRowViewController::localtapOnDisclousure(QObject* disclosure) {
+    auto* view = qobject_cast<ImageButton*>(disclosure);
+    CollectionViewController* grid = gridViewController();
+    if (!view || !grid)
+        return;
+    const qint64 index = static_cast<qint64>(view->index());
+    grid->selectedRow = index;
+    grid->selectRow(index);
+    grid->tapOnDisclosure(index);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/rows/RowViewContoller.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+class MainCollectionViewController;
+class TableDataController;
+
+// A column grid over a bridge result table: 30-point rows under a pinned header of column titles.
+class ColumnsRowViewController : public RowViewContoller {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit ColumnsRowViewController(QObject* parent = nullptr);
+
+    void initWithParent(CollectionViewController* grid) override;
+    MainCollectionViewController* mainGridViewController() const;
+
+    // The image column's image name; empty when every row brings its own; unset when there is none.
+    std::optional<QString> image;
+    // Column Name -> width; unset until computed.
+    std::optional<QHash<QString, double>> columnWidth;
+
+    void initColumns();
+    // Widths of the data controller's table's columns in the row font, widened to fill the view.
+    static QHash<QString, double> getColumnWidths(BaseDataController* dataController, double viewWidth);
+
+    QSizeF getRowSize() override;
+    qreal getSpacing() override { return 1; }
+    void clear() override { columnWidth.reset(); }
+    QColor rowbackColor(qint64 index) override;
+    qint64 pageSize() override;
+    bool answersCreateHeader() const override { return true; }
+    void CreateHeader(QWidget* header) override;
+    void createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) override;
+    void localtapOnDisclousure(QObject* disclosure);
+
+protected:
+    std::shared_ptr<CollectionViewLayout> makeLayout() override;
+    TableDataController* tableController() const;
+    bool hasDisclosure() const;
+    double viewWidth() const;
+    // The disclosure arrow at the left of a row; x moves past it.
+    void placeDisclosure(QWidget* contentView, qint64 index, double& x);
+    void placeImage(QWidget* contentView, int tag, double x, const QString& name);
+};

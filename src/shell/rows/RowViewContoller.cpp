@@ -1,0 +1,64 @@
+#include "shell/rows/RowViewContoller.h"
+
+#include "core/helpers/DeviceHelper.h"
+#include "platform/ui/FlowLayout.h"
+#include "shell/controllers/CollectionViewController.h"
+
+RowViewContoller::RowViewContoller(QObject* parent) : QObject(parent) {}
+
+void RowViewContoller::initWithParent(CollectionViewController* grid) {
+    grid_ = grid;
+}
+
+CollectionViewController* RowViewContoller::gridViewController() const {
+    return static_cast<CollectionViewController*>(grid_.data());
+}
+
+BaseDataController* RowViewContoller::dataController() const {
+    const CollectionViewController* grid = gridViewController();
+    return grid ? grid->dataController.get() : nullptr;
+}
+
+QSizeF RowViewContoller::getRowSizeForIndex(qint64 index) {
+    Q_UNUSED(index);
+    return getRowSize();
+}
+
+void RowViewContoller::CreateHeader(QWidget* header) {
+    Q_UNUSED(header);
+}
+
+void RowViewContoller::createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) {
+    Q_UNUSED(contentView);
+    Q_UNUSED(index);
+    Q_UNUSED(cellSize);
+}
+
+qreal RowViewContoller::getSpacing() {
+    return DeviceHelper::isIPHONE() ? 10 : 15;
+}
+
+QColor RowViewContoller::rowbackColor(qint64 index) {
+    Q_UNUSED(index);
+    return {};
+}
+
+std::shared_ptr<CollectionViewLayout> RowViewContoller::collectionViewLayout() {
+    if (!layout_)
+        layout_ = makeLayout();
+    return layout_;
+}
+
+std::shared_ptr<CollectionViewLayout> RowViewContoller::makeLayout() {
+    return std::make_shared<FlowLayout>();
+}
+
+void RowViewContoller::WillMoveItemFromIndex(qint64 from, qint64 to) {
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+}
+
+void RowViewContoller::DidMoveItemFromIndex(qint64 from, qint64 to) {
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+}

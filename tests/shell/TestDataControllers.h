@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/bridge/ResponseRow.h"
+#include "framework/data/GridViewControllerProtocol.h"
+#include "framework/data/TableDataController.h"
+
+// A list controller with the search of the list screens: a row matches when any cell contains the text.
+class SearchingTableController : public TableDataController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit SearchingTableController(QObject* parent = nullptr) : TableDataController(parent) {}
+
+    Q_INVOKABLE void searchData(const QString& text) {
+        isSearchActive = true;
+        searchRows.clear();
+        for (const QVariant& row : rows) {
+            if (matches(row, text))
+                searchRows.append(row);
+        }
+        if (GridViewControllerProtocol* grid = gridViewController())
+            grid->refreshGrid();
+    }
+
+private:
+    bool matches(const QVariant& row, const QString& text) const {
+        if (row.canConvert<GMGridDataPtr>())
+            return row.value<GMGridDataPtr>()->Menu.contains(text, Qt::CaseInsensitive);
+        const ResponseRowPtr cells = row.value<ResponseRowPtr>();
+        if (!cells)
+            return false;
+        for (const ResponseRowColumn& cell : cells->Columns) {
+            if (cell.Value.toString().contains(text, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+};
+
+// Rows name their own image: even rows "doc", odd rows none.
+class DynamicImageController : public SearchingTableController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit DynamicImageController(QObject* parent = nullptr)
+        : SearchingTableController(parent) {}
+    Q_INVOKABLE QString getDynamicImage(qint64 index) {
+        return index % 2 == 0 ? QStringLiteral("doc") : QString();
+    }
+};
+
+// Tiles from fixed texts, with the delete and edit buttons, reorderable; remembers what it was asked.
+class TileListController : public SearchingTableController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TileListController(QObject* parent = nullptr) : SearchingTableController(parent) {}
+    static inline QStringList texts{"apple", "bert", "cara", "dart", "eve"};
+    int removed = 0;
+
+    void loadData(const ParentPtr&) override {
+        rows.clear();
+        for (const QString& text : texts)
+            rows.append(QVariant::fromValue(std::make_shared<GMGridData>(text, QStringLiteral("tile"))));
+    }
+    Q_INVOKABLE int tilesButtons() { return 3; }
+    Q_INVOKABLE void removeTouched(QObject*) { ++removed; }
+    QStringList menus() const {
+        QStringList out;
+        for (const QVariant& row : rows)
+            out.append(row.value<GMGridDataPtr>()->Menu);
+        return out;
+    }
+};
