@@ -8,11 +8,13 @@
 #include "shell/rows/GenericRowViewController.h"
 #include "shell/rows/ListSelectColumnsRowViewController.h"
 #include "shell/rows/ListSelectRowViewController.h"
+#include "shell/rows/ModelColumnsRowViewController.h"
 
 void registerShellClasses() {
     ClassRegistry::registerClass<RowViewContoller>();
     ClassRegistry::registerClass<ColumnsRowViewController>();
     ClassRegistry::registerClass<ListSelectColumnsRowViewController>();
+    ClassRegistry::registerClass<ModelColumnsRowViewController>();
     ClassRegistry::registerClass<GenericRowViewController>();
     ClassRegistry::registerClass<ListSelectRowViewController>();
     ClassRegistry::registerClass<GenericOrderableRowViewController>();

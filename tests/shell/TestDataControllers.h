@@ -21,6 +21,17 @@ public:
             grid->refreshGrid();
     }
 
+    // The page picker's source, as the list screens give it.
+    qint64 numberOfItemsInPickerView(QObject*) override { return table ? qint64(table->TotalPages) : 0; }
+    QString pickerViewTitleForItem(QObject*, qint64 item) override {
+        return QStringLiteral("%1/%2").arg(item + 1).arg(table ? table->TotalPages : 0);
+    }
+    void pickerViewDidSelectItem(QObject*, qint64 item) override {
+        if (GridViewControllerProtocol* grid = gridViewController())
+            grid->setSelectedIndex(-1);
+        navigateToPageNumber(item + 1);
+    }
+
 private:
     bool matches(const QVariant& row, const QString& text) const {
         if (row.canConvert<GMGridDataPtr>())

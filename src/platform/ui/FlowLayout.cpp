@@ -23,7 +23,8 @@ void FlowLayout::prepareLayout() {
     qreal bottom = 0;
     for (qint64 i = 0; i < count; ++i) {
         const QSizeF size = view->sizeForItem(i);
-        if (x > inset_.left() && x + size.width() > width - inset_.right()) {
+        // Sizes computed in single precision may overshoot the line by a fraction of a point.
+        if (x > inset_.left() && x + size.width() > width - inset_.right() + 0.5) {
             x = inset_.left();
             y += lineHeight + line_;
             lineHeight = 0;

@@ -1,0 +1,180 @@
+#include "shell/rows/ModelColumnsRowViewController.h"
+
+#include "framework/data/TableDataController.h"
+#include "framework/registry/Invocation.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewTag.h"
+#include "shell/controllers/CollectionViewController.h"
+#include "shell/controls/RowHeaderLabel.h"
+#include "shell/controls/RowLabel.h"
+#include "shell/theme/ThemedImage.h"
+
+#include <QPixmap>
+
+namespace {
+
+const QString kImagePrefix = QStringLiteral("QDGUDP");
+constexpr int kImageColumnTag = 10001;
+
+void setFrame(QWidget* view, const QRect& frame) {
+    if (view->geometry() != frame)
+        view->setGeometry(frame);
+}
+
+template <typename T> T* ensureTagged(QWidget* parent, int tag, bool* made = nullptr) {
+    QWidget* found = viewWithTag(parent, tag);
+    if (auto* typed = qobject_cast<T*>(found))
+        return typed;
+    delete found;
+    auto* view = new T(parent);
+    setViewTag(view, tag);
+    view->show();
+    if (made)
+        *made = true;
+    return view;
+}
+
+} // namespace
+
+ModelColumnsRowViewController::ModelColumnsRowViewController(QObject* parent)
+    : ColumnsRowViewController(parent) {}
+
+void ModelColumnsRowViewController::initColumns() {
+    BaseDataController* controller = dataController();
+    image.reset();
+    if (TableDataController* table = tableController()) {
+        const QString name = table->getImage();
+        if (!name.isEmpty())
+            image = name;
+    }
+    if (controller && Invocation::implements(controller, "getDynamicImage(qint64)"))
+        image = QString();
+    if (modelColumnWidth)
+        return;
+    modelColumnWidth.emplace();
+    headers.clear();
+    if (!controller)
+        return;
+    if (Invocation::implements(controller, "columnHeaders()"))
+        headers = Invocation::invoke(controller, QStringLiteral("columnHeaders")).toStringList();
+    const QVariantList widths = Invocation::implements(controller, "columnWidths()")
+                                    ? Invocation::invoke(controller, QStringLiteral("columnWidths")).toList()
+                                    : QVariantList();
+    double textSum = 0;
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const double width = widths.value(i).toDouble();
+        modelColumnWidth->insert(headers.at(i), width);
+        if (!headers.at(i).startsWith(kImagePrefix))
+            textSum += width;
+    }
+    const double view = viewWidth();
+    if (textSum > 0 && view > textSum) {
+        for (const QString& header : std::as_const(headers)) {
+            if (!header.startsWith(kImagePrefix))
+                (*modelColumnWidth)[header] *= view / textSum;
+        }
+    }
+}
+
+QSizeF ModelColumnsRowViewController::getRowSize() {
+    initColumns();
+    double width = 0;
+    for (const QString& header : std::as_const(headers))
+        width += modelColumnWidth->value(header, 0);
+    if (image)
+        width += 30;
+    if (hasDisclosure())
+        width += 30;
+    return QSizeF(width, 30);
+}
+
+void ModelColumnsRowViewController::CreateHeader(QWidget* header) {
+    initColumns();
+    const BaseDataController* controller = dataController();
+    double x = 0;
+    if (hasDisclosure()) {
+        setFrame(ensureTagged<RowHeaderLabel>(header, 10000), QRect(0, 0, 30, 30));
+        x = 30;
+    }
+    if (image) {
+        auto* label = ensureTagged<RowHeaderLabel>(header, kImageColumnTag);
+        setFrame(label, QRect(qRound(x), 0, 30, 30));
+        label->setText(QString());
+        x += 30;
+    }
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const QString& text = headers.at(i);
+        const double width = modelColumnWidth->value(text, 0);
+        const int tag = 100 + static_cast<int>(i);
+        bool made = false;
+        auto* label = ensureTagged<RowHeaderLabel>(header, tag, &made);
+        if (made)
+            connect(label, &RowHeaderLabel::touched, this, [this, tag] { headerLabelTouched(tag); });
+        setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
+        QString mark;
+        if (controller) {
+            for (const SortPtr& sort : controller->sorts) {
+                if (sort && sort->Header == text)
+                    mark = sort->Ascending ? QStringLiteral("↓") : QStringLiteral("↑");
+            }
+        }
+        const QString shown = text.startsWith(kImagePrefix) ? QString() : mark + text;
+        if (label->text() != shown)
+            label->setText(shown);
+        x += width;
+    }
+}
+
+void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) {
+    Q_UNUSED(cellSize);
+    if (auto* cell = qobject_cast<CollectionViewCell*>(contentView))
+        cell->setBackgroundColor(rowbackColor(index));
+    BaseDataController* controller = dataController();
+    if (!controller)
+        return;
+    const QVariantList values =
+        Invocation::implements(controller, "columnValues(qint64)")
+            ? Invocation::invoke(controller, QStringLiteral("columnValues"), {index}).toList()
+            : QVariantList();
+    double x = 0;
+    if (hasDisclosure())
+        placeDisclosure(contentView, index, x);
+    QString rowImage = image.value_or(QString());
+    if (Invocation::implements(controller, "getDynamicImage(qint64)"))
+        rowImage = Invocation::invoke(controller, QStringLiteral("getDynamicImage"), {index}).toString();
+    if (image) {
+        const QVariant picture =
+            Invocation::implements(controller, "getDynamicUIImage(qint64)")
+                ? Invocation::invoke(controller, QStringLiteral("getDynamicUIImage"), {index})
+                : QVariant();
+        if (picture.canConvert<QPixmap>() && !picture.value<QPixmap>().isNull()) {
+            auto* view = ensureTagged<ImageView>(contentView, kImageColumnTag);
+            setFrame(view, QRect(qRound(x), 0, 30, 30));
+            view->setImage(picture.value<QPixmap>(), QString());
+        } else {
+            placeImage(contentView, kImageColumnTag, x, rowImage);
+        }
+        x += 30;
+    }
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const double width = modelColumnWidth->value(headers.at(i), 0);
+        const int tag = 100 + static_cast<int>(i);
+        const QString text = values.value(i).toString();
+        if (headers.at(i).startsWith(kImagePrefix)) {
+            placeImage(contentView, tag, x, text);
+        } else {
+            auto* label = ensureTagged<RowLabel>(contentView, tag);
+            setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
+            if (label->text() != text)
+                label->setText(text);
+        }
+        x += width;
+    }
+}
+
+void ModelColumnsRowViewController::headerLabelTouched(int tag) {
+    BaseDataController* controller = dataController();
+    if (controller && Invocation::implements(controller, "headerLabelTouched(qint64)"))
+        Invocation::invoke(controller, QStringLiteral("headerLabelTouched"), {qint64(tag - 100)});
+}

@@ -1,0 +1,185 @@
+#include "GridScreenFixture.h"
+
+#include "core/bridge/BridgeResponse.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PickerWheel.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/ViewTag.h"
+#include "shell/controls/DisclosureView.h"
+#include "shell/rows/RowViewContoller.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+class GridNavigationTest : public GridScreenFixture {
+protected:
+    void SetUp() override {
+        GridScreenFixture::SetUp();
+        definitions.insert(QStringLiteral("SCREEN_CHILD"), [] {
+            auto screen = tableScreen();
+            screen->id = QStringLiteral("SCREEN_CHILD");
+            screen->title = QStringLiteral("Columns");
+            screen->disclosure = false;
+            return screen;
+        });
+    }
+};
+
+TEST_F(GridNavigationTest, disclosureTapOpensTheChildScreenWithItsParentLink) {
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    bridge.clearRequests();
+    auto* arrow = viewWithTag<DisclosureView>(grid->collectionView()->cellForItem(2), DisclosureView::Tag);
+    ASSERT_NE(arrow, nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+
+    NavigationController* navigation = window->navigationController();
+    ASSERT_EQ(navigation->depth(), 2);
+    EXPECT_EQ(grid->selectedRow, 2);
+    auto* child = qobject_cast<MainCollectionViewController*>(navigation->topViewController());
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->screen(), nullptr);
+    EXPECT_EQ(child->screen()->id, "SCREEN_CHILD");
+    EXPECT_EQ(child->callingViewController, grid);
+    const ParentPtr link = child->parentLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->screen.lock(), grid->screen());
+    EXPECT_EQ(link->dataController, grid->dataController.get());
+    EXPECT_EQ(link->data.value<ResponseRowPtr>(), grid->dataController->rows.at(2).value<ResponseRowPtr>());
+    // The child loads its own rows.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowsShown(child) == 5 && child->hudCount == 0; }, 15000));
+    EXPECT_EQ(navigation->navigationBar()->title(), "Columns");
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(GridNavigationTest, searchNarrowsTheRowsAndCancelRestoresThem) {
+    rowCount = 12;
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    grid->selectedRow = 3;
+    QTest::keyClicks(grid->searchBar()->field(), QStringLiteral("Tables 1"));
+    EXPECT_EQ(rowsShown(grid), 3); // 1, 10, 11
+    EXPECT_EQ(grid->selectedRow, -1);
+    EXPECT_TRUE(grid->dataController->isSearchActive);
+
+    grid->searchBar()->setShowsCancelButton(true);
+    QTest::mouseClick(grid->searchBar()->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(grid->searchBar()->text(), "");
+    EXPECT_FALSE(grid->dataController->isSearchActive);
+    EXPECT_EQ(rowsShown(grid), 12);
+}
+
+TEST_F(GridNavigationTest, overlayStaysUpUntilEveryRequestOfTheScreenCompleted) {
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    ASSERT_EQ(grid->hudCount, 0u);
+    grid->showHud();
+    grid->showHud();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 2; }, 2000));
+    ASSERT_NE(grid->HUD(), nullptr);
+    EXPECT_TRUE(grid->HUD()->isVisible());
+    EXPECT_FALSE(window->navigationController()->navigationBar()->isEnabled());
+    grid->hideHud();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 1; }, 2000));
+    EXPECT_TRUE(grid->HUD()->isVisible());
+    grid->hideHud();
+    grid->hideHud(); // unmatched: the count stays at 0
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->HUD()->isVisible(); }, 2000));
+    QTest::qWait(0);
+    EXPECT_EQ(grid->hudCount, 0u);
+    EXPECT_TRUE(window->navigationController()->navigationBar()->isEnabled());
+
+    grid->showHud();
+    grid->showHud();
+    grid->showHud();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 3; }, 2000));
+    grid->forceHideHud();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 0 && !grid->HUD()->isVisible(); }, 2000));
+}
+
+TEST_F(GridNavigationTest, transportFailureShowsItsDescriptionAndKeepsTheRows) {
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    // The bridge goes away; the reload fails in transport.
+    BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), 1, 5});
+    grid->refreshView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty() && grid->hudCount == 0; }, 15000));
+    EXPECT_FALSE(alerts.first().isEmpty());
+    EXPECT_EQ(rowsShown(grid), 5);
+
+    alerts.clear();
+    auto failed = std::make_shared<BridgeResponse>();
+    failed->error = ErrorInfo{QStringLiteral("net"), 7, QStringLiteral("The bridge could not be reached.")};
+    grid->requestCompleted(failed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 2000));
+    EXPECT_EQ(alerts, QStringList{"The bridge could not be reached."});
+}
+
+TEST_F(GridNavigationTest, pagePickerShowsThePagesAndChoosingOneLoadsIt) {
+    totalPages = 4;
+    definitions.insert(QStringLiteral("SCREEN_PAGED"), [] {
+        auto screen = tableScreen();
+        screen->buttonBits.setCapacity(BitManager::ButtonCount);
+        const quint32 pager = 7;
+        screen->buttonBits = BitManager::createButtonVector(&pager, 1);
+        return screen;
+    });
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_PAGED"), kPad);
+    PickerWheel* picker = grid->pagePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(grid->rightBarButtonItem(), picker);
+    EXPECT_EQ(picker->numberOfItems(), 4);
+    EXPECT_EQ(picker->selectedItem(), 0);
+    EXPECT_EQ(picker->titleForItem(2), "3/4");
+
+    bridge.clearRequests();
+    picker->chooseItem(2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->dataController->table->CurrentPage == 3; }, 15000));
+    const QJsonObject asked = bridge.lastRequest().body.value("Tables").toArray().first().toObject();
+    EXPECT_EQ(asked.value("Page").toInt(), 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->selectedItem() == 2; }, 2000));
+    EXPECT_EQ(window->navigationController()->navigationBar()->rightItem(), picker);
+}
+
+TEST_F(GridNavigationTest, tablePickerShowsOnTheNextReloadAndSwitchesTables) {
+    secondTable = true;
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    EXPECT_EQ(grid->dataController->pickerData, (QStringList{"T1", "T2"}));
+    EXPECT_EQ(grid->pickerView(), nullptr); // the immediate redraw came before the reply
+
+    grid->refreshView();
+    ASSERT_NE(grid->pickerView(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 0; }, 15000));
+    RowViewContoller* before = grid->rowViewContoller();
+    grid->selectedRow = 1;
+    grid->pickerView()->chooseItem(1);
+    EXPECT_EQ(grid->dataController->table->Name, "Views");
+    EXPECT_EQ(rowsShown(grid), 2);
+    EXPECT_EQ(grid->selectedRow, -1);
+    EXPECT_NE(grid->rowViewContoller(), before);
+}
+
+TEST_F(GridNavigationTest, rootWithoutAScreenShowsTheSavedBridgesScreenEmptyWithoutErrors) {
+    Storyboard::main().resetForTesting();
+    registerShellClasses();
+    QString asked;
+    AppDelegateRegistry::setScreenLookup([&](const QString& id, const std::shared_ptr<void>&) {
+        asked = id;
+        auto screen = std::make_shared<ScreenData>();
+        screen->id = id;
+        screen->title = QStringLiteral("Bridges");
+        screen->rowView = QStringLiteral("ModelColumnsRowViewController");
+        screen->dataController = QStringLiteral("BridgeDataController"); // not registered yet
+        return std::static_pointer_cast<void>(screen);
+    });
+    window = std::make_unique<MainWindow>();
+    window->show();
+    auto* root =
+        qobject_cast<MainCollectionViewController*>(window->navigationController()->rootViewController());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(asked, "SCREEN_BRIDGE");
+    EXPECT_EQ(root->screen()->id, "SCREEN_BRIDGE");
+    EXPECT_EQ(rowsShown(root), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->hudCount == 0; }, 2000));
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "GridScreenFixture.h"
+
+#include "platform/ui/ViewTag.h"
+#include "shell/controls/DisclosureView.h"
+#include "shell/controls/MetroImageView.h"
+#include "shell/controls/MetroLabel.h"
+#include "shell/controls/TilesButtonView.h"
+#include "shell/rows/GenericRowViewController.h"
+#include <QLineEdit>
+
+namespace {
+
+class TileGridTest : public GridScreenFixture {
+protected:
+    void SetUp() override {
+        GridScreenFixture::SetUp();
+        definitions.insert(QStringLiteral("SCREEN_TILES"), [] {
+            auto screen = std::make_shared<ScreenData>();
+            screen->id = QStringLiteral("SCREEN_TILES");
+            screen->title = QStringLiteral("Tiles");
+            screen->dataController = QStringLiteral("TileListController");
+            screen->rowView = QStringLiteral("GenericOrderableRowViewController");
+            screen->disclosure = true;
+            return screen;
+        });
+    }
+    TileListController* tiles(MainCollectionViewController* grid) {
+        return qobject_cast<TileListController*>(grid->dataController.get());
+    }
+};
+
+TEST_F(TileGridTest, tilesShowImageTextAndDisclosureInBothIdioms) {
+    struct Case {
+        QSize window;
+        int perLine;
+    };
+    for (const Case& c : {Case{kPhone, 1}, Case{QSize(768, 900), 2}, Case{kPad, 3}}) {
+        MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TILES"), c.window);
+        const double w = grid->gridviewContentSize().width();
+        const QSizeF size = grid->rowViewContoller()->getRowSize();
+        if (c.perLine == 1) {
+            EXPECT_DOUBLE_EQ(size.width(), w - 20);
+        }
+        EXPECT_EQ(size.height(), 50);
+        CollectionViewCell* first = grid->collectionView()->cellForItem(0);
+        CollectionViewCell* next = grid->collectionView()->cellForItem(c.perLine);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(next, nullptr);
+        EXPECT_GT(next->y(), first->y()) << c.window.width(); // the line holds perLine tiles
+        EXPECT_EQ(grid->collectionView()->cellForItem(c.perLine - 1)->y(), first->y());
+
+        EXPECT_EQ(viewWithTag<MetroLabel>(first, MetroLabel::Tag)->text(), "apple");
+        EXPECT_EQ(viewWithTag<MetroLabel>(first, MetroLabel::Tag)->x(), 51);
+        EXPECT_EQ(viewWithTag<MetroImageView>(first, MetroImageView::Tag)->imageName(), "tile");
+        auto* arrow = viewWithTag<DisclosureView>(first, DisclosureView::Tag);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->geometry(), QRect(first->width() - 50, 0, 50, 50));
+        window.reset();
+    }
+}
+
+TEST_F(TileGridTest, leftSwipeShowsTheTileButtonsAndRightSwipeHidesThem) {
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TILES"), kPhone);
+    CollectionView* view = grid->collectionView();
+    EXPECT_EQ(grid->rowViewContoller()->tilesButtons, 3);
+    view->swipeItem(1, CollectionViewDataSource::Swipe::Left);
+    CollectionViewCell* cell = view->cellForItem(1);
+    auto* remove = viewWithTag<TilesButtonView>(cell, 2002);
+    auto* edit = viewWithTag<TilesButtonView>(cell, 2001);
+    ASSERT_NE(remove, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(remove->isVisible());
+    EXPECT_EQ(remove->x(), cell->width() - 30);
+    EXPECT_EQ(edit->x(), cell->width() - 65);
+    EXPECT_FALSE(viewWithTag(cell, DisclosureView::Tag)->isVisible());
+
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(tiles(grid)->removed, 1);
+    EXPECT_EQ(grid->selectedRow, 1);
+    EXPECT_EQ(tiles(grid)->lastClickedButton, 3u);
+
+    view->swipeItem(1, CollectionViewDataSource::Swipe::Right);
+    cell = view->cellForItem(1);
+    EXPECT_FALSE(viewWithTag(cell, 2002)->isVisible());
+    EXPECT_TRUE(viewWithTag(cell, DisclosureView::Tag)->isVisible());
+}
+
+TEST_F(TileGridTest, dragDuringASearchMovesTheItemShownAtThatPlace) {
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TILES"), kPhone);
+    QTest::keyClicks(grid->searchBar()->field(), QStringLiteral("rt"));
+    ASSERT_EQ(rowsShown(grid), 2); // bert, dart
+    CollectionView* view = grid->collectionView();
+    ASSERT_TRUE(view->beginInteractiveMovement(1));
+    view->updateInteractiveMovement(view->collectionViewLayout()->layoutAttributesForItem(0).frame.center());
+    view->endInteractiveMovement();
+    EXPECT_EQ(tiles(grid)->menus(), (QStringList{"apple", "dart", "bert", "cara", "eve"}));
+    EXPECT_EQ(viewWithTag<MetroLabel>(view->cellForItem(0), MetroLabel::Tag)->text(), "dart");
+    EXPECT_EQ(grid->selectedRow, 0);
+}
+
+TEST_F(TileGridTest, padColumnsFollowTheWidthUnlessTheDataControllerFixesThem) {
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TILES"), kPad);
+    auto* rows = qobject_cast<GenericRowViewController*>(grid->rowViewContoller());
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->dynamicColumns(), 3);
+    EXPECT_DOUBLE_EQ(rows->getRowSize().width(), static_cast<float>((1024 - 60.0) / 3));
+    grid->dataController->ipadColumns = 2;
+    EXPECT_EQ(rows->ipadcolumns(), 2);
+    EXPECT_DOUBLE_EQ(rows->getRowSize().width(), static_cast<float>((1024 - 45.0) / 2));
+}
+
+} // namespace
