@@ -79,6 +79,7 @@ void CollectionViewController::createGrid() {
     grid->setCellReuseIdentifier(CellIdentifier);
     grid->setDataSource(this);
     grid->registerHeader(qobject_cast<ColumnsRowViewController*>(rowViewContoller_.get()) != nullptr);
+    grid->viewport()->setBackgroundRole(QPalette::Window);
     QPalette palette = grid->viewport()->palette();
     palette.setColor(QPalette::Window, ThemeColors::BackColor());
     grid->viewport()->setPalette(palette);

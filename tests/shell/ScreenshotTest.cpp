@@ -1,0 +1,53 @@
+#include "GridScreenFixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSet>
+
+namespace {
+
+// Writes pictures of a tile grid and a column grid in both idioms next to the test binary, for review.
+class ScreenshotTest : public GridScreenFixture {
+protected:
+    void SetUp() override {
+        GridScreenFixture::SetUp();
+        definitions.insert(QStringLiteral("SCREEN_TILES"), [] {
+            auto screen = std::make_shared<ScreenData>();
+            screen->id = QStringLiteral("SCREEN_TILES");
+            screen->title = QStringLiteral("Databases");
+            screen->dataController = QStringLiteral("TileListController");
+            screen->rowView = QStringLiteral("GenericRowViewController");
+            screen->disclosure = true;
+            return screen;
+        });
+    }
+
+    void shoot(const QString& screenId, QSize size, const QString& file) {
+        MainCollectionViewController* grid = open(screenId, size);
+        ASSERT_NE(grid, nullptr);
+        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
+        // Pending layout requests (the hidden toolbar's space) are settled before the picture.
+        QCoreApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        ASSERT_TRUE(picture.save(path)) << path.toStdString();
+        const QImage read(path);
+        EXPECT_EQ(read.size(), window->size());
+        // Something was drawn: rows, texts and images, not a flat picture.
+        QSet<QRgb> colours;
+        for (int y = 0; y < read.height(); y += 7)
+            for (int x = 0; x < read.width(); x += 7)
+                colours.insert(read.pixel(x, y));
+        EXPECT_GT(colours.size(), 8);
+        window.reset();
+    }
+};
+
+TEST_F(ScreenshotTest, writesTileAndColumnGridsInBothIdioms) {
+    rowCount = 40;
+    shoot(QStringLiteral("SCREEN_TILES"), kPhone, QStringLiteral("grid-tiles-phone.png"));
+    shoot(QStringLiteral("SCREEN_TILES"), kPad, QStringLiteral("grid-tiles-pad.png"));
+    shoot(QStringLiteral("SCREEN_TABLES"), kPhone, QStringLiteral("grid-columns-phone.png"));
+    shoot(QStringLiteral("SCREEN_TABLES"), kPad, QStringLiteral("grid-columns-pad.png"));
+}
+
+} // namespace
