@@ -4,11 +4,13 @@
 #include "platform/ui/Storyboard.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/rows/ColumnsRowViewController.h"
+#include "shell/rows/FilterRowViewController.h"
 #include "shell/rows/GenericOrderableRowViewController.h"
 #include "shell/rows/GenericRowViewController.h"
 #include "shell/rows/ListSelectColumnsRowViewController.h"
 #include "shell/rows/ListSelectRowViewController.h"
 #include "shell/rows/ModelColumnsRowViewController.h"
+#include "shell/rows/SortRowViewController.h"
 
 void registerShellClasses() {
     ClassRegistry::registerClass<RowViewContoller>();
@@ -18,6 +20,8 @@ void registerShellClasses() {
     ClassRegistry::registerClass<GenericRowViewController>();
     ClassRegistry::registerClass<ListSelectRowViewController>();
     ClassRegistry::registerClass<GenericOrderableRowViewController>();
+    ClassRegistry::registerClass<FilterRowViewController>();
+    ClassRegistry::registerClass<SortRowViewController>();
     ClassRegistry::registerClass<MainCollectionViewController>();
 
     Storyboard& board = Storyboard::main();

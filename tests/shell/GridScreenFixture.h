@@ -39,6 +39,7 @@ protected:
         ClassRegistry::registerClass<SearchingTableController>();
         ClassRegistry::registerClass<DynamicImageController>();
         ClassRegistry::registerClass<TileListController>();
+        ClassRegistry::registerClass<EditorListController>();
         ASSERT_TRUE(bridge.start());
         BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
         BridgeCaller::setToken(QStringLiteral("SESSION"));

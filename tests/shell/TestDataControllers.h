@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/bridge/Filter.h"
 #include "core/bridge/ResponseRow.h"
+#include "core/bridge/Sort.h"
 #include "framework/data/GridViewControllerProtocol.h"
 #include "framework/data/TableDataController.h"
 
@@ -79,4 +81,36 @@ public:
             out.append(row.value<GMGridDataPtr>()->Menu);
         return out;
     }
+};
+
+// The rows of a filter or sort editor: one filter and one sort per row.
+class EditorListController : public SearchingTableController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit EditorListController(QObject* parent = nullptr) : SearchingTableController(parent) {}
+
+    void loadData(const ParentPtr&) override {
+        rows.clear();
+        for (bool ascending : {true, false}) {
+            auto sort = std::make_shared<Sort>();
+            sort->Header = ascending ? QStringLiteral("Name") : QStringLiteral("Size");
+            sort->Ascending = ascending;
+            auto filter = std::make_shared<Filter>();
+            filter->AndOr = QStringLiteral("AND");
+            filter->Header = sort->Header;
+            filter->Operator = QStringLiteral("=");
+            filter->Value = QStringLiteral("x");
+            auto item = std::make_shared<GMGridData>(QVariant::fromValue(sort));
+            item->Menu = sort->Header;
+            rows.append(QVariant::fromValue(item));
+            filters.append(filter);
+        }
+    }
+    GMGridDataPtr getGMGridData(qint64 index) override {
+        const GMGridDataPtr item = TableDataController::getGMGridData(index);
+        if (item && showFilters)
+            return std::make_shared<GMGridData>(QVariant::fromValue(filters.value(index)));
+        return item;
+    }
+    static inline bool showFilters = false;
 };

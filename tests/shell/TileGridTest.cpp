@@ -6,6 +6,7 @@
 #include "shell/controls/MetroLabel.h"
 #include "shell/controls/TilesButtonView.h"
 #include "shell/rows/GenericRowViewController.h"
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -107,6 +108,41 @@ TEST_F(TileGridTest, padColumnsFollowTheWidthUnlessTheDataControllerFixesThem) {
     grid->dataController->ipadColumns = 2;
     EXPECT_EQ(rows->ipadcolumns(), 2);
     EXPECT_DOUBLE_EQ(rows->getRowSize().width(), static_cast<float>((1024 - 45.0) / 2));
+}
+
+TEST_F(TileGridTest, filterAndSortEditorsDrawTheirRecords) {
+    struct Case {
+        const char* rowView;
+        bool filters;
+        QStringList texts;
+        double height;
+    };
+    const Case cases[] = {
+        {"SortRowViewController", false, {"Name Ascending"}, 30},
+        {"FilterRowViewController",
+         true,
+         {"AndOr", "AND", "Column", "Name", "Operator", "=", "Value", "x"},
+         120},
+    };
+    for (const Case& c : cases) {
+        EditorListController::showFilters = c.filters;
+        const QString rowView = QString::fromLatin1(c.rowView);
+        definitions.insert(QStringLiteral("SCREEN_EDITOR"), [rowView] {
+            auto screen = std::make_shared<ScreenData>();
+            screen->id = QStringLiteral("SCREEN_EDITOR");
+            screen->dataController = QStringLiteral("EditorListController");
+            screen->rowView = rowView;
+            return screen;
+        });
+        MainCollectionViewController* grid = open(QStringLiteral("SCREEN_EDITOR"), kPhone);
+        EXPECT_EQ(grid->rowViewContoller()->getRowSize().height(), c.height);
+        QStringList texts;
+        for (QLabel* label : grid->collectionView()->cellForItem(0)->findChildren<QLabel*>())
+            texts.append(label->text());
+        EXPECT_EQ(texts, c.texts) << c.rowView;
+        window.reset();
+    }
+    EditorListController::showFilters = false;
 }
 
 } // namespace
