@@ -5,13 +5,12 @@
 #include "framework/factory/ScreenFactory.h"
 
 ScreenDataPtr Screens::GetScreen(const QString& screenId, const ParentPtr& parent) {
-    if (VantelAppDelegate* delegate = VantelAppDelegate::ApplicationDelegate()) {
-        // Core carries screens as opaque pointers; the registered lookup is the framework's own, so the
-        // pointer it gives back is a ScreenData.
-        if (auto screen = std::static_pointer_cast<ScreenData>(
-                delegate->GetScreen(screenId, std::static_pointer_cast<void>(parent))))
-            return screen;
-    }
+    // Core carries screens as opaque pointers; the registered lookup is the framework's own, so the
+    // pointer it gives back is a ScreenData.
+    VantelAppDelegate* delegate = VantelAppDelegate::ApplicationDelegate();
+    if (delegate && AppDelegateRegistry::screenLookup())
+        return std::static_pointer_cast<ScreenData>(
+            delegate->GetScreen(screenId, std::static_pointer_cast<void>(parent)));
     return ScreenFactory::GetScreen(screenId, parent);
 }
 

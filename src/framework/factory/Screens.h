@@ -11,7 +11,8 @@ class Screens {
 public:
     Screens() = delete;
 
-    // Never null.
+    // The delegate's answer when a lookup is registered with it (a test may answer null); otherwise the
+    // factory's, which is never null.
     static ScreenDataPtr GetScreen(const QString& screenId, const ParentPtr& parent);
 
     // Start-up: points the application delegate's screen lookup at the screen factory.
