@@ -2,9 +2,15 @@
 
 #include "platform/AlertView.h"
 
-RecordingAlertPresenter::RecordingAlertPresenter() : previous_(AlertPresenter::setCurrent(this)) {}
+RecordingAlertPresenter::RecordingAlertPresenter()
+    : previous_(AlertPresenter::setCurrent(this)), previousSink_(AlertSink::setPresenter({})),
+      previousAnsweringSink_(AlertSink::setAnsweringPresenter({})) {
+    AlertPresenter::installIntoAlertSink();
+}
 
 RecordingAlertPresenter::~RecordingAlertPresenter() {
+    AlertSink::setPresenter(std::move(previousSink_));
+    AlertSink::setAnsweringPresenter(std::move(previousAnsweringSink_));
     AlertPresenter::setCurrent(previous_);
     clear();
 }

@@ -10,7 +10,7 @@
 class AlertView;
 
 // Keeps the alerts it is given instead of showing them, so tests (and runs without a screen) can read and
-// answer them. While it lives it is the current presenter.
+// answer them. While it lives it is the current presenter and AlertSink's alerts come to it as well.
 class RecordingAlertPresenter : public AlertPresenter {
 public:
     // What the alert held when it was shown; kept after the alert itself is gone.
@@ -39,6 +39,8 @@ public:
 
 private:
     AlertPresenter* previous_ = nullptr;
+    AlertSink::Presenter previousSink_;
+    AlertSink::AnsweringPresenter previousAnsweringSink_;
     QList<Shown> shown_;
     QList<QPointer<AlertView>> alerts_;
 };
