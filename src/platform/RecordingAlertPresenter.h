@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/AlertPresenter.h"
+#include "platform/AlertView.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
-class AlertView;
 
 // Keeps the alerts it is given instead of showing them, so tests (and runs without a screen) can read and
 // answer them. While it lives it is the current presenter and AlertSink's alerts come to it as well.

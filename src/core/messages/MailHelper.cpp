@@ -55,7 +55,7 @@ void MailHelper::sendEmailToWithAttachment(const QString& to, const QString& sub
     if (!canSendMail())
         return;
     MailDraft draft = draftFor(to, subject, LocalizedStrings::AttachedCSV());
-    // toUtf8 replaces what cannot be encoded (lone surrogates) rather than failing.
+    // Lossy on purpose: what UTF-8 cannot hold (a lone surrogate) becomes "?" rather than losing the mail.
     draft.attachments.append({QStringLiteral("data.csv"), QStringLiteral("text/csv"), body.toUtf8()});
     present(draft, ViewController);
 }
