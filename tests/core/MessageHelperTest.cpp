@@ -176,7 +176,7 @@ TEST_F(MessageHelperTest, throwIfErrorRaisesPLNExceptionWithTheDescription) {
         ErrorInfo error;
         const char* reason;
     } cases[] = {
-        {{"NSCocoaErrorDomain", 4, "The file doesn’t exist."}, "The file doesn’t exist."},
+        {{"FileError", 4, "The file doesn’t exist."}, "The file doesn’t exist."},
         // Without a sentence the user still learns what failed.
         {{"StoreError", 7, ""}, "Error Domain=StoreError Code=7 \"\""},
     };

@@ -87,7 +87,7 @@ TEST_F(MailComposerTest, desktopProbeAsksForAMessageOrMailtoHandler) {
         const char* script;
         bool known;
     } cases[] = {
-        {"[ \"$3\" = message/rfc822 ] && echo thunder.desktop; exit 0", true},
+        {"[ \"$3\" = message/rfc822 ] && echo letters.desktop; exit 0", true},
         {"[ \"$3\" = x-scheme-handler/mailto ] && echo mailer.desktop; exit 0", true},
         {"exit 0", false},
         {"echo broken.desktop; exit 1", false},
