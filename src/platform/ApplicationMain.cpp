@@ -2,11 +2,11 @@
 
 #include "platform/MainWindow.h"
 
-#include <QApplication>
+#include "platform/GuardedApplication.h"
 #include <QTimer>
 
 int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& factory) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellorin"));
     QApplication::setOrganizationName(QStringLiteral("Pellorin"));
 

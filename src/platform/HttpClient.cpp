@@ -21,6 +21,7 @@ struct CallOptions {
     bool validateTls = true;
     std::function<void(const QJsonDocument&)> onPool;
     std::function<void(const HttpReply&)> done;
+    HttpClient::BodyReader readBody; // set: the raw body goes to it instead of the JSON parser
 };
 
 struct CallState {
@@ -129,6 +130,14 @@ void parseInBackground(QByteArray body, int status, CallOptions options) {
     Dispatch::dispatchBackground([body = std::move(body), status, options = std::move(options)] {
         HttpReply result;
         result.httpStatus = status;
+        if (options.readBody) {
+            if (const std::optional<QString> refusal = options.readBody(body))
+                result.error =
+                    clientError(HttpClient::BadJson,
+                                QStringLiteral("The server's reply could not be read: %1").arg(*refusal));
+            finishOnMain(options.done, std::move(result));
+            return;
+        }
         QJsonParseError parseError;
         result.document = QJsonDocument::fromJson(body, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
@@ -229,7 +238,21 @@ void HttpClient::postJson(const QUrl& url, const QByteArray& body, double timeou
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/json; charset=utf-8"));
-    send(request, &body, CallOptions{timeoutSeconds, validateTls, std::move(onPool), std::move(done)});
+    send(request, &body, CallOptions{timeoutSeconds, validateTls, std::move(onPool), std::move(done), {}});
+}
+
+void HttpClient::postJsonBody(const QUrl& url, const QByteArray& body, double timeoutSeconds,
+                              bool validateTls, BodyReader readBody,
+                              std::function<void(const HttpReply&)> done) {
+    if (!Dispatch::isMainThread()) {
+        Dispatch::dispatchMain([=] { postJsonBody(url, body, timeoutSeconds, validateTls, readBody, done); });
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/json; charset=utf-8"));
+    CallOptions options{timeoutSeconds, validateTls, {}, std::move(done), std::move(readBody)};
+    send(request, &body, std::move(options));
 }
 
 void HttpClient::getJson(const QUrl& url, std::function<void(const HttpReply&)> done) {
@@ -237,5 +260,5 @@ void HttpClient::getJson(const QUrl& url, std::function<void(const HttpReply&)> 
         Dispatch::dispatchMain([=] { getJson(url, done); });
         return;
     }
-    send(QNetworkRequest(url), nullptr, CallOptions{DefaultTimeoutSeconds, true, {}, std::move(done)});
+    send(QNetworkRequest(url), nullptr, CallOptions{DefaultTimeoutSeconds, true, {}, std::move(done), {}});
 }

@@ -35,6 +35,14 @@ public:
                          std::function<void(const QJsonDocument&)> onPool,
                          std::function<void(const HttpReply&)> done);
 
+    // Reads a raw JSON body on the pool; returns why it could not, or nothing when it could.
+    using BodyReader = std::function<std::optional<QString>(const QByteArray& body)>;
+
+    // As postJson, but the body is not parsed into a document: readBody reads the raw bytes on the pool,
+    // for callers with a faster reader of their own. A body it refuses fails the call (BadJson).
+    static void postJsonBody(const QUrl& url, const QByteArray& body, double timeoutSeconds, bool validateTls,
+                             BodyReader readBody, std::function<void(const HttpReply&)> done);
+
     // GETs a JSON document with the default time-out and standard certificate validation.
     static void getJson(const QUrl& url, std::function<void(const HttpReply&)> done);
 

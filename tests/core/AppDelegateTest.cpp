@@ -3,7 +3,7 @@
 #include "core/store/Bridge.h"
 #include "core/store/StoreStack.h"
 #include "core/app/PellorinAppDelegate.h"
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
 

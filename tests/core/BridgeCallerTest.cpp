@@ -319,6 +319,40 @@ TEST_F(BridgeCallerTest, badInputFromTheNetworkReachesOnlyTheDelegate) {
     }
 }
 
+TEST_F(BridgeCallerTest, fiftyMegabyteTableReplyIsReadWhole) {
+    // Built as text: a QJsonDocument of this size would dominate the test's time.
+    QByteArray body =
+        R"({"Success":true,"Id":"big","Tables":[{"Name":"Rows","CurrentPage":1,"TotalPages":1,"Columns":[)";
+    for (int c = 0; c < 10; ++c)
+        body +=
+            QStringLiteral(R"(%1{"Name":"c%2","Header":"C%2","Order":%2})").arg(c ? "," : "").arg(c).toUtf8();
+    body += R"(],"Rows":[)";
+    int rows = 0;
+    while (body.size() < 50 * 1024 * 1024) {
+        body += (rows ? ",{\"Order\":" : "{\"Order\":") + QByteArray::number(rows) + ",\"Columns\":[";
+        for (int c = 0; c < 10; ++c)
+            body += (c ? ",{\"Column\":" : "{\"Column\":") + QByteArray::number(c) + ",\"Value\":\"row " +
+                    QByteArray::number(rows) + " cell " + QByteArray::number(c) + "\"}";
+        body += "]}";
+        ++rows;
+    }
+    body += "]}]}";
+    FakeBridge::Behaviour raw;
+    raw.body = FakeBridge::BodyKind::Raw;
+    raw.rawBody = body;
+    bridge.setBehaviour(raw);
+
+    QVariantList parameters;
+    BridgeCaller::InvokeAppMatrix(kType, "GetRows", {{"PageSize", -1}}, parameters, &delegate,
+                                  recordingHandler(), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.completed > 0; }, 120000));
+    ASSERT_EQ(handled, 1);
+    const ResponseTable& table = *handledResponse->matrixResponse->Tables.at(0);
+    ASSERT_EQ(table.Rows.size(), rows);
+    EXPECT_EQ(table.Rows.last()->GetColumnValue("c9", table.Columns).toString(),
+              QString("row %1 cell 9").arg(rows - 1));
+}
+
 TEST_F(BridgeCallerTest, refusedConnectionReachesTheDelegate) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));

@@ -1,3 +1,5 @@
+#include "platform/GuardedApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -19,7 +21,7 @@ int main(int argc, char** argv) {
         qputenv("HOME", home.path().toLocal8Bit());
 
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("PellorinTests"));
     QApplication::setOrganizationName(QStringLiteral("Pellorin"));
     ::testing::InitGoogleTest(&argc, argv);

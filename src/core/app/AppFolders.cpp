@@ -1,6 +1,6 @@
 #include "core/app/AppFolders.h"
 
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -101,21 +101,12 @@ void completeWithReply(const std::shared_ptr<CallState>& state, const BridgeRequ
 
 // Runs on the pool: turns the parsed document into the reply records, so large tables never load the UI
 // thread.
-void readReply(const std::shared_ptr<CallState>& state, quint64 requestType, const QJsonDocument& document) {
+void readSingleReply(const std::shared_ptr<CallState>& state, const QJsonDocument& document) {
     if (!document.isObject()) {
         state->formatError = QStringLiteral("The bridge's reply is not a JSON object.");
         return;
     }
-    if (requestType == BridgeRequest::Single) {
-        state->single = SingleResponse().FromDictionary(document.object());
-        return;
-    }
-    auto matrix = std::make_shared<MatrixResponse>();
-    QString error;
-    if (matrix->FromDictionary(document.object(), &error))
-        state->matrix = std::move(matrix);
-    else
-        state->formatError = error;
+    state->single = SingleResponse().FromDictionary(document.object());
 }
 
 BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
@@ -190,20 +181,36 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
             completeWithFailure(state, request, *refusal);
             return;
         }
+        auto done = [state, request](const HttpReply& reply) {
+            if (reply.error)
+                completeWithFailure(state, request, *reply.error);
+            else if (!state->formatError.isEmpty())
+                completeWithFailure(
+                    state, request,
+                    ErrorInfo{
+                        kDomain, 4,
+                        QStringLiteral("The bridge's reply could not be read: %1").arg(state->formatError)});
+            else
+                completeWithReply(state, request);
+        };
+        if (requestType == BridgeRequest::Matrix) {
+            // Table replies can be tens of megabytes: read the raw text straight into the records.
+            HttpClient::postJsonBody(
+                QUrl(address), bytes, timeOut, validateTls,
+                [state](const QByteArray& body) -> std::optional<QString> {
+                    auto matrix = std::make_shared<MatrixResponse>();
+                    QString error;
+                    if (!matrix->FromJSON(body, &error))
+                        return error;
+                    state->matrix = std::move(matrix);
+                    return std::nullopt;
+                },
+                done);
+            return;
+        }
         HttpClient::postJson(
             QUrl(address), bytes, timeOut, validateTls,
-            [state, requestType](const QJsonDocument& document) { readReply(state, requestType, document); },
-            [state, request](const HttpReply& reply) {
-                if (reply.error)
-                    completeWithFailure(state, request, *reply.error);
-                else if (!state->formatError.isEmpty())
-                    completeWithFailure(state, request,
-                                        ErrorInfo{kDomain, 4,
-                                                  QStringLiteral("The bridge's reply could not be read: %1")
-                                                      .arg(state->formatError)});
-                else
-                    completeWithReply(state, request);
-            });
+            [state](const QJsonDocument& document) { readSingleReply(state, document); }, done);
     };
     if (Dispatch::isMainThread())
         start();

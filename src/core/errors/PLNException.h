@@ -1,24 +1,21 @@
 #pragma once
 
-#include <QString>
-#include <exception>
+#include "core/errors/NamedException.h"
 
-// A failure raised by core services (files, parsing) for the handler of the user's action to show.
-// The name tells the kind of failure, the reason is the text shown to the user.
-class PLNException : public std::exception {
+#include <QByteArray>
+
+// The system's exception for platform failures (files, listener, parsing) raised for the handler of the
+// user's action to show. The reason is the text shown to the user.
+class PLNException : public NamedException {
 public:
     static inline const QString DefaultName = QStringLiteral("PLNException");
 
     explicit PLNException(const QString& reason) : PLNException(DefaultName, reason) {}
     PLNException(const QString& name, const QString& reason)
-        : name_(name), reason_(reason), what_(reason.toUtf8()) {}
+        : NamedException(name, reason), what_(reason.toUtf8()) {}
 
-    const QString& name() const noexcept { return name_; }
-    const QString& reason() const noexcept { return reason_; }
     const char* what() const noexcept override { return what_.constData(); }
 
 private:
-    QString name_;
-    QString reason_;
     QByteArray what_;
 };

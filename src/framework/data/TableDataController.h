@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/bridge/BridgeResponse.h"
+#include "core/containers/OrderedDictionary.h"
+#include "framework/data/BaseDataController.h"
+
+#include <QVariantMap>
+
+// The data controller of list and menu screens: loads a menu's tiles or one page of a bridge table,
+// pages through it, resolves the call's parameters from ancestor screens and navigates to child screens.
+class TableDataController : public BaseDataController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TableDataController(QObject* parent = nullptr);
+
+    // The owning screen controller as a grid screen; null once it is gone.
+    GridViewControllerProtocol* mainGridViewController() const { return gridViewController(); }
+
+    void loadData(const ParentPtr& parent) override;
+    // One tile per screen id, in order: Menu = title, Image = image, Data = the definition.
+    static QVariantList buildContentMenu(const QStringList& screenIds, const ParentPtr& parent);
+
+    bool navigatePage(const QString& direction) override;
+    void navigateToPageNumber(qint64 page);
+    void loadPageData(const QVariantMap& properties) override;
+    void initTablePickerData();
+    void selectTable(qint64 index) override;
+
+    // The positional parameters of the list call, before the client puts the connection token first.
+    virtual QVariantList getBridgeParameters();
+    // Column name -> ancestor screen id; a value that cannot be found is left out.
+    QVariantList buildParameters(const OrderedDictionary& parameters) const;
+
+    Q_INVOKABLE virtual QString getTitle();
+    GMGridDataPtr getGMGridData(qint64 index) override;
+    // The image of this screen's tiles: a child menu's image when the rows open a menu.
+    virtual QString getImage();
+
+    // Opens the child screen of the selected row, or runs the child definition's select operation.
+    Q_INVOKABLE virtual void tapOnDisclosure(qint64 index);
+    // Runs the definition's toolbar operation with the button.
+    void toolbarAction(QObject* button);
+
+    // Pops the screen controller back to its module's home screen, or the first screen.
+    static void gotoHome(GridViewControllerProtocol* viewController);
+    Q_INVOKABLE virtual void homeTouched(QObject* button);
+
+private:
+    void pageReplyReceived(const BridgeResponsePtr& reply, quint64 requestToken);
+    qint64 pageSize() const;
+
+    // Numbers the page requests: only the reply to the latest one is shown.
+    quint64 pageRequestToken_ = 0;
+};

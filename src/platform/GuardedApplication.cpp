@@ -1,0 +1,36 @@
+#include "platform/GuardedApplication.h"
+
+#include <QMutex>
+
+namespace {
+QMutex& handlerMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+GuardedApplication::ExceptionHandler& installedHandler() {
+    static GuardedApplication::ExceptionHandler handler;
+    return handler;
+}
+} // namespace
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void GuardedApplication::setExceptionHandler(ExceptionHandler handler) {
+    QMutexLocker lock(&handlerMutex());
+    installedHandler() = std::move(handler);
+}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ExceptionHandler handler;
+        {
+            QMutexLocker lock(&handlerMutex());
+            handler = installedHandler();
+        }
+        if (handler && handler(std::current_exception()))
+            return false;
+        throw;
+    }
+}
