@@ -1,6 +1,6 @@
 #include "core/messages/MessageHelper.h"
 
-#include "core/debug/NamedException.h"
+#include "core/errors/NamedException.h"
 #include "core/errors/PLNException.h"
 #include "core/messages/MessageLog.h"
 #include "core/strings/LocalizedStrings.h"
@@ -50,8 +50,6 @@ bool failWithInvalidData() {
 }
 
 QString reasonOf(const std::exception& exception) {
-    if (const auto* pln = dynamic_cast<const PLNException*>(&exception))
-        return pln->reason();
     if (const auto* named = dynamic_cast<const NamedException*>(&exception))
         return named->reason();
     return QString::fromUtf8(exception.what());
