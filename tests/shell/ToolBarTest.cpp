@@ -26,14 +26,15 @@ public slots:
         calls.append({QStringLiteral(#name), viewTag(qobject_cast<QWidget*>(button))});                      \
     }
     RECORD(add)
-    RECORD(edit) RECORD(remove) RECORD(refresh) RECORD(next) RECORD(search) RECORD(query) RECORD(script)
-        RECORD(mail) RECORD(home) RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop)
-            RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout)
-                RECORD(pause) RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar)
-                    RECORD(detail) RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open)
-                        RECORD(video) RECORD(quickstart) RECORD(expandcollapse) RECORD(sort) RECORD(columns)
-                            RECORD(order) RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply)
-                                RECORD(sendicloud) RECORD(database)
+    RECORD(edit)
+    RECORD(remove) RECORD(refresh) RECORD(next) RECORD(search) RECORD(query) RECORD(script) RECORD(mail)
+        RECORD(home) RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop) RECORD(history)
+            RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause)
+                RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail)
+                    RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video)
+                        RECORD(quickstart) RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order)
+                            RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply) RECORD(sendicloud)
+                                RECORD(database)
 #undef RECORD
 };
 
