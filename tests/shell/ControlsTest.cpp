@@ -105,6 +105,23 @@ TEST_F(ControlsTest, checkMarkShowsATickedOrAnEmptyBox) {
     EXPECT_FALSE(check.checked());
 }
 
+TEST_F(ControlsTest, checkMarksAreDrawnEvenWithoutAFontThatHasThem) {
+    CheckMarkLabel check;
+    check.resize(30, 30);
+    const auto greenPixels = [&] {
+        const QImage drawn = check.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                count += colorNear(drawn.pixelColor(x, y), 0x3c, 0xb3, 0x4a, 40) ? 1 : 0;
+        return count;
+    };
+    check.setChecked(true);
+    EXPECT_GT(greenPixels(), 50);
+    check.setChecked(false);
+    EXPECT_EQ(greenPixels(), 0);
+}
+
 TEST_F(ControlsTest, columnHeaderDrawsABorderAlongItsBottomOnly) {
     RowHeaderLabel header;
     header.resize(60, 20);

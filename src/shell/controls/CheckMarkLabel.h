@@ -13,6 +13,9 @@ public:
     quint64 index() const { return index_; }
     void setIndex(quint64 index) { index_ = index; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     bool checked_ = false;
     quint64 index_ = 0;
