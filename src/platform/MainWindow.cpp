@@ -2,6 +2,8 @@
 
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,7 +12,6 @@
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), navigation_(new NavigationController(this)) {
     setCentralWidget(navigation_);
-    navigation_->setRootScreen(new QWidget);
     setWindowTitle(QCoreApplication::applicationName());
 
     QSize initial(1024, 768);
@@ -27,4 +28,12 @@ MainWindow::~MainWindow() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Device::setMainWindowSize(QSizeF(event->size()));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (navigation_->depth() == 0) {
+        if (ViewController* root = Storyboard::main().instantiateInitialViewController())
+            navigation_->setRootViewController(root);
+    }
+    QMainWindow::showEvent(event);
 }

@@ -15,6 +15,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The storyboard's initial scene becomes the root the first time the window shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     NavigationController* navigation_;

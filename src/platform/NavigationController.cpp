@@ -1,41 +1,190 @@
 #include "platform/NavigationController.h"
 
-NavigationController::NavigationController(QWidget* parent) : QStackedWidget(parent) {}
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ViewController.h"
 
-void NavigationController::setRootScreen(QWidget* screen) {
-    while (count() > 0) {
-        QWidget* old = widget(count() - 1);
-        removeWidget(old);
-        old->deleteLater();
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+NavigationController::NavigationController(QWidget* parent)
+    : QWidget(parent), bar_(new NavigationBar(this)), screens_(new QStackedWidget(this)),
+      toolbar_(new QWidget(this)) {
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    toolbar_->setAccessibleName(tr("Toolbar"));
+    toolbar_->setAutoFillBackground(true);
+    toolbar_->setFixedHeight(44);
+    auto* toolbarLayout = new QHBoxLayout(toolbar_);
+    toolbarLayout->setContentsMargins(6, 0, 6, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar_);
+    layout->addWidget(screens_, 1);
+    layout->addWidget(toolbar_);
+    connect(bar_, &NavigationBar::backPressed, this, [this] { popViewControllerAnimated(true); });
+}
+
+NavigationController::~NavigationController() {
+    // Controllers go before the widgets that show their views.
+    const auto controllers = viewControllers();
+    stack_.clear();
+    for (ViewController* controller : controllers) {
+        if (controller->isViewLoaded())
+            controller->view()->setParent(nullptr);
+        delete controller;
     }
-    if (screen)
-        addWidget(screen);
-    emit screensChanged();
 }
 
-void NavigationController::pushScreen(QWidget* screen) {
-    if (!screen)
+void NavigationController::adopt(ViewController* controller) {
+    controller->setParent(this);
+    controller->setNavigationController(this);
+    QWidget* view = controller->view();
+    screens_->addWidget(view);
+    connect(controller, &ViewController::titleChanged, this, [this] { updateBars(); });
+    connect(controller, &ViewController::navigationItemChanged, this, [this] { updateBars(); });
+    connect(controller, &ViewController::toolbarItemsChanged, this, [this] { updateToolbarItems(); });
+}
+
+void NavigationController::discard(ViewController* controller) {
+    if (!controller)
         return;
-    addWidget(screen);
-    setCurrentWidget(screen);
-    emit screensChanged();
+    if (controller->isViewLoaded())
+        screens_->removeWidget(controller->view());
+    if (controller->rightBarButtonItem() && bar_->rightItem() == controller->rightBarButtonItem())
+        bar_->setRightItem(nullptr);
+    controller->setNavigationController(nullptr);
+    controller->deleteLater();
 }
 
-bool NavigationController::popScreen() {
-    if (count() <= 1)
+void NavigationController::transition(ViewController* from, ViewController* to, bool animated) {
+    const bool shown = isVisible();
+    if (shown && from && from->isAppearing())
+        from->viewWillDisappear(animated);
+    if (shown && to && !to->isAppearing())
+        to->viewWillAppear(animated);
+    if (to)
+        screens_->setCurrentWidget(to->view());
+    updateBars();
+    if (shown && to)
+        to->viewDidAppear(animated);
+    if (shown && from)
+        from->viewDidDisappear(animated);
+}
+
+void NavigationController::setRootViewController(ViewController* controller) {
+    ViewController* old = topViewController();
+    const auto previous = stack_;
+    stack_.clear();
+    if (controller) {
+        adopt(controller);
+        stack_.append(controller);
+    }
+    transition(old, controller, false);
+    for (const QPointer<ViewController>& each : previous)
+        discard(each);
+    emit viewControllersChanged();
+}
+
+void NavigationController::pushViewController(ViewController* controller, bool animated) {
+    if (!controller || stack_.contains(controller))
+        return;
+    ViewController* old = topViewController();
+    adopt(controller);
+    stack_.append(controller);
+    transition(old, controller, animated);
+    emit viewControllersChanged();
+}
+
+bool NavigationController::popViewControllerAnimated(bool animated) {
+    if (stack_.size() <= 1)
         return false;
-    QWidget* top = widget(count() - 1);
-    removeWidget(top);
-    top->deleteLater();
-    setCurrentIndex(count() - 1);
-    emit screensChanged();
+    ViewController* top = stack_.takeLast();
+    transition(top, topViewController(), animated);
+    discard(top);
+    emit viewControllersChanged();
     return true;
 }
 
-QWidget* NavigationController::rootScreen() const {
-    return count() > 0 ? widget(0) : nullptr;
+void NavigationController::popToViewController(ViewController* controller, bool animated) {
+    const qsizetype at = stack_.indexOf(controller);
+    if (at < 0 || at == stack_.size() - 1)
+        return;
+    ViewController* top = topViewController();
+    const auto removed = stack_.mid(at + 1);
+    stack_.resize(at + 1);
+    transition(top, controller, animated);
+    for (const QPointer<ViewController>& each : removed)
+        discard(each);
+    emit viewControllersChanged();
 }
 
-QWidget* NavigationController::topScreen() const {
-    return count() > 0 ? widget(count() - 1) : nullptr;
+void NavigationController::popToRootViewControllerAnimated(bool animated) {
+    if (!stack_.isEmpty())
+        popToViewController(stack_.first(), animated);
+}
+
+QList<ViewController*> NavigationController::viewControllers() const {
+    QList<ViewController*> controllers;
+    for (const QPointer<ViewController>& each : stack_) {
+        if (each)
+            controllers.append(each.data());
+    }
+    return controllers;
+}
+
+ViewController* NavigationController::topViewController() const {
+    return stack_.isEmpty() ? nullptr : stack_.last().data();
+}
+
+ViewController* NavigationController::rootViewController() const {
+    return stack_.isEmpty() ? nullptr : stack_.first().data();
+}
+
+void NavigationController::setToolbarHidden(bool hidden, bool animated) {
+    Q_UNUSED(animated);
+    toolbarHidden_ = hidden;
+    toolbar_->setVisible(!hidden);
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden) {
+    bar_->setVisible(!hidden);
+}
+
+void NavigationController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first appearance of the root happens when the window shows it.
+    if (ViewController* top = topViewController(); top && !top->isAppearing()) {
+        top->viewWillAppear(false);
+        top->viewDidAppear(false);
+    }
+}
+
+void NavigationController::updateBars() {
+    ViewController* top = topViewController();
+    bar_->setTitle(top ? top->title() : QString());
+    const qsizetype count = stack_.size();
+    ViewController* below = count >= 2 ? stack_.at(count - 2).data() : nullptr;
+    bar_->setBackTitle(below ? below->title() : QString(), below != nullptr);
+    bar_->setRightItem(top ? top->rightBarButtonItem() : nullptr);
+    updateToolbarItems();
+}
+
+void NavigationController::updateToolbarItems() {
+    QLayout* layout = toolbar_->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+        }
+        delete item;
+    }
+    ViewController* top = topViewController();
+    if (!top)
+        return;
+    for (QWidget* item : top->toolbarItems()) {
+        layout->addWidget(item);
+        item->show();
+    }
 }

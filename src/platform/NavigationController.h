@@ -1,23 +1,61 @@
 #pragma once
 
-#include <QStackedWidget>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
 
-// A stack of screens over a root screen; only the top one is visible.
-class NavigationController : public QStackedWidget {
+class NavigationBar;
+class QStackedWidget;
+#include "platform/ui/ViewController.h"
+
+// A stack of view controllers under a navigation bar, with a bottom toolbar area. It owns the
+// controllers it holds and sends their appearance calls while it is shown.
+class NavigationController : public QWidget {
     Q_OBJECT
 public:
     explicit NavigationController(QWidget* parent = nullptr);
+    ~NavigationController() override;
 
-    // Replaces the whole stack with the given root; the old screens are deleted.
-    void setRootScreen(QWidget* screen);
-    void pushScreen(QWidget* screen);
-    // Removes and deletes the top screen; the root stays. Returns false when only the root is left.
-    bool popScreen();
+    void setRootViewController(ViewController* controller);
+    void pushViewController(ViewController* controller, bool animated = false);
+    // Removes and deletes the top controller; the root stays. False when only the root is left.
+    bool popViewControllerAnimated(bool animated = false);
+    void popToViewController(ViewController* controller, bool animated = false);
+    void popToRootViewControllerAnimated(bool animated = false);
 
-    QWidget* rootScreen() const;
-    QWidget* topScreen() const;
-    int depth() const { return count(); }
+    QList<ViewController*> viewControllers() const;
+    ViewController* topViewController() const;
+    ViewController* rootViewController() const;
+    int depth() const { return static_cast<int>(stack_.size()); }
+
+    // What the application delegate calls the visible screen.
+    ViewController* rootScreen() const { return rootViewController(); }
+    ViewController* topScreen() const { return topViewController(); }
+
+    NavigationBar* navigationBar() const { return bar_; }
+    // The bottom toolbar; its items come from the top controller's toolbarItems.
+    QWidget* toolbar() const { return toolbar_; }
+    bool isToolbarHidden() const { return toolbarHidden_; }
+    void setToolbarHidden(bool hidden, bool animated = false);
+    void setNavigationBarHidden(bool hidden);
 
 signals:
-    void screensChanged();
+    void viewControllersChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void adopt(ViewController* controller);
+    void transition(ViewController* from, ViewController* to, bool animated);
+    void discard(ViewController* controller);
+    void updateBars();
+    void updateToolbarItems();
+
+    NavigationBar* bar_;
+    QStackedWidget* screens_;
+    QWidget* toolbar_;
+    bool toolbarHidden_ = false;
+    QList<QPointer<ViewController>> stack_;
+    QPointer<ViewController> titleSource_;
 };

@@ -1,11 +1,12 @@
 #include "core/app/AppDelegateRegistry.h"
-#include "support/PrivateHome.h"
-#include "core/store/Bridge.h"
-#include "core/store/StoreStack.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/errors/NamedException.h"
+#include "core/store/Bridge.h"
+#include "core/store/StoreStack.h"
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "support/PrivateHome.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -254,8 +255,8 @@ TEST_F(AppDelegateTest, currentViewControllerIsTheTopScreenOfTheWindow) {
     MainWindow window;
     delegate.setWindow(&window);
     EXPECT_EQ(delegate.currentViewController(), window.navigationController()->rootScreen());
-    auto* pushed = new QWidget;
-    window.navigationController()->pushScreen(pushed);
+    auto* pushed = new ViewController;
+    window.navigationController()->pushViewController(pushed);
     EXPECT_EQ(delegate.currentViewController(), pushed);
 }
 

@@ -1,0 +1,73 @@
+#include "platform/ui/CellAccessible.h"
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+QAccessibleInterface* cellFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("CollectionViewCell") && object && object->isWidgetType())
+        return new CellAccessible(static_cast<CollectionViewCell*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+CellAccessible::CellAccessible(CollectionViewCell* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {}
+
+void CellAccessible::install() {
+    static std::once_flag once;
+    std::call_once(once, [] { QAccessible::installFactory(cellFactory); });
+}
+
+QString CellAccessible::spokenText(QWidget* cell) {
+    if (!cell->accessibleName().isEmpty())
+        return cell->accessibleName();
+    QList<QWidget*> parts;
+    for (QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(cell) || qobject_cast<QAbstractButton*>(child))
+            continue;
+        parts.append(child);
+    }
+    std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (QWidget* part : parts) {
+        const auto* label = qobject_cast<QLabel*>(part);
+        const QString text = label ? label->text() : part->accessibleName();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QString CellAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name)
+        return spokenText(widget());
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::State CellAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.selectable = true;
+    if (const auto* cell = static_cast<const CollectionViewCell*>(widget()))
+        state.selected = cell->isSelected();
+    return state;
+}
+
+QStringList CellAccessible::actionNames() const {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void CellAccessible::doAction(const QString& actionName) {
+    auto* cell = static_cast<CollectionViewCell*>(widget());
+    if (actionName == pressAction() && cell->collectionView() && cell->item() >= 0) {
+        cell->collectionView()->tapItem(cell->item());
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}

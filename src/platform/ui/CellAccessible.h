@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class CollectionViewCell;
+
+// Screen readers see a collection view cell as a list item named by its visible texts (left to
+// right), with a press action that taps it.
+class CellAccessible : public QAccessibleWidget {
+public:
+    explicit CellAccessible(CollectionViewCell* cell);
+
+    // Registers the interface factory once per process.
+    static void install();
+    // The texts a reader announces for the cell: its accessible name, else the visible labels and named
+    // images in reading order.
+    static QString spokenText(QWidget* cell);
+
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+};

@@ -1,0 +1,348 @@
+#include "platform/ui/CollectionView.h"
+
+#include "platform/ui/CellAccessible.h"
+#include "platform/ui/CollectionViewCell.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+constexpr qreal kTapSlop = 10;
+constexpr qreal kSwipeDistance = 30;
+constexpr int kLongPressMs = 500;
+} // namespace
+
+CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWidget* parent)
+    : QAbstractScrollArea(parent), layout_(std::move(layout)), longPress_(new QTimer(this)) {
+    CellAccessible::install();
+    setObjectName(QStringLiteral("collectionView"));
+    setAccessibleName(tr("Rows"));
+    setFrameShape(QFrame::NoFrame);
+    if (layout_)
+        layout_->setCollectionView(this);
+    verticalScrollBar()->setSingleStep(30);
+    horizontalScrollBar()->setSingleStep(30);
+    longPress_->setSingleShot(true);
+    longPress_->setInterval(kLongPressMs);
+    connect(longPress_, &QTimer::timeout, this, [this] {
+        if (pressCell_ && !pressMoved_ && beginInteractiveMovement(pressCell_->item()))
+            updateInteractiveMovement(contentPoint(pressPos_));
+    });
+}
+
+CollectionView::~CollectionView() {
+    if (layout_ && layout_->collectionView() == this)
+        layout_->setCollectionView(nullptr);
+}
+
+QSizeF CollectionView::sizeForItem(qint64 item) {
+    return dataSource_ ? dataSource_->sizeForItem(this, item) : QSizeF();
+}
+
+void CollectionView::reloadData() {
+    itemCount_ = dataSource_ ? std::max<qint64>(0, dataSource_->numberOfItems(this)) : 0;
+    if (selected_ >= itemCount_)
+        selected_ = -1;
+    cancelInteractiveMovement();
+    needsPrepare_ = true;
+    layoutCells(true);
+}
+
+void CollectionView::invalidateLayout() {
+    needsPrepare_ = true;
+    layoutCells(false);
+}
+
+QPointF CollectionView::contentOffset() const {
+    return QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CollectionView::setContentOffset(const QPointF& offset) {
+    horizontalScrollBar()->setValue(qRound(offset.x()));
+    verticalScrollBar()->setValue(qRound(offset.y()));
+}
+
+QSizeF CollectionView::contentSize() const {
+    return layout_ ? layout_->collectionViewContentSize() : QSizeF();
+}
+
+QRectF CollectionView::bounds() const {
+    return QRectF(contentOffset(), QSizeF(viewport()->size()));
+}
+
+QList<CollectionViewCell*> CollectionView::visibleCells() const {
+    return visible_.values();
+}
+
+void CollectionView::scrollToItem(qint64 item) {
+    if (!layout_)
+        return;
+    const LayoutAttributes attributes = layout_->layoutAttributesForItem(item);
+    if (attributes.item < 0)
+        return;
+    const QRectF shown = bounds();
+    if (attributes.frame.top() < shown.top())
+        setContentOffset(QPointF(shown.left(), attributes.frame.top()));
+    else if (attributes.frame.bottom() > shown.bottom())
+        setContentOffset(QPointF(shown.left(), attributes.frame.bottom() - shown.height()));
+}
+
+void CollectionView::selectItem(qint64 item) {
+    if (item < 0 || item >= itemCount_)
+        return;
+    if (CollectionViewCell* old = visible_.value(selected_))
+        old->setSelected(false);
+    selected_ = item;
+    if (CollectionViewCell* cell = visible_.value(item))
+        cell->setSelected(true);
+}
+
+void CollectionView::deselectItem(qint64 item) {
+    if (item != selected_ || item < 0)
+        return;
+    if (CollectionViewCell* cell = visible_.value(item))
+        cell->setSelected(false);
+    selected_ = -1;
+}
+
+void CollectionView::tapItem(qint64 item) {
+    if (item < 0 || item >= itemCount_)
+        return;
+    const qint64 previous = selected_;
+    if (previous >= 0 && previous != item) {
+        deselectItem(previous);
+        if (dataSource_)
+            dataSource_->didDeselectItem(this, previous);
+    }
+    selectItem(item);
+    if (dataSource_)
+        dataSource_->didSelectItem(this, item);
+}
+
+void CollectionView::swipeItem(qint64 item, CollectionViewDataSource::Swipe direction) {
+    if (dataSource_ && item >= 0 && item < itemCount_)
+        dataSource_->didSwipe(this, item, direction);
+}
+
+bool CollectionView::beginInteractiveMovement(qint64 item) {
+    if (!layout_ || !layout_->isReorderable() || item < 0 || item >= itemCount_)
+        return false;
+    moving_ = item;
+    movePoint_ = layout_->layoutAttributesForItem(item).frame.center();
+    if (CollectionViewCell* cell = visible_.value(item))
+        cell->raise();
+    return true;
+}
+
+void CollectionView::updateInteractiveMovement(const QPointF& contentPoint) {
+    if (moving_ < 0)
+        return;
+    movePoint_ = contentPoint;
+    // The lifted cell follows the pointer until the drop.
+    if (CollectionViewCell* cell = visible_.value(moving_)) {
+        QRect frame = cell->geometry();
+        frame.moveCenter((contentPoint - contentOffset()).toPoint());
+        cell->setGeometry(frame);
+    }
+}
+
+void CollectionView::endInteractiveMovement() {
+    if (moving_ < 0)
+        return;
+    const qint64 from = moving_;
+    moving_ = -1;
+    qint64 to = layout_->itemAtPoint(movePoint_);
+    if (to < 0) {
+        // Dropped past the end (or in a gap): the nearest end of the list.
+        to = movePoint_.y() >= layout_->layoutAttributesForItem(itemCount_ - 1).frame.top() ? itemCount_ - 1
+                                                                                            : from;
+    }
+    if (to != from && dataSource_) {
+        dataSource_->willMoveItem(this, from, to);
+        dataSource_->didMoveItem(this, from, to);
+    }
+    reloadData();
+}
+
+void CollectionView::cancelInteractiveMovement() {
+    if (moving_ < 0)
+        return;
+    moving_ = -1;
+    layoutCells(false);
+}
+
+QPointF CollectionView::contentPoint(const QPointF& globalPos) const {
+    return QPointF(viewport()->mapFromGlobal(globalPos.toPoint())) + contentOffset();
+}
+
+void CollectionView::cellPressed(CollectionViewCell* cell, const QPointF& globalPos) {
+    pressCell_ = cell;
+    pressPos_ = globalPos;
+    pressMoved_ = false;
+    if (layout_ && layout_->isReorderable() && cell->item() >= 0)
+        longPress_->start();
+}
+
+void CollectionView::cellMoved(CollectionViewCell* cell, const QPointF& globalPos) {
+    if (moving_ >= 0) {
+        updateInteractiveMovement(contentPoint(globalPos));
+        return;
+    }
+    if (cell == pressCell_ && QLineF(pressPos_, globalPos).length() > kTapSlop) {
+        pressMoved_ = true;
+        longPress_->stop();
+    }
+}
+
+void CollectionView::cellReleased(CollectionViewCell* cell, const QPointF& globalPos) {
+    longPress_->stop();
+    if (moving_ >= 0) {
+        updateInteractiveMovement(contentPoint(globalPos));
+        endInteractiveMovement();
+        return;
+    }
+    if (cell != pressCell_ || cell->item() < 0)
+        return;
+    const QPointF delta = globalPos - pressPos_;
+    if (std::abs(delta.x()) > kSwipeDistance && std::abs(delta.x()) > 2 * std::abs(delta.y()))
+        swipeItem(cell->item(), delta.x() < 0 ? CollectionViewDataSource::Swipe::Left
+                                              : CollectionViewDataSource::Swipe::Right);
+    else if (!pressMoved_)
+        tapItem(cell->item());
+    pressCell_ = nullptr;
+}
+
+void CollectionView::scrollContentsBy(int dx, int dy) {
+    Q_UNUSED(dx);
+    Q_UNUSED(dy);
+    if (layout_ && layout_->shouldInvalidateLayoutForBoundsChange(bounds()))
+        needsPrepare_ = true;
+    layoutCells(false);
+}
+
+void CollectionView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    needsPrepare_ = true;
+    layoutCells(false);
+}
+
+void CollectionView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    layoutCells(false);
+}
+
+void CollectionView::mouseMoveEvent(QMouseEvent* event) {
+    if (moving_ >= 0)
+        updateInteractiveMovement(contentPoint(event->globalPosition()));
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CollectionView::mouseReleaseEvent(QMouseEvent* event) {
+    longPress_->stop();
+    if (moving_ >= 0) {
+        updateInteractiveMovement(contentPoint(event->globalPosition()));
+        endInteractiveMovement();
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void CollectionView::prepare() {
+    if (!needsPrepare_ || !layout_)
+        return;
+    needsPrepare_ = false;
+    layout_->prepareLayout();
+    updateScrollBars();
+}
+
+void CollectionView::updateScrollBars() {
+    const QSizeF content = contentSize();
+    const QSize port = viewport()->size();
+    verticalScrollBar()->setPageStep(port.height());
+    horizontalScrollBar()->setPageStep(port.width());
+    verticalScrollBar()->setRange(0, std::max(0, qCeil(content.height()) - port.height()));
+    horizontalScrollBar()->setRange(0, std::max(0, qCeil(content.width()) - port.width()));
+}
+
+CollectionViewCell* CollectionView::dequeueCell() {
+    if (!pool_.isEmpty())
+        return pool_.takeLast();
+    ++created_;
+    auto* cell = new CollectionViewCell(this, cellIdentifier_, viewport());
+    return cell;
+}
+
+void CollectionView::enqueueCell(CollectionViewCell* cell) {
+    cell->hide();
+    cell->setItem(-1);
+    cell->setSelected(false);
+    pool_.append(cell);
+}
+
+void CollectionView::layoutCells(bool refill) {
+    if (layingOut_ || !layout_)
+        return;
+    layingOut_ = true;
+    prepare();
+    const QPointF offset = contentOffset();
+    const QList<LayoutAttributes> elements = layout_->layoutAttributesForElementsInRect(bounds());
+
+    QHash<qint64, const LayoutAttributes*> wanted;
+    wanted.reserve(elements.size());
+    const LayoutAttributes* headerAttributes = nullptr;
+    for (const LayoutAttributes& attributes : elements) {
+        if (attributes.header)
+            headerAttributes = &attributes;
+        else
+            wanted.insert(attributes.item, &attributes);
+    }
+
+    // Cells whose items left the screen (or all of them on a reload) wait in the pool.
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (refill || !wanted.contains(it.key())) {
+            enqueueCell(it.value());
+            it = visible_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const LayoutAttributes& attributes : elements) {
+        if (attributes.header)
+            continue;
+        CollectionViewCell* cell = visible_.value(attributes.item);
+        if (!cell) {
+            cell = dequeueCell();
+            cell->setItem(attributes.item);
+            cell->setSelected(attributes.item == selected_);
+            visible_.insert(attributes.item, cell);
+            if (dataSource_)
+                dataSource_->configureCell(this, cell, attributes.item);
+            ++configured_;
+        }
+        if (attributes.item != moving_)
+            cell->setGeometry(attributes.frame.translated(-offset).toRect());
+        cell->show();
+    }
+
+    if (headerAttributes && headerRegistered_) {
+        if (!header_) {
+            header_ = new CollectionViewCell(this, HeaderReuseIdentifier, viewport());
+            header_->setAccessibleName(tr("Column headers"));
+            refill = true;
+        }
+        header_->setGeometry(headerAttributes->frame.translated(-offset).toRect());
+        if (refill && dataSource_)
+            dataSource_->configureHeader(this, header_);
+        header_->show();
+        header_->raise();
+    } else if (header_) {
+        header_->hide();
+    }
+    if (CollectionViewCell* lifted = visible_.value(moving_))
+        lifted->raise();
+    layingOut_ = false;
+    emit cellsLaidOut();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewLayout.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QPointF>
+#include <QPointer>
+#include <memory>
+
+class CollectionViewCell;
+class QTimer;
+
+// A virtual grid: the layout places the items, and only the items that intersect the viewport have a
+// cell. Cells leaving the viewport go to a reuse pool and are filled again for the items coming in, so
+// scrolling never touches the rows that are off screen. One section, an optional pinned header, single
+// selection, swipes, and long-press reordering with a reorderable layout.
+class CollectionView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static inline const QString HeaderReuseIdentifier = QStringLiteral("CELL_HEADER");
+
+    explicit CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWidget* parent = nullptr);
+    ~CollectionView() override;
+
+    void setDataSource(CollectionViewDataSource* source) { dataSource_ = source; }
+    CollectionViewDataSource* dataSource() const { return dataSource_; }
+    CollectionViewLayout* collectionViewLayout() const { return layout_.get(); }
+    void setCellReuseIdentifier(const QString& identifier) { cellIdentifier_ = identifier; }
+    // The header cell is made only when registered and the layout places one.
+    void registerHeader(bool registered) { headerRegistered_ = registered; }
+
+    // Reads the item count again, lays out and refills every cell on screen.
+    void reloadData();
+    // Lays out again (the item sizes changed) and moves the cells, refilling none.
+    void invalidateLayout();
+
+    qint64 numberOfItems() const { return itemCount_; }
+    QSizeF sizeForItem(qint64 item);
+    QPointF contentOffset() const;
+    void setContentOffset(const QPointF& offset);
+    QSizeF contentSize() const;
+    // The content rectangle on screen.
+    QRectF bounds() const;
+
+    CollectionViewCell* cellForItem(qint64 item) const { return visible_.value(item); }
+    QList<CollectionViewCell*> visibleCells() const;
+    CollectionViewCell* headerView() const { return header_; }
+    void scrollToItem(qint64 item);
+
+    // Selection only; the data source is not told.
+    void selectItem(qint64 item);
+    void deselectItem(qint64 item);
+    qint64 selectedItem() const { return selected_; }
+
+    // What a user's gestures do: taps select (the old item is deselected first, each reported).
+    void tapItem(qint64 item);
+    void swipeItem(qint64 item, CollectionViewDataSource::Swipe direction);
+    bool beginInteractiveMovement(qint64 item);
+    void updateInteractiveMovement(const QPointF& contentPoint);
+    void endInteractiveMovement();
+    void cancelInteractiveMovement();
+
+    // How often cells were filled and made, for tests and benchmarks.
+    quint64 configuredCells() const { return configured_; }
+    quint64 createdCells() const { return created_; }
+
+    // From the cells' mouse handlers.
+    void cellPressed(CollectionViewCell* cell, const QPointF& globalPos);
+    void cellMoved(CollectionViewCell* cell, const QPointF& globalPos);
+    void cellReleased(CollectionViewCell* cell, const QPointF& globalPos);
+
+signals:
+    void cellsLaidOut();
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // A dragged cell can be left behind by a fast pointer; the viewport carries the drag on.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void layoutCells(bool refill);
+    void prepare();
+    void updateScrollBars();
+    CollectionViewCell* dequeueCell();
+    void enqueueCell(CollectionViewCell* cell);
+    QPointF contentPoint(const QPointF& globalPos) const;
+
+    std::shared_ptr<CollectionViewLayout> layout_;
+    CollectionViewDataSource* dataSource_ = nullptr;
+    QString cellIdentifier_ = QStringLiteral("CELL_CONTENT");
+    bool headerRegistered_ = false;
+    qint64 itemCount_ = 0;
+    qint64 selected_ = -1;
+    bool needsPrepare_ = true;
+    bool layingOut_ = false;
+    QHash<qint64, CollectionViewCell*> visible_;
+    QList<CollectionViewCell*> pool_;
+    CollectionViewCell* header_ = nullptr;
+    quint64 configured_ = 0;
+    quint64 created_ = 0;
+
+    QPointer<CollectionViewCell> pressCell_;
+    QPointF pressPos_;
+    bool pressMoved_ = false;
+    QTimer* longPress_;
+    qint64 moving_ = -1;
+    QPointF movePoint_;
+};

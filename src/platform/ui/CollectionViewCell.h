@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class CollectionView;
+
+// One reusable cell of a collection view; it is its own content view. Presses on it (or on children
+// that do not take them) are handed to the collection view as taps, swipes and drags.
+class CollectionViewCell : public QWidget {
+    Q_OBJECT
+public:
+    CollectionViewCell(CollectionView* view, const QString& reuseIdentifier, QWidget* parent);
+
+    QWidget* contentView() { return this; }
+    QString reuseIdentifier() const { return reuseIdentifier_; }
+    CollectionView* collectionView() const { return view_.data(); }
+    // The item shown, -1 for the header or while the cell waits in the pool.
+    qint64 item() const { return item_; }
+    void setItem(qint64 item) { item_ = item; }
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected) { selected_ = selected; }
+    // The background the owner set; cells paint it themselves.
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const { return background_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPointer<CollectionView> view_;
+    QString reuseIdentifier_;
+    qint64 item_ = -1;
+    bool selected_ = false;
+    QColor background_;
+};

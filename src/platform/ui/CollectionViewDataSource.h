@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSizeF>
+
+class CollectionView;
+class CollectionViewCell;
+class QWidget;
+
+// What a collection view asks of its owner (data source and delegate in one); the optional calls are
+// empty by default.
+class CollectionViewDataSource {
+public:
+    enum class Swipe { Left, Right };
+
+    virtual ~CollectionViewDataSource() = default;
+
+    virtual qint64 numberOfItems(CollectionView* view) = 0;
+    // Fills a dequeued cell for the item; the cell may have shown another item before.
+    virtual void configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) = 0;
+    virtual QSizeF sizeForItem(CollectionView* view, qint64 item) = 0;
+    virtual void configureHeader(CollectionView* view, CollectionViewCell* header) {
+        (void)view;
+        (void)header;
+    }
+    virtual void didSelectItem(CollectionView* view, qint64 item) {
+        (void)view;
+        (void)item;
+    }
+    virtual void didDeselectItem(CollectionView* view, qint64 item) {
+        (void)view;
+        (void)item;
+    }
+    virtual void willMoveItem(CollectionView* view, qint64 from, qint64 to) {
+        (void)view;
+        (void)from;
+        (void)to;
+    }
+    virtual void didMoveItem(CollectionView* view, qint64 from, qint64 to) {
+        (void)view;
+        (void)from;
+        (void)to;
+    }
+    virtual void didSwipe(CollectionView* view, qint64 item, Swipe direction) {
+        (void)view;
+        (void)item;
+        (void)direction;
+    }
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/ui/CollectionViewLayout.h"
+
+#include <QMarginsF>
+#include <QVector>
+
+// Items in lines, left to right and top to bottom, each sized by the view's data source; one section
+// with the given insets; lines are as tall as their tallest item.
+class FlowLayout : public CollectionViewLayout {
+public:
+    void setSectionInset(const QMarginsF& inset) { inset_ = inset; }
+    QMarginsF sectionInset() const { return inset_; }
+    void setMinimumInteritemSpacing(qreal spacing) { interitem_ = spacing; }
+    void setMinimumLineSpacing(qreal spacing) { line_ = spacing; }
+
+    void prepareLayout() override;
+    QSizeF collectionViewContentSize() const override { return contentSize_; }
+    QList<LayoutAttributes> layoutAttributesForElementsInRect(const QRectF& rect) const override;
+    LayoutAttributes layoutAttributesForItem(qint64 item) const override;
+
+private:
+    QMarginsF inset_;
+    qreal interitem_ = 10;
+    qreal line_ = 10;
+    QVector<QRectF> frames_;
+    // Largest bottom edge of the items up to each index, for a binary search by y.
+    QVector<qreal> bottoms_;
+    QSizeF contentSize_;
+};
+
+// A flow layout whose items can be lifted by a long press and dragged into a new order.
+class ReorderableFlowLayout : public FlowLayout {
+public:
+    bool isReorderable() const override { return true; }
+};

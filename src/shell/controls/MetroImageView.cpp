@@ -1,0 +1,7 @@
+#include "shell/controls/MetroImageView.h"
+
+#include "platform/ui/ViewTag.h"
+
+MetroImageView::MetroImageView(QWidget* parent) : ImageView(parent) {
+    setViewTag(this, 4000);
+}

@@ -1,0 +1,204 @@
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CellAccessible.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/FlowLayout.h"
+#include "platform/ui/ViewTag.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows of fixed size whose cells hold one label (tag 3000) with the row number.
+class RowSource : public CollectionViewDataSource {
+public:
+    qint64 count = 0;
+    QSizeF size{280, 30};
+    QList<qint64> selected;
+    QList<qint64> deselected;
+    QList<std::pair<qint64, qint64>> willMove;
+    QList<std::pair<qint64, qint64>> didMove;
+    QList<std::pair<qint64, Swipe>> swipes;
+
+    qint64 numberOfItems(CollectionView*) override { return count; }
+    QSizeF sizeForItem(CollectionView*, qint64) override { return size; }
+    void configureCell(CollectionView*, CollectionViewCell* cell, qint64 item) override {
+        auto* label = viewWithTag<QLabel>(cell, 3000);
+        if (!label) {
+            label = new QLabel(cell);
+            setViewTag(label, 3000);
+            label->setGeometry(0, 0, 200, 30);
+        }
+        label->setText(QStringLiteral("row %1").arg(item));
+    }
+    void didSelectItem(CollectionView*, qint64 item) override { selected.append(item); }
+    void didDeselectItem(CollectionView*, qint64 item) override { deselected.append(item); }
+    void willMoveItem(CollectionView*, qint64 from, qint64 to) override { willMove.append({from, to}); }
+    void didMoveItem(CollectionView*, qint64 from, qint64 to) override { didMove.append({from, to}); }
+    void didSwipe(CollectionView*, qint64 item, Swipe direction) override {
+        swipes.append({item, direction});
+    }
+};
+
+class CollectionViewTest : public ::testing::Test {
+protected:
+    void make(qint64 rows, std::shared_ptr<FlowLayout> layout = std::make_shared<FlowLayout>()) {
+        source.count = rows;
+        layout->setMinimumLineSpacing(0);
+        view = std::make_unique<CollectionView>(layout);
+        view->setDataSource(&source);
+        view->resize(300, 300);
+        view->show();
+        view->reloadData();
+    }
+    QString labelOf(qint64 item) const {
+        CollectionViewCell* cell = view->cellForItem(item);
+        auto* label = cell ? viewWithTag<QLabel>(cell, 3000) : nullptr;
+        return label ? label->text() : QString();
+    }
+
+    RowSource source;
+    std::unique_ptr<CollectionView> view;
+};
+
+TEST_F(CollectionViewTest, onlyItemsOnScreenHaveCells) {
+    make(10000);
+    EXPECT_LE(view->visibleCells().size(), 11);
+    EXPECT_EQ(labelOf(0), "row 0");
+    EXPECT_EQ(view->cellForItem(500), nullptr);
+    EXPECT_DOUBLE_EQ(view->contentSize().height(), 10000 * 30.0);
+}
+
+TEST_F(CollectionViewTest, scrollingReusesCellsAndFillsOnlyTheRowsComingIn) {
+    make(10000);
+    const quint64 created = view->createdCells();
+    const quint64 configured = view->configuredCells();
+    view->verticalScrollBar()->setValue(30);
+    EXPECT_EQ(view->configuredCells() - configured, 1u); // one row came in at the bottom
+    EXPECT_EQ(labelOf(1), "row 1");
+    EXPECT_EQ(view->cellForItem(0), nullptr);
+
+    // A whole pass to the end makes no new cells: the pool serves every row.
+    for (int y = 0; y <= view->verticalScrollBar()->maximum(); y += 150)
+        view->verticalScrollBar()->setValue(y);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_LE(view->createdCells(), created + 1);
+    EXPECT_EQ(labelOf(9999), "row 9999");
+}
+
+TEST_F(CollectionViewTest, reloadRefillsTheCellsOnScreen) {
+    make(5);
+    source.count = 3;
+    view->reloadData();
+    EXPECT_EQ(view->visibleCells().size(), 3);
+    EXPECT_EQ(view->cellForItem(4), nullptr);
+}
+
+TEST_F(CollectionViewTest, tapSelectsAndDeselectsThePreviousItem) {
+    make(5);
+    QTest::mouseClick(view->cellForItem(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(view->cellForItem(3), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(source.selected, (QList<qint64>{1, 3}));
+    EXPECT_EQ(source.deselected, (QList<qint64>{1}));
+    EXPECT_EQ(view->selectedItem(), 3);
+    EXPECT_TRUE(view->cellForItem(3)->isSelected());
+}
+
+TEST_F(CollectionViewTest, horizontalDragIsASwipeNotATap) {
+    make(5);
+    struct Case {
+        int dx;
+        CollectionViewDataSource::Swipe direction;
+    };
+    for (const Case& c : {Case{-80, CollectionViewDataSource::Swipe::Left},
+                          Case{80, CollectionViewDataSource::Swipe::Right}}) {
+        source.swipes.clear();
+        CollectionViewCell* cell = view->cellForItem(2);
+        const QPoint start(140, 15);
+        QTest::mousePress(cell, Qt::LeftButton, {}, start);
+        QTest::mouseMove(cell, start + QPoint(c.dx, 0));
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, start + QPoint(c.dx, 0));
+        ASSERT_EQ(source.swipes.size(), 1);
+        EXPECT_EQ(source.swipes.first().first, 2);
+        EXPECT_EQ(source.swipes.first().second, c.direction);
+    }
+    EXPECT_TRUE(source.selected.isEmpty());
+}
+
+TEST_F(CollectionViewTest, dragReordersOnlyWithAReorderableLayout) {
+    make(6, std::make_shared<ReorderableFlowLayout>());
+    ASSERT_TRUE(view->beginInteractiveMovement(1));
+    view->updateInteractiveMovement(QPointF(50, 4 * 30 + 15));
+    view->endInteractiveMovement();
+    EXPECT_EQ(source.willMove, (QList<std::pair<qint64, qint64>>{{1, 4}}));
+    EXPECT_EQ(source.didMove, (QList<std::pair<qint64, qint64>>{{1, 4}}));
+
+    make(6);
+    EXPECT_FALSE(view->beginInteractiveMovement(1));
+}
+
+TEST_F(CollectionViewTest, longPressLiftsACellAndTheDropMovesIt) {
+    make(6, std::make_shared<ReorderableFlowLayout>());
+    CollectionViewCell* cell = view->cellForItem(0);
+    const QPoint restingCentre = cell->geometry().center();
+    QTest::mousePress(cell, Qt::LeftButton, {}, QPoint(10, 10));
+    // The lifted cell leaves its place and follows the pointer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cell->geometry().center() != restingCentre; }, 3000));
+    QTest::mouseMove(view->viewport(), QPoint(10, 10 + 90));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(10, 10 + 90));
+    ASSERT_EQ(source.didMove.size(), 1);
+    EXPECT_EQ(source.didMove.first().first, 0);
+    EXPECT_EQ(source.didMove.first().second, 3);
+}
+
+TEST(FlowLayoutTest, placesItemsInLinesWithinTheInsets) {
+    struct Case {
+        qreal itemWidth;
+        int perLine;
+    };
+    for (const Case& c : {Case{90, 3}, Case{130, 2}, Case{290, 1}, Case{400, 1}}) {
+        RowSource source;
+        source.count = 7;
+        source.size = QSizeF(c.itemWidth, 50);
+        auto layout = std::make_shared<FlowLayout>();
+        layout->setSectionInset(QMarginsF(10, 10, 10, 10));
+        layout->setMinimumInteritemSpacing(10);
+        CollectionView view(layout);
+        view.setDataSource(&source);
+        view.viewport()->resize(320, 400);
+        view.reloadData();
+        EXPECT_EQ(layout->layoutAttributesForItem(c.perLine).frame.topLeft(), QPointF(10, 70))
+            << "width " << c.itemWidth;
+        EXPECT_EQ(layout->layoutAttributesForItem(0).frame.topLeft(), QPointF(10, 10));
+    }
+}
+
+TEST(ViewTagTest, findsTheViewItselfOrADescendant) {
+    QWidget root;
+    auto* middle = new QWidget(&root);
+    auto* deep = new QLabel(middle);
+    setViewTag(deep, 2000);
+    setViewTag(middle, 7);
+    EXPECT_EQ(viewWithTag(&root, 2000), deep);
+    EXPECT_EQ(viewWithTag<QLabel>(&root, 2000), deep);
+    EXPECT_EQ(viewWithTag(&root, 7), middle);
+    EXPECT_EQ(viewWithTag(&root, 9), nullptr);
+    EXPECT_EQ(viewWithTag(nullptr, 7), nullptr);
+}
+
+TEST_F(CollectionViewTest, cellsAreListItemsNamedByTheirTextsWithAPressAction) {
+    make(3);
+    CollectionViewCell* cell = view->cellForItem(2);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(cell);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ListItem);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "row 2");
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(source.selected, (QList<qint64>{2}));
+}
+
+} // namespace
