@@ -30,7 +30,7 @@ protected:
 TEST_F(GridNavigationTest, disclosureTapOpensTheChildScreenWithItsParentLink) {
     MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
     bridge.clearRequests();
-    auto* arrow = viewWithTag<DisclosureView>(grid->collectionView()->cellForItem(2), DisclosureView::Tag);
+    auto* arrow = viewWithTag<DisclosureView>(grid->collectionView()->cellForItem(2), 2000);
     ASSERT_NE(arrow, nullptr);
     QTest::mouseClick(arrow, Qt::LeftButton);
 
@@ -110,7 +110,8 @@ TEST_F(GridNavigationTest, transportFailureShowsItsDescriptionAndKeepsTheRows) {
     failed->error = ErrorInfo{QStringLiteral("net"), 7, QStringLiteral("The bridge could not be reached.")};
     grid->requestCompleted(failed);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 2000));
-    EXPECT_EQ(alerts, QStringList{"The bridge could not be reached."});
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().contains("The bridge could not be reached.")) << alerts.first().toStdString();
 }
 
 TEST_F(GridNavigationTest, pagePickerShowsThePagesAndChoosingOneLoadsIt) {

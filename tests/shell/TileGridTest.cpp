@@ -50,10 +50,10 @@ TEST_F(TileGridTest, tilesShowImageTextAndDisclosureInBothIdioms) {
         EXPECT_GT(next->y(), first->y()) << c.window.width(); // the line holds perLine tiles
         EXPECT_EQ(grid->collectionView()->cellForItem(c.perLine - 1)->y(), first->y());
 
-        EXPECT_EQ(viewWithTag<MetroLabel>(first, MetroLabel::Tag)->text(), "apple");
-        EXPECT_EQ(viewWithTag<MetroLabel>(first, MetroLabel::Tag)->x(), 51);
-        EXPECT_EQ(viewWithTag<MetroImageView>(first, MetroImageView::Tag)->imageName(), "tile");
-        auto* arrow = viewWithTag<DisclosureView>(first, DisclosureView::Tag);
+        EXPECT_EQ(viewWithTag<MetroLabel>(first, 3000)->text(), "apple");
+        EXPECT_EQ(viewWithTag<MetroLabel>(first, 3000)->x(), 51);
+        EXPECT_EQ(viewWithTag<MetroImageView>(first, 4000)->imageName(), "tile");
+        auto* arrow = viewWithTag<DisclosureView>(first, 2000);
         ASSERT_NE(arrow, nullptr);
         EXPECT_EQ(arrow->geometry(), QRect(first->width() - 50, 0, 50, 50));
         window.reset();
@@ -73,7 +73,7 @@ TEST_F(TileGridTest, leftSwipeShowsTheTileButtonsAndRightSwipeHidesThem) {
     EXPECT_TRUE(remove->isVisible());
     EXPECT_EQ(remove->x(), cell->width() - 30);
     EXPECT_EQ(edit->x(), cell->width() - 65);
-    EXPECT_FALSE(viewWithTag(cell, DisclosureView::Tag)->isVisible());
+    EXPECT_FALSE(viewWithTag(cell, 2000)->isVisible());
 
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(tiles(grid)->removed, 1);
@@ -83,7 +83,7 @@ TEST_F(TileGridTest, leftSwipeShowsTheTileButtonsAndRightSwipeHidesThem) {
     view->swipeItem(1, CollectionViewDataSource::Swipe::Right);
     cell = view->cellForItem(1);
     EXPECT_FALSE(viewWithTag(cell, 2002)->isVisible());
-    EXPECT_TRUE(viewWithTag(cell, DisclosureView::Tag)->isVisible());
+    EXPECT_TRUE(viewWithTag(cell, 2000)->isVisible());
 }
 
 TEST_F(TileGridTest, dragDuringASearchMovesTheItemShownAtThatPlace) {
@@ -95,7 +95,7 @@ TEST_F(TileGridTest, dragDuringASearchMovesTheItemShownAtThatPlace) {
     view->updateInteractiveMovement(view->collectionViewLayout()->layoutAttributesForItem(0).frame.center());
     view->endInteractiveMovement();
     EXPECT_EQ(tiles(grid)->menus(), (QStringList{"apple", "dart", "bert", "cara", "eve"}));
-    EXPECT_EQ(viewWithTag<MetroLabel>(view->cellForItem(0), MetroLabel::Tag)->text(), "dart");
+    EXPECT_EQ(viewWithTag<MetroLabel>(view->cellForItem(0), 3000)->text(), "dart");
     EXPECT_EQ(grid->selectedRow, 0);
 }
 

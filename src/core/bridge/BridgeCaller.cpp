@@ -112,6 +112,24 @@ void readSingleReply(const std::shared_ptr<CallState>& state, const QJsonDocumen
 BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
                        std::optional<ErrorInfo> refusal);
 
+// The JSON body of the request as the caller described it, made when the request has none.
+void makeBody(BridgeRequest& request) {
+    if (request.requestType == BridgeRequest::Single) {
+        auto body = std::make_shared<SingleRequest>();
+        body->Type = request.bridgeType;
+        body->Method = request.bridgeMethod;
+        body->Parameters = request.methodParameters;
+        request.singleRequest = body;
+    } else {
+        auto body = std::make_shared<MatrixRequest>();
+        body->Type = request.bridgeType;
+        body->Method = request.bridgeMethod;
+        body->Parameters = request.methodParameters;
+        body->applyProperties(request.requestProperties);
+        request.matrixRequest = body;
+    }
+}
+
 BridgeResponsePtr invokeWithToken(const BridgeRequestPtr& request, const QString& token,
                                   QVariantList& parameters) {
     if (token.isEmpty()) {
@@ -127,10 +145,6 @@ BridgeResponsePtr invokeWithToken(const BridgeRequestPtr& request, const QString
     return BridgeCaller::Invoke(request);
 }
 
-} // namespace
-
-namespace {
-
 BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
                        std::optional<ErrorInfo> refusal) {
     if (request->synchronous && Dispatch::isMainThread()) {
@@ -141,20 +155,8 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
         response->bridgeRequest = request;
         return response;
     }
-    if (!request->singleRequest && !request->matrixRequest) {
-        if (request->requestType == BridgeRequest::Single) {
-            request->singleRequest = std::make_shared<SingleRequest>();
-            request->singleRequest->Type = request->bridgeType;
-            request->singleRequest->Method = request->bridgeMethod;
-            request->singleRequest->Parameters = request->methodParameters;
-        } else {
-            request->matrixRequest = std::make_shared<MatrixRequest>();
-            request->matrixRequest->Type = request->bridgeType;
-            request->matrixRequest->Method = request->bridgeMethod;
-            request->matrixRequest->Parameters = request->methodParameters;
-            request->matrixRequest->applyProperties(request->requestProperties);
-        }
-    }
+    if (!request->singleRequest && !request->matrixRequest)
+        makeBody(*request);
 
     QByteArray bytes;
     if (!refusal) {
@@ -349,25 +351,14 @@ BridgeResponsePtr BridgeCaller::Invoke(const BridgeRequestPtr& request) {
 }
 
 BridgeResponsePtr BridgeCaller::invokeSingle(const BridgeRequestPtr& request) {
-    if (!request->singleRequest) {
-        auto body = std::make_shared<SingleRequest>();
-        body->Type = request->bridgeType;
-        body->Method = request->bridgeMethod;
-        body->Parameters = request->methodParameters;
-        request->singleRequest = body;
-    }
+    if (!request->singleRequest)
+        makeBody(*request);
     return JSONPost(BridgeEndpoints::single(), request);
 }
 
 BridgeResponsePtr BridgeCaller::invokeMatrix(const BridgeRequestPtr& request) {
-    if (!request->matrixRequest) {
-        auto body = std::make_shared<MatrixRequest>();
-        body->Type = request->bridgeType;
-        body->Method = request->bridgeMethod;
-        body->Parameters = request->methodParameters;
-        body->applyProperties(request->requestProperties);
-        request->matrixRequest = body;
-    }
+    if (!request->matrixRequest)
+        makeBody(*request);
     return JSONPost(BridgeEndpoints::matrix(), request);
 }
 

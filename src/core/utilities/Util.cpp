@@ -1,5 +1,8 @@
 #include "core/utilities/Util.h"
 
+#include "core/mapping/DictionaryRunTime.h"
+#include "core/mapping/PropertyTarget.h"
+
 #include <QLocale>
 #include <QMetaProperty>
 #include <charconv>
@@ -7,31 +10,19 @@
 
 namespace {
 
+// The record's fields through the one property-access path of the object mapping.
+PropertyTarget targetOf(const QMetaObject* cls, const void* record, bool isObject) {
+    void* mutableRecord = const_cast<void*>(record);
+    return isObject ? PropertyTarget(static_cast<QObject*>(mutableRecord))
+                    : PropertyTarget(cls, mutableRecord);
+}
+
 QVariant readField(const QMetaProperty& property, const void* record, bool isObject) {
-    return isObject ? property.read(static_cast<const QObject*>(record)) : property.readOnGadget(record);
+    return targetOf(property.enclosingMetaObject(), record, isObject).read(property);
 }
 
 bool writeField(const QMetaProperty& property, void* record, bool isObject, const QVariant& value) {
-    return isObject ? property.write(static_cast<QObject*>(record), value)
-                    : property.writeOnGadget(record, value);
-}
-
-bool isNumberType(QMetaType type) {
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return targetOf(property.enclosingMetaObject(), record, isObject).write(property, value);
 }
 
 bool isTextType(QMetaType type) {
@@ -115,7 +106,7 @@ void Util::DictionaryToObject(const QVariantMap& dictionary, const QMetaObject* 
             continue;
         if (isTextType(current.metaType())) {
             writeField(property, record, isObject, textOf(it.value()));
-        } else if (isNumberType(current.metaType())) {
+        } else if (DictionaryRunTime::isNumberType(current.metaType())) {
             bool ok = false;
             const double number = QLocale::c().toDouble(it.value().toString().trimmed(), &ok);
             QVariant stored;

@@ -5,7 +5,7 @@
 #include "core/store/Bridge.h"
 #include "core/store/Server.h"
 #include "framework/data/GridViewControllerProtocol.h"
-#include "framework/data/ScreenLookup.h"
+#include "framework/factory/Screens.h"
 #include "framework/registry/Invocation.h"
 #include "framework/screens/BridgeScreenData.h"
 
@@ -67,7 +67,7 @@ void TableDataController::loadData(const ParentPtr& parent) {
 QVariantList TableDataController::buildContentMenu(const QStringList& screenIds, const ParentPtr& parent) {
     QVariantList tiles;
     for (const QString& id : screenIds) {
-        const ScreenDataPtr definition = ScreenLookup::lookupScreen(id, parent);
+        const ScreenDataPtr definition = Screens::GetScreen(id, parent);
         if (!definition) {
             // A tile that leads nowhere would fail at the tap; leave it out.
             qWarning().noquote() << "No screen definition for menu entry" << id;
@@ -281,7 +281,7 @@ QString TableDataController::getImage() {
         return {};
     if (screen->childscreen.isEmpty())
         return screen->image;
-    const ScreenDataPtr child = ScreenLookup::lookupScreen(screen->childscreen, grid->createParent());
+    const ScreenDataPtr child = Screens::GetScreen(screen->childscreen, grid->createParent());
     if (!child || (screen->childScreens.isEmpty() && child->childScreens.isEmpty()))
         return screen->image;
     return child->image.isEmpty() ? screen->image : child->image;
@@ -316,7 +316,7 @@ void TableDataController::tapOnDisclosure(qint64 index) {
         return;
 
     const QPointer<QObject> viewController(this->viewController());
-    const BridgeScreenDataPtr child = bridgeScreen(ScreenLookup::lookupScreen(childId, link));
+    const BridgeScreenDataPtr child = bridgeScreen(Screens::GetScreen(childId, link));
     if (child && !child->selectMethod.isEmpty())
         Invocation::invoke(this, child->selectMethod);
     else if (viewController)

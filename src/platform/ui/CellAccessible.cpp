@@ -30,7 +30,10 @@ QString CellAccessible::spokenText(QWidget* cell) {
         return cell->accessibleName();
     QList<QWidget*> parts;
     for (QWidget* child : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isVisibleTo(cell) || qobject_cast<QAbstractButton*>(child))
+        // Buttons are announced on their own; the row's name is its texts and images.
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child);
+        if (!child->isVisibleTo(cell) || qobject_cast<QAbstractButton*>(child) ||
+            (accessible && accessible->role() == QAccessible::Button))
             continue;
         parts.append(child);
     }

@@ -2,7 +2,7 @@
 
 #include "core/bridge/BridgeResponse.h"
 #include "core/messages/MessageHelper.h"
-#include "framework/data/ScreenLookup.h"
+#include "framework/factory/Screens.h"
 #include "framework/registry/ClassRegistry.h"
 #include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
@@ -41,11 +41,11 @@ void BaseViewController::initProperties() {
     }
     toolBar = std::make_unique<ToolBar>(dataController.get());
     if (screen)
-        toolBar->buttonBits = screen->buttonBits;
+        toolBar->setButtonBits(screen->buttonBits);
     toptoolBar.reset();
     if (screen && !screen->topButtonBits.bitVectorRef().isEmpty()) {
         toptoolBar = std::make_unique<ToolBar>(dataController.get());
-        toptoolBar->buttonBits = screen->topButtonBits;
+        toptoolBar->setButtonBits(screen->topButtonBits);
     }
 }
 
@@ -101,7 +101,7 @@ void BaseViewController::prepareForSegue(const StoryboardSegue& segue, QObject* 
         return;
     destination->parentLink = link;
     destination->callingViewController = this;
-    destination->screen = ScreenLookup::lookupScreen(screen ? screen->childscreen : QString(), link);
+    destination->screen = Screens::GetScreen(screen ? screen->childscreen : QString(), link);
 }
 
 // ---- progress overlay ----
@@ -164,5 +164,5 @@ void BaseViewController::setBarsEnabled(bool enabled) {
 }
 
 void BaseViewController::ShowError(const ErrorInfo& error) {
-    MessageHelper::ShowMessage(error.description, true);
+    MessageHelper::ShowError(error);
 }

@@ -1,7 +1,7 @@
 #include "shell/controllers/MainCollectionViewController.h"
 
 #include "core/helpers/DeviceHelper.h"
-#include "framework/data/ScreenLookup.h"
+#include "framework/factory/Screens.h"
 #include "framework/registry/Invocation.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/PickerWheel.h"
@@ -22,7 +22,7 @@ MainCollectionViewController::MainCollectionViewController(QObject* parent)
 void MainCollectionViewController::initProperties() {
     NavigationController* navigation = navigationController();
     if (navigation && navigation->depth() == 1 && !BaseViewController::screen)
-        BaseViewController::screen = ScreenLookup::lookupScreen(kBridgeScreen, nullptr);
+        BaseViewController::screen = Screens::GetScreen(kBridgeScreen, nullptr);
     CollectionViewController::initProperties();
     if (dataController && Invocation::implements(dataController.get(), "getTitle()"))
         setTitle(Invocation::invoke(dataController.get(), QStringLiteral("getTitle")).toString());
@@ -91,7 +91,7 @@ void MainCollectionViewController::prepareForSegue(const StoryboardSegue& segue,
     } else if (definition) {
         childId = definition->childscreen;
     }
-    destination->screen = ScreenLookup::lookupScreen(childId, link);
+    destination->screen = Screens::GetScreen(childId, link);
     destination->callingViewController = this;
 }
 

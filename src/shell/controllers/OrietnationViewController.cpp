@@ -21,7 +21,7 @@ void OrietnationViewController::viewWillAppear(bool animated) {
     try {
         addObservers();
     } catch (const std::exception& error) {
-        MessageHelper::ShowMessage(QString::fromUtf8(error.what()), true);
+        MessageHelper::ShowException(error);
     }
 }
 
@@ -30,7 +30,7 @@ void OrietnationViewController::viewWillDisappear(bool animated) {
     try {
         removeObservers();
     } catch (const std::exception& error) {
-        MessageHelper::ShowMessage(QString::fromUtf8(error.what()), true);
+        MessageHelper::ShowException(error);
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/ui/ViewTag.h"
 
-DisclosureView::DisclosureView(QWidget* parent) : ImageButton(parent) {
-    setViewTag(this, Tag);
-    setAccessibleName(tr("Open"));
-    setAccessibleDescription(tr("Opens the row's details"));
+DisclosureView::DisclosureView(QWidget* parent) : ImageView(parent) {
+    setViewTag(this, 2000);
 }

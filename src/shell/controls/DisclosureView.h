@@ -1,11 +1,15 @@
 #pragma once
 
-#include "shell/controls/ImageButton.h"
+#include "platform/ui/ImageView.h"
 
-// The arrow at the end of a row or tile that opens the row's child screen; tags itself 2000.
-class DisclosureView : public ImageButton {
+// The disclosure arrow of a row; its index names the row a tap belongs to.
+class DisclosureView : public ImageView {
     Q_OBJECT
 public:
-    static constexpr int Tag = 2000;
     explicit DisclosureView(QWidget* parent = nullptr);
+    quint64 index() const { return index_; }
+    void setIndex(quint64 index) { index_ = index; }
+
+private:
+    quint64 index_ = 0;
 };

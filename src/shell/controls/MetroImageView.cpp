@@ -3,5 +3,5 @@
 #include "platform/ui/ViewTag.h"
 
 MetroImageView::MetroImageView(QWidget* parent) : ImageView(parent) {
-    setViewTag(this, Tag);
+    setViewTag(this, 4000);
 }

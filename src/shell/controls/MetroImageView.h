@@ -2,10 +2,9 @@
 
 #include "platform/ui/ImageView.h"
 
-// The image of a tile; tags itself 4000.
+// The image of a tile; found again in a reused cell by its tag.
 class MetroImageView : public ImageView {
     Q_OBJECT
 public:
-    static constexpr int Tag = 4000;
     explicit MetroImageView(QWidget* parent = nullptr);
 };

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QLabel>
+#include "shell/controls/ShrinkingLabel.h"
 
-// The text of a tile; tags itself 3000.
-class MetroLabel : public QLabel {
+// The text of a tile; found again in a reused cell by its tag.
+class MetroLabel : public ShrinkingLabel {
     Q_OBJECT
 public:
-    static constexpr int Tag = 3000;
     explicit MetroLabel(QWidget* parent = nullptr);
 };

@@ -1,30 +1,22 @@
 #include "shell/controls/RowHeaderLabel.h"
 
-#include "shell/theme/ThemeColors.h"
+#include "shell/controls/ThemedLabelStyle.h"
+#include "shell/theme/Theme.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 RowHeaderLabel::RowHeaderLabel(QWidget* parent) : QLabel(parent) {
-    setFont(ThemeColors::RowLabelHeaderFont());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, ThemeColors::RowLabelHeaderForeColor());
-    palette.setColor(QPalette::Window, ThemeColors::RowLabelHeaderBackColor());
-    setPalette(palette);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setContentsMargins(3, 0, 3, 0);
+    const auto theme = Theme::current();
+    styleLabel(this, theme->RowLabelHeaderBackColor(), theme->RowLabelHeaderForeColor(),
+               theme->RowLabelHeaderFont());
+    borderColor_ = theme->RowBorderColor();
+    borderWidth_ = theme->RowBorderWidth();
 }
 
 void RowHeaderLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QPen(ThemeColors::RowBorderColor(), 1));
-    painter.drawLine(0, height() - 1, width(), height() - 1);
-}
-
-void RowHeaderLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit touched();
-    event->accept();
+    // A hairline is still drawn one pixel high, so thin borders stay visible.
+    const qreal width = qMax<qreal>(borderWidth_, 1.0);
+    painter.fillRect(QRectF(0, height() - width, this->width(), width), borderColor_);
 }

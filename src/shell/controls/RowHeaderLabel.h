@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 
-// A column title in a grid's header, with a line along its bottom edge.
+// A column header: header colours and font, with a border line along its bottom edge only.
 class RowHeaderLabel : public QLabel {
     Q_OBJECT
 public:
     explicit RowHeaderLabel(QWidget* parent = nullptr);
 
-signals:
-    void touched();
+    QColor borderColor() const { return borderColor_; }
+    float borderWidth() const { return borderWidth_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QColor borderColor_;
+    float borderWidth_ = 0;
 };

@@ -1,12 +1,9 @@
 #include "shell/controls/RowLabel.h"
 
-#include "shell/theme/ThemeColors.h"
+#include "shell/controls/ThemedLabelStyle.h"
+#include "shell/theme/Theme.h"
 
 RowLabel::RowLabel(QWidget* parent) : QLabel(parent) {
-    setFont(ThemeColors::RowLabelFont());
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, ThemeColors::RowLabelForeColor());
-    setPalette(palette);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setContentsMargins(3, 0, 3, 0);
+    const auto theme = Theme::current();
+    styleLabel(this, theme->RowLabelBackColor(), theme->RowLabelForeColor(), theme->RowLabelFont());
 }

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-// A text cell of a column grid.
+// The text of a grid cell.
 class RowLabel : public QLabel {
     Q_OBJECT
 public:

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "shell/controls/ImageButton.h"
+#include "platform/ui/ImageView.h"
 
-// The edit (2001) or delete (2002) button that a swipe shows on a tile.
-class TilesButtonView : public ImageButton {
+// An action image on a tile; its index names the row a tap belongs to.
+class TilesButtonView : public ImageView {
     Q_OBJECT
 public:
-    explicit TilesButtonView(QWidget* parent = nullptr) : ImageButton(parent) {}
+    explicit TilesButtonView(QWidget* parent = nullptr);
+    quint64 index() const { return index_; }
+    void setIndex(quint64 index) { index_ = index; }
+
+private:
+    quint64 index_ = 0;
 };

@@ -10,10 +10,12 @@
 #include "shell/controls/RowHeaderLabel.h"
 #include "shell/controls/RowLabel.h"
 #include "shell/rows/GridFlowLayout.h"
+#include "shell/rows/TapRecognizer.h"
 #include "shell/theme/ThemeColors.h"
 #include "shell/theme/ThemedImage.h"
 
 #include <QFontMetricsF>
+#include <QPixmap>
 #include <QWidget>
 
 namespace {
@@ -21,6 +23,7 @@ namespace {
 const QString kImagePrefix = QStringLiteral("QDGUDP");
 constexpr int kImageColumnTag = 10001;
 constexpr int kDisclosureHeaderTag = 10000;
+constexpr int kDisclosureTag = 2000;
 
 template <typename T> T* ensureTagged(QWidget* parent, int tag) {
     QWidget* found = viewWithTag(parent, tag);
@@ -176,13 +179,14 @@ void ColumnsRowViewController::CreateHeader(QWidget* header) {
 }
 
 void ColumnsRowViewController::placeDisclosure(QWidget* contentView, qint64 index, double& x) {
-    auto* disclosure = viewWithTag<DisclosureView>(contentView, DisclosureView::Tag);
+    auto* disclosure = viewWithTag<DisclosureView>(contentView, kDisclosureTag);
     if (!disclosure) {
         disclosure = new DisclosureView(contentView);
-        disclosure->setImage(ThemedImage::themedimageNamed(QStringLiteral("metrodisclosuresmall")),
-                             QStringLiteral("metrodisclosuresmall"));
-        QObject::connect(disclosure, &DisclosureView::clicked, this,
-                         [this, disclosure] { localtapOnDisclousure(disclosure); });
+        disclosure->setImage(
+            QPixmap::fromImage(ThemedImage::themedimageNamed(QStringLiteral("metrodisclosuresmall"))),
+            QStringLiteral("metrodisclosuresmall"));
+        disclosure->setAccessibleName(tr("Open"));
+        TapRecognizer::attach(disclosure, [this](QWidget* view) { localtapOnDisclousure(view); });
         disclosure->show();
     }
     setFrame(disclosure, QRect(0, 0, 30, 30));
@@ -194,7 +198,7 @@ void ColumnsRowViewController::placeImage(QWidget* contentView, int tag, double 
     auto* view = ensureTagged<ImageView>(contentView, tag);
     setFrame(view, QRect(qRound(x), 0, 30, 30));
     if (view->imageName() != name || (name.isEmpty() && !view->image().isNull()))
-        view->setImage(ThemedImage::themedimageNamed(name), name);
+        view->setImage(QPixmap::fromImage(ThemedImage::themedimageNamed(name)), name);
 }
 
 void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) {
@@ -241,7 +245,7 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
 }
 
 void ColumnsRowViewController::localtapOnDisclousure(QObject* disclosure) {
-    auto* view = qobject_cast<ImageButton*>(disclosure);
+    auto* view = qobject_cast<DisclosureView*>(disclosure);
     CollectionViewController* grid = gridViewController();
     if (!view || !grid)
         return;

@@ -10,6 +10,7 @@
 #include "shell/controls/MetroImageView.h"
 #include "shell/controls/MetroLabel.h"
 #include "shell/controls/TilesButtonView.h"
+#include "shell/rows/TapRecognizer.h"
 #include "shell/theme/ThemeColors.h"
 #include "shell/theme/ThemedImage.h"
 
@@ -19,6 +20,9 @@
 namespace {
 constexpr int kEditTag = 2001;
 constexpr int kDeleteTag = 2002;
+constexpr int kDisclosureTag = 2000;
+constexpr int kLabelTag = 3000;
+constexpr int kImageTag = 4000;
 
 void setFrame(QWidget* view, const QRect& frame) {
     if (view->geometry() != frame)
@@ -97,7 +101,7 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
     const QString imageName = tile ? tile->Image : QString();
 
     int x = 0;
-    auto* imageView = viewWithTag<MetroImageView>(contentView, MetroImageView::Tag);
+    auto* imageView = viewWithTag<MetroImageView>(contentView, kImageTag);
     if (!imageName.isEmpty()) {
         if (!imageView) {
             imageView = new MetroImageView(contentView);
@@ -118,7 +122,7 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
         if (dynamic.canConvert<QPixmap>() && !dynamic.value<QPixmap>().isNull())
             imageView->setImage(dynamic.value<QPixmap>(), QString());
         else if (imageView->imageName() != name)
-            imageView->setImage(ThemedImage::themedimageNamed(name), name);
+            imageView->setImage(QPixmap::fromImage(ThemedImage::themedimageNamed(name)), name);
         x = 51;
     } else if (imageView) {
         // A reused cell keeps no image of the tile drawn in it before.
@@ -126,7 +130,7 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
     }
 
     const bool disclosure = grid && grid->screen() && grid->screen()->disclosure;
-    auto* label = viewWithTag<MetroLabel>(contentView, MetroLabel::Tag);
+    auto* label = viewWithTag<MetroLabel>(contentView, kLabelTag);
     if (!label) {
         label = new MetroLabel(contentView);
         label->setGeometry(x, 0, disclosure ? W - x - 50 : W - x, 50);
@@ -136,13 +140,14 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
         label->setText(menu);
 
     if (disclosure) {
-        auto* arrow = viewWithTag<DisclosureView>(contentView, DisclosureView::Tag);
+        auto* arrow = viewWithTag<DisclosureView>(contentView, kDisclosureTag);
         if (!arrow) {
             arrow = new DisclosureView(contentView);
-            arrow->setImage(ThemedImage::themedimageNamed(QStringLiteral("metrodisclosure")),
-                            QStringLiteral("metrodisclosure"));
-            QObject::connect(arrow, &DisclosureView::clicked, this,
-                             [this, arrow] { localtapOnDisclousure(arrow); });
+            arrow->setImage(
+                QPixmap::fromImage(ThemedImage::themedimageNamed(QStringLiteral("metrodisclosure"))),
+                QStringLiteral("metrodisclosure"));
+            arrow->setAccessibleName(tr("Open"));
+            TapRecognizer::attach(arrow, [this](QWidget* view) { localtapOnDisclousure(view); });
         }
         setFrame(arrow, QRect(W - 50, 0, 50, 50));
         arrow->setIndex(static_cast<quint64>(index));
@@ -174,10 +179,9 @@ void GenericRowViewController::createTilesButton(const QRect& frame, int tag, QW
         button = new TilesButtonView(view);
         setViewTag(button, tag);
         const QString name = tag == kDeleteTag ? QStringLiteral("deletem") : QStringLiteral("editm");
-        button->setImage(ThemedImage::themedimageNamed(name), name);
+        button->setImage(QPixmap::fromImage(ThemedImage::themedimageNamed(name)), name);
         button->setAccessibleName(tag == kDeleteTag ? tr("Delete") : tr("Edit"));
-        QObject::connect(button, &TilesButtonView::clicked, this,
-                         [this, button] { tapOnTilesButton(button); });
+        TapRecognizer::attach(button, [this](QWidget* tapped) { tapOnTilesButton(tapped); });
     }
     setFrame(button, frame);
     button->setIndex(static_cast<quint64>(index));
@@ -209,7 +213,7 @@ void GenericRowViewController::tapOnTilesButton(QObject* button) {
 }
 
 void GenericRowViewController::localtapOnDisclousure(QObject* disclosure) {
-    auto* view = qobject_cast<ImageButton*>(disclosure);
+    auto* view = qobject_cast<DisclosureView*>(disclosure);
     CollectionViewController* grid = gridViewController();
     if (!view || !grid)
         return;

@@ -8,6 +8,7 @@
 #include "shell/controllers/CollectionViewController.h"
 #include "shell/controls/RowHeaderLabel.h"
 #include "shell/controls/RowLabel.h"
+#include "shell/rows/TapRecognizer.h"
 #include "shell/theme/ThemedImage.h"
 
 #include <QPixmap>
@@ -110,7 +111,7 @@ void ModelColumnsRowViewController::CreateHeader(QWidget* header) {
         bool made = false;
         auto* label = ensureTagged<RowHeaderLabel>(header, tag, &made);
         if (made)
-            connect(label, &RowHeaderLabel::touched, this, [this, tag] { headerLabelTouched(tag); });
+            TapRecognizer::attach(label, [this, tag](QWidget*) { headerLabelTouched(tag); });
         setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
         QString mark;
         if (controller) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/MailComposeResult.h"
+#include "platform/MailDraft.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// The compose window: recipients, subject, plain text and the attached files, with Send, Save Draft and
+// Cancel. It only edits; what sending means is the composer's business.
+class MailComposeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MailComposeDialog(const MailDraft& draft, QWidget* parent = nullptr);
+
+    // The draft as the user left it.
+    MailDraft draft() const;
+
+signals:
+    // Sent for Send, Saved for Save Draft, Cancelled for Cancel or closing the window; once.
+    void chosen(MailComposeResult choice);
+
+private:
+    void choose(MailComposeResult choice);
+
+    QLineEdit* to_ = nullptr;
+    QLineEdit* subject_ = nullptr;
+    QPlainTextEdit* body_ = nullptr;
+    QList<MailAttachment> attachments_;
+    bool chosen_ = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/AlertPresenter.h"
+
+// The desktop's alerts: one message box per alert, opened without a nested event loop, so several may
+// stack and the caller goes on at once.
+class MessageBoxAlertPresenter : public AlertPresenter {
+public:
+    void present(AlertView* alert) override;
+};

@@ -1,0 +1,58 @@
+#include "shell/controls/BButton.h"
+
+#include "shell/theme/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+BButton::BButton(QWidget* parent) : QAbstractButton(parent) {
+    initStyle();
+}
+
+BButton::BButton(const QString& title, QWidget* parent) : QAbstractButton(parent) {
+    initStyle();
+    const float width = static_cast<float>(QFontMetricsF(font()).horizontalAdvance(title)) + 10.0f;
+    setGeometry(0, 0, static_cast<int>(std::ceil(width)), 27);
+    setText(title);
+}
+
+void BButton::initStyle() {
+    const auto theme = Theme::current();
+    setFont(theme->buttonTitleFont());
+    titleColor_ = theme->buttonTitleColor();
+    borderImage_ = !theme->settings().disablebuttonborder;
+    setCursor(Qt::PointingHandCursor);
+}
+
+QFont BButton::fittedFont() const {
+    QFont fitted = font();
+    const qreal available = width() - 4;
+    int size = fitted.pixelSize();
+    while (size > 1 && QFontMetricsF(fitted).horizontalAdvance(text()) > available) {
+        --size;
+        fitted.setPixelSize(size);
+    }
+    return fitted;
+}
+
+QSize BButton::sizeHint() const {
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(text()) + 10;
+    return QSize(static_cast<int>(std::ceil(width)), 27);
+}
+
+void BButton::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (borderImage_)
+        Theme::current()->ButtonBackGround().draw(&painter, rect());
+    QColor color = titleColor_;
+    if (isDown())
+        color.setAlphaF(0.5f);
+    if (!isEnabled())
+        color.setAlphaF(0.35f);
+    painter.setPen(color);
+    painter.setFont(fittedFont());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}

@@ -1,0 +1,3 @@
+#include "shell/controls/TilesButtonView.h"
+
+TilesButtonView::TilesButtonView(QWidget* parent) : ImageView(parent) {}

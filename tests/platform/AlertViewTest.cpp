@@ -1,0 +1,219 @@
+#include "platform/AlertView.h"
+#include "platform/AlertPresenter.h"
+#include "platform/AlertSink.h"
+#include "platform/AlertViewDelegate.h"
+#include "platform/RecordingAlertPresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Answer {
+    AlertView* alert = nullptr;
+    int tag = -1;
+    int index = -1;
+};
+
+class RecordingDelegate : public QObject, public AlertViewDelegate {
+public:
+    void clickedButtonAtIndex(AlertView* alertView, int buttonIndex) override {
+        answers.append({alertView, alertView->tag(), buttonIndex});
+    }
+    QList<Answer> answers;
+};
+
+AlertView* confirmation(AlertViewDelegate* delegate, int tag) {
+    auto* alert = new AlertView("Stop", "Stop the pool?", delegate, "Cancel", {"Ok", "Later"});
+    alert->setTag(tag);
+    return alert;
+}
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(AlertViewTest, cancelButtonComesFirstAndOthersFollowInOrder) {
+    AlertView withCancel("t", "m", nullptr, "Cancel", {"Ok", "Later"});
+    EXPECT_EQ(withCancel.buttonTitles(), QStringList({"Cancel", "Ok", "Later"}));
+    EXPECT_EQ(withCancel.cancelButtonIndex(), 0);
+    EXPECT_EQ(withCancel.addButtonWithTitle("More"), 3);
+
+    AlertView withoutCancel("t", "m", nullptr, QString(), {"Quit", "Continue"});
+    EXPECT_EQ(withoutCancel.cancelButtonIndex(), -1);
+    EXPECT_EQ(withoutCancel.buttonTitleAtIndex(1), "Continue");
+}
+
+TEST(AlertViewTest, presenterRecordsWhatWasShownAndTheAnswerReachesTheDelegate) {
+    RecordingAlertPresenter presenter;
+    RecordingDelegate delegate;
+    int completed = -1;
+    AlertView* alert = confirmation(&delegate, 7);
+    alert->setCompletion([&](int index) { completed = index; });
+    alert->show();
+
+    ASSERT_EQ(presenter.count(), 1);
+    const auto& shown = presenter.shown().first();
+    EXPECT_EQ(shown.title, "Stop");
+    EXPECT_EQ(shown.message, "Stop the pool?");
+    EXPECT_EQ(shown.buttons, QStringList({"Cancel", "Ok", "Later"}));
+    EXPECT_EQ(shown.cancelButtonIndex, 0);
+    EXPECT_EQ(shown.tag, 7);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(delegate.answers.isEmpty());
+
+    QSignalSpy clicked(alert, &AlertView::clicked);
+    ASSERT_TRUE(presenter.answer(0, 1));
+    ASSERT_EQ(delegate.answers.size(), 1);
+    EXPECT_EQ(delegate.answers.first().alert, alert);
+    EXPECT_EQ(delegate.answers.first().tag, 7);
+    EXPECT_EQ(delegate.answers.first().index, 1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(clicked.count(), 1);
+
+    // Answered alerts go away by themselves and take no second answer.
+    EXPECT_FALSE(presenter.answer(0, 2));
+    flushDeletes();
+    EXPECT_EQ(presenter.alert(0), nullptr);
+    EXPECT_EQ(delegate.answers.size(), 1);
+}
+
+TEST(AlertViewTest, buttonOutsideTheAlertIsIgnored) {
+    RecordingAlertPresenter presenter;
+    RecordingDelegate delegate;
+    confirmation(&delegate, 1)->show();
+    EXPECT_FALSE(presenter.answer(0, 3));
+    EXPECT_FALSE(presenter.answer(0, -1));
+    presenter.alert(0)->clickButtonAtIndex(5);
+    EXPECT_TRUE(delegate.answers.isEmpty());
+    EXPECT_TRUE(presenter.alert(0)->isVisible());
+}
+
+TEST(AlertViewTest, delegateDestroyedBeforeTheAnswerIsNotCalled) {
+    RecordingAlertPresenter presenter;
+    auto* delegate = new RecordingDelegate;
+    int completed = -1;
+    AlertView* alert = confirmation(delegate, 3);
+    alert->setCompletion([&](int index) { completed = index; });
+    alert->show();
+    delete delegate;
+    EXPECT_EQ(alert->delegate(), nullptr);
+    ASSERT_TRUE(presenter.answer(0, 0));
+    EXPECT_EQ(completed, 0);
+}
+
+TEST(AlertViewTest, alertShownFromAnotherThreadIsPresentedOnTheMainThread) {
+    RecordingAlertPresenter presenter;
+    QThread* worker = QThread::create([] {
+        auto* alert = new AlertView("Error", "from the pool", nullptr, QString(), {"OK"});
+        alert->show();
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    delete worker;
+    QTRY_COMPARE_WITH_TIMEOUT(presenter.count(), 1, 5000);
+    ASSERT_NE(presenter.alert(0), nullptr);
+    EXPECT_EQ(presenter.alert(0)->thread(), QCoreApplication::instance()->thread());
+}
+
+TEST(AlertViewTest, alertSinkGoesThroughThePresenterAndReturnsTheChosenButton) {
+    RecordingAlertPresenter presenter;
+    int chosen = -1;
+    AlertSink::show("Crash", "Something failed", {"Quit", "Continue"}, [&](int index) { chosen = index; });
+    AlertSink::show("Information", "Saved", {"OK"});
+
+    ASSERT_EQ(presenter.count(), 2);
+    EXPECT_EQ(presenter.shown().at(0).buttons, QStringList({"Quit", "Continue"}));
+    EXPECT_EQ(presenter.shown().at(0).cancelButtonIndex, -1);
+    EXPECT_EQ(presenter.shown().at(1).title, "Information");
+    EXPECT_EQ(chosen, -1);
+    ASSERT_TRUE(presenter.answer(0, 1));
+    EXPECT_EQ(chosen, 1);
+}
+
+TEST(AlertViewTest, recorderPutsThePreviousSinkBack) {
+    QStringList plain;
+    AlertSink::Presenter before = AlertSink::setPresenter(
+        [&](const QString& title, const QString&, const QStringList&) { plain.append(title); });
+    { RecordingAlertPresenter presenter; }
+    int chosen = -1;
+    // No answering presenter: the plain one shows it and the first button is the answer, so nobody waits.
+    AlertSink::show("Crash", "m", {"Quit", "Continue"}, [&](int index) { chosen = index; });
+    AlertSink::setPresenter(before);
+    EXPECT_EQ(plain, QStringList({"Crash"}));
+    EXPECT_EQ(chosen, 0);
+}
+
+// The desktop presenter: real message boxes, opened without a nested event loop.
+class MessageBoxAlertTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(widget))
+                delete widget;
+    }
+
+    static QList<QMessageBox*> openBoxes() {
+        QList<QMessageBox*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                boxes.append(box);
+        return boxes;
+    }
+
+    static QPushButton* button(QMessageBox* box, const QString& text) {
+        for (QAbstractButton* candidate : box->buttons())
+            if (candidate->text() == text)
+                return qobject_cast<QPushButton*>(candidate);
+        return nullptr;
+    }
+};
+
+TEST_F(MessageBoxAlertTest, showReturnsBeforeAnyAnswerAndAClickReachesTheDelegate) {
+    ASSERT_EQ(AlertPresenter::setCurrent(nullptr), nullptr);
+    RecordingDelegate delegate;
+    AlertView* alert = confirmation(&delegate, 9);
+    QPointer<AlertView> guard(alert);
+    alert->show();
+
+    // Back here with the box open and unanswered.
+    ASSERT_EQ(openBoxes().size(), 1);
+    QMessageBox* box = openBoxes().first();
+    EXPECT_EQ(box->windowTitle(), "Stop");
+    EXPECT_EQ(box->text(), "Stop the pool?");
+    EXPECT_TRUE(delegate.answers.isEmpty());
+
+    QPushButton* later = button(box, "Later");
+    ASSERT_NE(later, nullptr);
+    QTest::mouseClick(later, Qt::LeftButton);
+    ASSERT_EQ(delegate.answers.size(), 1);
+    EXPECT_EQ(delegate.answers.first().index, 2);
+    EXPECT_EQ(delegate.answers.first().tag, 9);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(openBoxes().isEmpty(), 5000);
+}
+
+TEST_F(MessageBoxAlertTest, escapeMeansTheCancelButton) {
+    RecordingDelegate delegate;
+    confirmation(&delegate, 2)->show();
+    ASSERT_EQ(openBoxes().size(), 1);
+    QTest::keyClick(openBoxes().first(), Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.answers.size(), 1, 5000);
+    EXPECT_EQ(delegate.answers.first().index, 0);
+}
+
+TEST_F(MessageBoxAlertTest, severalAlertsStackAndAnAnswerFromCodeClosesItsBox) {
+    AlertView* first = confirmation(nullptr, 1);
+    first->show();
+    confirmation(nullptr, 2)->show();
+    ASSERT_EQ(openBoxes().size(), 2);
+    first->clickButtonAtIndex(1);
+    QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, 5000);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "platform/DesktopMailComposer.h"
+#include "platform/MailComposeDialog.h"
+#include "platform/MailHandlerProbe.h"
+#include "platform/MailOutbox.h"
+#include "support/PrivateHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// Replaces the desktop's mail handler probe and its mail program for one test.
+class MailComposerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MailHandlerProbe::setProbe([this] {
+            ++probes;
+            return handlerKnown;
+        });
+        MailOutbox::setOpener([this](const QUrl& url) {
+            opened.append(url);
+            return programOpens;
+        });
+    }
+    void TearDown() override {
+        MailHandlerProbe::setProbe({});
+        MailOutbox::setOpener({});
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<MailComposeDialog*>(widget))
+                delete widget;
+    }
+
+    static MailComposeDialog* openDialog() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<MailComposeDialog*>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
+    void compose() {
+        MailDraft draft;
+        draft.toRecipients = {"support@example.com"};
+        draft.subject = "Debug Info";
+        draft.body = "Debug Info";
+        draft.attachments = {{"debug.log", "text/plain", "line one\n"}};
+        composer.compose(draft, [this](MailComposeResult result, const ErrorInfo& error) {
+            results.append(result);
+            lastError = error;
+        });
+    }
+
+    static QStringList emlFiles(const QString& folder) {
+        return QDir(folder).entryList({"*.eml"}, QDir::Files);
+    }
+
+    PrivateHome home;
+    DesktopMailComposer composer;
+    bool handlerKnown = true;
+    bool programOpens = true;
+    int probes = 0;
+    QList<QUrl> opened;
+    QList<MailComposeResult> results;
+    ErrorInfo lastError;
+};
+
+TEST_F(MailComposerTest, canSendMailFollowsTheDesktopHandlerAndAsksOnce) {
+    handlerKnown = false;
+    EXPECT_FALSE(composer.canSendMail());
+    EXPECT_FALSE(composer.canSendMail());
+    EXPECT_EQ(probes, 1);
+
+    handlerKnown = true;
+    MailHandlerProbe::setProbe([this] { return handlerKnown; });
+    EXPECT_TRUE(composer.canSendMail());
+}
+
+// The desktop's own probe asks xdg-mime; a stand-in on the PATH plays the desktop here.
+TEST_F(MailComposerTest, desktopProbeAsksForAMessageOrMailtoHandler) {
+    const struct {
+        const char* script;
+        bool known;
+    } cases[] = {
+        {"[ \"$3\" = message/rfc822 ] && echo letters.desktop; exit 0", true},
+        {"[ \"$3\" = x-scheme-handler/mailto ] && echo mailer.desktop; exit 0", true},
+        {"exit 0", false},
+        {"echo broken.desktop; exit 1", false},
+    };
+    struct RestorePath {
+        ~RestorePath() { qputenv("PATH", path); }
+        QByteArray path = qgetenv("PATH");
+    } restore;
+    QTemporaryDir bin;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        QFile tool(bin.filePath("xdg-mime"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tool.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.path().toLocal8Bit());
+        MailHandlerProbe::setProbe({});
+        EXPECT_EQ(composer.canSendMail(), c.known);
+    }
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    MailHandlerProbe::setProbe({});
+    EXPECT_FALSE(composer.canSendMail());
+}
+
+TEST_F(MailComposerTest, composeReturnsAtOnceWithTheDraftInTheWindow) {
+    compose();
+    MailComposeDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(results.isEmpty());
+    const MailDraft shown = dialog->draft();
+    EXPECT_EQ(shown.toRecipients, QStringList({"support@example.com"}));
+    EXPECT_EQ(shown.subject, "Debug Info");
+    ASSERT_EQ(shown.attachments.size(), 1);
+    EXPECT_EQ(shown.attachments.first().fileName, "debug.log");
+}
+
+TEST_F(MailComposerTest, sendHandsTheEditedMessageToTheMailProgram) {
+    compose();
+    MailComposeDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QLineEdit*>("to")->setText("a@example.com; b@example.com");
+    dialog->findChild<QLineEdit*>("subject")->setText("Edited");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("send"), Qt::LeftButton);
+
+    ASSERT_EQ(results, QList<MailComposeResult>({MailComposeResult::Sent}));
+    EXPECT_TRUE(lastError.isNull());
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_TRUE(opened.first().isLocalFile());
+    const QString path = opened.first().toLocalFile();
+    EXPECT_TRUE(path.startsWith(MailOutbox::outboxPath()));
+    EXPECT_TRUE(path.endsWith(".eml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray message = file.readAll();
+    EXPECT_TRUE(message.contains("To: a@example.com, b@example.com\r\n"));
+    EXPECT_TRUE(message.contains("Subject: Edited\r\n"));
+    EXPECT_TRUE(message.contains("filename=\"debug.log\""));
+    QTRY_VERIFY_WITH_TIMEOUT(openDialog() == nullptr, 5000);
+}
+
+TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {
+    const struct {
+        const char* button;
+        bool programOpens;
+        MailComposeResult expected;
+        int outboxFiles;
+        int draftFiles;
+    } cases[] = {
+        {"send", true, MailComposeResult::Sent, 1, 0},
+        {"send", false, MailComposeResult::Failed, 0, 0},
+        {"save", true, MailComposeResult::Saved, 0, 1},
+        {"cancel", true, MailComposeResult::Cancelled, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        QDir(MailOutbox::outboxPath()).removeRecursively();
+        QDir(MailOutbox::draftsPath()).removeRecursively();
+        results.clear();
+        opened.clear();
+        programOpens = c.programOpens;
+
+        compose();
+        MailComposeDialog* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(c.button), Qt::LeftButton);
+        ASSERT_EQ(results, QList<MailComposeResult>({c.expected}));
+        EXPECT_EQ(lastError.isNull(), c.expected != MailComposeResult::Failed);
+        EXPECT_EQ(emlFiles(MailOutbox::outboxPath()).size(), c.outboxFiles);
+        EXPECT_EQ(emlFiles(MailOutbox::draftsPath()).size(), c.draftFiles);
+        QTRY_VERIFY_WITH_TIMEOUT(openDialog() == nullptr, 5000);
+        EXPECT_EQ(results.size(), 1);
+    }
+}
+
+TEST_F(MailComposerTest, closingTheWindowCancels) {
+    compose();
+    MailComposeDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 5000);
+    EXPECT_EQ(results.first(), MailComposeResult::Cancelled);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MailComposerTest, unwritableOutboxFails) {
+    // A file where the outbox folder should be.
+    QDir().mkpath(QFileInfo(MailOutbox::outboxPath()).path());
+    QFile blocker(MailOutbox::outboxPath());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    compose();
+    ASSERT_NE(openDialog(), nullptr);
+    QTest::mouseClick(openDialog()->findChild<QPushButton*>("send"), Qt::LeftButton);
+    ASSERT_EQ(results, QList<MailComposeResult>({MailComposeResult::Failed}));
+    EXPECT_FALSE(lastError.description.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace
