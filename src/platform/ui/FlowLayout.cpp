@@ -36,7 +36,9 @@ void FlowLayout::prepareLayout() {
         bottom = std::max(bottom, y + size.height());
         bottoms_.append(bottom);
     }
-    contentSize_ = QSizeF(std::max(width, right + inset_.right()), count > 0 ? bottom + inset_.bottom() : 0);
+    // The same fraction of a point that a line may overshoot does not make the content scroll sideways.
+    const qreal used = right + inset_.right();
+    contentSize_ = QSizeF(used <= width + 0.5 ? width : used, count > 0 ? bottom + inset_.bottom() : 0);
 }
 
 QList<LayoutAttributes> FlowLayout::layoutAttributesForElementsInRect(const QRectF& rect) const {

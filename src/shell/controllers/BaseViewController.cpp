@@ -53,7 +53,7 @@ void BaseViewController::setBackGround() {
     if (!isViewLoaded())
         return;
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, ThemeColors::BackColor());
+    palette.setBrush(QPalette::Window, ThemeColors::BackColor());
     view()->setPalette(palette);
 }
 

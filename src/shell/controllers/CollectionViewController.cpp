@@ -81,7 +81,7 @@ void CollectionViewController::createGrid() {
     grid->registerHeader(qobject_cast<ColumnsRowViewController*>(rowViewContoller_.get()) != nullptr);
     grid->viewport()->setBackgroundRole(QPalette::Window);
     QPalette palette = grid->viewport()->palette();
-    palette.setColor(QPalette::Window, ThemeColors::BackColor());
+    palette.setBrush(QPalette::Window, ThemeColors::BackColor());
     grid->viewport()->setPalette(palette);
     grid->viewport()->setAutoFillBackground(true);
     grid->setGeometry(gridviewContentSize().toRect());
@@ -106,7 +106,7 @@ void CollectionViewController::setBackGround() {
     BaseViewController::setBackGround();
     if (pstcollectionView_) {
         QPalette palette = pstcollectionView_->viewport()->palette();
-        palette.setColor(QPalette::Window, ThemeColors::BackColor());
+        palette.setBrush(QPalette::Window, ThemeColors::BackColor());
         pstcollectionView_->viewport()->setPalette(palette);
     }
 }

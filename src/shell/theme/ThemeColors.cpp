@@ -1,73 +1,59 @@
 #include "shell/theme/ThemeColors.h"
 
+#include "shell/theme/Theme.h"
+
 namespace {
-QFont sized(int points, bool bold = false) {
-    QFont font;
-    font.setPointSize(points);
-    font.setBold(bold);
-    return font;
+const Theme& theme() {
+    static const Theme fallback;
+    const std::shared_ptr<Theme> current = Theme::current();
+    return current ? *current : fallback;
 }
 } // namespace
 
-QColor ThemeColors::BackColor() {
-    return QColor(0xf2, 0xf2, 0xf2);
+QBrush ThemeColors::BackColor() {
+    return theme().BackColor();
 }
 QColor ThemeColors::RowBackColor() {
-    return QColor(0xff, 0xff, 0xff);
+    return theme().RowBackColor();
 }
 QColor ThemeColors::RowAlternateBackColor() {
-    return QColor(0xee, 0xf1, 0xf5);
+    return theme().RowAlternateBackColor();
 }
 QColor ThemeColors::MetroRowBackColor() {
-    return QColor(0xe4, 0xe8, 0xee);
+    return theme().MetroRowBackColor();
 }
 QColor ThemeColors::RowHighLightColor() {
-    return QColor(0xb9, 0xd4, 0xf0);
+    return theme().RowHighLightColor();
 }
 QColor ThemeColors::AnimateColor() {
-    return QColor(0x7f, 0xa9, 0xd6);
+    return theme().AnimateColor();
 }
 QColor ThemeColors::toolbarColor() {
-    return QColor(0x3c, 0x4a, 0x5c);
+    return theme().toolbarColor();
 }
 QColor ThemeColors::imageColor() {
-    return QColor(0x3c, 0x4a, 0x5c);
+    return theme().imageColor();
 }
 QColor ThemeColors::buttonTitleColor() {
-    return QColor(0xff, 0xff, 0xff);
+    return theme().buttonTitleColor();
 }
 QColor ThemeColors::RowLabelForeColor() {
-    return QColor(0x20, 0x20, 0x20);
+    return theme().RowLabelForeColor();
 }
 QColor ThemeColors::RowLabelBackColor() {
-    return QColor(Qt::transparent);
-}
-QColor ThemeColors::RowLabelHeaderForeColor() {
-    return QColor(0xff, 0xff, 0xff);
-}
-QColor ThemeColors::RowLabelHeaderBackColor() {
-    return QColor(0x3c, 0x4a, 0x5c);
-}
-QColor ThemeColors::RowBorderColor() {
-    return QColor(0x9a, 0xa4, 0xb0);
-}
-QColor ThemeColors::MetroRowLabelForeColor() {
-    return QColor(0x20, 0x20, 0x20);
+    return theme().RowLabelBackColor();
 }
 QFont ThemeColors::RowLabelFont() {
-    return sized(11);
+    return theme().RowLabelFont();
 }
 QFont ThemeColors::RowLabelHeaderFont() {
-    return sized(11, true);
-}
-QFont ThemeColors::MetroRowLabelFont() {
-    return sized(13);
+    return theme().RowLabelHeaderFont();
 }
 QFont ThemeColors::buttonTitleFont() {
-    return sized(12);
+    return theme().buttonTitleFont();
 }
 QFont ThemeColors::subbuttonTitleFont() {
-    return sized(10);
+    return theme().subbuttonTitleFont();
 }
 
 double ThemeColors::luminance(const QColor& color) {
