@@ -198,7 +198,9 @@ void ColumnsRowViewController::placeImage(QWidget* contentView, int tag, double 
     auto* view = ensureTagged<ImageView>(contentView, tag);
     setFrame(view, QRect(qRound(x), 0, 30, 30));
     if (view->imageName() != name || (name.isEmpty() && !view->image().isNull()))
-        view->setImage(QPixmap::fromImage(ThemedImage::themedimageNamed(name)), name);
+        // No name means no image: never the theme's stand-in for an unknown one.
+        view->setImage(name.isEmpty() ? QPixmap() : QPixmap::fromImage(ThemedImage::themedimageNamed(name)),
+                       name);
 }
 
 void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) {
