@@ -4,6 +4,7 @@
 #include "framework/factory/Screens.h"
 #include "platform/ApplicationMain.h"
 #include "shell/ShellClasses.h"
+#include "shell/theme/ShellTheme.h"
 
 int main(int argc, char* argv[]) {
     return ApplicationMain(argc, argv, [] {
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
         Screens::registerFrameworkScreens();
         registerFrameworkClasses();
         registerShellClasses();
+        registerShellTheme();
         return std::make_unique<PellorinAppDelegate>();
     });
 }

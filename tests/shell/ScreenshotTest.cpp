@@ -1,4 +1,5 @@
 #include "GridScreenFixture.h"
+#include "shell/theme/Theme.h"
 
 #include <QDir>
 #include <QImage>
@@ -48,6 +49,37 @@ TEST_F(ScreenshotTest, writesTileAndColumnGridsInBothIdioms) {
     shoot(QStringLiteral("SCREEN_TILES"), kPad, QStringLiteral("grid-tiles-pad.png"));
     shoot(QStringLiteral("SCREEN_TABLES"), kPhone, QStringLiteral("grid-columns-phone.png"));
     shoot(QStringLiteral("SCREEN_TABLES"), kPad, QStringLiteral("grid-columns-pad.png"));
+}
+
+// The same column grid with its toolbar in a dark and a light theme; the bars must differ.
+TEST_F(ScreenshotTest, writesThemedColumnGridsWithToolbarsInADarkAndALightTheme) {
+    struct Look {
+        const char* bar;
+        const char* accent;
+        const char* file;
+    };
+    definitions.insert(QStringLiteral("SCREEN_THEMED"), [] {
+        auto screen = tableScreen();
+        screen->id = QStringLiteral("SCREEN_THEMED");
+        const quint32 buttons[] = {1, 2, 3, 4, 7, 40};
+        screen->buttonBits = BitManager::createButtonVector(buttons, 6);
+        return screen;
+    });
+    QList<QRgb> barColours;
+    for (const Look& look :
+         {Look{"Purple", "Orange", "grid-dark.png"}, Look{"White", "Blue", "grid-light.png"}}) {
+        SCOPED_TRACE(look.file);
+        UserDefaults::standard().setObject(QStringLiteral("bartheme"), QString::fromLatin1(look.bar));
+        UserDefaults::standard().setObject(QStringLiteral("imagetheme"), QString::fromLatin1(look.accent));
+        Theme::setCurrent(Theme::getDefaultTheme());
+        shoot(QStringLiteral("SCREEN_THEMED"), kPad, QString::fromLatin1(look.file));
+        const QImage picture(
+            QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QString::fromLatin1(look.file)));
+        barColours.append(picture.pixel(2, picture.height() - 3)); // the bottom toolbar's edge
+    }
+    Theme::setCurrent(nullptr);
+    ASSERT_EQ(barColours.size(), 2);
+    EXPECT_NE(barColours[0], barColours[1]);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/app/VantelAppDelegate.h"
 #include "core/helpers/DeviceHelper.h"
 #include "core/messages/MessageHelper.h"
+#include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 
 #include <QEvent>
@@ -14,6 +15,8 @@ void OrietnationViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     addObservers();
     orientation = DeviceHelper::getCurrentOrientation();
+    currentStyle = Theme::current();
+    currentStyle->applyStyle(this);
 }
 
 void OrietnationViewController::viewWillAppear(bool animated) {

@@ -4,6 +4,8 @@
 
 // Every screen's base: notices orientation changes of the window while it is on screen, and answers
 // the status-bar policy.
+class Theme;
+
 class OrietnationViewController : public ViewController {
     Q_OBJECT
 public:
@@ -11,6 +13,8 @@ public:
 
     // 1 portrait, 2 upside down, 3 and 4 landscape; what the controller last laid itself out for.
     qint64 orientation = 0;
+    // The application's one theme.
+    std::shared_ptr<Theme> currentStyle;
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
