@@ -2,7 +2,9 @@
 
 #include "framework/registry/ClassRegistry.h"
 #include "platform/ui/Storyboard.h"
+#include "shell/controllers/ListSelectViewController.h"
 #include "shell/controllers/MainCollectionViewController.h"
+#include "shell/controllers/QueryResultViewController.h"
 #include "shell/rows/ColumnsRowViewController.h"
 #include "shell/rows/FilterRowViewController.h"
 #include "shell/rows/GenericOrderableRowViewController.h"
@@ -23,11 +25,15 @@ void registerShellClasses() {
     ClassRegistry::registerClass<FilterRowViewController>();
     ClassRegistry::registerClass<SortRowViewController>();
     ClassRegistry::registerClass<MainCollectionViewController>();
+    ClassRegistry::registerClass<ListSelectViewController>();
+    ClassRegistry::registerClass<QueryResultViewController>();
 
     Storyboard& board = Storyboard::main();
     const QString grid = MainCollectionViewController::SceneIdentifier;
     board.registerScene(grid, [] { return new MainCollectionViewController; });
     board.setInitialScene(grid);
+    board.registerScene(QString::fromLatin1(ListSelectViewController::NibName),
+                        [] { return new ListSelectViewController; });
     // Transitions that open another grid screen; module and query transitions join with their screens.
     for (const char* segue : {"Menu", "Menus1"})
         board.registerSegue(QString::fromLatin1(segue), grid);

@@ -11,6 +11,7 @@
 #include "shell/theme/ThemeColors.h"
 
 #include <QDebug>
+#include <cstdlib>
 
 BaseViewController::BaseViewController(QObject* parent) : OrietnationViewController(parent) {}
 
@@ -165,4 +166,13 @@ void BaseViewController::setBarsEnabled(bool enabled) {
 
 void BaseViewController::ShowError(const ErrorInfo& error) {
     MessageHelper::ShowError(error);
+}
+
+bool BaseViewController::isButtonInTopBar(const QWidget* button) const {
+    NavigationController* navigation = navigationController();
+    if (!button || !navigation || !navigation->navigationBar())
+        return false;
+    const QWidget* bar = navigation->navigationBar();
+    const QPoint offset = button->mapToGlobal(QPoint(0, 0)) - bar->mapToGlobal(QPoint(0, 0));
+    return std::abs(offset.y()) < 50;
 }

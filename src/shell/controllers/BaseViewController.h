@@ -46,6 +46,9 @@ public:
     // Closes an open popup; there are none yet.
     virtual void dismissPopup() {}
 
+    // True for a button that sits in the navigation bar rather than the bottom toolbar.
+    bool isButtonInTopBar(const QWidget* button) const;
+
     void viewWillAppear(bool animated) override;
     void prepareForSegue(const StoryboardSegue& segue, QObject* sender) override;
 

@@ -1,6 +1,7 @@
 #include "shell/controllers/MainCollectionViewController.h"
 
 #include "core/helpers/DeviceHelper.h"
+#include "core/store/ManagedObjectContextHelper.h"
 #include "framework/factory/Screens.h"
 #include "framework/registry/Invocation.h"
 #include "platform/NavigationController.h"
@@ -218,4 +219,10 @@ void MainCollectionViewController::initPickerView() {
     pickerView_ = picker;
     setRightBarButtonItem(picker);
     picker->reloadData();
+}
+
+void MainCollectionViewController::closebuttonClicked(QObject* sender) {
+    Q_UNUSED(sender);
+    if (dataController && (dataController->lastClickedButton == 1 || dataController->lastClickedButton == 2))
+        ManagedObjectContextHelper::rollback();
 }

@@ -29,6 +29,8 @@ public:
     void showPopup(const QString& word, const QString& segue);
     // 1 add, 2 edit, 3 delete.
     void AddEditDeleteAction(int action);
+    // The popover's close button: an add or edit form closed this way leaves no unsaved store changes.
+    void closebuttonClicked(QObject* sender);
 
 protected:
     void loadView() override;
