@@ -4,8 +4,10 @@
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/NavigationBar.h"
+#include "shell/ShellClasses.h"
 #include "shell/controllers/ListSelectViewController.h"
 #include "shell/controllers/MainCollectionViewController.h"
+#include "shell/rows/RowViewContoller.h"
 
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -58,6 +60,30 @@ TEST(ScreenControllerExtrasTest, listSelectKeepsItsChoicesAndCallback) {
     list.listSelectHandler(list.rows[1], 1);
     EXPECT_EQ(chosen.toString(), "b");
     EXPECT_EQ(chosenIndex, 1);
+}
+
+// A theme reload finds the bars and rebuilds the row view through these, without naming grid classes.
+TEST(ScreenControllerExtrasTest, themeReloadReachesTheBarsAndTheRowView) {
+    registerShellClasses();
+    MainWindow window;
+    window.resize(800, 600);
+    auto* grid = new MainCollectionViewController;
+    auto screen = std::make_shared<ScreenData>();
+    screen->id = "SCREEN_PLAIN";
+    screen->rowView = "ColumnsRowViewController";
+    const quint32 buttons[] = {1, 4};
+    screen->buttonBits = BitManager::createButtonVector(buttons, 2);
+    grid->setScreen(screen);
+    window.navigationController()->setRootViewController(grid);
+    window.show();
+    EXPECT_NE(grid->property("toolBar").value<QObject*>(), nullptr);
+    EXPECT_EQ(grid->property("toptoolBar").value<QObject*>(), nullptr);
+    const RowViewContoller* before = grid->rowViewContoller();
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(grid, "reloadRowViewController"));
+    EXPECT_NE(grid->rowViewContoller(), before);
+    EXPECT_STREQ(grid->rowViewContoller()->metaObject()->className(), "ColumnsRowViewController");
+    EXPECT_TRUE(QMetaObject::invokeMethod(grid, "setBackGround"));
 }
 
 } // namespace

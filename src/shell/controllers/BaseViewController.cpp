@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "shell/theme/ThemeColors.h"
+#include "shell/toolbar/ToolBar.h"
 
 #include <QDebug>
 #include <cstdlib>
@@ -175,4 +176,12 @@ bool BaseViewController::isButtonInTopBar(const QWidget* button) const {
     const QWidget* bar = navigation->navigationBar();
     const QPoint offset = button->mapToGlobal(QPoint(0, 0)) - bar->mapToGlobal(QPoint(0, 0));
     return std::abs(offset.y()) < 50;
+}
+
+QObject* BaseViewController::toolBarObject() const {
+    return toolBar.get();
+}
+
+QObject* BaseViewController::toptoolBarObject() const {
+    return toptoolBar.get();
 }

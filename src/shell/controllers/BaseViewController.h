@@ -18,6 +18,9 @@
 // the next screen of a transition.
 class BaseViewController : public OrietnationViewController, public BridgeCallerProtocol {
     Q_OBJECT
+    // A theme reload re-shows the bars through these.
+    Q_PROPERTY(QObject* toolBar READ toolBarObject)
+    Q_PROPERTY(QObject* toptoolBar READ toptoolBarObject)
 public:
     explicit BaseViewController(QObject* parent = nullptr);
     ~BaseViewController() override;
@@ -33,6 +36,8 @@ public:
     std::shared_ptr<BaseDataController> dataController;
     std::unique_ptr<ToolBar> toolBar;
     std::unique_ptr<ToolBar> toptoolBar;
+    QObject* toolBarObject() const;
+    QObject* toptoolBarObject() const;
 
     quint64 hudCount = 0;
     bool refresh = false;
@@ -40,7 +45,7 @@ public:
     ProgressOverlay* HUD() const { return hud_.data(); }
 
     virtual void initProperties();
-    virtual void setBackGround();
+    Q_INVOKABLE virtual void setBackGround();
     virtual void customViewWillAppear();
     virtual void refreshView();
     // Closes an open popup; there are none yet.

@@ -405,3 +405,8 @@ void CollectionViewController::didSwipe(CollectionView* view, qint64 item, Swipe
 void CollectionViewController::setPagePicker(PickerWheel* picker) {
     pagePicker_ = picker;
 }
+
+void CollectionViewController::reloadRowViewController() {
+    if (rowViewContoller())
+        changeRowViewController(QString::fromLatin1(rowViewContoller()->metaObject()->className()));
+}

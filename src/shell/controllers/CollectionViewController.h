@@ -44,6 +44,8 @@ public:
     void clearHeaders();
     // Draws the rows with a new row view of that class.
     void changeRowViewController(const QString& rowViewClass);
+    // A fresh row view of the current class, so rows are drawn again in the current theme.
+    Q_INVOKABLE void reloadRowViewController();
     void viewWillDisappear(bool animated) override;
 
     void selectRow(qint64 index);
