@@ -83,14 +83,7 @@ std::shared_ptr<CollectionViewLayout> ColumnsRowViewController::makeLayout() {
 
 void ColumnsRowViewController::initColumns() {
     BaseDataController* controller = dataController();
-    image.reset();
-    if (TableDataController* table = tableController()) {
-        const QString name = table->getImage();
-        if (!name.isEmpty())
-            image = name;
-    }
-    if (controller && Invocation::implements(controller, "getDynamicImage(qint64)"))
-        image = QString();
+    chooseRowImage(controller);
     if (!columnWidth)
         columnWidth = getColumnWidths(controller, viewWidth());
 }
@@ -246,13 +239,14 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
     }
 }
 
-void ColumnsRowViewController::localtapOnDisclousure(QObject* disclosure) {
-    auto* view = qobject_cast<DisclosureView*>(disclosure);
-    CollectionViewController* grid = gridViewController();
-    if (!view || !grid)
-        return;
-    const qint64 index = static_cast<qint64>(view->index());
-    grid->selectedRow = index;
-    grid->selectRow(index);
-    grid->tapOnDisclosure(index);
+// The screen's own image for every row, unless the rows bring their own.
+void ColumnsRowViewController::chooseRowImage(BaseDataController* controller) {
+    image.reset();
+    if (TableDataController* table = tableController()) {
+        const QString name = table->getImage();
+        if (!name.isEmpty())
+            image = name;
+    }
+    if (controller && Invocation::implements(controller, "getDynamicImage(qint64)"))
+        image = QString();
 }

@@ -35,9 +35,9 @@ public:
     bool answersCreateHeader() const override { return true; }
     void CreateHeader(QWidget* header) override;
     void createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) override;
-    void localtapOnDisclousure(QObject* disclosure);
 
 protected:
+    void chooseRowImage(BaseDataController* controller);
     std::shared_ptr<CollectionViewLayout> makeLayout() override;
     TableDataController* tableController() const;
     bool hasDisclosure() const;

@@ -211,14 +211,3 @@ void GenericRowViewController::tapOnTilesButton(QObject* button) {
     else if (tag == kDeleteTag)
         controller->remove(nullptr);
 }
-
-void GenericRowViewController::localtapOnDisclousure(QObject* disclosure) {
-    auto* view = qobject_cast<DisclosureView*>(disclosure);
-    CollectionViewController* grid = gridViewController();
-    if (!view || !grid)
-        return;
-    const qint64 index = static_cast<qint64>(view->index());
-    grid->selectedRow = index;
-    grid->selectRow(index);
-    grid->tapOnDisclosure(index);
-}

@@ -24,7 +24,6 @@ public:
     void createTilesButton(const QRect& frame, int tag, QWidget* view, qint64 index);
     void hideTilesButton(int tag, QWidget* contentView);
     void tapOnTilesButton(QObject* button);
-    void localtapOnDisclousure(QObject* disclosure);
 
 protected:
     std::shared_ptr<CollectionViewLayout> makeLayout() override;

@@ -43,14 +43,7 @@ ModelColumnsRowViewController::ModelColumnsRowViewController(QObject* parent)
 
 void ModelColumnsRowViewController::initColumns() {
     BaseDataController* controller = dataController();
-    image.reset();
-    if (TableDataController* table = tableController()) {
-        const QString name = table->getImage();
-        if (!name.isEmpty())
-            image = name;
-    }
-    if (controller && Invocation::implements(controller, "getDynamicImage(qint64)"))
-        image = QString();
+    chooseRowImage(controller);
     if (modelColumnWidth)
         return;
     modelColumnWidth.emplace();

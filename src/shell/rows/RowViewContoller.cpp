@@ -3,6 +3,7 @@
 #include "core/helpers/DeviceHelper.h"
 #include "platform/ui/FlowLayout.h"
 #include "shell/controllers/CollectionViewController.h"
+#include "shell/controls/DisclosureView.h"
 
 RowViewContoller::RowViewContoller(QObject* parent) : QObject(parent) {}
 
@@ -61,4 +62,15 @@ void RowViewContoller::WillMoveItemFromIndex(qint64 from, qint64 to) {
 void RowViewContoller::DidMoveItemFromIndex(qint64 from, qint64 to) {
     Q_UNUSED(from);
     Q_UNUSED(to);
+}
+
+void RowViewContoller::localtapOnDisclousure(QObject* disclosure) {
+    auto* view = qobject_cast<DisclosureView*>(disclosure);
+    CollectionViewController* grid = gridViewController();
+    if (!view || !grid)
+        return;
+    const qint64 index = static_cast<qint64>(view->index());
+    grid->selectedRow = index;
+    grid->selectRow(index);
+    grid->tapOnDisclosure(index);
 }

@@ -44,6 +44,8 @@ public:
     virtual bool answersMoves() const { return false; }
     virtual void WillMoveItemFromIndex(qint64 from, qint64 to);
     virtual void DidMoveItemFromIndex(qint64 from, qint64 to);
+    // A row's disclosure was tapped: select the row, then open its child.
+    void localtapOnDisclousure(QObject* disclosure);
 
 protected:
     virtual std::shared_ptr<CollectionViewLayout> makeLayout();
