@@ -3,6 +3,8 @@
 
 #include "core/bridge/FilterExtended.h"
 #include "core/bridge/MatrixRequest.h"
+#include "core/store/Bridge.h"
+#include "core/store/Server.h"
 #include "core/strings/LocalizedStrings.h"
 
 #include <QJsonArray>
@@ -168,6 +170,46 @@ TEST_F(BridgeBodyTest, recordParametersGoAsTheirDictionaries) {
         [{"nested":{"x":3,"label":"p"}}],
         null]})");
     EXPECT_EQ(compactJson(body), compactJson(expected));
+}
+
+TEST_F(BridgeBodyTest, storedRecordsBehindSharedPointersGoAsTheirDictionaries) {
+    auto server = std::make_shared<Server>();
+    server->setUser("sa");
+    server->setWinauth(true);
+    auto bridgeRecord = std::make_shared<Bridge>();
+    bridgeRecord->setServer("10.0.0.5");
+    bridgeRecord->setPort(12345);
+    const char* serverJson = R"({"ManageObjectName":"Server","database":null,"domain":null,"id":null,
+        "password":null,"port":null,"server":null,"type":null,"user":"sa","winauth":true,"name":null,"ssl":null})";
+    const char* bridgeJson = R"({"ManageObjectName":"Bridge","id":null,"password":null,"port":12345,
+        "server":"10.0.0.5","timeout":null,"userid":null,"ssl":null})";
+    struct Case {
+        const char* name;
+        QVariant parameter;
+        QJsonValue expected;
+    };
+    const std::vector<Case> cases = {
+        {"server", QVariant::fromValue(server), jsonObject(serverJson)},
+        {"bridge", QVariant::fromValue(bridgeRecord), jsonObject(bridgeJson)},
+        {"any stored record", QVariant::fromValue(ManagedObjectPtr(bridgeRecord)), jsonObject(bridgeJson)},
+        {"inside a list", QVariantList{QVariant::fromValue(server)}, QJsonArray{jsonObject(serverJson)}},
+        {"no server", QVariant::fromValue(ServerPtr()), QJsonValue(QJsonValue::Null)},
+        {"no bridge", QVariant::fromValue(BridgePtr()), QJsonValue(QJsonValue::Null)},
+        {"no record", QVariant::fromValue(ManagedObjectPtr()), QJsonValue(QJsonValue::Null)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SingleRequest single;
+        single.Parameters = {QStringLiteral("token"), c.parameter};
+        MatrixRequest matrix;
+        matrix.Parameters = single.Parameters;
+        for (const SingleRequest* request : {&single, static_cast<SingleRequest*>(&matrix)}) {
+            QString error;
+            const QJsonArray parameters = request->toDictionary(&error).value("Parameters").toArray();
+            EXPECT_TRUE(error.isNull()) << error.toStdString();
+            EXPECT_EQ(parameters, (QJsonArray{"token", c.expected}));
+        }
+    }
 }
 
 TEST_F(BridgeBodyTest, unconvertibleParameterEmptiesBodyAndNamesIt) {

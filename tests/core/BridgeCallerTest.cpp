@@ -1,6 +1,7 @@
 #include "core/bridge/BridgeCaller.h"
 #include "core/bridge/BridgeCallerProtocol.h"
 #include "core/bridge/BridgeEndpoints.h"
+#include "core/store/Server.h"
 #include "platform/AlertSink.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
@@ -411,6 +412,40 @@ TEST_F(BridgeCallerTest, tableParameterGoesAsAnObjectInBothKindsOfCall) {
     BridgeCaller::InvokeAppMatrix(kType, "Alter", {}, matrixParameters, &delegate, nullptr, {});
     ASSERT_TRUE(waitForCompletion(2));
     EXPECT_TRUE(bridge.lastRequest().body["Parameters"].toArray()[1].toObject().contains("Columns"));
+}
+
+// Records go as the store hands them out, behind its shared pointers, and reach the bridge in both kinds
+// of call.
+TEST_F(BridgeCallerTest, storedRecordParametersAreSentInBothKindsOfCall) {
+    auto server = std::make_shared<Server>();
+    server->setServer("db1");
+    server->setPort(1433);
+    const QJsonObject expected{{"ManageObjectName", "Server"},
+                               {"database", QJsonValue::Null},
+                               {"domain", QJsonValue::Null},
+                               {"id", QJsonValue::Null},
+                               {"password", QJsonValue::Null},
+                               {"port", 1433},
+                               {"server", "db1"},
+                               {"type", QJsonValue::Null},
+                               {"user", QJsonValue::Null},
+                               {"winauth", QJsonValue::Null},
+                               {"name", QJsonValue::Null},
+                               {"ssl", QJsonValue::Null}};
+
+    QVariantList singleParameters{QVariant::fromValue(server)};
+    BridgeCaller::InvokeAppSingle(kType, "Save", singleParameters, &delegate, nullptr, {});
+    ASSERT_TRUE(waitForCompletion(1));
+    EXPECT_FALSE(delegate.last->error) << delegate.last->error->description.toStdString();
+    ASSERT_EQ(bridge.requests().size(), 1);
+    EXPECT_EQ(bridge.lastRequest().body["Parameters"].toArray(), (QJsonArray{"SESSION", expected}));
+
+    QVariantList matrixParameters{QVariant::fromValue(ManagedObjectPtr(server))};
+    BridgeCaller::InvokeAppMatrix(kType, "Save", {}, matrixParameters, &delegate, nullptr, {});
+    ASSERT_TRUE(waitForCompletion(2));
+    EXPECT_FALSE(delegate.last->error) << delegate.last->error->description.toStdString();
+    ASSERT_EQ(bridge.requests().size(), 2);
+    EXPECT_EQ(bridge.lastRequest().body["Parameters"].toArray(), (QJsonArray{"SESSION", expected}));
 }
 
 TEST_F(BridgeCallerTest, synchronousCallWaitsOnThePoolAndIsRefusedOnTheMainThread) {
