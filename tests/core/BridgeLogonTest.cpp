@@ -81,6 +81,25 @@ protected:
         return methods;
     }
 
+    // The fields in order, then the session token. Sealed secrets are marked: "<password>" and
+    // "<dbpassword>" must open with the session token to the saved passwords, "<sealed empty text>" to "".
+    static void expectFieldsThenToken(const QJsonArray& received, const QJsonArray& fieldsBeforeToken) {
+        ASSERT_EQ(received.size(), fieldsBeforeToken.size() + 1);
+        EXPECT_EQ(received.last(), kSessionToken);
+        const QHash<QString, QString> sealed{
+            {"<password>", "pa55word"}, {"<dbpassword>", "db-pass"}, {"<sealed empty text>", ""}};
+        for (int i = 0; i < fieldsBeforeToken.size(); ++i) {
+            const QJsonValue expected = fieldsBeforeToken[i];
+            if (sealed.contains(expected.toString())) {
+                const auto opened = CryptoHelper::decrypt(received[i].toString(), kSessionToken.left(16));
+                ASSERT_TRUE(opened.has_value()) << "field " << i;
+                EXPECT_EQ(*opened, sealed.value(expected.toString())) << "field " << i;
+            } else {
+                EXPECT_EQ(received[i], expected) << "field " << i;
+            }
+        }
+    }
+
     FakeBridge bridge;
     Bridge savedBridge;
     CountingDelegate delegate;
@@ -105,6 +124,22 @@ TEST_F(LogonBridgeTest, versionCheckDecidesWhetherToAuthenticate) {
         {"2.0 passes", {{"Success", true}, {"Rows", QJsonArray{"2.0"}}}, true, {}},
         {"1.5.4 is too old", {{"Success", true}, {"Rows", QJsonArray{"1.5.4"}}}, false, {latest}},
         {"1.5 unreadable counts as old", {{"Success", true}, {"Rows", QJsonArray{"1.5"}}}, false, {latest}},
+        {"1.5.5-beta passes", {{"Success", true}, {"Rows", QJsonArray{"1.5.5-beta"}}}, true, {}},
+        {"1.5.5rc1 passes", {{"Success", true}, {"Rows", QJsonArray{"1.5.5rc1"}}}, true, {}},
+        {"1.5.10.2 passes", {{"Success", true}, {"Rows", QJsonArray{"1.5.10.2"}}}, true, {}},
+        {"1.5.4-hotfix is too old",
+         {{"Success", true}, {"Rows", QJsonArray{"1.5.4-hotfix"}}},
+         false,
+         {latest}},
+        {"1.5.beta has no number and is too old",
+         {{"Success", true}, {"Rows", QJsonArray{"1.5.beta"}}},
+         false,
+         {latest}},
+        {"1.5.04 reads as 4 and is too old",
+         {{"Success", true}, {"Rows", QJsonArray{"1.5.04"}}},
+         false,
+         {latest}},
+        {"1.50.0 is not 1.5", {{"Success", true}, {"Rows", QJsonArray{"1.50.0"}}}, true, {}},
         {"no rows counts as old", {{"Success", true}, {"Rows", QJsonArray{}}}, false, {latest}},
         {"two rows carry the bridge's word",
          {{"Success", true}, {"Rows", QJsonArray{"Licence expired.", "x"}}},
@@ -245,18 +280,82 @@ TEST_F(LogonBridgeTest, moduleLogOnsSendTheirFieldsWithTheSealedPasswordAndToken
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0 || delegate.completed > before; }, 30000));
 
-        ASSERT_EQ(received.size(), c.fieldsBeforeToken.size() + 1);
-        EXPECT_EQ(received.last(), kSessionToken);
-        for (int i = 0; i < c.fieldsBeforeToken.size(); ++i) {
-            const QJsonValue expected = c.fieldsBeforeToken[i];
-            if (expected == "<password>" || expected == "<dbpassword>") {
-                const auto opened = CryptoHelper::decrypt(received[i].toString(), kSessionToken.left(16));
-                ASSERT_TRUE(opened.has_value()) << "field " << i;
-                EXPECT_EQ(*opened, expected == "<password>" ? "pa55word" : "db-pass");
-            } else {
-                EXPECT_EQ(received[i], expected) << "field " << i;
-            }
-        }
+        expectFieldsThenToken(received, c.fieldsBeforeToken);
+    }
+}
+
+// Where a back end takes the empty text for "no password", a record without one sends exactly that; the
+// others seal the empty text like any password. Unset fields go as they stand, null.
+TEST_F(LogonBridgeTest, missingSecretsGoAsTheEmptyTextWhereTheBackEndTakesIt) {
+    BridgeCaller::setToken(kSessionToken);
+    using LogOn = void (*)(const Server&, QObject*, BridgeResponseHandler);
+    const QString accessType = "Quorral.Bridge.Access.Connection, Quorral.Bridge.Access";
+    const QString mySqlType = "Quorral.Bridge.MySql.Connection, Quorral.Bridge.MySql";
+    const QString sqlServerType = "Quorral.Bridge.Sql.Connection, Quorral.Bridge.Sql";
+    struct Case {
+        const char* name;
+        LogOn logOn;
+        QString type;
+        QString password;         // as stored
+        QString databasePassword; // as stored
+        QJsonArray fieldsBeforeToken;
+    };
+    const QString sealedPassword = CryptoHelper::encrypt("pa55word");
+    const QString sealedDatabasePassword = CryptoHelper::encrypt("db-pass");
+    const std::vector<Case> cases = {
+        {"Access without either password",
+         &BridgeCaller::GetAccessToken,
+         accessType,
+         QString(),
+         QString(),
+         {"host", QJsonValue::Null, "", ""}},
+        {"Access without a database password",
+         &BridgeCaller::GetAccessToken,
+         accessType,
+         sealedPassword,
+         QString(),
+         {"host", QJsonValue::Null, "<password>", ""}},
+        {"Access with an empty database password",
+         &BridgeCaller::GetAccessToken,
+         accessType,
+         sealedPassword,
+         "",
+         {"host", QJsonValue::Null, "<password>", ""}},
+        {"Access with only a database password",
+         &BridgeCaller::GetAccessToken,
+         accessType,
+         "",
+         sealedDatabasePassword,
+         {"host", QJsonValue::Null, "", "<dbpassword>"}},
+        {"MySQL without a password or character set",
+         &BridgeCaller::GetMySqlToken,
+         mySqlType,
+         QString(),
+         QString(),
+         {"host", 3306, QJsonValue::Null, "", ""}},
+        {"SQL Server seals the empty text",
+         &BridgeCaller::GetSqlServerToken,
+         sqlServerType,
+         QString(),
+         QString(),
+         {"host", QJsonValue::Null, "<sealed empty text>", "N"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server;
+        server.setServer("host");
+        server.setPort(3306);
+        server.setPassword(c.password);
+        server.setDatabase(c.databasePassword);
+        QJsonArray received;
+        bridge.setHandler(c.type, "GetToken", [&](const QJsonObject& body) {
+            received = body["Parameters"].toArray();
+            return QJsonObject{{"Success", true}, {"Rows", QJsonArray{"conn-token"}}};
+        });
+        int handled = 0;
+        c.logOn(server, &delegate, [&](const BridgeResponsePtr&) { ++handled; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 30000));
+        expectFieldsThenToken(received, c.fieldsBeforeToken);
     }
 }
 

@@ -9,21 +9,34 @@
 #include "core/strings/LocalizedStrings.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
 const QString kLogonMethod = QStringLiteral("GetToken");
 
-// 1.5.0 to 1.5.4 are too old; a 1.5 version we cannot read counts as too old as well.
+// The number a version part starts with, as "5" in "5-beta" or "5rc1"; 0 when it starts with none.
+qint64 leadingNumber(const QString& part) {
+    qsizetype i = 0;
+    while (i < part.size() && part[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < part.size() && (part[i] == QLatin1Char('-') || part[i] == QLatin1Char('+')))
+        negative = part[i++] == QLatin1Char('-');
+    qint64 number = 0;
+    constexpr qint64 kLimit = std::numeric_limits<int>::max();
+    for (; i < part.size() && part[i] >= QLatin1Char('0') && part[i] <= QLatin1Char('9'); ++i)
+        number = std::min(kLimit, number * 10 + (part[i].unicode() - '0'));
+    return negative ? -number : number;
+}
+
+// 1.5.0 to 1.5.4 are too old; a 1.5 version without a third part counts as too old as well.
 bool isOutdatedBridge(const QString& version) {
     const QStringList parts = version.split(QLatin1Char('.'));
     if (parts.size() < 2 || parts[0] != QLatin1String("1") || parts[1] != QLatin1String("5"))
         return false;
-    if (parts.size() < 3)
-        return true;
-    bool ok = false;
-    const int patch = parts[2].toInt(&ok);
-    return !ok || patch <= 4;
+    return parts.size() < 3 || leadingNumber(parts[2]) <= 4;
 }
 
 void authenticate(const Bridge& bridge, QObject* delegate, BridgeResponseHandler handler) {
@@ -50,9 +63,15 @@ void authenticate(const Bridge& bridge, QObject* delegate, BridgeResponseHandler
         QVariant(), false);
 }
 
+// What a log-on sends for a record that holds no secret.
+enum class NoSecret {
+    SealedEmptyText, // an envelope of the empty text, like any other password
+    EmptyText        // the empty text itself, for the back ends that take that as "no password"
+};
+
 // A saved secret decrypted and sealed again under the session token, for the wire. Nothing (after an
-// alert) when it cannot be done; the empty text when the record holds no secret.
-std::optional<QString> wireSecret(const QString& stored) {
+// alert) when it cannot be done.
+std::optional<QString> wireSecret(const QString& stored, NoSecret noSecret = NoSecret::SealedEmptyText) {
     const QString token = BridgeCaller::Token();
     if (token.size() < StringEncryption::kKeyCharacters) {
         MessageHelper::ShowMessage(LocalizedStrings::getLocalizedString(QStringLiteral(
@@ -61,6 +80,8 @@ std::optional<QString> wireSecret(const QString& stored) {
                                    true);
         return std::nullopt;
     }
+    if (stored.isEmpty() && noSecret == NoSecret::EmptyText)
+        return QStringLiteral("");
     QString clear;
     if (!stored.isEmpty()) {
         const std::optional<QString> decrypted = CryptoHelper::decrypt(stored);
@@ -158,7 +179,7 @@ void BridgeCaller::GetVisualStudioToken(const Server& server, QObject* delegate,
 
 void BridgeCaller::GetMySqlToken(const Server& server, QObject* delegate,
                                  BridgeResponseHandler responseHnadler) {
-    const std::optional<QString> password = wireSecret(server.password());
+    const std::optional<QString> password = wireSecret(server.password(), NoSecret::EmptyText);
     if (password)
         sendLogon(QStringLiteral("Quorral.Bridge.MySql.Connection, Quorral.Bridge.MySql"),
                   {server.server(), server.port(), server.user(),
@@ -201,11 +222,11 @@ void BridgeCaller::GetSqlServerToken(const Server& server, QObject* delegate,
 
 void BridgeCaller::GetAccessToken(const Server& server, QObject* delegate,
                                   BridgeResponseHandler responseHnadler) {
-    const std::optional<QString> password = wireSecret(server.password());
+    const std::optional<QString> password = wireSecret(server.password(), NoSecret::EmptyText);
     if (!password)
         return;
     // The database password is kept and sent like the user's.
-    const std::optional<QString> databasePassword = wireSecret(server.database());
+    const std::optional<QString> databasePassword = wireSecret(server.database(), NoSecret::EmptyText);
     if (databasePassword)
         sendLogon(QStringLiteral("Quorral.Bridge.Access.Connection, Quorral.Bridge.Access"),
                   {server.server(), server.user(), *password, *databasePassword}, delegate,
