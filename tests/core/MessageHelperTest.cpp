@@ -226,17 +226,22 @@ TEST_F(MessageHelperTest, validateTextFieldsChecksEveryFieldAndComplainsOnce) {
 
 TEST_F(MessageHelperTest, validateTextStringComplainsOnceForAnyEmptyText) {
     const struct {
+        const char* name;
         QStringList texts;
         bool valid;
     } cases[] = {
-        {{"a", "b"}, true},
-        {{}, true},
-        {{"a", "", ""}, false},
-        {{QString(), "b"}, false},
+        {"all filled", {"a", "b"}, true},
+        {"nothing given", {}, true},
+        {"two empty among filled", {"a", "", ""}, false},
+        {"null first passes unchecked", {QString(), ""}, true},
+        {"null first alone", {QString()}, true},
+        {"empty first", {"", "b"}, false},
+        {"later null counts as empty", {"a", QString()}, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         alerts.clear();
-        EXPECT_EQ(MessageHelper::ValidateTextString(c.texts), c.valid) << c.texts.join('|').toStdString();
+        EXPECT_EQ(MessageHelper::ValidateTextString(c.texts), c.valid);
         EXPECT_EQ(alerts.count(), c.valid ? 0 : 1);
     }
 }

@@ -96,6 +96,9 @@ bool MessageHelper::ValidateTextFields(const QList<const QObject*>& fields) {
 }
 
 bool MessageHelper::ValidateTextString(const QStringList& texts) {
+    // As in the variadic form, a list that starts with null holds nothing to check.
+    if (texts.isEmpty() || texts.first().isNull())
+        return true;
     bool valid = true;
     for (const QString& text : texts)
         if (text.isEmpty())

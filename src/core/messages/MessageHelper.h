@@ -33,7 +33,8 @@ public:
     // variadic form, so a list that starts with null (or is empty) passes without any check. Every item is
     // checked; when any text is empty one "Please enter valid data." error is shown and false returned.
     static bool ValidateTextFields(const QList<const QObject*>& fields);
-    // The same over texts; a null text counts as empty.
+    // The same over texts: a list that starts with a null text passes unchecked; a later null text counts
+    // as empty.
     static bool ValidateTextString(const QStringList& texts);
     // The properties ClassType declares (all but "uid") must hold a value, and a text must not be empty;
     // when they pass, the base classes are checked in turn. Shows nothing.
