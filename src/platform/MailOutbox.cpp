@@ -1,6 +1,7 @@
 #include "platform/MailOutbox.h"
 
 #include "platform/MimeMessage.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -54,7 +55,7 @@ QString MailOutbox::draftsPath() {
 }
 
 QString MailOutbox::write(const MailDraft& draft, const QString& folder, ErrorInfo* error) {
-    if (!QDir().mkpath(folder)) {
+    if (!PrivateFiles::makePath(folder)) {
         setError(error, 1, tr("The folder \"%1\" could not be created.").arg(folder));
         return {};
     }
@@ -63,7 +64,9 @@ QString MailOutbox::write(const MailDraft& draft, const QString& folder, ErrorIn
                                   QUuid::createUuid().toString(QUuid::Id128).left(8));
     const QString path = QDir(folder).filePath(name);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(MimeMessage::compose(draft)) < 0 || !file.commit()) {
+    // A message may carry logs and exported data: only this user may read it, from its first byte on.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::filePermissions()) ||
+        file.write(MimeMessage::compose(draft)) < 0 || !file.commit()) {
         setError(error, 2, tr("The mail could not be written to \"%1\": %2").arg(path, file.errorString()));
         return {};
     }

@@ -1,13 +1,12 @@
 #include "core/app/AppFolders.h"
 
 #include "core/errors/NamedException.h"
+#include "platform/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 QString appDataPath() {
@@ -17,8 +16,9 @@ QString appDataPath() {
 
 QString AppFolders::documentsPath() {
     const QString path = appDataPath() + QStringLiteral("/Documents");
-    if (!QDir().mkpath(path))
-        qWarning("Could not create the documents folder %s", qPrintable(path));
+    QString failure;
+    if (!PrivateFiles::makePath(path, &failure))
+        qWarning("Could not create the documents folder %s", qPrintable(failure));
     return path;
 }
 
@@ -28,16 +28,12 @@ QString AppFolders::hiddenDocumentsPath() {
     if (info.exists() && !info.isDir())
         throw NamedException(QStringLiteral("'Private Documents' exists, and is a file"),
                              QStringLiteral("Path: %1").arg(path));
-    if (!info.exists()) {
-        std::error_code error;
-        std::filesystem::create_directories(path.toStdString(), error);
-        if (error || !QFileInfo(path).isDir()) {
-            const QString message =
-                error ? QString::fromStdString(error.message()) : QStringLiteral("not a folder");
-            throw NamedException(QStringLiteral("Failed creating directory"),
-                                 QStringLiteral("[%1], %2").arg(path, message));
-        }
-    }
+    QString failure;
+    if (!PrivateFiles::makePath(path, &failure))
+        throw NamedException(QStringLiteral("Failed creating directory"),
+                             QStringLiteral("[%1], %2").arg(path, failure));
+    // The saved connections live here; a folder left open by an earlier version is closed now.
+    PrivateFiles::restrictToOwner(path);
     return path;
 }
 

@@ -3,9 +3,10 @@
 #include "core/app/AppFolders.h"
 #include "core/debug/CrashHandlers.h"
 #include "core/debug/DebugLog.h"
-#include "core/errors/NamedException.h"
 #include "core/debug/UncaughtExceptionHandler.h"
+#include "core/errors/NamedException.h"
 #include "platform/GuardedApplication.h"
+#include "platform/PrivateFiles.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
@@ -40,7 +41,16 @@ QString DebugHelper::logFile() const {
 }
 
 bool DebugHelper::logToFile() {
-    const QByteArray path = logFile().toLocal8Bit();
+    const QString file = logFile();
+    const QByteArray path = QFile::encodeName(file);
+    // The log holds error details, so it is made for this user alone before freopen would make it by the
+    // umask; a log left open by an earlier version is closed too.
+    QString failure;
+    if (!PrivateFiles::createFile(file, &failure)) {
+        qWarning("Cannot open the debug log %s", qPrintable(failure));
+        return false;
+    }
+    PrivateFiles::restrictToOwner(file);
     // A failed freopen closes the stream; make sure the file opens first so errors are never lost.
     FILE* probe = std::fopen(path.constData(), "a+");
     if (!probe) {

@@ -3,9 +3,9 @@
 #include "core/store/StoreErrors.h"
 #include "core/store/StoreModel.h"
 #include "platform/Dispatch.h"
+#include "platform/PrivateFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -39,10 +39,13 @@ bool StoreStack::prepareDirectory(const QString& path, QString* failure) const {
         *failure = QStringLiteral("'Private Documents' exists, and is a file. Path: %1").arg(path);
         return false;
     }
-    if (!info.exists() && !QDir().mkpath(path)) {
-        *failure = QStringLiteral("Failed creating directory [%1]").arg(path);
+    QString reason;
+    if (!PrivateFiles::makePath(path, &reason)) {
+        *failure = QStringLiteral("Failed creating directory [%1], %2").arg(path, reason);
         return false;
     }
+    // Saved connections are for this user only, also where an earlier version left them open.
+    PrivateFiles::restrictToOwner(path);
     return true;
 }
 
@@ -64,6 +67,8 @@ std::shared_ptr<ObjectStore> StoreStack::persistentStoreCoordinator() {
         StoreErrors::report(StoreErrors::errorTitle(), failure);
     else if (!store_->open(folder + QLatin1Char('/') + storeFileName(), &error))
         StoreErrors::report(StoreErrors::errorTitle(), error.description);
+    else
+        PrivateFiles::restrictToOwner(store_->filePath());
     return store_;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/store/ObjectStore.h"
 
+#include "platform/PrivateFiles.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -65,6 +67,14 @@ bool ObjectStore::open(const QString& filePath, ErrorInfo* error) {
     }
     if (info.exists() && !info.isReadable()) {
         setError(error, QStringLiteral("The store file %1 cannot be read.").arg(filePath));
+        return false;
+    }
+    // SQLite would create the file by the umask; an empty file is a new database to it, and its journals
+    // take the database file's permissions.
+    QString createFailure;
+    if (!info.exists() && !PrivateFiles::createFile(filePath, &createFailure)) {
+        setError(error,
+                 QStringLiteral("The store file %1 could not be created: %2").arg(filePath, createFailure));
         return false;
     }
     {
