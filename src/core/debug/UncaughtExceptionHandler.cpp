@@ -3,6 +3,7 @@
 #include "core/debug/CrashAlert.h"
 #include "core/debug/CrashHandlers.h"
 #include "core/debug/DebugHelper.h"
+#include "core/strings/LocalizedStrings.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
 
@@ -151,12 +152,14 @@ void UncaughtExceptionHandler::handleException(const NamedException& exception) 
         QPointer<QEventLoop> loop;
     };
     auto reply = std::make_shared<Reply>();
-    const QString title = QStringLiteral("Unhandled exception");
-    const QString message =
+    const QString title = LocalizedStrings::getLocalizedString(QStringLiteral("Unhandled exception"));
+    const QString message = LocalizedStrings::getMessageWithFormat(
         QStringLiteral("You can try to continue but the application may be unstable.\n\n"
-                       "Debug details follow:\n%1\n%2")
-            .arg(exception.reason(), exception.callStackSymbols().join(QLatin1Char('\n')));
-    CrashAlert::present(title, message, {QStringLiteral("Quit"), QStringLiteral("Continue")},
+                       "Debug details follow:\n%@\n%@"),
+        exception.reason(), exception.callStackSymbols().join(QLatin1Char('\n')));
+    CrashAlert::present(title, message,
+                        {LocalizedStrings::getLocalizedString(QStringLiteral("Quit")),
+                         LocalizedStrings::getLocalizedString(QStringLiteral("Continue"))},
                         [reply](int index) {
                             if (reply->answered)
                                 return;

@@ -1,9 +1,10 @@
 #include "core/files/FileManager.h"
 
+#include "core/app/AppFolders.h"
 #include "core/errors/PLNException.h"
 #include "core/helpers/DateHelper.h"
+#include "core/strings/LocalizedStrings.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -11,17 +12,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
 
 QMutex handlerMutex;
 FileManager::InformationHandler informationHandler;
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("FileManager", text);
-}
 
 [[noreturn]] void fail(const QString& reason) {
     throw PLNException(reason);
@@ -58,19 +54,18 @@ bool FileManager::isValidEntryName(const QString& name) {
 
 QString FileManager::pathOf(const FileInfoPtr& info) {
     if (!info)
-        fail(tr("No file was given."));
+        fail(LocalizedStrings::getLocalizedString(QStringLiteral("No file was given.")));
     if (!isValidEntryName(info->name))
-        fail(tr("\"%1\" is not a valid file or folder name.").arg(info->name));
+        fail(LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("\"%@\" is not a valid file or folder name."), info->name));
     if (!info->parent || info->parent->fullName.isEmpty())
-        fail(tr("The folder of \"%1\" is not known.").arg(info->name));
+        fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The folder of \"%@\" is not known."),
+                                                    info->name));
     return info->parent->fullName + QLatin1Char('/') + info->name;
 }
 
 QString FileManager::documentsDirectory() {
-    const QString path =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Documents");
-    QDir().mkpath(path);
-    return path;
+    return AppFolders::documentsPath();
 }
 
 FileInfoPtr FileManager::getHomeDirectory() {
@@ -83,12 +78,14 @@ FileInfoPtr FileManager::getHomeDirectory() {
 
 QList<FileInfoPtr> FileManager::getChilds(const FileInfoPtr& folder) {
     if (!folder || folder->fullName.isEmpty())
-        fail(tr("No folder was given."));
+        fail(LocalizedStrings::getLocalizedString(QStringLiteral("No folder was given.")));
     const QFileInfo folderInfo(folder->fullName);
     if (!folderInfo.isDir())
-        fail(tr("The folder \"%1\" does not exist.").arg(folder->fullName));
+        fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The folder \"%@\" does not exist."),
+                                                    folder->fullName));
     if (!folderInfo.isReadable() || !folderInfo.isExecutable())
-        fail(tr("The folder \"%1\" could not be opened.").arg(folder->fullName));
+        fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The folder \"%@\" could not be opened."),
+                                                    folder->fullName));
     const QDir dir(folder->fullName);
     const QFileInfoList entries = dir.entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -113,11 +110,12 @@ bool FileManager::createDirectory(const FileInfoPtr& info) {
     const QString path = pathOf(info);
     info->fullName = path;
     if (somethingAt(path)) {
-        showInformation(tr("Folder already exists."));
+        showInformation(LocalizedStrings::FolderExists());
         return false;
     }
     if (!QDir().mkdir(path))
-        fail(tr("The folder \"%1\" could not be created.").arg(info->name));
+        fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The folder \"%@\" could not be created."),
+                                                    info->name));
     return true;
 }
 
@@ -146,27 +144,32 @@ void FileManager::removeFileInfo(const FileInfoPtr& info) {
     const bool removed =
         entry.isDir() && !entry.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
     if (!removed)
-        fail(tr("\"%1\" could not be removed.").arg(info->name));
+        fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("\"%@\" could not be removed."),
+                                                    info->name));
 }
 
 void FileManager::writeToTextFile(const FileInfoPtr& info, const QString& content) {
     const QString path = pathOf(info);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(tr("The file \"%1\" could not be written: %2").arg(info->name, file.errorString()));
+        fail(LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("The file \"%@\" could not be written: %@"), info->name, file.errorString()));
     const QByteArray data = content.toUtf8();
     if (file.write(data) != data.size())
-        fail(tr("The file \"%1\" could not be written: %2").arg(info->name, file.errorString()));
+        fail(LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("The file \"%@\" could not be written: %@"), info->name, file.errorString()));
 }
 
 QString FileManager::readtTextFile(const FileInfoPtr& info) {
     const QString path = pathOf(info);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        fail(tr("The file \"%1\" could not be read: %2").arg(info->name, file.errorString()));
+        fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"),
+                                                    info->name, file.errorString()));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        fail(tr("The file \"%1\" could not be read: %2").arg(info->name, file.errorString()));
+        fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"),
+                                                    info->name, file.errorString()));
     // A byte order mark names the encoding; otherwise UTF-8 when the bytes are valid UTF-8, else Latin-1.
     if (const auto encoding = QStringConverter::encodingForData(data)) {
         QStringDecoder decoder(*encoding);

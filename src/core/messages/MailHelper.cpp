@@ -5,7 +5,6 @@
 #include "platform/MailComposeDelegate.h"
 #include "platform/MailComposer.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -66,9 +65,9 @@ void MailHelper::sendEmailToWithFile(const QString& to, const QString& subject, 
         return;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        MessageHelper::ShowMessage(
-            QCoreApplication::translate("MailHelper", "The file \"%1\" could not be read.").arg(filePath),
-            true);
+        MessageHelper::ShowMessage(LocalizedStrings::getMessageWithFormat(
+                                       QStringLiteral("The file \"%@\" could not be read."), filePath),
+                                   true);
         return;
     }
     MailDraft draft = draftFor(to, subject, QStringLiteral("Debug Info"));

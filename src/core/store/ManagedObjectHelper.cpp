@@ -2,8 +2,8 @@
 
 #include "core/store/ManagedObjectContextHelper.h"
 #include "core/store/StoreErrors.h"
+#include "core/strings/LocalizedStrings.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,8 +39,7 @@ bool ManagedObjectHelper::deleteEntity(const QString& entityName) {
 bool ManagedObjectHelper::isDataOK(const ManagedObject* record) {
     if (record && !record->isFault())
         return true;
-    StoreErrors::report(StoreErrors::informationTitle(),
-                        QCoreApplication::translate("Pellorin", "Data has been changed or deleted by Sync."));
+    StoreErrors::report(StoreErrors::informationTitle(), LocalizedStrings::DataHasChanged());
     return false;
 }
 

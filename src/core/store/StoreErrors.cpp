@@ -1,6 +1,7 @@
 #include "core/store/StoreErrors.h"
 
-#include <QCoreApplication>
+#include "core/strings/LocalizedStrings.h"
+
 #include <QDebug>
 
 namespace {
@@ -40,9 +41,9 @@ void StoreErrors::setLogger(Logger l) {
 }
 
 QString StoreErrors::errorTitle() {
-    return QCoreApplication::translate("Pellorin", "Error");
+    return LocalizedStrings::Error();
 }
 
 QString StoreErrors::informationTitle() {
-    return QCoreApplication::translate("Pellorin", "Information");
+    return LocalizedStrings::Information();
 }
