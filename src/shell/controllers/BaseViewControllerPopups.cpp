@@ -41,7 +41,8 @@ QPointF BaseViewController::popoverPointWithoutAnchor() {
     if (MainWindow* window = MainWindow::firstWindow()) {
         QWidget* root = window->rootView();
         if (root && own->parentWidget() && root->isAncestorOf(own))
-            centre = QPointF(root->mapFrom(own->parentWidget(), own->geometry().center()));
+            centre = QPointF(own->parentWidget()->mapTo(root, own->pos())) +
+                     QPointF(own->width() / 2.0, own->height() / 2.0);
     }
     return QPointF(centre.x(), 20);
 }
