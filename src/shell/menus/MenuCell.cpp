@@ -18,6 +18,8 @@ QLabel* MenuCell::makeLabel(QWidget* cell, const QString& text, const QFont& fon
     label->setFont(font);
     label->setAutoFillBackground(false);
     label->setAlignment(alignment);
+    // Inside a scroll area the text would take the base's text colour.
+    label->setForegroundRole(QPalette::WindowText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);

@@ -28,6 +28,7 @@ std::shared_ptr<HorizontalFlowLayout> stripLayout() {
 }
 
 void setWindowColor(QWidget* widget, const QColor& color) {
+    widget->setBackgroundRole(QPalette::Window);
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
@@ -295,6 +296,8 @@ void MultiTabView::configureCell(CollectionView* view, CollectionViewCell* cell,
         setViewTag(label, labelTag);
         label->setFont(theme->MetroRowLabelFont());
         label->setAlignment(Qt::AlignCenter);
+        // Inside a scroll area the text would take the base's text colour.
+        label->setForegroundRole(QPalette::WindowText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setAutoFillBackground(false);
     }

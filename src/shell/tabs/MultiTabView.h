@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/CollectionView.h"
+#include "shell/controls/UIImageButton.h"
 #include "shell/tabs/MultiTabProtocol.h"
 #include "shell/tabs/TabPage.h"
 
@@ -8,7 +9,6 @@
 #include <QPointF>
 #include <QPointer>
 
-class UIImageButton;
 class ViewController;
 
 // A 30-point strip of tabs at the top of a screen, with an optional add button at its right end, that
