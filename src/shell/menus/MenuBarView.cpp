@@ -1,12 +1,14 @@
 #include "shell/menus/MenuBarView.h"
 
 #include "core/helpers/DeviceHelper.h"
+#include "platform/MainWindow.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/HorizontalFlowLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/menus/MenuCell.h"
 #include "shell/menus/VerticalMenuViewController.h"
+#include "shell/popover/SimplePopupViewController.h"
 #include "shell/theme/Theme.h"
 #include "shell/theme/ThemedImage.h"
 
@@ -70,7 +72,17 @@ void MenuBarView::resetFrame() {
     setGeometry(QRectF(0, safe.y(), parent->width(), barHeight).toRect());
 }
 
-void MenuBarView::dismissPopup() {}
+void MenuBarView::dismissPopup() {
+    if (popover_)
+        popover_->dismissPopoverAnimated(true);
+}
+
+void MenuBarView::SimplePopoverControllerDidDismissPopover(SimplePopupViewController* popup) {
+    if (popup && popup == popover_) {
+        popover_.clear();
+        popup->deleteLater();
+    }
+}
 
 QImage MenuBarView::barImage(const QString& name) {
     if (name.isEmpty())
@@ -132,8 +144,24 @@ void MenuBarView::didSelectItem(CollectionView* view, qint64 item) {
 }
 
 void MenuBarView::openDropDown(const MenuItemPtr& item, qint64 index) {
-    Q_UNUSED(item);
-    Q_UNUSED(index);
+    CollectionViewCell* cell = cellForItem(index);
+    if (!cell)
+        return;
+    // One drop-down at a time: a replaced one leaves the screen with it.
+    if (SimplePopupViewController* earlier = popover_.data()) {
+        popover_.clear();
+        earlier->dismissPopover();
+        earlier->deleteLater();
+    }
+    auto* menu = new VerticalMenuViewController(item->childs, this, backgroundColor_);
+    auto* popup = new SimplePopupViewController(menu, menu->menuSize(), false, this);
+    popup->setDelegate(this);
+    popover_ = popup;
+    // Just below the item, in the coordinates of the window's root view where the popup goes.
+    const QPoint below = cell->mapToGlobal(QPoint(0, cell->height()));
+    MainWindow* window = MainWindow::firstWindow();
+    QWidget* root = window ? window->rootView() : nullptr;
+    popup->presentPopoverFromPoint(root ? QPointF(root->mapFromGlobal(below)) : QPointF(below));
 }
 
 bool MenuBarView::eventFilter(QObject* watched, QEvent* event) {
