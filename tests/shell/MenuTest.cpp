@@ -1,5 +1,8 @@
 #include "ShellTestSupport.h"
 #include "platform/Device.h"
+#include "platform/MainWindow.h"
+#include "platform/NavigationController.h"
+#include "platform/StatusBarState.h"
 #include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
@@ -9,6 +12,7 @@
 #include "shell/menus/MenuItem.h"
 #include "shell/menus/VerticalMenuViewController.h"
 #include "shell/menus/ViewFrame.h"
+#include "shell/popover/SimplePopupViewController.h"
 #include "shell/theme/ThemeFonts.h"
 #include "shell/theme/ThemedImage.h"
 
@@ -283,6 +287,88 @@ TEST_P(MenuTest, barItemsAreMeasuredAndDrawnWithTheirImages) {
     EXPECT_EQ(CellAccessible::spokenText(plain), "View");
 }
 
+// A screen in a main window with a menu bar: Solution opens a drop-down, View only runs its handler.
+class MenuBarDropDownTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        StatusBarState::shared().setHidden(true);
+        const QSize size = GetParam() == Device::Idiom::Phone ? QSize(390, 700) : QSize(1024, 768);
+        window = std::make_unique<MainWindow>();
+        window->resize(size);
+        screen = new ViewController;
+        window->navigationController()->setRootViewController(screen);
+        window->show();
+        QCoreApplication::processEvents();
+        solution = logging("Solution", "bigicon");
+        solution->addChild(logging("Open"));
+        solution->addChild(logging("Close"));
+        // The drop-down is already open when the handler runs.
+        solution->menuItemHandler = [this](const MenuItemPtr& item) {
+            log.append(QStringLiteral("handler:%1 popup:%2").arg(item->text).arg(bar->popover() != nullptr));
+        };
+        bar = new MenuBarView(screen, {solution, logging("View")}, Qt::darkCyan);
+    }
+    void TearDown() override {
+        window.reset();
+        StatusBarState::shared().setHidden(false);
+        MenuTest::TearDown();
+    }
+
+    std::unique_ptr<MainWindow> window;
+    ViewController* screen = nullptr;
+    MenuItemPtr solution;
+    QPointer<MenuBarView> bar;
+};
+
+TEST_P(MenuBarDropDownTest, anItemWithoutChildrenOnlyRunsItsHandler) {
+    QTest::mouseClick(bar->cellForItem(1), Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"handler:View"}));
+    EXPECT_EQ(bar->popover(), nullptr);
+}
+
+TEST_P(MenuBarDropDownTest, anItemWithChildrenOpensTheirMenuJustBelowItAndRunsItsHandler) {
+    CollectionViewCell* cell = bar->cellForItem(0);
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"handler:Solution popup:1"}));
+    SimplePopupViewController* popup = bar->popover();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_FALSE(popup->withBorder());
+    auto* menu = qobject_cast<VerticalMenuViewController*>(popup->viewController());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->menuItems(), solution->childs);
+    EXPECT_EQ(menu->menuBar(), bar.data());
+    EXPECT_EQ(menu->bgColor(), QColor(Qt::darkCyan));
+    EXPECT_EQ(popup->contentSize(), menu->menuSize());
+    const QPoint below = window->rootView()->mapFromGlobal(cell->mapToGlobal(QPoint(0, cell->height())));
+    EXPECT_EQ(popup->contentView()->mapTo(window->rootView(), QPoint(0, 0)), below);
+
+    // Opening it again replaces the drop-down: one is on screen.
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_NE(bar->popover(), popup);
+    int shown = 0;
+    for (QWidget* each : window->rootView()->findChildren<QWidget*>(QStringLiteral("simplePopup")))
+        shown += each->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_P(MenuBarDropDownTest, choosingInTheDropDownRunsTheHandlerThenFadesItOut) {
+    QTest::mouseClick(bar->cellForItem(0), Qt::LeftButton);
+    const QPointer<SimplePopupViewController> popup = bar->popover();
+    ASSERT_NE(popup, nullptr);
+    auto* menu = qobject_cast<VerticalMenuViewController*>(popup->viewController());
+    ASSERT_NE(menu, nullptr);
+    log.clear();
+    QTest::mouseClick(menu->collectionView()->cellForItem(1), Qt::LeftButton);
+    EXPECT_EQ(log, QStringList({"handler:Close"}));
+    // Still fading out.
+    EXPECT_TRUE(popup->isShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->popover() == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 3000));
+    EXPECT_TRUE(window->rootView()->findChildren<QWidget*>(QStringLiteral("simplePopup")).isEmpty());
+}
+
 TEST(ViewFrameTest, movesAndGrowsOnlyWhatItNames) {
     struct Case {
         void (*change)(QWidget*, double);
@@ -299,6 +385,13 @@ TEST(ViewFrameTest, movesAndGrowsOnlyWhatItNames) {
         EXPECT_EQ(view.geometry(), c.after);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, MenuBarDropDownTest,
+                         ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
+                         [](const ::testing::TestParamInfo<Device::Idiom>& info) {
+                             return info.param == Device::Idiom::Phone ? std::string("Phone")
+                                                                       : std::string("Pad");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, MenuTest, ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
                          [](const ::testing::TestParamInfo<Device::Idiom>& info) {

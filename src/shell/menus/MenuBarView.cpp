@@ -42,6 +42,8 @@ MenuBarView::MenuBarView(ViewController* viewController, const QList<MenuItemPtr
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(true);
+    // A scroll area's viewport paints its base colour unless told otherwise.
+    viewport()->setBackgroundRole(QPalette::Window);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, backgroundColor_);
     viewport()->setPalette(palette);

@@ -14,7 +14,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
 #include <algorithm>
 
 VerticalMenuViewController::VerticalMenuViewController(const QList<MenuItemPtr>& menuItems, QObject* menuBar,
@@ -73,6 +72,8 @@ void VerticalMenuViewController::setupCollectionView() {
     list->setDataSource(this);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->viewport()->setAutoFillBackground(true);
+    // A scroll area's viewport paints its base colour unless told otherwise.
+    list->viewport()->setBackgroundRole(QPalette::Window);
     QPalette palette = list->viewport()->palette();
     palette.setColor(QPalette::Window, bgColor_);
     list->viewport()->setPalette(palette);
@@ -86,12 +87,9 @@ void VerticalMenuViewController::setupCollectionView() {
 }
 
 bool VerticalMenuViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && collectionView_ && isViewLoaded() && watched == view()) {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        const int grown = resize->size().width() - resize->oldSize().width();
-        if (resize->oldSize().isValid() && grown != 0)
-            collectionView_->resize(collectionView_->width() + grown, collectionView_->height());
-    }
+    // Made as wide as the view, the list keeps its width equal to the view's.
+    if (event->type() == QEvent::Resize && collectionView_ && isViewLoaded() && watched == view())
+        collectionView_->resize(view()->width(), collectionView_->height());
     return ViewController::eventFilter(watched, event);
 }
 
