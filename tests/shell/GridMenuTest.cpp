@@ -1,4 +1,5 @@
 #include "GridScreenFixture.h"
+#include "IdiomTestSupport.h"
 #include "platform/StatusBarState.h"
 #include "shell/menus/VerticalMenuViewController.h"
 #include "shell/popover/SimplePopupViewController.h"
@@ -142,11 +143,6 @@ TEST_P(GridMenuTest, addEditDeleteMenuRunsTheChosenActionAndCloses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothIdioms, GridMenuTest,
-                         ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
-                         [](const ::testing::TestParamInfo<Device::Idiom>& info) {
-                             return info.param == Device::Idiom::Phone ? std::string("Phone")
-                                                                       : std::string("Pad");
-                         });
+PELLORIN_IN_BOTH_IDIOMS(GridMenuTest);
 
 } // namespace

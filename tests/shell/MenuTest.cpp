@@ -1,3 +1,4 @@
+#include "IdiomTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/Device.h"
 #include "platform/MainWindow.h"
@@ -386,17 +387,8 @@ TEST(ViewFrameTest, movesAndGrowsOnlyWhatItNames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothIdioms, MenuBarDropDownTest,
-                         ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
-                         [](const ::testing::TestParamInfo<Device::Idiom>& info) {
-                             return info.param == Device::Idiom::Phone ? std::string("Phone")
-                                                                       : std::string("Pad");
-                         });
+PELLORIN_IN_BOTH_IDIOMS(MenuBarDropDownTest);
 
-INSTANTIATE_TEST_SUITE_P(BothIdioms, MenuTest, ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
-                         [](const ::testing::TestParamInfo<Device::Idiom>& info) {
-                             return info.param == Device::Idiom::Phone ? std::string("Phone")
-                                                                       : std::string("Pad");
-                         });
+PELLORIN_IN_BOTH_IDIOMS(MenuTest);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "IdiomTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/Device.h"
 #include "platform/ui/CellAccessible.h"
@@ -355,11 +356,6 @@ TEST_P(TabStripTest, refreshTitleAndResetTabs) {
     EXPECT_EQ(strip->tabPage(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothIdioms, TabStripTest,
-                         ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
-                         [](const ::testing::TestParamInfo<Device::Idiom>& info) {
-                             return info.param == Device::Idiom::Phone ? std::string("Phone")
-                                                                       : std::string("Pad");
-                         });
+PELLORIN_IN_BOTH_IDIOMS(TabStripTest);
 
 } // namespace
