@@ -204,19 +204,21 @@ TEST_P(TabStripTest, closingShowsTheRightPage) {
         QList<int> closes;
         const char* shownAfter;
         int tabsAfter;
-        bool selects;
+        // Delayed selections the closes lead to.
+        int selections;
     };
     const Case cases[] = {
-        {"closing the shown third of four selects the second", 4, true, 2, {2}, "Tab 1", 3, true},
-        {"closing the first while the third shows keeps it", 4, false, 2, {0}, "Tab 2", 3, true},
-        {"closing the shown first selects the new first", 4, false, 0, {0}, "Tab 1", 3, true},
-        {"closing a later tab keeps the shown one", 4, true, 1, {3}, "Tab 1", 3, true},
-        {"closing the shown last tab selects the one before", 3, true, 2, {2}, "Tab 1", 2, true},
-        {"two closes in a row use the new positions", 5, false, 4, {1, 1}, "Tab 4", 3, true},
-        {"a sticky strip keeps its last tab", 1, true, 0, {0}, "Tab 0", 1, false},
-        {"closing the last tab empties the strip", 1, false, 0, {0}, "", 0, false},
-        {"a position past the end does nothing", 3, true, 1, {3}, "Tab 1", 3, false},
-        {"a negative position does nothing", 3, true, 1, {-1}, "Tab 1", 3, false},
+        {"closing the shown third of four selects the second", 4, true, 2, {2}, "Tab 1", 3, 1},
+        {"closing the first while the third shows keeps it", 4, false, 2, {0}, "Tab 2", 3, 1},
+        {"closing the shown first selects the new first", 4, false, 0, {0}, "Tab 1", 3, 1},
+        {"closing a later tab keeps the shown one", 4, true, 1, {3}, "Tab 1", 3, 1},
+        {"closing the shown last tab selects the one before", 3, true, 2, {2}, "Tab 1", 2, 1},
+        {"two closes in a row use the new positions", 5, false, 4, {1, 1}, "Tab 4", 3, 2},
+        {"a sticky strip keeps its last tab", 1, true, 0, {0}, "Tab 0", 1, 0},
+        {"closing the last tab empties the strip", 1, false, 0, {0}, "", 0, 0},
+        {"a position past the end does nothing", 3, true, 1, {3}, "Tab 1", 3, 0},
+        {"a negative position does nothing", 3, true, 1, {-1}, "Tab 1", 3, 0},
+        {"a close before the delayed selection keeps the tab chosen", 4, false, 3, {3, 0}, "Tab 2", 2, 2},
         {"the old position of a closed shown tab does nothing",
          4,
          false,
@@ -224,7 +226,7 @@ TEST_P(TabStripTest, closingShowsTheRightPage) {
          {3, kShownPosition},
          "Tab 2",
          3,
-         true},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,8 +238,9 @@ TEST_P(TabStripTest, closingShowsTheRightPage) {
         const qsizetype selections = owner->selected.size();
         for (int position : c.closes)
             strip->deletePage(position == kShownPosition ? strip->currentIndex() : position);
-        if (c.selects) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return owner->selected.size() > selections; }, 2000));
+        if (c.selections > 0) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return owner->selected.size() == selections + c.selections; }, 2000));
         }
         EXPECT_EQ(strip->tabPages().size(), c.tabsAfter);
         EXPECT_EQ(shownTitle(), QString::fromLatin1(c.shownAfter));

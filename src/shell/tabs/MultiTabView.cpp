@@ -131,8 +131,12 @@ void MultiTabView::deletePage(qint64 position) {
     renumber();
 
     TabPagePtr next;
+    const TabPagePtr pending = pending_.lock();
     if (currentIndex_ >= 0) {
         next = tabPage_;
+    } else if (pending && tabPages_.contains(pending)) {
+        // A tab already chosen to be shown next stays the choice.
+        next = pending;
     } else if (!tabPages_.isEmpty()) {
         // The shown tab was closed (or none was shown): the one before it, or the first.
         next = tabPages_.at(std::clamp<qint64>(at - 1, 0, tabPages_.size() - 1));
@@ -147,8 +151,11 @@ void MultiTabView::deletePage(qint64 position) {
 
 void MultiTabView::selectLater(const TabPagePtr& page, int delayMs) {
     const std::weak_ptr<TabPage> wanted = page;
+    pending_ = page;
     QTimer::singleShot(delayMs, this, [this, wanted] {
         const TabPagePtr target = wanted.lock();
+        if (target && pending_.lock() == target)
+            pending_.reset();
         const qint64 at = target ? tabPages_.indexOf(target) : -1;
         if (at >= 0)
             selectTab(at);

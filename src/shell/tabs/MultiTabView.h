@@ -101,4 +101,6 @@ private:
     QPointer<ViewController> currentPage_;
     qint64 currentIndex_ = -1;
     TabPagePtr tabPage_;
+    // The tab a delayed selection will show.
+    std::weak_ptr<TabPage> pending_;
 };
