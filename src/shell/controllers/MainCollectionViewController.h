@@ -40,6 +40,10 @@ public:
     // A toolbar button's menu (pager, add/edit/delete): a popover of the menu's size plus its margins,
     // without arrow, Close button, tint or border, anchored to the button.
     void showMenuPopup(ViewController* menu, QSizeF menuSize, quint32 buttonNumber);
+    // The pager button's menu: Last, Next, Previous, First, Sort and Filter.
+    Q_INVOKABLE void showPagerPopup();
+    // The add/edit/delete button's menu.
+    Q_INVOKABLE void showAddEditDeletePopup();
 
 protected:
     void loadView() override;
