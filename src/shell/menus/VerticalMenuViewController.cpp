@@ -79,7 +79,7 @@ void VerticalMenuViewController::setupCollectionView() {
     list->viewport()->setPalette(palette);
     list->setGeometry(QRectF(QPointF(0, 0), menuSize_).toRect());
     view()->resize(menuSize_.toSize());
-    // The list follows the view's width; its height stays the menu's.
+    // The list follows the view's size, so a menu cut to a small window scrolls.
     view()->installEventFilter(this);
     collectionView_ = list;
     list->show();
@@ -87,9 +87,8 @@ void VerticalMenuViewController::setupCollectionView() {
 }
 
 bool VerticalMenuViewController::eventFilter(QObject* watched, QEvent* event) {
-    // Made as wide as the view, the list keeps its width equal to the view's.
     if (event->type() == QEvent::Resize && collectionView_ && isViewLoaded() && watched == view())
-        collectionView_->resize(view()->width(), collectionView_->height());
+        collectionView_->resize(view()->size());
     return ViewController::eventFilter(watched, event);
 }
 
