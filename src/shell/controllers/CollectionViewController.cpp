@@ -102,6 +102,12 @@ QRectF CollectionViewController::gridviewContentSize() const {
     return bounds;
 }
 
+double CollectionViewController::rowAreaWidth() const {
+    if (pstcollectionView_ && pstcollectionView_->isVisible())
+        return pstcollectionView_->viewport()->width();
+    return isViewLoaded() ? gridviewContentSize().width() : 0;
+}
+
 void CollectionViewController::setBackGround() {
     BaseViewController::setBackGround();
     if (pstcollectionView_) {
@@ -321,14 +327,25 @@ void CollectionViewController::poptoscreen(const QString& screenId) {
     NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    if (!screenId.isEmpty()) {
-        for (ViewController* each : navigation->viewControllers()) {
-            auto* grid = qobject_cast<BaseViewController*>(each);
-            if (grid && grid->screen && grid->screen->id == screenId) {
-                navigation->popToViewController(each, true);
-                return;
-            }
+    // Home on the home screen itself goes back to the first screen.
+    const ScreenDataPtr own = BaseViewController::screen;
+    if (own && own->id == screenId) {
+        navigation->popToRootViewControllerAnimated(true);
+        return;
+    }
+    // The k-th link up the chain belongs to the controller k + 1 places below this one.
+    const QList<ViewController*> stack = navigation->viewControllers();
+    qsizetype k = 0;
+    for (ParentPtr link = BaseViewController::parentLink; link; link = link->parent.lock(), ++k) {
+        const ScreenDataPtr linked = link->screen.lock();
+        if (!linked || linked->id != screenId)
+            continue;
+        const qsizetype index = stack.size() - 2 - k;
+        if (index >= 0 && index < stack.size()) {
+            navigation->popToViewController(stack.at(index), true);
+            return;
         }
+        break;
     }
     navigation->popToRootViewControllerAnimated(true);
 }
@@ -354,8 +371,16 @@ QSizeF CollectionViewController::sizeForItem(CollectionView* view, qint64 item) 
                                                        : rowViewContoller_->getRowSize();
 }
 
+void CollectionViewController::viewportWidthChanged(CollectionView* view) {
+    Q_UNUSED(view);
+    // Column widths fill the viewport; they are measured again for the new width.
+    rowViewContoller_->clear();
+}
+
 void CollectionViewController::configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) {
-    rowViewContoller_->createRow(cell->contentView(), item, sizeForItem(view, item));
+    Q_UNUSED(view);
+    // The cell's own size: the item's size on the pixel grid, so nothing drawn at its right edge is cut.
+    rowViewContoller_->createRow(cell->contentView(), item, QSizeF(cell->size()));
     if (item == selectedRow)
         cell->setBackgroundColor(ThemeColors::RowHighLightColor());
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/SearchBar.h"
 #include "shell/rows/RowViewContoller.h"
+#include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 
 #include <QDebug>
@@ -178,6 +179,7 @@ void MainCollectionViewController::displayPageNumber() {
             picker->setItemFont(ThemeColors::subbuttonTitleFont());
             picker->setItemColor(ThemeColors::buttonTitleColor());
             picker->setShowGlass(true);
+            Theme::current()->applyStyleForPickerWheel(picker);
             const QPointer<BaseDataController> source(dataController.get());
             picker->setDataSource(
                 [source, picker] { return source ? source->numberOfItemsInPickerView(picker) : 0; },
@@ -206,6 +208,7 @@ void MainCollectionViewController::initPickerView() {
     picker->setItemFont(ThemeColors::buttonTitleFont());
     picker->setItemColor(ThemeColors::buttonTitleColor());
     picker->setShowGlass(true);
+    Theme::current()->applyStyleForPickerWheel(picker);
     picker->setDataSource(
         [this] { return dataController ? dataController->pickerData.size() : 0; },
         [this](qint64 item) { return dataController ? dataController->pickerData.value(item) : QString(); });
