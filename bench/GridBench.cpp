@@ -1,5 +1,7 @@
 // A column grid of 100,000 rows x 10 columns from a table reply, offscreen: time from the read reply to
-// the first paint, one full scroll from top to bottom, and memory of the grid against the reply records.
+// the first paint, full scrolls from top to bottom (the first one after the first paint and a warm one,
+// each beside a page of plain labels painted with the same texts in the same run), what a scroll makes
+// (screen definitions, widgets), and memory of the grid against the reply records.
 #include "core/bridge/MatrixResponse.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/data/TableDataController.h"
@@ -11,10 +13,14 @@
 #include "shell/controllers/MainCollectionViewController.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <malloc.h>
 
 namespace {
@@ -76,8 +82,26 @@ std::shared_ptr<BridgeScreenData> screen() {
     definition->dataController = QStringLiteral("TableDataController");
     definition->rowView = QStringLiteral("ColumnsRowViewController");
     definition->disclosure = true;
+    // Rows open a child screen, as list screens do: the row image comes from its definition.
+    definition->childscreen = QStringLiteral("SCREEN_BENCH_CHILD");
+    definition->toSegue = QStringLiteral("Menu");
     return definition;
 }
+
+// Counts the widgets made while it is installed on the application.
+class WidgetCounter : public QObject {
+public:
+    WidgetCounter() { qApp->installEventFilter(this); }
+    ~WidgetCounter() override { qApp->removeEventFilter(this); }
+    quint64 made = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            ++made;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 struct Reply {
     MatrixResponsePtr response;
@@ -143,30 +167,133 @@ void BM_FirstPaintAfterReply(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaintAfterReply)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_FullScrollTopToBottom(benchmark::State& state) {
-    const Reply& read = reply();
-    Screen screen;
-    screen.deliver(read.response);
-    CollectionView* view = screen.grid->collectionView();
+// Processor time of the calling thread: unlike the wall clock it leaves out the waits for the
+// painter's helper threads, which a busy machine stretches.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+struct Pass {
+    double ms = 0;
+    double cpuMs = 0;
+    int pages = 0;
+    double msPerPage() const { return pages ? ms / pages : 0; }
+    double cpuMsPerPage() const { return pages ? cpuMs / pages : 0; }
+};
+
+double ratio(double value, double yardstick) {
+    return yardstick > 0 ? value / yardstick : 0;
+}
+
+// One full scroll of the grid, a page a step; each step is one scroll event and one paint.
+Pass scrollOnce(CollectionView* view) {
     QScrollBar* bar = view->verticalScrollBar();
-    for (auto _ : state) {
-        bar->setValue(0);
-        const quint64 configured = view->configuredCells();
-        const quint64 created = view->createdCells();
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    Pass pass;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = threadCpuMs();
+    for (int y = 0; y <= bar->maximum(); y += bar->pageStep(), ++pass.pages) {
+        bar->setValue(y);
+        view->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    pass.cpuMs = threadCpuMs() - cpu;
+    pass.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return pass;
+}
+
+// The yardstick: a viewport-sized page of plain labels, one per cell of a row, re-texted with the rows
+// of each page and painted, as many pages as the grid's scroll.
+class LabelPage {
+public:
+    LabelPage(QSize size, int rowsPerPage) : rowsPerPage_(rowsPerPage) {
+        widget_.resize(size);
+        auto* grid = new QGridLayout(&widget_);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        for (int r = 0; r < rowsPerPage; ++r) {
+            for (int c = 0; c < ColumnCount; ++c) {
+                auto* label = new QLabel(&widget_);
+                label->setFixedHeight(30);
+                grid->addWidget(label, r, c);
+                labels_.append(label);
+            }
+        }
+        widget_.show();
+        QCoreApplication::processEvents();
+    }
+    Pass paint(const ResponseTable& table, int pages) {
+        Pass pass;
+        const qsizetype count = table.Rows.size();
         const auto start = std::chrono::steady_clock::now();
-        int steps = 0;
-        for (int y = 0; y <= bar->maximum(); y += bar->pageStep(), ++steps) {
-            bar->setValue(y);
-            view->viewport()->repaint();
-            // Each step is one scroll event; the loop runs between them.
+        const double cpu = threadCpuMs();
+        for (; pass.pages < pages; ++pass.pages) {
+            for (int r = 0; r < rowsPerPage_; ++r) {
+                const ResponseRowPtr& row = table.Rows.at((qsizetype(pass.pages) * rowsPerPage_ + r) % count);
+                const QVariantMap values = row->ToDictionary(table.Columns);
+                for (int c = 0; c < ColumnCount; ++c)
+                    labels_.at(r * ColumnCount + c)
+                        ->setText(values.value(table.Columns.at(c).Name).toString());
+            }
+            widget_.repaint();
             QCoreApplication::processEvents();
         }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        state.counters["scroll_ms"] = elapsed.count() * 1000;
-        state.counters["pages"] = steps;
+        pass.cpuMs = threadCpuMs() - cpu;
+        pass.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return pass;
+    }
+
+private:
+    QWidget widget_;
+    QList<QLabel*> labels_;
+    int rowsPerPage_;
+};
+
+void BM_FullScrollTopToBottom(benchmark::State& state) {
+    const Reply& read = reply();
+    for (auto _ : state) {
+        Screen screen;
+        screen.deliver(read.response);
+        CollectionView* view = screen.grid->collectionView();
+        const quint64 definitions = ScreenData::definitionsMade();
+        const quint64 configured = view->configuredCells();
+        quint64 widgetsMade = 0;
+        Pass first;
+        Pass warm;
+        {
+            const WidgetCounter widgets;
+            first = scrollOnce(view);
+            warm = scrollOnce(view);
+            widgetsMade = widgets.made;
+        }
+        const quint64 definitionsMade = ScreenData::definitionsMade() - definitions;
+
+        const int rowsPerPage = view->viewport()->height() / 30;
+        LabelPage labels(view->viewport()->size(), rowsPerPage);
+        const Pass labelsFirst = labels.paint(*read.response->Tables.first(), first.pages);
+        const Pass labelsWarm = labels.paint(*read.response->Tables.first(), warm.pages);
+
+        state.SetIterationTime(warm.ms / 1000);
+        state.counters["pages"] = warm.pages;
+        state.counters["first_ms_per_page"] = first.msPerPage();
+        state.counters["warm_ms_per_page"] = warm.msPerPage();
+        state.counters["labels_first_ms_per_page"] = labelsFirst.msPerPage();
+        state.counters["labels_warm_ms_per_page"] = labelsWarm.msPerPage();
+        state.counters["first_ratio"] = ratio(first.msPerPage(), labelsFirst.msPerPage());
+        state.counters["warm_ratio"] = ratio(warm.msPerPage(), labelsWarm.msPerPage());
+        state.counters["first_cpu_ms_per_page"] = first.cpuMsPerPage();
+        state.counters["warm_cpu_ms_per_page"] = warm.cpuMsPerPage();
+        state.counters["labels_first_cpu_ms_per_page"] = labelsFirst.cpuMsPerPage();
+        state.counters["labels_warm_cpu_ms_per_page"] = labelsWarm.cpuMsPerPage();
+        state.counters["first_cpu_ratio"] = ratio(first.cpuMsPerPage(), labelsFirst.cpuMsPerPage());
+        state.counters["warm_cpu_ratio"] = ratio(warm.cpuMsPerPage(), labelsWarm.cpuMsPerPage());
+        // Both scrolls together, after the first paint: the targets are none.
+        state.counters["definitions_made"] = double(definitionsMade);
+        state.counters["widgets_made"] = double(widgetsMade);
         state.counters["cells_filled"] = double(view->configuredCells() - configured);
-        state.counters["cells_made"] = double(view->createdCells() - created);
     }
     state.counters["peak_rss_MB"] = peakRssMb();
 }

@@ -37,6 +37,7 @@ public:
     ParentPtr parentLink() const override { return link; }
     bool refresh() const override { return refreshing; }
     qint64 selectedIndex() const override { return selected; }
+    void setSelectedIndex(qint64 index) override { selected = index; }
     ParentPtr createParent() const override {
         auto created = std::make_shared<Parent>();
         created->parent = link;

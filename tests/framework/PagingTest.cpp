@@ -114,6 +114,80 @@ TEST_F(PagingTest, pagerWordsTargetTheRightPageOrSendNothing) {
     }
 }
 
+TEST_F(PagingTest, aResultWithoutPagesSendsNothingForLastOrNext) {
+    struct Case {
+        const char* name;
+        int current; // -1: no table shown yet
+        bool reloading;
+        bool queryChanged;
+    };
+    const std::vector<Case> cases = {
+        {"page 1 of none", 1, false, false}, {"page 0 of none", 0, false, false},
+        {"changed query", 0, false, true},   {"reloading", 1, true, false},
+        {"no table yet", -1, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* word : {"Laset", "Next"}) {
+            const QString direction = QString::fromLatin1(word);
+            SCOPED_TRACE(std::string(c.name) + ", " + word);
+            controller.table.reset();
+            if (c.current >= 0) {
+                auto reply = std::make_shared<MatrixResponse>();
+                ASSERT_TRUE(reply->FromDictionary(QJsonObject{
+                    {"Success", true}, {"Id", "R1"}, {"Tables", QJsonArray{table("Tables", c.current, 0)}}}));
+                controller.response = reply;
+                controller.table = reply->Tables.first();
+            }
+            grid.refreshing = c.reloading;
+            controller.queryChanged = c.queryChanged;
+            const int started = grid.started;
+            EXPECT_FALSE(controller.navigatePage(direction));
+            EXPECT_EQ(grid.started, started);
+        }
+    }
+    EXPECT_TRUE(bridge.requests().isEmpty());
+}
+
+TEST_F(PagingTest, pagePickerListsEveryPageAndPickingOneLoadsIt) {
+    showPage(2);
+    EXPECT_EQ(controller.numberOfItemsInPickerView(nullptr), 5);
+    QStringList titles;
+    for (qint64 item = 0; item < 5; ++item)
+        titles.append(controller.pickerViewTitleForItem(nullptr, item));
+    EXPECT_EQ(titles, (QStringList{"1/5", "2/5", "3/5", "4/5", "5/5"}));
+
+    grid.selected = 3;
+    controller.pickerViewDidSelectItem(nullptr, 3);
+    ASSERT_TRUE(waitForCompleted(1));
+    EXPECT_EQ(grid.selected, -1);
+    EXPECT_EQ(lastBody().value("Tables").toArray().first().toObject().value("Page").toInt(), 4);
+
+    // The current page of a multi-page table is asked for again.
+    controller.pickerViewDidSelectItem(nullptr, 3);
+    ASSERT_TRUE(waitForCompleted(2));
+    EXPECT_EQ(bridge.requests().size(), 2);
+
+    controller.table.reset();
+    EXPECT_EQ(controller.numberOfItemsInPickerView(nullptr), 0);
+}
+
+TEST_F(PagingTest, pickingTheOnlyPageSendsNothingUnlessTheQueryChanged) {
+    auto reply = std::make_shared<MatrixResponse>();
+    ASSERT_TRUE(reply->FromDictionary(
+        QJsonObject{{"Success", true}, {"Id", "R1"}, {"Tables", QJsonArray{table("Tables", 1, 1)}}}));
+    controller.response = reply;
+    controller.table = reply->Tables.first();
+    grid.refreshing = false;
+    EXPECT_EQ(controller.pickerViewTitleForItem(nullptr, 0), "1/1");
+    controller.pickerViewDidSelectItem(nullptr, 0);
+    EXPECT_EQ(grid.started, 0);
+
+    controller.queryChanged = true;
+    controller.pickerViewDidSelectItem(nullptr, 0);
+    ASSERT_TRUE(waitForCompleted(1));
+    EXPECT_EQ(lastBody().value("Tables").toArray().first().toObject().value("Page").toInt(), 1);
+}
+
 TEST_F(PagingTest, pageNumberAsksForThatPage) {
     showPage(2);
     controller.navigateToPageNumber(4);

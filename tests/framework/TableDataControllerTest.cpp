@@ -226,6 +226,38 @@ TEST_F(TableControllerTest, tileImageIsTheChildMenusWhenRowsOpenAMenu) {
     };
     EXPECT_EQ(controller.getImage(), "childimage");
     factories["SCREEN_CHILD"] = [] { return listScreen("SCREEN_CHILD"); };
+    controller.table = makeTable("next", {"NAME"}, {{"a"}}); // the next result asks again
+    EXPECT_EQ(controller.getImage(), "table");
+}
+
+TEST_F(TableControllerTest, theChildScreenIsBuiltOncePerTableForAllTilesAndRows) {
+    screen->childscreen = "SCREEN_CHILD";
+    screen->keyFields = {"NAME"};
+    factories["SCREEN_CHILD"] = [] {
+        auto child = menuScreen("SCREEN_CHILD", "Child", "childimage");
+        child->childScreens = {"SCREEN_X"};
+        return child;
+    };
+    grid.tiles = true;
+    const auto childLookups = [&] {
+        return std::count_if(lookups.cbegin(), lookups.cend(),
+                             [](const auto& lookup) { return lookup.first == "SCREEN_CHILD"; });
+    };
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        lookups.clear();
+        controller.table = makeTable(name, {"NAME"}, {{"a"}, {"b"}, {"c"}});
+        controller.rows = rowsOf(controller.table);
+        for (int pass = 0; pass < 3; ++pass) {
+            for (qint64 index = 0; index < 3; ++index)
+                EXPECT_EQ(controller.getGMGridData(index)->Image, "childimage");
+            EXPECT_EQ(controller.getImage(), "childimage");
+        }
+        EXPECT_EQ(childLookups(), 1);
+    }
+    // Another child screen (a controller may choose it) is asked for again.
+    screen->childscreen = "SCREEN_OTHER";
+    factories["SCREEN_OTHER"] = [] { return listScreen("SCREEN_OTHER"); };
     EXPECT_EQ(controller.getImage(), "table");
 }
 

@@ -22,9 +22,15 @@ public:
     QList<std::pair<qint64, qint64>> willMove;
     QList<std::pair<qint64, qint64>> didMove;
     QList<std::pair<qint64, Swipe>> swipes;
+    // Rows as wide as the viewport, as the grids size them.
+    bool followWidth = false;
+    int widthChanges = 0;
 
     qint64 numberOfItems(CollectionView*) override { return count; }
-    QSizeF sizeForItem(CollectionView*, qint64) override { return size; }
+    QSizeF sizeForItem(CollectionView* view, qint64) override {
+        return followWidth ? QSizeF(view->viewport()->width(), size.height()) : size;
+    }
+    void viewportWidthChanged(CollectionView*) override { ++widthChanges; }
     void configureCell(CollectionView*, CollectionViewCell* cell, qint64 item) override {
         auto* label = viewWithTag<QLabel>(cell, 3000);
         if (!label) {
@@ -95,6 +101,35 @@ TEST_F(CollectionViewTest, reloadRefillsTheCellsOnScreen) {
     view->reloadData();
     EXPECT_EQ(view->visibleCells().size(), 3);
     EXPECT_EQ(view->cellForItem(4), nullptr);
+}
+
+TEST_F(CollectionViewTest, aScrollBarComingOrGoingRelaysTheRowsForTheViewportWidth) {
+    source.followWidth = true;
+    make(5);
+    const int fullWidth = view->viewport()->width();
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(view->cellForItem(0)->width(), fullWidth);
+
+    struct Case {
+        qint64 rows;
+        bool scrollBar;
+    };
+    for (const Case& c : {Case{50, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.rows);
+        const int changes = source.widthChanges;
+        source.count = c.rows;
+        view->reloadData();
+        // The scroll area shows or hides the bar on its next turn of the event loop.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return view->verticalScrollBar()->isVisible() == c.scrollBar; }, 2000));
+        EXPECT_EQ(view->viewport()->width() < fullWidth, c.scrollBar);
+        EXPECT_EQ(source.widthChanges, changes + 1);
+        // Every row fits beside the scroll bar: nothing under it, nothing to scroll sideways.
+        for (CollectionViewCell* cell : view->visibleCells())
+            EXPECT_EQ(cell->geometry().right(), view->viewport()->width() - 1) << cell->item();
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    }
 }
 
 TEST_F(CollectionViewTest, tapSelectsAndDeselectsThePreviousItem) {

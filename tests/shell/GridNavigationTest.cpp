@@ -7,8 +7,10 @@
 #include "platform/ui/ViewTag.h"
 #include "shell/controls/DisclosureView.h"
 #include "shell/rows/RowViewContoller.h"
+#include "shell/theme/Theme.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -138,6 +140,95 @@ TEST_F(GridNavigationTest, pagePickerShowsThePagesAndChoosingOneLoadsIt) {
     EXPECT_EQ(asked.value("Page").toInt(), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return picker->selectedItem() == 2; }, 2000));
     EXPECT_EQ(window->navigationController()->navigationBar()->rightItem(), picker);
+}
+
+// The wheel in the theme's look: bar-tinted background and glass, rounded, with a border in the
+// button colour.
+void expectThemedWheel(PickerWheel* picker) {
+    ASSERT_NE(picker, nullptr);
+    const std::shared_ptr<Theme> theme = Theme::current();
+    const PickerWheel::Look& look = picker->look();
+    EXPECT_EQ(look.cornerRadius, 3);
+    EXPECT_EQ(look.borderWidth, 0.5);
+    EXPECT_EQ(look.borderColor, theme->buttonTitleColor());
+    ASSERT_TRUE(look.background && look.glass && look.shadow);
+    // The background's middle line is the bar colour itself.
+    QImage background(40, 25, QImage::Format_ARGB32_Premultiplied);
+    background.fill(Qt::transparent);
+    {
+        QPainter painter(&background);
+        look.background(&painter, background.rect());
+    }
+    EXPECT_EQ(background.pixelColor(20, 12).rgb(), theme->toolbarColor().rgb());
+    EXPECT_FALSE(picker->mask().isEmpty()); // rounded corners clip
+}
+
+TEST_F(GridNavigationTest, pageAndTablePickersAreDrawnInTheThemesLook) {
+    totalPages = 3;
+    definitions.insert(QStringLiteral("SCREEN_PAGED"), [] {
+        auto screen = tableScreen();
+        const quint32 pager = 7;
+        screen->buttonBits = BitManager::createButtonVector(&pager, 1);
+        return screen;
+    });
+    MainCollectionViewController* paged = open(QStringLiteral("SCREEN_PAGED"), kPad);
+    expectThemedWheel(paged->pagePicker());
+    window.reset();
+
+    secondTable = true;
+    MainCollectionViewController* tables = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    tables->refreshView();
+    expectThemedWheel(tables->pickerView());
+}
+
+TEST_F(GridNavigationTest, homeReturnsToTheModulesHomeScreenOrFromThereToTheFirstScreen) {
+    for (const char* id : {"SCREEN_MYSQL_HOME", "SCREEN_MYSQL_TABLES", "SCREEN_MYSQL_COLUMNS"}) {
+        const QString screenId = QString::fromLatin1(id);
+        definitions.insert(screenId, [screenId] {
+            auto screen = tableScreen();
+            screen->id = screenId;
+            screen->application = QStringLiteral("APP_MYSQL");
+            return screen;
+        });
+    }
+    struct Case {
+        QStringList pushed; // above the first screen
+        QString target;     // empty: the Home button
+        int depth;          // left on the stack
+    };
+    const Case cases[] = {
+        {{"SCREEN_MYSQL_HOME"}, {}, 1},
+        {{"SCREEN_MYSQL_HOME", "SCREEN_MYSQL_TABLES"}, {}, 2},
+        {{"SCREEN_MYSQL_HOME", "SCREEN_MYSQL_TABLES", "SCREEN_MYSQL_COLUMNS"}, {}, 2},
+        {{"SCREEN_MYSQL_HOME", "SCREEN_MYSQL_TABLES", "SCREEN_MYSQL_COLUMNS"}, "SCREEN_MYSQL_TABLES", 3},
+        {{"SCREEN_MYSQL_HOME", "SCREEN_MYSQL_TABLES"}, "SCREEN_MYSQL_TABLES", 1},
+        {{"SCREEN_MYSQL_HOME", "SCREEN_MYSQL_TABLES"}, "SCREEN_NOWHERE", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.pushed.join(" > ") + " : " + c.target).toStdString());
+        MainCollectionViewController* top = open(QStringLiteral("SCREEN_TABLES"), kPad);
+        NavigationController* navigation = window->navigationController();
+        for (const QString& id : c.pushed) {
+            top->selectedRow = 0;
+            auto* next = new MainCollectionViewController;
+            next->BaseViewController::parentLink = top->createParent();
+            next->setScreen(std::static_pointer_cast<ScreenData>(definitions.value(id)()));
+            next->callingViewController = top;
+            navigation->pushViewController(next);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rowsShown(next) > 0 && next->hudCount == 0; }, 15000));
+            top = next;
+        }
+        if (c.target.isEmpty())
+            top->dataController->home(nullptr);
+        else
+            top->poptoscreen(c.target);
+        ASSERT_EQ(navigation->depth(), c.depth);
+        const auto* shown = qobject_cast<MainCollectionViewController*>(navigation->topViewController());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->screen()->id,
+                  c.depth == 1 ? QStringLiteral("SCREEN_TABLES") : c.pushed.at(c.depth - 2));
+        window.reset();
+    }
 }
 
 TEST_F(GridNavigationTest, tablePickerShowsOnTheNextReloadAndSwitchesTables) {

@@ -40,6 +40,7 @@ protected:
         ClassRegistry::registerClass<DynamicImageController>();
         ClassRegistry::registerClass<TileListController>();
         ClassRegistry::registerClass<EditorListController>();
+        ClassRegistry::registerClass<RecordColumnsController>();
         ASSERT_TRUE(bridge.start());
         BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
         BridgeCaller::setToken(QStringLiteral("SESSION"));

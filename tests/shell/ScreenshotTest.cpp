@@ -65,9 +65,14 @@ protected:
 };
 
 TEST_F(ScreenshotTest, writesTileAndColumnGridsInBothIdioms) {
+    // Enough tiles and rows for a vertical scroll bar, which nothing may sit under.
     rowCount = 40;
+    const QStringList texts = TileListController::texts;
+    for (int i = 0; i < 40; ++i)
+        TileListController::texts.append(QStringLiteral("database %1").arg(i));
     shoot(QStringLiteral("SCREEN_TILES"), kPhone, QStringLiteral("grid-tiles-phone.png"));
     shoot(QStringLiteral("SCREEN_TILES"), kPad, QStringLiteral("grid-tiles-pad.png"));
+    TileListController::texts = texts;
     shoot(QStringLiteral("SCREEN_TABLES"), kPhone, QStringLiteral("grid-columns-phone.png"));
     shoot(QStringLiteral("SCREEN_TABLES"), kPad, QStringLiteral("grid-columns-pad.png"));
 }

@@ -23,17 +23,6 @@ public:
             grid->refreshGrid();
     }
 
-    // The page picker's source, as the list screens give it.
-    qint64 numberOfItemsInPickerView(QObject*) override { return table ? qint64(table->TotalPages) : 0; }
-    QString pickerViewTitleForItem(QObject*, qint64 item) override {
-        return QStringLiteral("%1/%2").arg(item + 1).arg(table ? table->TotalPages : 0);
-    }
-    void pickerViewDidSelectItem(QObject*, qint64 item) override {
-        if (GridViewControllerProtocol* grid = gridViewController())
-            grid->setSelectedIndex(-1);
-        navigateToPageNumber(item + 1);
-    }
-
 private:
     bool matches(const QVariant& row, const QString& text) const {
         if (row.canConvert<GMGridDataPtr>())
@@ -46,6 +35,33 @@ private:
                 return true;
         }
         return false;
+    }
+};
+
+// Saved records in columns: headers, widths and values come from the controller, one row per value.
+class RecordColumnsController : public SearchingTableController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit RecordColumnsController(QObject* parent = nullptr)
+        : SearchingTableController(parent) {}
+    static inline QStringList headers{"Name", "Server", "QDGUDPstate"};
+    static inline QVariantList widths{120, 90, 30};
+
+    void loadData(const ParentPtr&) override {
+        rows.clear();
+        for (int i = 0; i < 40; ++i)
+            rows.append(
+                QVariant::fromValue(std::make_shared<GMGridData>(QStringLiteral("record %1").arg(i))));
+    }
+    Q_INVOKABLE QStringList columnHeaders() { return headers; }
+    Q_INVOKABLE QVariantList columnWidths() { return widths; }
+    Q_INVOKABLE QVariantList columnValues(qint64 index) {
+        QVariantList values;
+        for (const QString& header : std::as_const(headers))
+            values.append(header.startsWith(QLatin1String("QDGUDP"))
+                              ? QStringLiteral("doc")
+                              : QStringLiteral("%1 %2").arg(header).arg(index));
+        return values;
     }
 };
 

@@ -16,6 +16,8 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QSet>
+#include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -203,6 +205,59 @@ TEST_F(StyledScreenTest, applyStyleColoursBarsSearchBarAndTitles) {
     EXPECT_TRUE(
         sameColor(navigation_.navigationBar()->palette().color(QPalette::WindowText), theme->labelColor()));
     EXPECT_EQ(navigation_.toolbar()->palette().brush(QPalette::Window).style(), Qt::SolidPattern);
+}
+
+// Contrast of two colours as the accessibility guidelines define it.
+double wcagContrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& colour) {
+        const auto channel = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const QColor rgb = colour.toRgb();
+        return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(StyledScreenTest, searchBarCancelReadsOnTheBarInEveryThemeColourChoice) {
+    const QStringList accents{"RubyRed", "LightGrey",  "DarkGrey",  "Blue",   "Red",
+                              "Green",   "NeonPurple", "MossGreen", "Purple", "Magenta",
+                              "Teal",    "Lime",       "Brown",     "Pink",   "Orange"};
+    const QStringList bars = accents + QStringList{"White"};
+    searchBar_->resize(400, 44);
+    navigation_.show();
+    QToolButton* cancel = searchBar_->cancelButton();
+    searchBar_->setShowsCancelButton(true);
+    for (const QString& bar : bars) {
+        for (const QString& accent : accents) {
+            SCOPED_TRACE((bar + " / " + accent).toStdString());
+            const auto theme = themeFor(bar, accent);
+            theme->applyStyleForSearchBar(searchBar_);
+            // What is drawn: the most common colour is the button's background, the colour furthest from
+            // it the text's.
+            const QImage shot = cancel->grab().toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    ++counts[shot.pixel(x, y)];
+            QRgb background = 0;
+            int most = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > most) {
+                    most = it.value();
+                    background = it.key();
+                }
+            }
+            double contrast = 1;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                contrast = std::max(contrast, wcagContrast(QColor(it.key()), QColor(background)));
+            EXPECT_TRUE(sameColor(QColor(background), theme->toolbarColor())); // the bar's colour
+            EXPECT_GE(contrast, 4.5);
+            EXPECT_GE(wcagContrast(cancel->palette().color(QPalette::ButtonText), theme->toolbarColor()),
+                      4.5);
+        }
+    }
 }
 
 TEST_F(StyledScreenTest, gradientSettingDrawsTheBarsAsAGradient) {

@@ -8,6 +8,7 @@
 #include "shell/rows/GenericRowViewController.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -58,6 +59,42 @@ TEST_F(TileGridTest, tilesShowImageTextAndDisclosureInBothIdioms) {
         EXPECT_EQ(arrow->geometry(), QRect(first->width() - 50, 0, 50, 50));
         window.reset();
     }
+}
+
+TEST_F(TileGridTest, tilesAndTheirArrowsStayClearOfTheScrollBarInBothIdioms) {
+    const QStringList texts = TileListController::texts;
+    TileListController::texts.clear();
+    for (int i = 0; i < 60; ++i)
+        TileListController::texts.append(QStringLiteral("tile %1").arg(i));
+    struct Case {
+        QSize window;
+        int perLine;
+    };
+    for (const Case& c : {Case{kPhone, 1}, Case{QSize(768, 900), 2}, Case{kPad, 3}}) {
+        SCOPED_TRACE(c.window.width());
+        MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TILES"), c.window);
+        CollectionView* view = grid->collectionView();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->verticalScrollBar()->isVisible(); }, 5000));
+        const int width = view->viewport()->width();
+        EXPECT_LT(width, c.window.width());
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        // The line holds as many tiles as the width allows, and the last one ends inside the viewport.
+        CollectionViewCell* first = view->cellForItem(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(view->cellForItem(c.perLine - 1)->y(), first->y());
+        EXPECT_GT(view->cellForItem(c.perLine)->y(), first->y());
+        for (CollectionViewCell* cell : view->visibleCells()) {
+            EXPECT_LE(cell->geometry().right(), width - 1) << cell->item();
+            auto* arrow = viewWithTag<DisclosureView>(cell, 2000);
+            ASSERT_NE(arrow, nullptr);
+            EXPECT_EQ(arrow->geometry().right(), cell->width() - 1) << cell->item();
+            auto* label = viewWithTag<MetroLabel>(cell, 3000);
+            EXPECT_LE(label->geometry().right(), arrow->x() - 1) << cell->item();
+        }
+        window.reset();
+    }
+    TileListController::texts = texts;
 }
 
 TEST_F(TileGridTest, leftSwipeShowsTheTileButtonsAndRightSwipeHidesThem) {

@@ -24,7 +24,8 @@ public:
     // Redraws after rows arrived.
     virtual void afterLoad() = 0;
     virtual void performSegueWithIdentifier(const QString& identifier, QObject* sender) = 0;
-    // Pops back to the screen with that id, or to the first screen when the id is empty or not found.
+    // Pops back to the screen with that id up the chain of screens that opened this one; to the first
+    // screen when this screen has the id itself or no screen up the chain has it.
     virtual void poptoscreen(const QString& screenId) = 0;
     // The page size of the current row view: rows or tiles setting, -1 for all rows.
     virtual qint64 rowViewPageSize() const = 0;

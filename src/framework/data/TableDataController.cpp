@@ -89,6 +89,9 @@ bool TableDataController::navigatePage(const QString& direction) {
         current = static_cast<qint64>(table->CurrentPage);
         last = static_cast<qint64>(table->TotalPages);
     }
+    // A table without pages has no last page and none after this one.
+    if (last <= 0 && (direction == kLast || direction == kNext))
+        return false;
     qint64 target = current;
     if (direction == kLast)
         target = last;
@@ -195,6 +198,27 @@ void TableDataController::selectTable(qint64 index) {
         rows.append(QVariant::fromValue(row));
 }
 
+qint64 TableDataController::numberOfItemsInPickerView(QObject* picker) {
+    Q_UNUSED(picker);
+    return table ? static_cast<qint64>(table->TotalPages) : 0;
+}
+
+QString TableDataController::pickerViewTitleForItem(QObject* picker, qint64 item) {
+    Q_UNUSED(picker);
+    return QStringLiteral("%1/%2").arg(item + 1).arg(table ? table->TotalPages : 0);
+}
+
+void TableDataController::pickerViewDidSelectItem(QObject* picker, qint64 item) {
+    Q_UNUSED(picker);
+    GridViewControllerProtocol* grid = mainGridViewController();
+    const bool reloading = grid && grid->refresh();
+    if (!queryChanged && table && table->TotalPages == 1 && !reloading)
+        return;
+    if (grid)
+        grid->setSelectedIndex(-1);
+    navigateToPageNumber(item + 1);
+}
+
 // ---- parameters ----
 
 QVariantList TableDataController::getBridgeParameters() {
@@ -281,10 +305,17 @@ QString TableDataController::getImage() {
         return {};
     if (screen->childscreen.isEmpty())
         return screen->image;
+    ImageChoice& kept = imageChoice_;
+    const bool sameTable = kept.forTable ? (table && kept.table.lock() == table) : !table;
+    if (kept.valid && kept.screen.lock() == screen && kept.childscreen == screen->childscreen && sameTable)
+        return kept.image;
     const ScreenDataPtr child = Screens::GetScreen(screen->childscreen, grid->createParent());
-    if (!child || (screen->childScreens.isEmpty() && child->childScreens.isEmpty()))
-        return screen->image;
-    return child->image.isEmpty() ? screen->image : child->image;
+    QString image = screen->image;
+    if (child && !(screen->childScreens.isEmpty() && child->childScreens.isEmpty()) &&
+        !child->image.isEmpty())
+        image = child->image;
+    kept = ImageChoice{true, screen, screen->childscreen, table != nullptr, table, image};
+    return image;
 }
 
 // ---- navigation ----

@@ -26,6 +26,11 @@ public:
     void initTablePickerData();
     void selectTable(qint64 index) override;
 
+    // Page picker: one item per page of the shown table, titled "3/7".
+    qint64 numberOfItemsInPickerView(QObject* picker) override;
+    QString pickerViewTitleForItem(QObject* picker, qint64 item) override;
+    void pickerViewDidSelectItem(QObject* picker, qint64 item) override;
+
     // The positional parameters of the list call, before the client puts the connection token first.
     virtual QVariantList getBridgeParameters();
     // Column name -> ancestor screen id; a value that cannot be found is left out.
@@ -51,4 +56,16 @@ private:
 
     // Numbers the page requests: only the reply to the latest one is shown.
     quint64 pageRequestToken_ = 0;
+
+    // getImage builds the child screen's definition; every row and tile asks, so the answer is kept
+    // for the table it was given for.
+    struct ImageChoice {
+        bool valid = false;
+        std::weak_ptr<ScreenData> screen;
+        QString childscreen;
+        bool forTable = false;
+        std::weak_ptr<ResponseTable> table;
+        QString image;
+    };
+    ImageChoice imageChoice_;
 };

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 
 class ScreenData;
@@ -15,6 +16,10 @@ using ScreenDataPtr = std::shared_ptr<ScreenData>;
 class ScreenData {
 public:
     virtual ~ScreenData() = default;
+
+    // How many definitions this process has made (copies included), for tests and benchmarks that
+    // check that drawing rows builds none.
+    static quint64 definitionsMade() { return MadeCounter::made.load(std::memory_order_relaxed); }
 
     QString application;
     QString screen;
@@ -38,6 +43,15 @@ public:
 
     // Returns its argument unchanged.
     static QString nextSegueFrom(const QString& segue) { return segue; }
+
+private:
+    struct MadeCounter {
+        static inline std::atomic<quint64> made{0};
+        MadeCounter() { made.fetch_add(1, std::memory_order_relaxed); }
+        MadeCounter(const MadeCounter&) { made.fetch_add(1, std::memory_order_relaxed); }
+        MadeCounter& operator=(const MadeCounter&) = default;
+    };
+    MadeCounter counter_;
 };
 
 Q_DECLARE_METATYPE(ScreenDataPtr)

@@ -263,16 +263,48 @@ void CollectionView::updateScrollBars() {
     const QSize port = viewport()->size();
     verticalScrollBar()->setPageStep(port.height());
     horizontalScrollBar()->setPageStep(port.width());
-    verticalScrollBar()->setRange(0, std::max(0, qCeil(content.height()) - port.height()));
-    horizontalScrollBar()->setRange(0, std::max(0, qCeil(content.width()) - port.width()));
+    // Sizes summed in single precision may overshoot by a fraction of a point; that never scrolls.
+    verticalScrollBar()->setRange(0, std::max(0, qCeil(content.height() - 0.5) - port.height()));
+    horizontalScrollBar()->setRange(0, std::max(0, qCeil(content.width() - 0.5) - port.width()));
 }
 
 CollectionViewCell* CollectionView::dequeueCell() {
-    if (!pool_.isEmpty())
-        return pool_.takeLast();
+    return pool_.isEmpty() ? makeCell() : pool_.takeLast();
+}
+
+CollectionViewCell* CollectionView::makeCell() {
     ++created_;
-    auto* cell = new CollectionViewCell(this, cellIdentifier_, viewport());
-    return cell;
+    return new CollectionViewCell(this, cellIdentifier_, viewport());
+}
+
+void CollectionView::prepareSpareCells(const QList<LayoutAttributes>& shown) {
+    // A scroll can bring a line or two more on screen than the first screen held (a line cut at the
+    // top, the header's place freed). Cells for the items just below are made and filled now and wait
+    // in the pool, so that scrolling makes none.
+    qreal tallest = 0;
+    for (const LayoutAttributes& attributes : shown) {
+        if (!attributes.header)
+            tallest = std::max(tallest, attributes.frame.height());
+    }
+    if (tallest <= 0)
+        return;
+    const QRectF shownRect = bounds();
+    const QRectF below(shownRect.left(), shownRect.bottom(), shownRect.width(), 2 * tallest);
+    QList<qint64> coming;
+    for (const LayoutAttributes& attributes : layout_->layoutAttributesForElementsInRect(below)) {
+        if (!attributes.header && !visible_.contains(attributes.item))
+            coming.append(attributes.item);
+    }
+    // Pooled cells were filled before and hold their views; only the cells the pool lacks are made.
+    for (qsizetype i = pool_.size(); i < coming.size(); ++i) {
+        CollectionViewCell* cell = makeCell();
+        cell->setItem(coming.at(i));
+        cell->setGeometry(layout_->layoutAttributesForItem(coming.at(i)).frame.toRect());
+        if (dataSource_)
+            dataSource_->configureCell(this, cell, coming.at(i));
+        ++configured_;
+        enqueueCell(cell);
+    }
 }
 
 void CollectionView::enqueueCell(CollectionViewCell* cell) {
@@ -283,9 +315,37 @@ void CollectionView::enqueueCell(CollectionViewCell* cell) {
 }
 
 void CollectionView::layoutCells(bool refill) {
-    if (layingOut_ || !layout_)
+    if (!layout_)
         return;
+    if (layingOut_) {
+        relayoutPending_ = true;
+        refillPending_ = refillPending_ || refill;
+        return;
+    }
     layingOut_ = true;
+    // New scroll ranges may show or hide a scroll bar, which narrows or widens the viewport; the items
+    // are then laid out again for the new width. A few passes settle it.
+    for (int pass = 0; pass < 4; ++pass) {
+        relayoutPending_ = false;
+        const int width = viewport()->width();
+        if (width != laidOutWidth_) {
+            laidOutWidth_ = width;
+            if (dataSource_)
+                dataSource_->viewportWidthChanged(this);
+            needsPrepare_ = true;
+            refill = true;
+        }
+        layoutPass(refill || refillPending_);
+        refill = false;
+        refillPending_ = false;
+        if (!relayoutPending_ && viewport()->width() == laidOutWidth_)
+            break;
+    }
+    layingOut_ = false;
+    emit cellsLaidOut();
+}
+
+void CollectionView::layoutPass(bool refill) {
     prepare();
     const QPointF offset = contentOffset();
     const QList<LayoutAttributes> elements = layout_->layoutAttributesForElementsInRect(bounds());
@@ -313,19 +373,24 @@ void CollectionView::layoutCells(bool refill) {
         if (attributes.header)
             continue;
         CollectionViewCell* cell = visible_.value(attributes.item);
+        const QRect frame = attributes.frame.translated(-offset).toRect();
         if (!cell) {
             cell = dequeueCell();
             cell->setItem(attributes.item);
             cell->setSelected(attributes.item == selected_);
             visible_.insert(attributes.item, cell);
+            // Sized first: the data source fills it for the whole points it covers on screen.
+            cell->setGeometry(frame);
             if (dataSource_)
                 dataSource_->configureCell(this, cell, attributes.item);
             ++configured_;
         }
         if (attributes.item != moving_)
-            cell->setGeometry(attributes.frame.translated(-offset).toRect());
+            cell->setGeometry(frame);
         cell->show();
     }
+    if (refill)
+        prepareSpareCells(elements);
 
     if (headerAttributes && headerRegistered_) {
         if (!header_) {
@@ -343,6 +408,4 @@ void CollectionView::layoutCells(bool refill) {
     }
     if (CollectionViewCell* lifted = visible_.value(moving_))
         lifted->raise();
-    layingOut_ = false;
-    emit cellsLaidOut();
 }

@@ -84,9 +84,12 @@ protected:
 
 private:
     void layoutCells(bool refill);
+    void layoutPass(bool refill);
     void prepare();
     void updateScrollBars();
     CollectionViewCell* dequeueCell();
+    CollectionViewCell* makeCell();
+    void prepareSpareCells(const QList<LayoutAttributes>& shown);
     void enqueueCell(CollectionViewCell* cell);
     QPointF contentPoint(const QPointF& globalPos) const;
 
@@ -98,6 +101,10 @@ private:
     qint64 selected_ = -1;
     bool needsPrepare_ = true;
     bool layingOut_ = false;
+    // A layout asked for while one ran (a scroll bar shown or hidden by the new ranges).
+    bool relayoutPending_ = false;
+    bool refillPending_ = false;
+    int laidOutWidth_ = -1;
     QHash<qint64, CollectionViewCell*> visible_;
     QList<CollectionViewCell*> pool_;
     CollectionViewCell* header_ = nullptr;

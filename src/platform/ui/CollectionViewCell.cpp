@@ -14,6 +14,8 @@ void CollectionViewCell::setBackgroundColor(const QColor& color) {
     if (background_ == color)
         return;
     background_ = color;
+    // An opaque cell covers what lies under it: the viewport need not paint its background there.
+    setAttribute(Qt::WA_OpaquePaintEvent, background_.isValid() && background_.alpha() == 255);
     update();
 }
 

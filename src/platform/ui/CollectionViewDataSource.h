@@ -15,9 +15,13 @@ public:
     virtual ~CollectionViewDataSource() = default;
 
     virtual qint64 numberOfItems(CollectionView* view) = 0;
-    // Fills a dequeued cell for the item; the cell may have shown another item before.
+    // Fills a dequeued cell for the item; the cell may have shown another item before. The cell has
+    // its size on screen already: the item's size rounded to whole points.
     virtual void configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) = 0;
     virtual QSizeF sizeForItem(CollectionView* view, qint64 item) = 0;
+    // The viewport's width changed (a resize, or a scroll bar that came or went): item sizes that follow
+    // the width are stale. Every cell is filled again right after.
+    virtual void viewportWidthChanged(CollectionView* view) { (void)view; }
     virtual void configureHeader(CollectionView* view, CollectionViewCell* header) {
         (void)view;
         (void)header;

@@ -2,12 +2,42 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QWheelEvent>
 
+// Draws the look's shadow and border above the arrows and the title; clicks go through it.
+class PickerWheel::Overlay : public QWidget {
+public:
+    explicit Overlay(PickerWheel* wheel) : QWidget(wheel), wheel_(wheel) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        Q_UNUSED(event);
+        const Look& look = wheel_->look();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (look.shadow)
+            look.shadow(&painter, rect());
+        if (look.borderWidth > 0 && look.borderColor.isValid()) {
+            const qreal half = look.borderWidth / 2;
+            painter.setPen(QPen(look.borderColor, look.borderWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), look.cornerRadius,
+                                    look.cornerRadius);
+        }
+    }
+
+private:
+    PickerWheel* wheel_;
+};
+
 PickerWheel::PickerWheel(QWidget* parent)
     : QWidget(parent), previous_(new QToolButton(this)), title_(new QLabel(this)),
-      next_(new QToolButton(this)) {
+      next_(new QToolButton(this)), overlay_(new Overlay(this)) {
     setObjectName(QStringLiteral("pickerWheel"));
     previous_->setArrowType(Qt::LeftArrow);
     previous_->setAutoRaise(true);
@@ -24,6 +54,44 @@ PickerWheel::PickerWheel(QWidget* parent)
     layout->addWidget(next_);
     connect(previous_, &QToolButton::clicked, this, [this] { chooseItem(selected_ - 1); });
     connect(next_, &QToolButton::clicked, this, [this] { chooseItem(selected_ + 1); });
+    overlay_->raise();
+}
+
+void PickerWheel::setLook(Look look) {
+    look_ = std::move(look);
+    updateMask();
+    updateShown();
+    update();
+    overlay_->update();
+}
+
+QRect PickerWheel::titleRect() const {
+    return title_->geometry();
+}
+
+void PickerWheel::paintEvent(QPaintEvent* event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    if (look_.background)
+        look_.background(&painter, rect());
+    if (showGlass_ && look_.glass)
+        look_.glass(&painter, titleRect());
+}
+
+void PickerWheel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    overlay_->setGeometry(rect());
+    updateMask();
+}
+
+void PickerWheel::updateMask() {
+    if (look_.cornerRadius <= 0) {
+        clearMask();
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), look_.cornerRadius, look_.cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void PickerWheel::setDataSource(std::function<qint64()> count, std::function<QString(qint64)> title) {
@@ -78,7 +146,8 @@ void PickerWheel::wheelEvent(QWheelEvent* event) {
 void PickerWheel::updateShown() {
     const QString title = titleForItem(selected_);
     title_->setText(title);
-    title_->setFrameShape(showGlass_ ? QFrame::StyledPanel : QFrame::NoFrame);
+    // The look's glass stands in for the plain frame.
+    title_->setFrameShape(showGlass_ && !look_.glass ? QFrame::StyledPanel : QFrame::NoFrame);
     setAccessibleName(title.isEmpty() ? tr("Picker") : tr("Picker, %1 selected").arg(title));
     previous_->setEnabled(selected_ > 0);
     next_->setEnabled(selected_ + 1 < count_);

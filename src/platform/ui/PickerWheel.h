@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QPainter;
 class QToolButton;
 
 // A horizontal picker: arrows step through the items the data source gives, the middle shows the
@@ -13,7 +14,23 @@ class QToolButton;
 class PickerWheel : public QWidget {
     Q_OBJECT
 public:
+    // How the wheel is drawn: painters for the background, the glass over the selected item and the
+    // shadow over everything, and a rounded border that also clips. Empty painters draw nothing.
+    struct Look {
+        std::function<void(QPainter*, const QRect&)> background;
+        std::function<void(QPainter*, const QRect&)> glass;
+        std::function<void(QPainter*, const QRect&)> shadow;
+        qreal cornerRadius = 0;
+        QColor borderColor;
+        qreal borderWidth = 0;
+    };
+
     explicit PickerWheel(QWidget* parent = nullptr);
+
+    void setLook(Look look);
+    const Look& look() const { return look_; }
+    // Where the selected item's title (and the glass) is.
+    QRect titleRect() const;
 
     void setDataSource(std::function<qint64()> count, std::function<QString(qint64)> title);
     void setItemFont(const QFont& font);
@@ -35,9 +52,13 @@ signals:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Overlay;
     void updateShown();
+    void updateMask();
 
     std::function<qint64()> countSource_;
     std::function<QString(qint64)> titleSource_;
@@ -47,4 +68,6 @@ private:
     QToolButton* previous_;
     QLabel* title_;
     QToolButton* next_;
+    Overlay* overlay_;
+    Look look_;
 };

@@ -16,6 +16,9 @@ SearchBar::SearchBar(QWidget* parent)
     bookmark_->setAccessibleName(tr("Bookmarks"));
     bookmark_->setCheckable(false);
     bookmark_->hide();
+    // Plain text buttons on the bar, as search bars show them; the bar's colours show through.
+    bookmark_->setAutoRaise(true);
+    cancel_->setAutoRaise(true);
     cancel_->setText(tr("Cancel"));
     cancel_->setAccessibleName(tr("Cancel search"));
     cancel_->hide();

@@ -102,6 +102,12 @@ QRectF CollectionViewController::gridviewContentSize() const {
     return bounds;
 }
 
+double CollectionViewController::rowAreaWidth() const {
+    if (pstcollectionView_ && pstcollectionView_->isVisible())
+        return pstcollectionView_->viewport()->width();
+    return isViewLoaded() ? gridviewContentSize().width() : 0;
+}
+
 void CollectionViewController::setBackGround() {
     BaseViewController::setBackGround();
     if (pstcollectionView_) {
@@ -342,8 +348,16 @@ QSizeF CollectionViewController::sizeForItem(CollectionView* view, qint64 item) 
                                                        : rowViewContoller_->getRowSize();
 }
 
+void CollectionViewController::viewportWidthChanged(CollectionView* view) {
+    Q_UNUSED(view);
+    // Column widths fill the viewport; they are measured again for the new width.
+    rowViewContoller_->clear();
+}
+
 void CollectionViewController::configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) {
-    rowViewContoller_->createRow(cell->contentView(), item, sizeForItem(view, item));
+    Q_UNUSED(view);
+    // The cell's own size: the item's size on the pixel grid, so nothing drawn at its right edge is cut.
+    rowViewContoller_->createRow(cell->contentView(), item, QSizeF(cell->size()));
     if (item == selectedRow)
         cell->setBackgroundColor(ThemeColors::RowHighLightColor());
 }

@@ -33,6 +33,9 @@ public:
     void initProperties() override;
     virtual void createGrid();
     virtual QRectF gridviewContentSize() const;
+    // The width rows are laid out in: the grid's viewport once it is on screen (a vertical scroll bar
+    // narrows it), else the grid's frame.
+    double rowAreaWidth() const;
     void setBackGround() override;
     void customViewWillAppear() override;
     virtual void localLoadData(bool load);
@@ -78,6 +81,7 @@ public:
     qint64 numberOfItems(CollectionView* view) override;
     void configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) override;
     QSizeF sizeForItem(CollectionView* view, qint64 item) override;
+    void viewportWidthChanged(CollectionView* view) override;
     void configureHeader(CollectionView* view, CollectionViewCell* header) override;
     void didSelectItem(CollectionView* view, qint64 item) override;
     void didDeselectItem(CollectionView* view, qint64 item) override;

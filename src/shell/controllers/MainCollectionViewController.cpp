@@ -12,6 +12,7 @@
 #include "platform/ui/ViewTag.h"
 #include "shell/popover/TrevanePopoverController.h"
 #include "shell/rows/RowViewContoller.h"
+#include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 
 #include <QDebug>
@@ -220,6 +221,7 @@ void MainCollectionViewController::displayPageNumber() {
             picker->setItemFont(ThemeColors::subbuttonTitleFont());
             picker->setItemColor(ThemeColors::buttonTitleColor());
             picker->setShowGlass(true);
+            Theme::current()->applyStyleForPickerWheel(picker);
             const QPointer<BaseDataController> source(dataController.get());
             picker->setDataSource(
                 [source, picker] { return source ? source->numberOfItemsInPickerView(picker) : 0; },
@@ -248,6 +250,7 @@ void MainCollectionViewController::initPickerView() {
     picker->setItemFont(ThemeColors::buttonTitleFont());
     picker->setItemColor(ThemeColors::buttonTitleColor());
     picker->setShowGlass(true);
+    Theme::current()->applyStyleForPickerWheel(picker);
     picker->setDataSource(
         [this] { return dataController ? dataController->pickerData.size() : 0; },
         [this](qint64 item) { return dataController ? dataController->pickerData.value(item) : QString(); });

@@ -37,7 +37,7 @@ template <typename T> T* ensureTagged(QWidget* parent, int tag) {
 }
 
 double viewWidthOf(const CollectionViewController* grid) {
-    return grid && grid->isViewLoaded() ? grid->gridviewContentSize().width() : 0;
+    return grid ? grid->rowAreaWidth() : 0;
 }
 
 void setFrame(QWidget* view, const QRect& frame) {
@@ -70,6 +70,15 @@ double ColumnsRowViewController::viewWidth() const {
     return viewWidthOf(gridViewController());
 }
 
+double ColumnsRowViewController::reservedWidth(bool hasColumns) const {
+    return (hasDisclosure() ? 30 : 0) + (image && hasColumns ? 30 : 0);
+}
+
+QRect ColumnsRowViewController::columnFrame(double x, double width) {
+    const int left = qRound(x);
+    return QRect(left, 0, qRound(x + width) - left, 30);
+}
+
 qint64 ColumnsRowViewController::pageSize() {
     const VantelAppDelegate* delegate = VantelAppDelegate::ApplicationDelegate();
     const Preferences* preferences = delegate ? delegate->currentPreferences() : nullptr;
@@ -84,25 +93,32 @@ std::shared_ptr<CollectionViewLayout> ColumnsRowViewController::makeLayout() {
 void ColumnsRowViewController::initColumns() {
     BaseDataController* controller = dataController();
     chooseRowImage(controller);
-    if (!columnWidth)
-        columnWidth = getColumnWidths(controller, viewWidth());
+    if (!columnWidth) {
+        const bool hasColumns = controller && controller->table && !controller->table->Columns.isEmpty();
+        columnWidth = getColumnWidths(controller, viewWidth(), reservedWidth(hasColumns));
+    }
 }
 
 QHash<QString, double> ColumnsRowViewController::getColumnWidths(BaseDataController* dataController,
-                                                                 double viewWidth) {
+                                                                 double viewWidth, double reserved) {
     QHash<QString, double> widths;
     if (!dataController || !dataController->table)
         return widths;
     const QFontMetricsF header(ThemeColors::RowLabelHeaderFont());
     const QFontMetricsF row(ThemeColors::RowLabelFont());
     double textSum = 0;
+    double fixed = reserved;
     QStringList textColumns;
     for (const ResponseColumn& column : dataController->table->Columns) {
+        const bool visible = column.Hide == QLatin1String("N");
         if (column.Name.startsWith(kImagePrefix)) {
-            widths.insert(column.Name, std::max(30.0, header.horizontalAdvance(column.Header)));
+            const double width = std::max(30.0, header.horizontalAdvance(column.Header));
+            widths.insert(column.Name, width);
+            if (visible)
+                fixed += width;
             continue;
         }
-        if (column.Hide != QLatin1String("N"))
+        if (!visible)
             continue;
         const qsizetype length = static_cast<qsizetype>(column.Length);
         const QString sample = length <= 20 ? QString(length, QLatin1Char('M'))
@@ -112,8 +128,11 @@ QHash<QString, double> ColumnsRowViewController::getColumnWidths(BaseDataControl
         textSum += width;
         textColumns.append(column.Name);
     }
-    if (textSum > 0 && viewWidth > textSum) {
-        const double scale = viewWidth / textSum;
+    // The texts share what the fixed columns leave, so the whole row fits the view and never scrolls
+    // sideways because of the columns added beside them.
+    const double available = viewWidth - fixed;
+    if (textSum > 0 && available > textSum) {
+        const double scale = available / textSum;
         for (const QString& name : textColumns)
             widths[name] *= scale;
     }
@@ -126,14 +145,13 @@ QSizeF ColumnsRowViewController::getRowSize() {
     double width = 0;
     const bool hasColumns = controller && controller->table && !controller->table->Columns.isEmpty();
     if (hasColumns) {
-        for (const ResponseColumn& column : controller->table->Columns)
-            width += columnWidth->value(column.Name, 0);
+        // Only the columns drawn: a hidden image column takes no room.
+        for (const ResponseColumn& column : controller->table->Columns) {
+            if (column.Hide == QLatin1String("N"))
+                width += columnWidth->value(column.Name, 0);
+        }
     }
-    if (image && hasColumns)
-        width += 30;
-    if (hasDisclosure())
-        width += 30;
-    return QSizeF(width, 30);
+    return QSizeF(width + reservedWidth(hasColumns), 30);
 }
 
 QColor ColumnsRowViewController::rowbackColor(qint64 index) {
@@ -143,10 +161,12 @@ QColor ColumnsRowViewController::rowbackColor(qint64 index) {
 void ColumnsRowViewController::CreateHeader(QWidget* header) {
     initColumns();
     const BaseDataController* controller = dataController();
+    QList<int> drawn;
     double x = 0;
     if (hasDisclosure()) {
         auto* label = ensureTagged<RowHeaderLabel>(header, kDisclosureHeaderTag);
         setFrame(label, QRect(0, 0, 30, 30));
+        drawn.append(kDisclosureHeaderTag);
         x = 30;
     }
     const bool hasColumns = controller && controller->table && !controller->table->Columns.isEmpty();
@@ -154,21 +174,26 @@ void ColumnsRowViewController::CreateHeader(QWidget* header) {
         auto* label = ensureTagged<RowHeaderLabel>(header, kImageColumnTag);
         setFrame(label, QRect(qRound(x), 0, 30, 30));
         label->setText(QString());
+        drawn.append(kImageColumnTag);
         x += 30;
     }
-    if (!hasColumns)
-        return;
-    for (const ResponseColumn& column : controller->table->Columns) {
-        if (column.Hide != QLatin1String("N"))
-            continue;
-        const double width = columnWidth->value(column.Name, 0);
-        auto* label = ensureTagged<RowHeaderLabel>(header, 100 + static_cast<int>(column.Order));
-        setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
-        const QString text = column.Name.startsWith(kImagePrefix) ? QString() : column.Header;
-        if (label->text() != text)
-            label->setText(text);
-        x += width;
+    if (hasColumns) {
+        for (const ResponseColumn& column : controller->table->Columns) {
+            if (column.Hide != QLatin1String("N"))
+                continue;
+            const double width = columnWidth->value(column.Name, 0);
+            const int tag = 100 + static_cast<int>(column.Order);
+            auto* label = ensureTagged<RowHeaderLabel>(header, tag);
+            setFrame(label, columnFrame(x, width));
+            const QString text = column.Name.startsWith(kImagePrefix) ? QString() : column.Header;
+            if (label->text() != text)
+                label->setText(text);
+            drawn.append(tag);
+            x += width;
+        }
     }
+    // A reload that dropped or hid a column leaves no title of it behind.
+    showOnlyTagged(header, drawn);
 }
 
 void ColumnsRowViewController::placeDisclosure(QWidget* contentView, qint64 index, double& x) {
@@ -203,22 +228,28 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
         cell->setBackgroundColor(rowbackColor(index));
     CollectionViewController* grid = gridViewController();
     BaseDataController* controller = dataController();
-    if (!grid || !controller || !controller->table)
+    if (!grid || !controller || !controller->table) {
+        showOnlyTagged(contentView, {});
         return;
+    }
     const GMGridDataPtr item = grid->getGMGridData(index);
     const ResponseRowPtr row = item ? item->Data.value<ResponseRowPtr>() : nullptr;
     const ResponseColumns& columns = controller->table->Columns;
     const QVariantMap values = row ? row->ToDictionary(columns) : QVariantMap();
 
+    QList<int> drawn;
     double x = 0;
-    if (hasDisclosure())
+    if (hasDisclosure()) {
         placeDisclosure(contentView, index, x);
+        drawn.append(kDisclosureTag);
+    }
     // Each row names its own image; a row without one shows none rather than the previous row's.
     QString rowImage = image.value_or(QString());
     if (Invocation::implements(controller, "getDynamicImage(qint64)"))
         rowImage = Invocation::invoke(controller, QStringLiteral("getDynamicImage"), {index}).toString();
     if (image) {
         placeImage(contentView, kImageColumnTag, x, rowImage);
+        drawn.append(kImageColumnTag);
         x += 30;
     }
     for (const ResponseColumn& column : columns) {
@@ -230,13 +261,15 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
             placeImage(contentView, tag, x, values.value(column.Name).toString());
         } else {
             auto* label = ensureTagged<RowLabel>(contentView, tag);
-            setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
+            setFrame(label, columnFrame(x, width));
             const QString text = values.value(column.Name).toString();
             if (label->text() != text)
                 label->setText(text);
         }
+        drawn.append(tag);
         x += width;
     }
+    showOnlyTagged(contentView, drawn);
 }
 
 // The screen's own image for every row, unless the rows bring their own.

@@ -24,8 +24,11 @@ public:
     std::optional<QHash<QString, double>> columnWidth;
 
     void initColumns();
-    // Widths of the data controller's table's columns in the row font, widened to fill the view.
-    static QHash<QString, double> getColumnWidths(BaseDataController* dataController, double viewWidth);
+    // Widths of the visible columns of the data controller's table in the row font. Text columns
+    // narrower than the view are widened so that they, the image columns and `reserved` points of
+    // fixed columns (disclosure, row image) together fill viewWidth.
+    static QHash<QString, double> getColumnWidths(BaseDataController* dataController, double viewWidth,
+                                                  double reserved = 0);
 
     QSizeF getRowSize() override;
     qreal getSpacing() override { return 1; }
@@ -42,6 +45,10 @@ protected:
     TableDataController* tableController() const;
     bool hasDisclosure() const;
     double viewWidth() const;
+    // Points taken by the disclosure and row image columns.
+    double reservedWidth(bool hasColumns) const;
+    // A column's frame from its left edge and width, with edges rounded so neighbours meet exactly.
+    static QRect columnFrame(double x, double width);
     // The disclosure arrow at the left of a row; x moves past it.
     void placeDisclosure(QWidget* contentView, qint64 index, double& x);
     void placeImage(QWidget* contentView, int tag, double x, const QString& name);

@@ -47,7 +47,7 @@ std::shared_ptr<CollectionViewLayout> GenericRowViewController::makeLayout() {
 
 double GenericRowViewController::gridWidth() const {
     const CollectionViewController* grid = gridViewController();
-    return grid && grid->isViewLoaded() ? grid->gridviewContentSize().width() : 0;
+    return grid ? grid->rowAreaWidth() : 0;
 }
 
 qint64 GenericRowViewController::pageSize() {
@@ -133,9 +133,10 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
     auto* label = viewWithTag<MetroLabel>(contentView, kLabelTag);
     if (!label) {
         label = new MetroLabel(contentView);
-        label->setGeometry(x, 0, disclosure ? W - x - 50 : W - x, 50);
         label->show();
     }
+    // Re-framed on reuse too: the tile may have been drawn at another width or with(out) an image.
+    setFrame(label, QRect(x, 0, disclosure ? W - x - 50 : W - x, 50));
     if (label->text() != menu)
         label->setText(menu);
 

@@ -56,17 +56,21 @@ void ModelColumnsRowViewController::initColumns() {
                                     ? Invocation::invoke(controller, QStringLiteral("columnWidths")).toList()
                                     : QVariantList();
     double textSum = 0;
+    double fixed = reservedWidth(true);
     for (qsizetype i = 0; i < headers.size(); ++i) {
         const double width = widths.value(i).toDouble();
         modelColumnWidth->insert(headers.at(i), width);
-        if (!headers.at(i).startsWith(kImagePrefix))
+        if (headers.at(i).startsWith(kImagePrefix))
+            fixed += width;
+        else
             textSum += width;
     }
-    const double view = viewWidth();
-    if (textSum > 0 && view > textSum) {
+    // The texts share what the disclosure and image columns leave, so the row fits the view.
+    const double available = viewWidth() - fixed;
+    if (textSum > 0 && available > textSum) {
         for (const QString& header : std::as_const(headers)) {
             if (!header.startsWith(kImagePrefix))
-                (*modelColumnWidth)[header] *= view / textSum;
+                (*modelColumnWidth)[header] *= available / textSum;
         }
     }
 }
@@ -76,25 +80,24 @@ QSizeF ModelColumnsRowViewController::getRowSize() {
     double width = 0;
     for (const QString& header : std::as_const(headers))
         width += modelColumnWidth->value(header, 0);
-    if (image)
-        width += 30;
-    if (hasDisclosure())
-        width += 30;
-    return QSizeF(width, 30);
+    return QSizeF(width + reservedWidth(true), 30);
 }
 
 void ModelColumnsRowViewController::CreateHeader(QWidget* header) {
     initColumns();
     const BaseDataController* controller = dataController();
+    QList<int> drawn;
     double x = 0;
     if (hasDisclosure()) {
         setFrame(ensureTagged<RowHeaderLabel>(header, 10000), QRect(0, 0, 30, 30));
+        drawn.append(10000);
         x = 30;
     }
     if (image) {
         auto* label = ensureTagged<RowHeaderLabel>(header, kImageColumnTag);
         setFrame(label, QRect(qRound(x), 0, 30, 30));
         label->setText(QString());
+        drawn.append(kImageColumnTag);
         x += 30;
     }
     for (qsizetype i = 0; i < headers.size(); ++i) {
@@ -105,7 +108,7 @@ void ModelColumnsRowViewController::CreateHeader(QWidget* header) {
         auto* label = ensureTagged<RowHeaderLabel>(header, tag, &made);
         if (made)
             TapRecognizer::attach(label, [this, tag](QWidget*) { headerLabelTouched(tag); });
-        setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
+        setFrame(label, columnFrame(x, width));
         QString mark;
         if (controller) {
             for (const SortPtr& sort : controller->sorts) {
@@ -116,8 +119,10 @@ void ModelColumnsRowViewController::CreateHeader(QWidget* header) {
         const QString shown = text.startsWith(kImagePrefix) ? QString() : mark + text;
         if (label->text() != shown)
             label->setText(shown);
+        drawn.append(tag);
         x += width;
     }
+    showOnlyTagged(header, drawn);
 }
 
 void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) {
@@ -125,15 +130,20 @@ void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index
     if (auto* cell = qobject_cast<CollectionViewCell*>(contentView))
         cell->setBackgroundColor(rowbackColor(index));
     BaseDataController* controller = dataController();
-    if (!controller)
+    if (!controller) {
+        showOnlyTagged(contentView, {});
         return;
+    }
     const QVariantList values =
         Invocation::implements(controller, "columnValues(qint64)")
             ? Invocation::invoke(controller, QStringLiteral("columnValues"), {index}).toList()
             : QVariantList();
+    QList<int> drawn;
     double x = 0;
-    if (hasDisclosure())
+    if (hasDisclosure()) {
         placeDisclosure(contentView, index, x);
+        drawn.append(2000);
+    }
     QString rowImage = image.value_or(QString());
     if (Invocation::implements(controller, "getDynamicImage(qint64)"))
         rowImage = Invocation::invoke(controller, QStringLiteral("getDynamicImage"), {index}).toString();
@@ -149,6 +159,7 @@ void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index
         } else {
             placeImage(contentView, kImageColumnTag, x, rowImage);
         }
+        drawn.append(kImageColumnTag);
         x += 30;
     }
     for (qsizetype i = 0; i < headers.size(); ++i) {
@@ -159,12 +170,14 @@ void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index
             placeImage(contentView, tag, x, text);
         } else {
             auto* label = ensureTagged<RowLabel>(contentView, tag);
-            setFrame(label, QRect(qRound(x), 0, qRound(width), 30));
+            setFrame(label, columnFrame(x, width));
             if (label->text() != text)
                 label->setText(text);
         }
+        drawn.append(tag);
         x += width;
     }
+    showOnlyTagged(contentView, drawn);
 }
 
 void ModelColumnsRowViewController::headerLabelTouched(int tag) {

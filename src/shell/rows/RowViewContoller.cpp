@@ -2,8 +2,11 @@
 
 #include "core/helpers/DeviceHelper.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/ViewTag.h"
 #include "shell/controllers/CollectionViewController.h"
 #include "shell/controls/DisclosureView.h"
+
+#include <QWidget>
 
 RowViewContoller::RowViewContoller(QObject* parent) : QObject(parent) {}
 
@@ -73,4 +76,16 @@ void RowViewContoller::localtapOnDisclousure(QObject* disclosure) {
     grid->selectedRow = index;
     grid->selectRow(index);
     grid->tapOnDisclosure(index);
+}
+
+void RowViewContoller::showOnlyTagged(QWidget* contentView, const QList<int>& drawn) {
+    for (QObject* child : contentView->children()) {
+        auto* view = qobject_cast<QWidget*>(child);
+        const int tag = view ? viewTag(view) : 0;
+        if (tag == 0)
+            continue;
+        const bool shown = drawn.contains(tag);
+        if (view->isHidden() == shown)
+            view->setVisible(shown);
+    }
 }

@@ -49,6 +49,9 @@ public:
 
 protected:
     virtual std::shared_ptr<CollectionViewLayout> makeLayout();
+    // Shows the tagged views of a cell or header drawn this time and hides the others, so that a
+    // reused cell shows nothing left from the row or the columns it drew before.
+    static void showOnlyTagged(QWidget* contentView, const QList<int>& drawn);
 
 private:
     QPointer<QObject> grid_;

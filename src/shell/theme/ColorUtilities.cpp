@@ -1,5 +1,6 @@
 #include "shell/theme/ColorUtilities.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +18,15 @@ double randomUnit(bool& seeded) {
     return static_cast<double>(random()) / randomDivisor;
 }
 
+double linear(double component) {
+    return component <= 0.04045 ? component / 12.92 : std::pow((component + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
 int byteOf(double component) {
     return static_cast<int>(std::trunc(component * 255.0)) % 256;
 }
@@ -27,6 +37,20 @@ double ColorUtilities::luminance(const QColor& color) {
     const double r = rgb.redF(), g = rgb.greenF(), b = rgb.blueF();
     return static_cast<double>(0.2126f) * r + static_cast<double>(0.7152f) * g +
            static_cast<double>(0.0722f) * b;
+}
+
+double ColorUtilities::contrastRatio(const QColor& first, const QColor& second) {
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor ColorUtilities::readableTextColor(const QColor& background, const QColor& preferred) {
+    if (preferred.isValid() && contrastRatio(preferred, background) >= 4.5)
+        return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
 QColor ColorUtilities::randomDarkColor(double scale) {

@@ -12,6 +12,12 @@ public:
     static double luminance(const QColor& color);
     // True when the luminance exceeds 0.8.
     static bool isLight(const QColor& color) { return luminance(color) > 0.8; }
+    // Legibility of text on a background as the accessibility guidelines measure it (sRGB components
+    // linearised): 1 for equal colours up to 21 for black on white.
+    static double contrastRatio(const QColor& first, const QColor& second);
+    // `preferred` when it reads at 4.5:1 or better on the background, else black or white, whichever
+    // reads better (one of them always reaches 4.5:1).
+    static QColor readableTextColor(const QColor& background, const QColor& preferred);
 
     // Each component random() x scale / 2^63: black in effect.
     static QColor randomDarkColor(double scale);

@@ -7,6 +7,7 @@
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/ViewController.h"
+#include "shell/theme/ColorUtilities.h"
 #include "shell/theme/Colors.h"
 #include "shell/theme/ThemedImage.h"
 #include "shell/toolbar/ToolBar.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMetaMethod>
+#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -151,20 +153,38 @@ void Theme::applyStyleForSearchBar(SearchBar* searchBar) {
     field.setColor(QPalette::Base, Colors::white());
     field.setColor(QPalette::Text, QColor(Qt::black));
     searchBar->field()->setPalette(field);
+    // The buttons stand on the bar in its colour, their titles in the bar's tint unless that would not
+    // read on the bar (white on a mid-tone bar, an accent colour on the white bar).
+    const QColor title = ColorUtilities::readableTextColor(toolbarColor_, buttonTitleColor_);
     for (QToolButton* button : {searchBar->cancelButton(), searchBar->bookmarkButton()}) {
         button->setFont(buttonTitleFont_);
-        setTextColors(button, buttonTitleColor_, buttonTitleColor_);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, toolbarColor_);
+        palette.setColor(QPalette::Window, toolbarColor_);
+        button->setPalette(palette);
+        button->setAutoFillBackground(true);
+        setTextColors(button, title, title);
     }
 }
 
 void Theme::applyStyleForPickerWheel(PickerWheel* wheel) {
     if (!wheel)
         return;
-    wheel->setItemColor(buttonTitleColor_);
-    wheel->setItemFont(subbuttonTitleFont_);
-    wheel->setShowGlass(true);
-    setBackground(wheel, QBrush(toolbarColor_));
-    setTextColors(wheel, buttonTitleColor_, buttonTitleColor_);
+    const StretchableImage background = ThemedImage::resizableImageWithCapInsets2(
+        ThemedImage::maskImage(QStringLiteral("wheelBackground"), toolbarColor_), QMargins(0, 5, 0, 5));
+    const StretchableImage glass = ThemedImage::resizableImageWithCapInsets2(
+        ThemedImage::maskImage(QStringLiteral("stretchableGlass"), toolbarColor_), QMargins(1, 0, 1, 0));
+    const QImage shadow = ThemedImage::maskImage(QStringLiteral("shadowOverlay"), buttonTitleColor_);
+    PickerWheel::Look look;
+    look.background = [background](QPainter* painter, const QRect& rect) { background.draw(painter, rect); };
+    look.glass = [glass](QPainter* painter, const QRect& rect) { glass.draw(painter, rect); };
+    look.shadow = [shadow](QPainter* painter, const QRect& rect) {
+        painter->drawImage(QRectF(rect), shadow);
+    };
+    look.cornerRadius = 3;
+    look.borderColor = buttonTitleColor_;
+    look.borderWidth = 0.5;
+    wheel->setLook(std::move(look));
 }
 
 void Theme::reloadStyle() {
