@@ -71,8 +71,10 @@ bool startsWithByteOrderMark(Utf8 key) {
 // simdjson skips a value left unread without checking what follows it.
 bool stringContents(od::value& value, Utf8* out) {
     const std::string_view token = value.raw_json_token(); // from the opening quote
-    const size_t end = token.find_first_of("\"\\", 1);
-    if (end == std::string_view::npos || token[end] != '"') {
+    size_t end = 1;
+    while (end < token.size() && token[end] != '"' && token[end] != '\\')
+        ++end;
+    if (end == token.size() || token[end] != '"') {
         out->escaped = true;
         return value.get_string().get(out->bytes) == simdjson::SUCCESS;
     }
@@ -94,6 +96,12 @@ struct Number {
 // By the number's form, then by the getter of that kind (simdjson's get_number() loses doubles of more than
 // 19 digits). Integers beyond 64 bits give up: Qt reads them as doubles.
 bool readNumber(od::value& value, Number* out) {
+    // Most are integers; a value that is not stays unread for the getters below.
+    int64_t integer = 0;
+    if (value.get_int64().get(integer) == simdjson::SUCCESS) {
+        *out = Number{true, integer, 0};
+        return true;
+    }
     od::number_type type = od::number_type::signed_integer;
     if (value.get_number_type().get(type) != simdjson::SUCCESS)
         return false;
@@ -496,7 +504,7 @@ private:
         // Rows of a table hold about as many cells as the row before.
         cells->reserve(lastCellCount_);
         const bool ok = objects(array, [&](od::object object) {
-            ResponseRowColumn cell;
+            ResponseRowColumn& cell = cells->emplace_back();
             for (auto member : object) {
                 od::field field;
                 Utf8 key;
@@ -513,7 +521,6 @@ private:
                 if (!ok)
                     return false;
             }
-            cells->append(std::move(cell));
             return true;
         });
         lastCellCount_ = cells->size();
