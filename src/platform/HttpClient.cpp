@@ -153,6 +153,17 @@ void parseInBackground(QByteArray body, int status, CallOptions options) {
     });
 }
 
+// The whole body, with HttpClient::BodyRoom spare bytes allocated after it.
+QByteArray readBody(QNetworkReply* reply) {
+    QByteArray body;
+    const qint64 available = reply->bytesAvailable();
+    body.reserve(available + HttpClient::BodyRoom);
+    body.resize(available);
+    body.resize(qMax<qint64>(0, reply->read(body.data(), available)));
+    body += reply->readAll(); // anything that arrived meanwhile
+    return body;
+}
+
 void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
     reply->deleteLater();
     HttpReply result;
@@ -180,7 +191,7 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
         finishOnMain(options.done, std::move(result));
         return;
     }
-    parseInBackground(reply->readAll(), status, std::move(options));
+    parseInBackground(readBody(reply), status, std::move(options));
 }
 
 void send(QNetworkRequest request, const QByteArray* postBody, CallOptions options) {

@@ -37,6 +37,9 @@ public:
 
     // Reads a raw JSON body on the pool; returns why it could not, or nothing when it could.
     using BodyReader = std::function<std::optional<QString>(const QByteArray& body)>;
+    // Spare bytes allocated after the body a BodyReader gets, so a reader that reads ahead in blocks needs
+    // no copy of it.
+    static constexpr qsizetype BodyRoom = 64;
 
     // As postJson, but the body is not parsed into a document: readBody reads the raw bytes on the pool,
     // for callers with a faster reader of their own. A body it refuses fails the call (BadJson).

@@ -1,7 +1,10 @@
 #include "core/bridge/MatrixResponse.h"
+#include "ReplyDifference.h"
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -164,14 +167,14 @@ TEST(MatrixReplyTextTest, refusesTextThatIsNoJsonObject) {
         R"({"Success":tru})",
         R"({"Id":"a" "Message":"b"})",
         R"({"Tables":[{"Rows":[{"Columns":[{"Value":"unterminated}]}]}]})",
-        R"({"Id":"bad \x escape"})",
-        "{\"Id\":\"raw\ncontrol\"}",
         R"({"Tables":[{},]})",
         R"({"Tables":[{}, x]})",
         R"({"Extra":01})",
         R"({"Extra":-})",
-        R"({"Extra":1.})",
         R"({"Id":"\u12"})",
+        "[]x",
+        " \xEF\xBB\xBF{}",
+        "{\"Id\":\"\xC3\x28\"}",
     };
     for (const char* json : notJson) {
         SCOPED_TRACE(json);
@@ -179,12 +182,15 @@ TEST(MatrixReplyTextTest, refusesTextThatIsNoJsonObject) {
         QString error;
         EXPECT_FALSE(response.FromJSON(json, &error));
         EXPECT_TRUE(error.startsWith("The reply is not valid JSON (")) << error.toStdString();
+        EXPECT_TRUE(error.contains(" at offset ")) << error.toStdString();
     }
 
     MatrixResponse response;
     QString error;
     EXPECT_FALSE(response.FromJSON(R"([{"Tables":[]}])", &error));
     EXPECT_EQ(error, "The reply is not a JSON object.");
+    EXPECT_FALSE(response.FromJSON("\"text\"", &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(MatrixReplyTextTest, survivesHostileNesting) {
@@ -193,6 +199,94 @@ TEST(MatrixReplyTextTest, survivesHostileNesting) {
     QString error;
     EXPECT_FALSE(response.FromJSON(deep, &error));
     EXPECT_TRUE(error.contains("too deeply nested")) << error.toStdString();
+}
+
+// A single reply's reading, as the bridge client does it: Qt's parse, then the generic mapping. Its first
+// row; nothing when Qt refuses the text.
+std::optional<QVariant> singleReplyValue(const QByteArray& text) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return SingleResponse().FromDictionary(document.object())->Rows.value(0);
+}
+
+// One text holds the value both as a single reply's row and as a table reply's cell; both readings must
+// agree on the value and its kind, and refuse the same texts.
+TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* prefix = "";
+    } cases[] = {
+        {"whole double", "1.0"},
+        {"exponent", "1e2"},
+        {"negative zero", "-0.0"},
+        {"whole near the 64-bit limit", "9.21e18"},
+        {"whole beyond the 64-bit limit", "9.3e18"},
+        {"integer beyond qint64", "9223372036854775808"},
+        {"largest unsigned", "18446744073709551615"},
+        {"integer beyond 64 bits", "123456789012345678901234567890"},
+        {"integer below qint64", "-9223372036854775809"},
+        {"fraction", "2.5"},
+        {"more digits than a double holds", "12345678901234567345368547758e2"},
+        {"small with many digits", "0.00000000000000000000012345678901234567890123"},
+        {"negative with many digits", "-0.01234567890123456789012567890"},
+        {"below the smallest double", "2e-324"},
+        {"smallest double", "5e-324"},
+        {"trailing point", "1."},
+        {"point and exponent", "1.e3"},
+        {"leading point", "-.5"},
+        {"unknown escape", R"("bad \x escape")"},
+        {"raw control characters", "\"raw\ncontrol\t\x01\""},
+        {"short unicode escape", R"("\u12")"},
+        {"number too large", "1e400"},
+        {"escaped nested keys", R"({"\u0041AAAAAAAAAAAAAAA":{"\u0042BBBBBBBBBBBBBBB":1}})"},
+        {"repeated key", R"({"k":1,"\u006b":2})"},
+        {"keys that differ by a byte order mark", "{\"\xEF\xBB\xBF"
+                                                  "A\":2,\"A\":1}"},
+        {"byte order mark before plain text", "\"\xEF\xBB\xBF"
+                                              "A\""},
+        {"byte order mark before an escape", "\"\xEF\xBB\xBF\\u0041\""},
+        {"escapes", R"("line\n\"q\" caf\u00e9 \ud83d\ude00 \/")"},
+        {"escaped nul", R"("a\u0000b")"},
+        {"lone surrogate", R"("\ud800")"},
+        {"nested nulls", R"([1,null,{"n":null,"e":[]}])"},
+        {"null", "null"},
+        {"flag", "false"},
+        {"byte order mark", "7", "\xEF\xBB\xBF"},
+        {"byte order mark after a space", "7", " \xEF\xBB\xBF"},
+        {"invalid UTF-8", "\"\xC3\x28\""},
+        {"overlong UTF-8", "\"\xC0\xAF\""},
+        {"surrogate in UTF-8", "\"\xED\xA0\x80\""},
+        {"UTF-8 beyond U+10FFFF", "\"\xF4\x90\x80\x80\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = QByteArray(c.prefix) + R"({"Rows":[)" + c.value +
+                                R"(],"Tables":[{"Rows":[{"Columns":[{"Column":1,"Value":)" + c.value +
+                                "}]}]}]}";
+        const std::optional<QVariant> single = singleReplyValue(text);
+        // With and without spare room after the text, which spares the reader a copy.
+        QByteArray roomy = text;
+        roomy.reserve(text.size() + 100);
+        for (const QByteArray& data : {QByteArray::fromRawData(text.constData(), text.size()), roomy}) {
+            MatrixResponse response;
+            QString error;
+            const bool read = response.FromJSON(data, &error);
+            if (!single) {
+                EXPECT_FALSE(read);
+                EXPECT_FALSE(error.isEmpty());
+                continue;
+            }
+            ASSERT_TRUE(read) << error.toStdString();
+            const QVariant cell = response.Tables.first()->Rows.first()->Columns.first().Value;
+            // A null cell holds no value at all.
+            const QVariant expected = single->typeId() == QMetaType::Nullptr ? QVariant() : *single;
+            EXPECT_TRUE(sameValue(cell, expected)) << "table: " << QDebug::toString(cell).toStdString()
+                                                   << " single: " << QDebug::toString(expected).toStdString();
+        }
+    }
 }
 
 TEST(MatrixReplyTextTest, keysInAnyOrderAndEscapedKeysAreRead) {
@@ -233,26 +327,8 @@ TEST(MatrixReplyTextTest, textAndParsedReadersAgree) {
     MatrixResponse fromParsed;
     ASSERT_TRUE(fromText.FromJSON(json));
     ASSERT_TRUE(fromParsed.FromDictionary(QJsonDocument::fromJson(json).object()));
-    const ResponseTable& a = *fromText.Tables.first();
-    const ResponseTable& b = *fromParsed.Tables.first();
-    EXPECT_EQ(fromText.Id, fromParsed.Id);
-    EXPECT_EQ(a.TotalPages, b.TotalPages);
-    ASSERT_EQ(a.Columns.size(), b.Columns.size());
-    for (qsizetype c = 0; c < a.Columns.size(); ++c) {
-        EXPECT_EQ(a.Columns[c].Name, b.Columns[c].Name);
-        EXPECT_EQ(a.Columns[c].Length, b.Columns[c].Length);
-    }
-    ASSERT_EQ(a.Rows.size(), b.Rows.size());
-    for (qsizetype r = 0; r < a.Rows.size(); ++r) {
-        EXPECT_EQ(a.Rows[r]->Order, b.Rows[r]->Order);
-        ASSERT_EQ(a.Rows[r]->Columns.size(), b.Rows[r]->Columns.size());
-        for (qsizetype c = 0; c < a.Rows[r]->Columns.size(); ++c) {
-            EXPECT_EQ(a.Rows[r]->Columns[c].Column, b.Rows[r]->Columns[c].Column);
-            EXPECT_EQ(a.Rows[r]->Columns[c].Value, b.Rows[r]->Columns[c].Value)
-                << "row " << r << " cell " << c;
-            EXPECT_EQ(a.Rows[r]->Columns[c].Value.typeId(), b.Rows[r]->Columns[c].Value.typeId());
-        }
-    }
+    EXPECT_EQ(replyDifference(fromText, fromParsed).toStdString(), "");
+    EXPECT_EQ(fromText.Tables.first()->Rows.size(), 200);
 }
 
 } // namespace

@@ -252,6 +252,28 @@ TEST_F(HttpClientTest, readsA50MegabyteReplyWhole) {
     EXPECT_EQ(rows.last().toString().toLatin1(), QByteArray::number(rowCount - 1) + filler);
 }
 
+// The table-reply reader reads ahead in blocks and copies a body that has no room after it.
+TEST_F(HttpClientTest, postJsonBodyHandsTheRawBodyOnWithRoomAfterIt) {
+    const QByteArray body = R"({"Success":true,"Tables":[]})";
+    bridge.setBehaviour(answering(FakeBridge::BodyKind::Raw, body));
+    auto call = std::make_shared<HttpClientCall>();
+    QByteArray seen;
+    qsizetype room = 0;
+    HttpClient::postJsonBody(
+        bridge.url(), versionCheck, 20, true,
+        [&seen, &room](const QByteArray& raw) -> std::optional<QString> {
+            seen = raw;
+            room = raw.capacity() - raw.size();
+            return std::nullopt;
+        },
+        call->done());
+    ASSERT_TRUE(call->waitForDone());
+
+    ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
+    EXPECT_EQ(seen, body);
+    EXPECT_GE(room, HttpClient::BodyRoom);
+}
+
 TEST_F(HttpClientTest, getJsonFetchesADocument) {
     const QJsonArray videos{QJsonObject{{"Title", "Getting started"}, {"Url", "https://videos.example/1"}}};
     bridge.addDocument("/videos.json", QJsonDocument(videos));

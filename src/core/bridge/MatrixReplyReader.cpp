@@ -1,272 +1,585 @@
 #include "core/bridge/MatrixReplyReader.h"
 
-#include "core/bridge/JsonStream.h"
 #include "core/bridge/MatrixResponse.h"
+#include "platform/HttpClient.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <simdjson.h>
 
 namespace {
 
-using namespace Qt::Literals::StringLiterals;
+namespace od = simdjson::ondemand;
 
-bool isDigit(char c) {
-    return JsonStream::isDigit(c);
+// Qt refuses deeper nesting; so does the fast path, which leaves the verdict to Qt.
+constexpr int MaxDepth = 1024;
+
+// Bodies come off the network with room enough after them to be read in place.
+static_assert(HttpClient::BodyRoom >= qsizetype(simdjson::SIMDJSON_PADDING));
+
+// A parser and a padded copy of the text are kept for the next reply read on their thread: making and
+// first touching them costs about as much as the parse itself. Idle pool threads end and free them; those
+// of a very large reply are freed straight away.
+constexpr size_t KeptCapacity = size_t(64) * 1024 * 1024;
+
+struct ThreadState {
+    od::parser parser;
+    std::unique_ptr<char[]> copy;
+    size_t copyCapacity = 0;
+
+    void release() {
+        parser = od::parser();
+        copy.reset();
+        copyCapacity = 0;
+    }
+};
+
+ThreadState& threadState() {
+    thread_local ThreadState state;
+    return state;
 }
 
-// The reply's layout on top of the stream; a part that cannot be read is refused with a sentence.
-class ReplyReader {
-public:
-    ReplyReader(JsonStream& stream, QString* error) : s_(stream), error_(error) {}
+// A string's or key's UTF-8 contents, and whether it was written with escapes.
+struct Utf8 {
+    std::string_view bytes;
+    bool escaped = false;
+};
 
-    bool reply(MatrixResponse* response) {
-        bool first = false;
-        std::string_view key;
-        s_.beginObject(&first);
-        while (s_.nextMember(&key, &first)) {
-            bool ok = true;
-            if (key == "Success")
-                ok = success(&response->Success);
-            else if (key == "Message")
-                ok = text(&response->Message);
-            else if (key == "Id")
-                ok = text(&response->Id);
-            else if (key == "Tables")
-                ok = tables(&response->Tables);
+// As Qt makes text of it: a string without escapes goes through QString::fromUtf8, which drops a leading
+// byte order mark; one with escapes Qt decodes itself, keeping it.
+QString text(Utf8 utf8) {
+    const QByteArrayView bytes(utf8.bytes.data(), qsizetype(utf8.bytes.size()));
+    if (!utf8.escaped)
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+// Qt drops a byte order mark that starts a key written without escapes only after it has merged repeated
+// keys, which can make such a key replace another; its reader settles that rare case.
+bool startsWithByteOrderMark(Utf8 key) {
+    return !key.escaped && key.bytes.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+// A string's contents. One without escapes is taken straight from the text (stage 1 has checked its UTF-8
+// and control characters), the rest decoded, which checks the escapes. Either way the value is consumed:
+// simdjson skips a value left unread without checking what follows it.
+bool stringContents(od::value& value, Utf8* out) {
+    const std::string_view token = value.raw_json_token(); // from the opening quote
+    size_t end = 1;
+    while (end < token.size() && token[end] != '"' && token[end] != '\\')
+        ++end;
+    if (end == token.size() || token[end] != '"') {
+        out->escaped = true;
+        return value.get_string().get(out->bytes) == simdjson::SUCCESS;
+    }
+    od::raw_json_string raw;
+    if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS)
+        return false;
+    *out = Utf8{token.substr(1, end - 1), false};
+    return true;
+}
+
+// A number as Qt reads it: whole values that fit in 64 bits (1.0, 1e2, -0.0, 9.21e18) are integers,
+// everything else a double.
+struct Number {
+    bool whole = false;
+    qint64 integer = 0;
+    double real = 0;
+};
+
+// By the number's form, then by the getter of that kind (simdjson's get_number() loses doubles of more than
+// 19 digits). Integers beyond 64 bits give up: Qt reads them as doubles.
+bool readNumber(od::value& value, Number* out) {
+    // Most are integers; a value that is not stays unread for the getters below.
+    int64_t integer = 0;
+    if (value.get_int64().get(integer) == simdjson::SUCCESS) {
+        *out = Number{true, integer, 0};
+        return true;
+    }
+    od::number_type type = od::number_type::signed_integer;
+    if (value.get_number_type().get(type) != simdjson::SUCCESS)
+        return false;
+    switch (type) {
+    case od::number_type::signed_integer: {
+        int64_t integer = 0;
+        if (value.get_int64().get(integer) != simdjson::SUCCESS)
+            return false;
+        *out = Number{true, integer, 0};
+        return true;
+    }
+    case od::number_type::unsigned_integer: { // only what does not fit in a signed integer
+        uint64_t integer = 0;
+        if (value.get_uint64().get(integer) != simdjson::SUCCESS)
+            return false;
+        *out = Number{false, 0, double(integer)};
+        return true;
+    }
+    default: {
+        // simdjson checks the form; the value comes from from_chars, which reads long decimals exactly where
+        // simdjson 3.0's portable kernel does not, and like Qt refuses what is out of a double's range.
+        const std::string_view token = value.raw_json_token();
+        double d = 0;
+        if (value.get_double().get(d) != simdjson::SUCCESS ||
+            std::from_chars(token.data(), token.data() + token.size(), d).ec != std::errc())
+            return false;
+        *out = d >= -0x1p63 && d < 0x1p63 && std::trunc(d) == d ? Number{true, qint64(d), 0}
+                                                                : Number{false, 0, d};
+        return true;
+    }
+    }
+}
+
+od::json_type typeOf(od::value& value, bool* ok) {
+    od::json_type type = od::json_type::null;
+    *ok = value.type().get(type) == simdjson::SUCCESS;
+    return type;
+}
+
+// Reads the records straight from the text in one pass, visiting every value so that the whole text is
+// checked. It gives up (returns false) on anything it does not take as it stands: text that is not JSON,
+// parts of the wrong kind, forms simdjson refuses but Qt reads; Qt's reader then decides and words it.
+class RecordReader {
+public:
+    bool reply(od::object object, MatrixResponse* response) {
+        for (auto member : object) {
+            od::field field;
+            Utf8 key;
+            if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
+                return false;
+            od::value& value = field.value();
+            bool ok = false;
+            if (key.bytes == "Success")
+                ok = success(value, &response->Success);
+            else if (key.bytes == "Message")
+                ok = textField(value, 2, &response->Message);
+            else if (key.bytes == "Id")
+                ok = textField(value, 2, &response->Id);
+            else if (key.bytes == "Tables")
+                ok = tables(value, &response->Tables);
             else
-                ok = s_.skipValue();
+                ok = check(value, 2);
             if (!ok)
                 return false;
-        }
-        return !s_.failed();
-    }
-
-private:
-    bool fail(const QString& message) {
-        if (error_)
-            *error_ = message;
-        return false;
-    }
-
-    // A JSON null, or anything but text, leaves a text field unset.
-    bool text(QString* out) {
-        *out = QString();
-        return s_.peek() == '"' ? s_.readString(out) : s_.skipValue();
-    }
-
-    // Counts that are missing, fractional or of another kind read as 0.
-    bool count(quint64* out) {
-        *out = 0;
-        const char c = s_.peek();
-        if (c != '-' && !isDigit(c))
-            return s_.skipValue();
-        QVariant number;
-        if (!s_.readNumber(&number))
-            return false;
-        if (number.typeId() == QMetaType::LongLong) {
-            *out = quint64(number.toLongLong());
-        } else {
-            const double d = number.toDouble();
-            if (std::trunc(d) == d && std::abs(d) < 9.2e18)
-                *out = quint64(qint64(d));
         }
         return true;
     }
 
-    bool success(bool* out) {
-        *out = false;
-        const char c = s_.peek();
-        if (c == 't' || c == 'f' || c == '-' || isDigit(c)) {
-            QVariant value;
-            if (!s_.readValue(&value, 0, false))
-                return false;
-            *out = value.typeId() == QMetaType::Bool ? value.toBool() : value.toDouble() != 0;
+private:
+    // A key with escapes is decoded, which also checks them.
+    static bool key(od::field& field, Utf8* out) {
+        const char* start = field.key().raw();
+        const char* end = start;
+        while (*end != '"' && *end != '\\')
+            ++end;
+        if (*end == '"') {
+            *out = Utf8{std::string_view(start, size_t(end - start)), false};
             return true;
         }
-        return s_.skipValue();
+        out->escaped = true;
+        return field.unescaped_key().get(out->bytes) == simdjson::SUCCESS;
     }
 
-    // Opens a list; a null reads as empty (*present false), anything else but a list is refused.
-    bool openList(QLatin1StringView key, const QString& owner, bool* present, bool* first) {
-        *present = false;
-        const char c = s_.peek();
-        if (c == 'n')
-            return s_.readNull();
-        if (c != '[')
-            return JsonStream::isValueStart(c) ? fail(MatrixReplyReader::notAList(key, owner))
-                                               : s_.syntax("illegal value");
-        *present = true;
-        return s_.beginArray(first);
-    }
-
-    bool tables(QList<ResponseTablePtr>* tables) {
-        tables->clear();
-        const QString owner = QStringLiteral("the reply");
-        bool present = false;
-        bool first = false;
-        if (!openList("Tables"_L1, owner, &present, &first))
+    static bool string(od::value& value, QString* out) {
+        Utf8 contents;
+        if (!stringContents(value, &contents))
             return false;
-        for (qsizetype i = 0; present && s_.nextElement(&first); ++i) {
-            const QString place = MatrixReplyReader::place("table", i, owner);
-            if (s_.peek() != '{')
-                return fail(MatrixReplyReader::notAnObject(place));
+        *out = text(contents);
+        return true;
+    }
+
+    // Checks a value that is not kept. depth is the one it has if it is a list or a map.
+    bool check(od::value& value, int depth) {
+        bool ok = false;
+        switch (typeOf(value, &ok)) {
+        case od::json_type::object: {
+            od::object object;
+            if (!ok || depth > MaxDepth || value.get_object().get(object) != simdjson::SUCCESS)
+                return false;
+            for (auto member : object) {
+                od::field field;
+                Utf8 key;
+                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key) ||
+                    !check(field.value(), depth + 1))
+                    return false;
+            }
+            return true;
+        }
+        case od::json_type::array: {
+            od::array array;
+            if (!ok || depth > MaxDepth || value.get_array().get(array) != simdjson::SUCCESS)
+                return false;
+            for (auto element : array) {
+                od::value item;
+                if (std::move(element).get(item) != simdjson::SUCCESS || !check(item, depth + 1))
+                    return false;
+            }
+            return true;
+        }
+        case od::json_type::string: {
+            Utf8 contents;
+            return ok && stringContents(value, &contents);
+        }
+        case od::json_type::number: {
+            Number number;
+            return ok && readNumber(value, &number);
+        }
+        case od::json_type::boolean: {
+            bool flag = false;
+            return ok && value.get_bool().get(flag) == simdjson::SUCCESS;
+        }
+        default:
+            return ok && isNull(value);
+        }
+    }
+
+    static bool isNull(od::value& value) {
+        bool null = false;
+        return value.is_null().get(null) == simdjson::SUCCESS && null;
+    }
+
+    // Any value, as Qt converts it: a null is an invalid variant at the top and a null variant inside lists
+    // and maps; of repeated keys the last one counts.
+    bool variant(od::value& value, int depth, bool nested, QVariant* out) {
+        bool ok = false;
+        switch (typeOf(value, &ok)) {
+        case od::json_type::object: {
+            od::object object;
+            if (!ok || depth > MaxDepth || value.get_object().get(object) != simdjson::SUCCESS)
+                return false;
+            QVariantMap map;
+            for (auto member : object) {
+                od::field field;
+                Utf8 key;
+                QVariant item;
+                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key) ||
+                    startsWithByteOrderMark(key) || !variant(field.value(), depth + 1, true, &item))
+                    return false;
+                map.insert(text(key), std::move(item));
+            }
+            *out = std::move(map);
+            return true;
+        }
+        case od::json_type::array: {
+            od::array array;
+            if (!ok || depth > MaxDepth || value.get_array().get(array) != simdjson::SUCCESS)
+                return false;
+            QVariantList list;
+            for (auto element : array) {
+                od::value child;
+                QVariant item;
+                if (std::move(element).get(child) != simdjson::SUCCESS ||
+                    !variant(child, depth + 1, true, &item))
+                    return false;
+                list.append(std::move(item));
+            }
+            *out = std::move(list);
+            return true;
+        }
+        case od::json_type::string: {
+            QString string;
+            if (!ok || !this->string(value, &string))
+                return false;
+            *out = std::move(string);
+            return true;
+        }
+        case od::json_type::number: {
+            Number number;
+            if (!ok || !readNumber(value, &number))
+                return false;
+            *out = number.whole ? QVariant(qlonglong(number.integer)) : QVariant(number.real);
+            return true;
+        }
+        case od::json_type::boolean: {
+            bool flag = false;
+            if (!ok || value.get_bool().get(flag) != simdjson::SUCCESS)
+                return false;
+            *out = flag;
+            return true;
+        }
+        default:
+            if (!ok || !isNull(value))
+                return false;
+            *out = nested ? QVariant::fromValue(nullptr) : QVariant();
+            return true;
+        }
+    }
+
+    // A JSON null, or anything but text, leaves a text field unset.
+    bool textField(od::value& value, int depth, QString* out) {
+        *out = QString();
+        bool ok = false;
+        if (typeOf(value, &ok) == od::json_type::string)
+            return ok && string(value, out);
+        return ok && check(value, depth);
+    }
+
+    // Counts that are fractional or of another kind read as 0.
+    bool count(od::value& value, int depth, quint64* out) {
+        *out = 0;
+        bool ok = false;
+        if (typeOf(value, &ok) != od::json_type::number)
+            return ok && check(value, depth);
+        Number number;
+        if (!ok || !readNumber(value, &number))
+            return false;
+        if (number.whole)
+            *out = quint64(number.integer);
+        return true;
+    }
+
+    bool success(od::value& value, bool* out) {
+        *out = false;
+        bool ok = false;
+        switch (typeOf(value, &ok)) {
+        case od::json_type::boolean:
+            return ok && value.get_bool().get(*out) == simdjson::SUCCESS;
+        case od::json_type::number: {
+            Number number;
+            if (!ok || !readNumber(value, &number))
+                return false;
+            *out = number.whole ? number.integer != 0 : number.real != 0;
+            return true;
+        }
+        default:
+            return ok && check(value, 2);
+        }
+    }
+
+    // A list that is absent or null reads as empty (*present false); anything else but a list gives up.
+    bool list(od::value& value, od::array* out, bool* present) {
+        *present = false;
+        bool ok = false;
+        switch (typeOf(value, &ok)) {
+        case od::json_type::null:
+            return ok && isNull(value);
+        case od::json_type::array:
+            *present = true;
+            return ok && value.get_array().get(*out) == simdjson::SUCCESS;
+        default:
+            return false;
+        }
+    }
+
+    // Objects in a list, one by one.
+    template <typename Read> bool objects(od::array array, Read read) {
+        for (auto element : array) {
+            od::value value;
+            od::object object;
+            if (std::move(element).get(value) != simdjson::SUCCESS ||
+                value.get_object().get(object) != simdjson::SUCCESS || !read(object))
+                return false;
+        }
+        return true;
+    }
+
+    bool tables(od::value& value, QList<ResponseTablePtr>* tables) {
+        tables->clear();
+        od::array array;
+        bool present = false;
+        if (!list(value, &array, &present))
+            return false;
+        return !present || objects(array, [&](od::object object) {
             auto table = std::make_shared<ResponseTable>();
-            if (!this->table(table.get(), place))
+            if (!this->table(object, table.get()))
                 return false;
             tables->append(std::move(table));
-        }
-        return !s_.failed();
+            return true;
+        });
     }
 
-    bool table(ResponseTable* table, const QString& owner) {
-        bool first = false;
-        std::string_view key;
-        s_.beginObject(&first);
-        while (s_.nextMember(&key, &first)) {
-            bool ok = true;
-            if (key == "Name")
-                ok = text(&table->Name);
-            else if (key == "CurrentPage")
-                ok = count(&table->CurrentPage);
-            else if (key == "TotalPages")
-                ok = count(&table->TotalPages);
-            else if (key == "Columns")
-                ok = columns(&table->Columns, owner);
-            else if (key == "Rows")
-                ok = rows(&table->Rows, owner);
+    bool table(od::object object, ResponseTable* table) {
+        for (auto member : object) {
+            od::field field;
+            Utf8 key;
+            if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
+                return false;
+            od::value& value = field.value();
+            bool ok = false;
+            if (key.bytes == "Name")
+                ok = textField(value, 4, &table->Name);
+            else if (key.bytes == "CurrentPage")
+                ok = count(value, 4, &table->CurrentPage);
+            else if (key.bytes == "TotalPages")
+                ok = count(value, 4, &table->TotalPages);
+            else if (key.bytes == "Columns")
+                ok = columns(value, &table->Columns);
+            else if (key.bytes == "Rows")
+                ok = rows(value, &table->Rows);
             else
-                ok = s_.skipValue();
+                ok = check(value, 4);
             if (!ok)
                 return false;
         }
-        return !s_.failed();
+        return true;
     }
 
-    bool columns(ResponseColumns* columns, const QString& owner) {
+    bool columns(od::value& value, ResponseColumns* columns) {
         columns->clear();
+        od::array array;
         bool present = false;
-        bool first = false;
-        if (!openList("Columns"_L1, owner, &present, &first))
+        if (!list(value, &array, &present))
             return false;
-        for (qsizetype i = 0; present && s_.nextElement(&first); ++i) {
-            if (s_.peek() != '{')
-                return fail(MatrixReplyReader::notAnObject(MatrixReplyReader::place("column", i, owner)));
+        return !present || objects(array, [&](od::object object) {
             ResponseColumn column;
-            bool firstMember = false;
-            std::string_view key;
-            s_.beginObject(&firstMember);
-            while (s_.nextMember(&key, &firstMember)) {
-                bool ok = true;
-                if (key == "Name")
-                    ok = text(&column.Name);
-                else if (key == "Header")
-                    ok = text(&column.Header);
-                else if (key == "Type")
-                    ok = text(&column.Type);
-                else if (key == "Length")
-                    ok = count(&column.Length);
-                else if (key == "Order")
-                    ok = count(&column.Order);
-                else if (key == "Hide")
-                    ok = text(&column.Hide);
+            for (auto member : object) {
+                od::field field;
+                Utf8 key;
+                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
+                    return false;
+                od::value& value = field.value();
+                bool ok = false;
+                if (key.bytes == "Name")
+                    ok = textField(value, 6, &column.Name);
+                else if (key.bytes == "Header")
+                    ok = textField(value, 6, &column.Header);
+                else if (key.bytes == "Type")
+                    ok = textField(value, 6, &column.Type);
+                else if (key.bytes == "Length")
+                    ok = count(value, 6, &column.Length);
+                else if (key.bytes == "Order")
+                    ok = count(value, 6, &column.Order);
+                else if (key.bytes == "Hide")
+                    ok = textField(value, 6, &column.Hide);
                 else
-                    ok = s_.skipValue();
+                    ok = check(value, 6);
                 if (!ok)
                     return false;
             }
-            if (s_.failed())
-                return false;
             columns->append(std::move(column));
-        }
-        return !s_.failed();
+            return true;
+        });
     }
 
-    bool rows(QList<ResponseRowPtr>* rows, const QString& owner) {
+    bool rows(od::value& value, QList<ResponseRowPtr>* rows) {
         rows->clear();
+        od::array array;
         bool present = false;
-        bool first = false;
-        if (!openList("Rows"_L1, owner, &present, &first))
+        if (!list(value, &array, &present))
             return false;
-        for (qsizetype i = 0; present && s_.nextElement(&first); ++i) {
-            if (s_.peek() != '{')
-                return fail(MatrixReplyReader::notAnObject(MatrixReplyReader::place("row", i, owner)));
+        const bool ok = !present || objects(array, [&](od::object object) {
             auto row = std::make_shared<ResponseRow>();
-            if (!this->row(row.get(), MatrixReplyReader::place("row", i, owner)))
+            if (!this->row(object, row.get()))
                 return false;
             rows->append(std::move(row));
-        }
+            return true;
+        });
         rows->squeeze();
-        return !s_.failed();
+        return ok;
     }
 
-    bool row(ResponseRow* row, const QString& place) {
-        bool first = false;
-        std::string_view key;
-        s_.beginObject(&first);
-        while (s_.nextMember(&key, &first)) {
-            bool ok = true;
-            if (key == "Order")
-                ok = count(&row->Order);
-            else if (key == "Columns")
-                ok = cells(&row->Columns, place);
+    bool row(od::object object, ResponseRow* row) {
+        for (auto member : object) {
+            od::field field;
+            Utf8 key;
+            if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
+                return false;
+            od::value& value = field.value();
+            bool ok = false;
+            if (key.bytes == "Order")
+                ok = count(value, 6, &row->Order);
+            else if (key.bytes == "Columns")
+                ok = cells(value, &row->Columns);
             else
-                ok = s_.skipValue();
+                ok = check(value, 6);
             if (!ok)
                 return false;
         }
-        return !s_.failed();
+        return true;
     }
 
-    bool cells(QList<ResponseRowColumn>* cells, const QString& owner) {
+    bool cells(od::value& value, QList<ResponseRowColumn>* cells) {
         cells->clear();
+        od::array array;
         bool present = false;
-        bool first = false;
-        if (!openList("Columns"_L1, owner, &present, &first))
+        if (!list(value, &array, &present))
             return false;
+        if (!present)
+            return true;
         // Rows of a table hold about as many cells as the row before.
         cells->reserve(lastCellCount_);
-        for (qsizetype i = 0; present && s_.nextElement(&first); ++i) {
-            if (s_.peek() != '{')
-                return fail(MatrixReplyReader::notAnObject(MatrixReplyReader::place("cell", i, owner)));
-            ResponseRowColumn cell;
-            bool firstMember = false;
-            std::string_view key;
-            s_.beginObject(&firstMember);
-            while (s_.nextMember(&key, &firstMember)) {
-                bool ok = true;
-                if (key == "Column")
-                    ok = count(&cell.Column);
-                else if (key == "Value")
-                    ok = s_.readValue(&cell.Value, 0, false);
+        const bool ok = objects(array, [&](od::object object) {
+            ResponseRowColumn& cell = cells->emplace_back();
+            for (auto member : object) {
+                od::field field;
+                Utf8 key;
+                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
+                    return false;
+                od::value& value = field.value();
+                bool ok = false;
+                if (key.bytes == "Column")
+                    ok = count(value, 8, &cell.Column);
+                else if (key.bytes == "Value")
+                    ok = variant(value, 8, false, &cell.Value);
                 else
-                    ok = s_.skipValue();
+                    ok = check(value, 8);
                 if (!ok)
                     return false;
             }
-            if (s_.failed())
-                return false;
-            cells->append(std::move(cell));
-        }
+            return true;
+        });
         lastCellCount_ = cells->size();
-        return !s_.failed();
+        return ok;
     }
 
-    JsonStream& s_;
-    QString* error_;
     qsizetype lastCellCount_ = 0;
 };
 
+// Reads the text on the fast path; false when Qt's reader must decide.
+bool readFast(const QByteArray& data, MatrixResponse* response) {
+    // Qt takes a UTF-8 byte order mark at the very start; simdjson leaves it to the caller.
+    const qsizetype skipped = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char* json = data.constData() + skipped;
+    const size_t length = size_t(data.size() - skipped);
+    // simdjson reads a little past the end: the text's own spare room spares a copy when it suffices.
+    size_t room = size_t(qMax(data.capacity(), data.size()) - skipped);
+    ThreadState& state = threadState();
+    if (room < length + simdjson::SIMDJSON_PADDING) {
+        if (!state.copy || state.copyCapacity < length) {
+            state.copy.reset(new char[length + simdjson::SIMDJSON_PADDING]);
+            state.copyCapacity = length;
+        }
+        std::memcpy(state.copy.get(), json, length);
+        std::memset(state.copy.get() + length, 0, simdjson::SIMDJSON_PADDING);
+        json = state.copy.get();
+        room = state.copyCapacity + simdjson::SIMDJSON_PADDING;
+    }
+
+    od::document document;
+    od::object object;
+    const char* trailing = nullptr;
+    const bool ok = state.parser.iterate(json, length, room).get(document) == simdjson::SUCCESS &&
+                    document.get_object().get(object) == simdjson::SUCCESS &&
+                    RecordReader().reply(object, response) &&
+                    // Past the object there must be nothing but white space.
+                    document.current_location().get(trailing) == simdjson::OUT_OF_BOUNDS;
+    if (state.parser.capacity() > KeptCapacity)
+        state.release();
+    return ok;
+}
+
 } // namespace
 
-QString MatrixReplyReader::place(const char* kind, qsizetype index, const QString& owner) {
-    return QStringLiteral("the %1 at index %2 of %3").arg(QLatin1String(kind)).arg(index).arg(owner);
+QString MatrixReplyReader::Place::text() const {
+    if (!kind)
+        return QStringLiteral("the reply");
+    return QStringLiteral("the %1 at index %2 of %3")
+        .arg(QLatin1StringView(kind))
+        .arg(index)
+        .arg(owner->text());
 }
 
-QString MatrixReplyReader::notAnObject(const QString& place) {
-    return QStringLiteral("T%1 is not an object.").arg(place.mid(1));
+QString MatrixReplyReader::notAnObject(const Place& place) {
+    return QStringLiteral("T%1 is not an object.").arg(place.text().mid(1));
 }
 
-QString MatrixReplyReader::notAList(QLatin1StringView key, const QString& owner) {
-    return QStringLiteral("The \"%1\" of %2 is not a list.").arg(key, owner);
+QString MatrixReplyReader::notAList(QLatin1StringView key, const Place& owner) {
+    return QStringLiteral("The \"%1\" of %2 is not a list.").arg(key, owner.text());
 }
 
 QString MatrixReplyReader::notJson(const QString& what, qsizetype offset) {
@@ -278,32 +591,31 @@ QString MatrixReplyReader::notAnObjectReply() {
 }
 
 bool MatrixReplyReader::read(const QByteArray& data, MatrixResponse* response, QString* error) {
-    response->Success = false;
-    response->Message = QString();
-    response->Id = QString();
-    response->Tables.clear();
+    const auto clear = [response] {
+        response->Success = false;
+        response->Message = QString();
+        response->Id = QString();
+        response->Tables.clear();
+    };
+    clear();
+    if (readFast(data, response))
+        return true;
 
-    JsonStream stream(data);
-    const char first = stream.peek();
-    bool ok = false;
-    if (first == '{') {
-        ok = ReplyReader(stream, error).reply(response);
-    } else if (first == '[') {
-        // Valid JSON, but not a reply.
-        if (stream.skipValue() && stream.atEnd()) {
-            if (error)
-                *error = notAnObjectReply();
-            return false;
-        }
-    } else {
-        stream.syntax("illegal value");
-    }
-    if (ok && !stream.atEnd())
-        stream.syntax("garbage at the end of the document");
-    if (stream.failed()) {
+    // Mostly text that is not JSON at all or not in the bridge's format; but Qt also reads a few forms
+    // simdjson does not (integers beyond 64 bits, lone surrogates, unknown escapes), and table replies
+    // must not read differently from single replies.
+    clear();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
         if (error)
-            *error = notJson(QString::fromLatin1(stream.what()), stream.offset());
+            *error = notJson(parseError.errorString(), parseError.offset);
         return false;
     }
-    return ok;
+    if (!document.isObject()) {
+        if (error)
+            *error = notAnObjectReply();
+        return false;
+    }
+    return response->FromDictionary(document.object(), error);
 }

@@ -5,21 +5,31 @@
 
 class MatrixResponse;
 
-// Reads a table reply straight from its JSON text into the records, without building a JSON document
-// first: large replies cost their records' memory only, and are read in one pass.
+// Reads a table reply's JSON text straight into the records with simdjson, in one pass that visits, and so
+// checks, every value. Whatever that pass does not take as it stands (text that is not JSON, parts of the
+// wrong kind, the few forms Qt reads but simdjson does not) goes to Qt's reader, which decides and words the
+// refusal: a table reply accepts and reads exactly what a single reply, read by Qt, does.
 class MatrixReplyReader {
 public:
     MatrixReplyReader() = delete;
+
+    // Where a part sits in the reply. Parts are many and refusals rare, so it becomes text only in a
+    // refusal: "the row at index 2 of the table at index 0 of the reply".
+    struct Place {
+        const char* kind = nullptr; // null: the reply itself
+        qsizetype index = 0;
+        const Place* owner = nullptr;
+
+        QString text() const;
+    };
 
     // Fills the response as MatrixResponse::FromDictionary does. False with a sentence in *error for text
     // that is not JSON, a reply that is not an object, or parts that cannot be read.
     static bool read(const QByteArray& data, MatrixResponse* response, QString* error);
 
     // The sentences of refusal, shared with the reading of parsed replies.
-    // "the row at index 2 of the table at index 0"
-    static QString place(const char* kind, qsizetype index, const QString& owner);
-    static QString notAnObject(const QString& place);
-    static QString notAList(QLatin1StringView key, const QString& owner);
+    static QString notAnObject(const Place& place);
+    static QString notAList(QLatin1StringView key, const Place& owner);
     static QString notJson(const QString& what, qsizetype offset);
     static QString notAnObjectReply();
 };

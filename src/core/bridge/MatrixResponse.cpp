@@ -5,10 +5,11 @@
 #include <QJsonArray>
 
 // A parsed reply is read field by field, without the generic mapping: replies run to hundreds of thousands
-// of cells. JSON text goes through MatrixReplyReader, which skips the parsed document altogether.
+// of cells. JSON text goes through MatrixReplyReader, which makes no Qt JSON document on its way.
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+using Place = MatrixReplyReader::Place;
 
 // Fields are read in place through the object's iterators: no temporary JSON values per cell.
 
@@ -50,7 +51,7 @@ public:
     explicit Reader(QString* error) : error_(error) {}
 
     // A list that is absent or null reads as empty; anything else but a list is refused.
-    bool list(const QJsonObject& object, QLatin1StringView key, const QString& owner, QJsonArray* out) {
+    bool list(const QJsonObject& object, QLatin1StringView key, const Place& owner, QJsonArray* out) {
         const auto it = object.constFind(key);
         *out = QJsonArray();
         if (it == object.constEnd() || (*it).isNull())
@@ -61,7 +62,7 @@ public:
         return true;
     }
 
-    bool table(const QJsonObject& object, const QString& owner, ResponseTable* table) {
+    bool table(const QJsonObject& object, const Place& owner, ResponseTable* table) {
         table->Name = text(object, "Name"_L1);
         table->CurrentPage = count(object, "CurrentPage"_L1);
         table->TotalPages = count(object, "TotalPages"_L1);
@@ -73,7 +74,7 @@ public:
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const QJsonValueConstRef value = columns.constBegin()[i];
             if (!value.isObject())
-                return fail(MatrixReplyReader::notAnObject(MatrixReplyReader::place("column", i, owner)));
+                return fail(MatrixReplyReader::notAnObject(Place{"column", i, &owner}));
             const QJsonObject source = value.toObject();
             ResponseColumn column;
             column.Name = text(source, "Name"_L1);
@@ -91,7 +92,7 @@ public:
         table->Rows.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const QJsonValueConstRef value = rows.constBegin()[i];
-            const QString place = MatrixReplyReader::place("row", i, owner);
+            const Place place{"row", i, &owner};
             if (!value.isObject())
                 return fail(MatrixReplyReader::notAnObject(place));
             auto row = std::make_shared<ResponseRow>();
@@ -109,7 +110,7 @@ public:
     }
 
 private:
-    bool row(const QJsonObject& object, const QString& owner, ResponseRow* row) {
+    bool row(const QJsonObject& object, const Place& owner, ResponseRow* row) {
         row->Order = count(object, "Order"_L1);
         QJsonArray cells;
         if (!list(object, "Columns"_L1, owner, &cells))
@@ -118,7 +119,7 @@ private:
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const QJsonValueConstRef value = cells.constBegin()[i];
             if (!value.isObject())
-                return fail(MatrixReplyReader::notAnObject(MatrixReplyReader::place("cell", i, owner)));
+                return fail(MatrixReplyReader::notAnObject(Place{"cell", i, &owner}));
             const QJsonObject cell = value.toObject();
             row->Columns.append(ResponseRowColumn{count(cell, "Column"_L1), cellValue(cell, "Value"_L1)});
         }
@@ -146,14 +147,14 @@ bool MatrixResponse::FromDictionary(const QJsonObject& reply, QString* error) {
     Tables.clear();
 
     Reader reader(error);
-    const QString owner = QStringLiteral("the reply");
+    const Place owner;
     QJsonArray tables;
     if (!reader.list(reply, "Tables"_L1, owner, &tables))
         return false;
     Tables.reserve(tables.size());
     for (qsizetype i = 0; i < tables.size(); ++i) {
         const QJsonValueConstRef value = tables.constBegin()[i];
-        const QString place = MatrixReplyReader::place("table", i, owner);
+        const Place place{"table", i, &owner};
         if (!value.isObject())
             return reader.fail(MatrixReplyReader::notAnObject(place));
         auto table = std::make_shared<ResponseTable>();
