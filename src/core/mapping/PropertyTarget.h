@@ -23,6 +23,8 @@ public:
     bool isValid() const { return metaObject_ != nullptr && (object_ != nullptr || gadget_ != nullptr); }
     // The record's own class: for a QObject its run-time class.
     const QMetaObject* metaObject() const { return metaObject_; }
+    // The QObject behind the target; null for a gadget.
+    QObject* object() const { return object_; }
 
     QVariant read(const QMetaProperty& property) const;
     bool write(const QMetaProperty& property, const QVariant& value) const;

@@ -1,0 +1,59 @@
+#include "forms/binding/FmClassRegistry.h"
+
+#include "forms/model/FmDynamicDataSection.h"
+#include "forms/model/FmEmptyListElement.h"
+#include "forms/model/FmLoadingElement.h"
+#include "forms/model/FmRootElement.h"
+#include "forms/model/FmSortingSection.h"
+
+#include <QReadWriteLock>
+
+namespace {
+
+struct Classes {
+    QReadWriteLock lock;
+    QHash<QString, FmClassRegistry::Factory> factories;
+
+    Classes() {
+        add<FmElement>();
+        add<FmRootElement>();
+        add<FmSection>();
+        add<FmSortingSection>();
+        add<FmDynamicDataSection>();
+        add<FmLoadingElement>();
+        add<FmEmptyListElement>();
+    }
+    template <typename T> void add() {
+        factories.insert(QString::fromLatin1(T::staticMetaObject.className()),
+                         [] { return std::make_shared<T>(); });
+    }
+};
+
+Classes& classes() {
+    static Classes table;
+    return table;
+}
+
+} // namespace
+
+void FmClassRegistry::registerClass(const QString& className, Factory factory) {
+    Classes& table = classes();
+    QWriteLocker lock(&table.lock);
+    table.factories.insert(className, std::move(factory));
+}
+
+bool FmClassRegistry::isRegistered(const QString& className) {
+    Classes& table = classes();
+    QReadLocker lock(&table.lock);
+    return table.factories.contains(className);
+}
+
+std::shared_ptr<FmBindable> FmClassRegistry::create(const QString& className) {
+    Factory factory;
+    {
+        Classes& table = classes();
+        QReadLocker lock(&table.lock);
+        factory = table.factories.value(className);
+    }
+    return factory ? factory() : nullptr;
+}
