@@ -50,8 +50,11 @@ TableView::TableView(Style style, QWidget* parent)
 
 TableView::~TableView() {
     // Cells go with the viewport; their guards must not call back into a half-destroyed table.
-    for (const QObject* cell : std::as_const(known_))
-        const_cast<QObject*>(cell)->removeEventFilter(this);
+    for (const QObject* known : std::as_const(known_)) {
+        auto* cell = const_cast<QObject*>(known);
+        cell->removeEventFilter(this);
+        disconnect(cell, nullptr, this, nullptr);
+    }
     known_.clear();
 }
 
