@@ -5,6 +5,7 @@
 #include "core/store/ManagedObjectContextHelper.h"
 #include "forms/appearance/FmTableViewCell.h"
 #include "forms/controller/FenmarchController.h"
+#include "forms/controller/FmPopupSized.h"
 #include "forms/detail/QuickDetailViewController.h"
 #include "framework/data/BaseDataController.h"
 #include "framework/registry/Invocation.h"
@@ -87,6 +88,12 @@ public:
             row->textValue = chosen->title();
         popToPreviousRootElement();
     }
+};
+
+// A sub-form controller of another kind, with a popover size of its own.
+class PopupOnlyController : public ViewController, public FmPopupSized {
+public:
+    QSizeF getPopupSize() const override { return {200, 120}; }
 };
 
 // A choice row (the kind of server) whose options open as a sub-form in the given mode.

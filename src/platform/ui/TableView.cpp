@@ -156,7 +156,8 @@ void TableView::rebuildGeometry() {
 }
 
 double TableView::automaticHeaderHeight(const SectionLayout& section, qint64 index) const {
-    const double text = QFontMetricsF(font()).height();
+    // Whole points, so that rows sit on whole pixels.
+    const double text = std::ceil(QFontMetricsF(font()).height());
     if (style_ == Style::Grouped) {
         if (!section.headerTitle.isEmpty())
             return text + 22;
@@ -166,7 +167,7 @@ double TableView::automaticHeaderHeight(const SectionLayout& section, qint64 ind
 }
 
 double TableView::automaticFooterHeight(const SectionLayout& section) const {
-    const double text = QFontMetricsF(font()).height();
+    const double text = std::ceil(QFontMetricsF(font()).height());
     if (!section.footerTitle.isEmpty())
         return text + 14;
     return style_ == Style::Grouped ? 8 : 0;
