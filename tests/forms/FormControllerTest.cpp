@@ -234,6 +234,36 @@ TEST_F(FormControllerTest, aReturningFormRedrawsTheSelectedRow) {
     EXPECT_FALSE(table->cellForElement(*row)->isSelected());
 }
 
+// A form that has appeared scrolls its preselected row to the top and gives the keyboard to its first
+// row that can take it.
+TEST_F(FormControllerTest, scrollsToThePreselectedRowAndFocusesTheFirstField) {
+    openWindow(kPhone, Device::Idiom::Phone);
+    auto root = rootNamed({});
+    auto section = std::make_shared<FmSection>();
+    auto label = std::make_shared<TestEntryElement>("Label", QString(), "label");
+    label->focusable = false;
+    section->addElement(label);
+    for (int i = 0; i < 40; ++i)
+        section->addElement(std::make_shared<TestFieldElement>(QStringLiteral("Field %1").arg(i), QString(),
+                                                               QStringLiteral("f%1").arg(i)));
+    root->addSection(section);
+    root->setPreselectedElementIndex(FmIndexPath{0, 10});
+    root->setShowKeyboardOnAppear(true);
+    FenmarchController* form = showRoot(navigation(), root);
+    FenmarchTableView* table = form->fenmarchTableView();
+    EXPECT_EQ(table->contentOffset().y(), table->rectForRowAtIndexPath({0, 10}).top());
+    // The first field is off screen now: it has no cell to focus.
+    EXPECT_EQ(QApplication::focusWidget() == nullptr ||
+                  !qobject_cast<QLineEdit*>(QApplication::focusWidget()),
+              true);
+
+    root->setPreselectedElementIndex(std::nullopt);
+    form = showRoot(navigation(), root);
+    auto* first = dynamic_cast<TestFieldCell*>(cellAt(form, 0, 1));
+    ASSERT_NE(first, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(first->field->hasFocus(), 3000);
+}
+
 // The loading overlay covers the rows and takes their presses while shown; it fades away after.
 TEST_F(FormControllerTest, theLoadingOverlayCoversTheRowsWhileShown) {
     openWindow(kPhone, Device::Idiom::Phone);
