@@ -59,6 +59,20 @@ TEST_F(FormLifecycleTest, opensBindsSavesAndClosesInBothIdioms) {
     }
 }
 
+// A tablet screen may ask for the form to be pushed; saving then pops it, as there is no popup to close.
+TEST_F(FormLifecycleTest, aFormPushedOnATabletIsPoppedAfterSaving) {
+    openWindow(kPad, Device::Idiom::Pad);
+    const ServerPtr record = savedServer(QStringLiteral("Sales"), QStringLiteral("db1"));
+    ConnectionForm* form = openForm(QVariant::fromValue<QObject*>(record.get()), 2, QString(), true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(navigation()->topViewController(), form);
+    EXPECT_EQ(host->popupController, nullptr);
+    const QPointer<ConnectionForm> guard(form);
+    tap(form, "save");
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+    EXPECT_EQ(navigation()->topViewController(), host);
+}
+
 // A failed check of the required texts tells the person once and keeps the form open with its values.
 TEST_F(FormLifecycleTest, aFailedCheckShowsOneMessageAndKeepsTheForm) {
     for (const Idiom& idiom : kIdioms) {
