@@ -54,6 +54,8 @@ void NavigationController::discard(ViewController* controller) {
         screens_->removeWidget(controller->view());
     if (controller->rightBarButtonItem() && bar_->rightItem() == controller->rightBarButtonItem())
         bar_->setRightItem(nullptr);
+    if (controller->leftBarButtonItem() && bar_->leftItem() == controller->leftBarButtonItem())
+        bar_->setLeftItem(nullptr);
     controller->setNavigationController(nullptr);
     controller->deleteLater();
 }
@@ -167,6 +169,7 @@ void NavigationController::updateBars() {
     bar_->setTitle(top ? top->title() : QString());
     const qsizetype count = stack_.size();
     ViewController* below = count >= 2 ? stack_.at(count - 2).data() : nullptr;
+    bar_->setLeftItem(top ? top->leftBarButtonItem() : nullptr);
     bar_->setBackTitle(below ? below->title() : QString(), below != nullptr);
     bar_->setRightItem(top ? top->rightBarButtonItem() : nullptr);
     updateToolbarItems();

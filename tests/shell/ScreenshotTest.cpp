@@ -1,4 +1,10 @@
+#include "EditorScreen.h"
 #include "GridScreenFixture.h"
+#include "ShellTestSupport.h"
+#include "platform/ui/InputDock.h"
+#include "shell/colorpicker/ColorPickerController.h"
+#include "shell/colorpicker/ColorSwatchView.h"
+#include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
 #include <QDir>
@@ -41,6 +47,17 @@ protected:
         EXPECT_GT(colours.size(), 8);
         window.reset();
     }
+
+    // Saves the window's picture and reads it back.
+    QImage save(const QString& file) {
+        QCoreApplication::processEvents();
+        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
+        EXPECT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+        return QImage(path);
+    }
+    QRect inWindow(QWidget* widget) const {
+        return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+    }
 };
 
 TEST_F(ScreenshotTest, writesTileAndColumnGridsInBothIdioms) {
@@ -80,6 +97,55 @@ TEST_F(ScreenshotTest, writesThemedColumnGridsWithToolbarsInADarkAndALightTheme)
     Theme::setCurrent(nullptr);
     ASSERT_EQ(barColours.size(), 2);
     EXPECT_NE(barColours[0], barColours[1]);
+}
+
+// A query editor with the accessory and the SQL strip docked under it, then the colour picker pushed
+// over it, in both idioms.
+TEST_F(ScreenshotTest, writesTheDockedKeyboardAccessoryAndTheColourPickerInBothIdioms) {
+    for (const auto& [size, idiom] : {std::pair{kPhone, "phone"}, std::pair{kPad, "pad"}}) {
+        SCOPED_TRACE(idiom);
+        Device::setOverrideForTesting(QSizeF(size));
+        window = std::make_unique<MainWindow>();
+        window->resize(size);
+        auto* screen = new EditorScreen;
+        window->navigationController()->setRootViewController(screen);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
+        SarvikKeyboardControls* accessory = screen->keyboardControls;
+        ASSERT_TRUE(accessory);
+        accessory->addQuery();
+        screen->query->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(accessory->buttonSQL(), Qt::LeftButton);
+        ASSERT_TRUE(accessory->sqlKeyboardView() && accessory->sqlKeyboardView()->isVisible());
+
+        const QImage docked = save(QStringLiteral("accessory-%1.png").arg(QLatin1String(idiom)));
+        const QRect editor = inWindow(screen->query);
+        const QRect bar = inWindow(accessory);
+        EXPECT_EQ(bar.top(), editor.bottom() + 1);
+        // The bar and the strip stand in the toolbar colour right under the editor.
+        const QColor toolbar = Theme::current()->toolbarColor();
+        EXPECT_TRUE(colorNear(docked.pixelColor(bar.right() - 2, bar.top() + 2), toolbar.red(),
+                              toolbar.green(), toolbar.blue(), 3));
+        const QRect strip = inWindow(accessory->sqlKeyboardView());
+        EXPECT_EQ(strip.top(), bar.bottom() + 1);
+        EXPECT_TRUE(colorNear(docked.pixelColor(strip.left() + 2, strip.top() + 2), toolbar.red(),
+                              toolbar.green(), toolbar.blue(), 3));
+
+        auto* picker = new ColorPickerController(QColor(0, 144, 223), QStringLiteral("Colour"));
+        window->navigationController()->pushViewController(picker);
+        EXPECT_EQ(InputDock::dockedEditor(), nullptr);
+        const QImage colours = save(QStringLiteral("colorpicker-%1.png").arg(QLatin1String(idiom)));
+        EXPECT_TRUE(colorNear(colours.pixelColor(inWindow(picker->colorView()).center()), 0, 144, 223, 1));
+        // The field is drawn at the colour's brightness: red at its top-left, a light grey at the bottom.
+        const QRect field = inWindow(picker->hueSaturationContainer());
+        const QColor corner = colours.pixelColor(field.topLeft() + QPoint(3, 3));
+        EXPECT_GT(corner.red(), 180);
+        EXPECT_LT(corner.green(), 60);
+        const QColor bottom = colours.pixelColor(field.center().x(), field.bottom() - 1);
+        EXPECT_TRUE(colorNear(bottom, 222, 222, 222, 8));
+        window.reset();
+    }
 }
 
 } // namespace

@@ -13,12 +13,30 @@ void ImageView::setImage(const QPixmap& image, const QString& name) {
     update();
 }
 
+void ImageView::setContentMode(ContentMode mode) {
+    contentMode_ = mode;
+    update();
+}
+
+void ImageView::setAlpha(qreal alpha) {
+    alpha = qBound(0.0, alpha, 1.0);
+    if (qFuzzyCompare(alpha_, alpha))
+        return;
+    alpha_ = alpha;
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
-    if (image_.isNull())
+    if (image_.isNull() || alpha_ <= 0.0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(alpha_);
+    if (contentMode_ == ContentMode::ScaleToFill) {
+        painter.drawPixmap(rect(), image_);
+        return;
+    }
     const QSize size = image_.size().scaled(this->size(), Qt::KeepAspectRatio);
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.drawPixmap(target, image_);

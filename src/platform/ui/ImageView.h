@@ -8,11 +8,19 @@
 class ImageView : public QWidget {
     Q_OBJECT
 public:
+    // Fit keeps the image's proportions inside the bounds; Fill stretches it over them.
+    enum class ContentMode { ScaleAspectFit, ScaleToFill };
+
     explicit ImageView(QWidget* parent = nullptr);
 
     void setImage(const QPixmap& image, const QString& name = QString());
     QPixmap image() const { return image_; }
     QString imageName() const { return name_; }
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode);
+    // 0 transparent to 1 opaque: what lies behind the view shows through.
+    qreal alpha() const { return alpha_; }
+    void setAlpha(qreal alpha);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -20,4 +28,6 @@ protected:
 private:
     QPixmap image_;
     QString name_;
+    ContentMode contentMode_ = ContentMode::ScaleAspectFit;
+    qreal alpha_ = 1.0;
 };

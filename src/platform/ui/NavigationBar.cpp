@@ -5,7 +5,8 @@
 #include <QToolButton>
 
 NavigationBar::NavigationBar(QWidget* parent)
-    : QWidget(parent), back_(new QToolButton(this)), title_(new QLabel(this)), rightArea_(new QHBoxLayout) {
+    : QWidget(parent), back_(new QToolButton(this)), title_(new QLabel(this)), leftArea_(new QHBoxLayout),
+      rightArea_(new QHBoxLayout) {
     setObjectName(QStringLiteral("navigationBar"));
     setAccessibleName(tr("Navigation bar"));
     setAutoFillBackground(true);
@@ -24,6 +25,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 0);
     layout->addWidget(back_);
+    leftArea_->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(leftArea_);
     layout->addWidget(title_, 1);
     rightArea_->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(rightArea_);
@@ -42,7 +45,24 @@ void NavigationBar::setBackTitle(const QString& text, bool visible) {
     const QString shown = text.isEmpty() ? tr("Back") : text;
     back_->setText(shown);
     back_->setAccessibleName(tr("Back to %1").arg(shown));
-    back_->setVisible(visible);
+    backWanted_ = visible;
+    back_->setVisible(visible && !left_);
+}
+
+void NavigationBar::setLeftItem(QWidget* item) {
+    if (left_ == item)
+        return;
+    if (left_) {
+        leftArea_->removeWidget(left_);
+        left_->hide();
+        left_->setParent(nullptr);
+    }
+    left_ = item;
+    if (item) {
+        leftArea_->addWidget(item);
+        item->show();
+    }
+    back_->setVisible(backWanted_ && !left_);
 }
 
 void NavigationBar::setRightItem(QWidget* item) {

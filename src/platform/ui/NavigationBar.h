@@ -21,6 +21,9 @@ public:
     // Shows the widget at the right; the previous one is only taken out, its owner keeps it.
     void setRightItem(QWidget* item);
     QWidget* rightItem() const { return right_.data(); }
+    // Shows the widget at the left, where it hides the back button; taken out like the right one.
+    void setLeftItem(QWidget* item);
+    QWidget* leftItem() const { return left_.data(); }
     void setBarColor(const QColor& color);
 
 signals:
@@ -29,6 +32,9 @@ signals:
 private:
     QToolButton* back_;
     QLabel* title_;
+    QHBoxLayout* leftArea_;
     QHBoxLayout* rightArea_;
+    QPointer<QWidget> left_;
     QPointer<QWidget> right_;
+    bool backWanted_ = false;
 };

@@ -16,6 +16,7 @@ ViewController::ViewController(QObject* parent) : QObject(parent) {
 
 ViewController::~ViewController() {
     delete rightBarButtonItem_.data();
+    delete leftBarButtonItem_.data();
     for (const QPointer<QWidget>& item : toolbarItems_)
         delete item.data();
     delete view_.data();
@@ -66,6 +67,15 @@ void ViewController::setRightBarButtonItem(QWidget* item) {
     if (rightBarButtonItem_)
         rightBarButtonItem_->deleteLater();
     rightBarButtonItem_ = item;
+    emit navigationItemChanged();
+}
+
+void ViewController::setLeftBarButtonItem(QWidget* item) {
+    if (leftBarButtonItem_ == item)
+        return;
+    if (leftBarButtonItem_)
+        leftBarButtonItem_->deleteLater();
+    leftBarButtonItem_ = item;
     emit navigationItemChanged();
 }
 

@@ -35,6 +35,9 @@ public:
     // shown; the controller deletes it when replaced).
     QWidget* rightBarButtonItem() const { return rightBarButtonItem_.data(); }
     void setRightBarButtonItem(QWidget* item);
+    // The widget at the left of the navigation bar, in place of the back button; owned like the right one.
+    QWidget* leftBarButtonItem() const { return leftBarButtonItem_.data(); }
+    void setLeftBarButtonItem(QWidget* item);
     // The bottom toolbar's items while this controller is on top.
     QList<QWidget*> toolbarItems() const;
     void setToolbarItems(const QList<QWidget*>& items);
@@ -70,6 +73,7 @@ private:
     QString title_;
     QPointer<QWidget> navigationController_;
     QPointer<QWidget> rightBarButtonItem_;
+    QPointer<QWidget> leftBarButtonItem_;
     QList<QPointer<QWidget>> toolbarItems_;
     Storyboard* storyboard_ = nullptr;
 };

@@ -17,6 +17,10 @@
 BaseViewController::BaseViewController(QObject* parent) : OrietnationViewController(parent) {}
 
 BaseViewController::~BaseViewController() {
+    if (keyboardControls) {
+        keyboardControls->clearTextFields();
+        delete keyboardControls.data();
+    }
     if (dataController && dataController->viewController() == this)
         dataController->setViewController(nullptr);
 }
@@ -26,6 +30,34 @@ void BaseViewController::loadView() {
     ViewController::loadView();
     view()->setAutoFillBackground(true);
     setBackGround();
+}
+
+void BaseViewController::viewDidLoad() {
+    OrietnationViewController::viewDidLoad();
+    const QList<QWidget*> fields = getTextFields();
+    if (fields.isEmpty())
+        return;
+    keyboardControls = new SarvikKeyboardControls;
+    keyboardControls->setDelegate(this);
+    keyboardControls->setTextFields(fields);
+    keyboardControls->reloadTextFields();
+}
+
+QList<QWidget*> BaseViewController::getTextFields() {
+    return {};
+}
+
+void BaseViewController::keyboardControlsPreviousNextPressed(SarvikKeyboardControls* controls, int direction,
+                                                             QWidget* activeTextField) {
+    Q_UNUSED(controls);
+    Q_UNUSED(direction);
+    if (activeTextField)
+        activeTextField->setFocus(Qt::OtherFocusReason);
+}
+
+void BaseViewController::keyboardControlsDonePressed(SarvikKeyboardControls* controls) {
+    if (QWidget* field = controls ? controls->activeTextField() : nullptr)
+        field->clearFocus();
 }
 
 void BaseViewController::initProperties() {

@@ -6,6 +6,7 @@
 #include "framework/screens/ScreenData.h"
 #include "platform/ErrorInfo.h"
 #include "shell/controllers/OrietnationViewController.h"
+#include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/toolbar/ToolBar.h"
 
 #include <QPointer>
@@ -14,9 +15,11 @@
 #include "platform/ui/ProgressOverlay.h"
 
 // The controller of every screen that shows a screen definition: makes its data controller and
-// toolbars, counts the bridge calls running for it behind a progress overlay, and builds the link for
-// the next screen of a transition.
-class BaseViewController : public OrietnationViewController, public BridgeCallerProtocol {
+// toolbars, counts the bridge calls running for it behind a progress overlay, chains its editors' text
+// fields through the keyboard accessory, and builds the link for the next screen of a transition.
+class BaseViewController : public OrietnationViewController,
+                           public BridgeCallerProtocol,
+                           public SarvikKeyboardControlsDelegate {
     Q_OBJECT
     // A theme reload re-shows the bars through these.
     Q_PROPERTY(QObject* toolBar READ toolBarObject)
@@ -38,6 +41,8 @@ public:
     std::unique_ptr<ToolBar> toptoolBar;
     QObject* toolBarObject() const;
     QObject* toptoolBarObject() const;
+    // Made when the view loads if getTextFields names any; deleted with the controller.
+    QPointer<SarvikKeyboardControls> keyboardControls;
 
     quint64 hudCount = 0;
     bool refresh = false;
@@ -48,6 +53,8 @@ public:
     Q_INVOKABLE virtual void setBackGround();
     virtual void customViewWillAppear();
     virtual void refreshView();
+    // The line edits and text views that Previous and Next walk through, in order; none by default.
+    virtual QList<QWidget*> getTextFields();
     // Closes an open popup; there are none yet.
     virtual void dismissPopup() {}
 
@@ -55,6 +62,9 @@ public:
     bool isButtonInTopBar(const QWidget* button) const;
 
     void viewWillAppear(bool animated) override;
+    void keyboardControlsPreviousNextPressed(SarvikKeyboardControls* controls, int direction,
+                                             QWidget* activeTextField) override;
+    void keyboardControlsDonePressed(SarvikKeyboardControls* controls) override;
     void prepareForSegue(const StoryboardSegue& segue, QObject* sender) override;
 
     // Bridge calls of this screen: posted to the main thread, so any thread may call them.
@@ -69,6 +79,7 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
 
 private:
     void started();

@@ -25,6 +25,11 @@ void BButton::initStyle() {
     setCursor(Qt::PointingHandCursor);
 }
 
+void BButton::setTitleColor(const QColor& color) {
+    titleColor_ = color;
+    update();
+}
+
 QFont BButton::fittedFont() const {
     QFont fitted = font();
     const qreal available = width() - 4;

@@ -13,6 +13,7 @@ public:
     explicit BButton(const QString& title, QWidget* parent = nullptr);
 
     QColor titleColor() const { return titleColor_; }
+    void setTitleColor(const QColor& color);
     bool hasBorderImage() const { return borderImage_; }
     // The title font at the current width.
     QFont fittedFont() const;

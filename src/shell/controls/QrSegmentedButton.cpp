@@ -1,5 +1,6 @@
 #include "shell/controls/QrSegmentedButton.h"
 
+#include "shell/controls/QrSegmentedButtonAccessible.h"
 #include "shell/theme/Theme.h"
 
 #include <QFontMetrics>
@@ -18,6 +19,39 @@ QrSegmentedButton::QrSegmentedButton(const QStringList& items, QWidget* parent)
     setFont(titleFont_);
     setCursor(Qt::PointingHandCursor);
     resize(sizeHint());
+    QrSegmentedButtonAccessible::install();
+}
+
+void QrSegmentedButton::setTitleForSegment(const QString& title, int segment) {
+    if (segment < 0 || segment >= numberOfSegments() || items_.at(segment) == title)
+        return;
+    items_[segment] = title;
+    updateGeometry();
+    update();
+}
+
+void QrSegmentedButton::setEnabledForSegment(bool enabled, int segment) {
+    if (segment < 0 || segment >= numberOfSegments() || isEnabledForSegment(segment) == enabled)
+        return;
+    if (enabled)
+        disabled_.removeAll(segment);
+    else
+        disabled_.append(segment);
+    update();
+}
+
+bool QrSegmentedButton::isEnabledForSegment(int segment) const {
+    return segment >= 0 && segment < numberOfSegments() && !disabled_.contains(segment);
+}
+
+void QrSegmentedButton::tapSegment(int segment) {
+    if (isEnabled() && isEnabledForSegment(segment))
+        emit valueChanged(segment);
+}
+
+void QrSegmentedButton::setTintColor(const QColor& color) {
+    tint_ = color;
+    update();
 }
 
 QSize QrSegmentedButton::sizeHint() const {
@@ -63,7 +97,10 @@ void QrSegmentedButton::paintEvent(QPaintEvent* event) {
             painter.fillRect(area, tint_);
             painter.restore();
         }
-        painter.setPen(segment == pressed_ ? theme->toolbarColor() : titleColor_);
+        QColor title = segment == pressed_ ? theme->toolbarColor() : titleColor_;
+        if (!isEnabled() || !isEnabledForSegment(segment))
+            title.setAlphaF(0.35f);
+        painter.setPen(title);
         painter.setFont(titleFont_);
         painter.drawText(area, Qt::AlignCenter, items_.at(segment));
         if (segment > 0) {
@@ -79,7 +116,8 @@ void QrSegmentedButton::paintEvent(QPaintEvent* event) {
 }
 
 void QrSegmentedButton::mousePressEvent(QMouseEvent* event) {
-    pressed_ = segmentAt(event->position().toPoint());
+    const int segment = segmentAt(event->position().toPoint());
+    pressed_ = isEnabledForSegment(segment) ? segment : -1;
     update();
 }
 
@@ -89,5 +127,5 @@ void QrSegmentedButton::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = -1;
     update();
     if (tapped)
-        emit valueChanged(segment);
+        tapSegment(segment);
 }

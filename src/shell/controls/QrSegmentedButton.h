@@ -14,11 +14,18 @@ public:
 
     int numberOfSegments() const { return static_cast<int>(items_.size()); }
     QString titleForSegment(int segment) const { return items_.value(segment); }
+    void setTitleForSegment(const QString& title, int segment);
+    // A disabled segment is drawn dimmed and ignores taps.
+    void setEnabledForSegment(bool enabled, int segment);
+    bool isEnabledForSegment(int segment) const;
+    // What a tap on an enabled segment does; screen readers press segments through it.
+    void tapSegment(int segment);
     QRect segmentRect(int segment) const;
     int segmentAt(const QPoint& point) const;
     // Always -1: the control is momentary.
     int selectedSegmentIndex() const { return -1; }
     QColor tintColor() const { return tint_; }
+    void setTintColor(const QColor& color);
     QColor titleColor() const { return titleColor_; }
     QFont titleFont() const { return titleFont_; }
     bool hasBorderImage() const { return borderImage_; }
@@ -34,6 +41,7 @@ protected:
 
 private:
     QStringList items_;
+    QList<int> disabled_;
     QColor tint_;
     QColor titleColor_;
     QFont titleFont_;
