@@ -1,5 +1,6 @@
 #include "core/app/PellorinAppDelegate.h"
 #include "core/messages/ErrorRouting.h"
+#include "forms/FormsClasses.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
 #include "platform/ApplicationMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
         registerFrameworkClasses();
         registerShellClasses();
         registerShellTheme();
+        registerForms();
         return std::make_unique<PellorinAppDelegate>();
     });
 }

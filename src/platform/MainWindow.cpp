@@ -7,10 +7,20 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QList>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 
+namespace {
+QList<QPointer<MainWindow>>& openWindows() {
+    static QList<QPointer<MainWindow>> windows;
+    return windows;
+}
+} // namespace
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), navigation_(new NavigationController(this)) {
+    openWindows().append(this);
     setCentralWidget(navigation_);
     setWindowTitle(QCoreApplication::applicationName());
 
@@ -22,6 +32,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), navigation_(new N
 }
 
 MainWindow::~MainWindow() {
+    openWindows().removeAll(this);
     Device::setMainWindowSize(std::nullopt);
 }
 
@@ -36,4 +47,14 @@ void MainWindow::showEvent(QShowEvent* event) {
             navigation_->setRootViewController(root);
     }
     QMainWindow::showEvent(event);
+}
+
+QWidget* MainWindow::rootView() const {
+    return centralWidget();
+}
+
+MainWindow* MainWindow::firstWindow() {
+    QList<QPointer<MainWindow>>& windows = openWindows();
+    windows.removeAll(nullptr);
+    return windows.isEmpty() ? nullptr : windows.first().data();
 }

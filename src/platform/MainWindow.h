@@ -12,6 +12,11 @@ public:
     ~MainWindow() override;
 
     NavigationController* navigationController() const { return navigation_; }
+    // The view that overlays (popovers, popups) are inserted into: the window's first subview.
+    QWidget* rootView() const;
+
+    // The application's first window among those still open, in the order they were made; null when none.
+    static MainWindow* firstWindow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,15 +1,19 @@
 #include "EditorScreen.h"
 #include "GridScreenFixture.h"
+#include "PopoverTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/ui/InputDock.h"
+#include "platform/ui/NavigationViewController.h"
 #include "shell/colorpicker/ColorPickerController.h"
 #include "shell/colorpicker/ColorSwatchView.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
+#include "shell/theme/ThemeColors.h"
 
 #include <QDir>
 #include <QImage>
 #include <QSet>
+#include <QSignalSpy>
 
 namespace {
 
@@ -146,6 +150,61 @@ TEST_F(ScreenshotTest, writesTheDockedKeyboardAccessoryAndTheColourPickerInBothI
         EXPECT_TRUE(colorNear(bottom, 222, 222, 222, 8));
         window.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+class PopupScreenshotTest : public ScreenshotTest {
+protected:
+    // A picture of the window once the popup has faded in.
+    QImage settled(const QString& file) {
+        QCoreApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
+        EXPECT_TRUE(picture.save(path)) << path.toStdString();
+        return picture;
+    }
+};
+
+// A popover with its arrow pointing at a toolbar button, a title band and a Close button; and a bordered
+// simple popup centred over a grid.
+TEST_F(PopupScreenshotTest, writesAPopoverAndASimplePopup) {
+    StatusBarState::shared().setHidden(true);
+    definitions.insert(QStringLiteral("SCREEN_BUTTONS"), [] {
+        auto screen = tableScreen();
+        screen->id = QStringLiteral("SCREEN_BUTTONS");
+        const quint32 buttons[] = {1, 2, 3, 4, 7, 40};
+        screen->buttonBits = BitManager::createButtonVector(buttons, 6);
+        return screen;
+    });
+    rowCount = 30;
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_BUTTONS"), kPad);
+    QCoreApplication::processEvents();
+    grid->showPopupController(new PopupContent(QStringLiteral("Settings")), QSizeF(320, 260),
+                              TrevanePopoverController::ArrowDown, grid->viewForButton(7), true);
+    TrevanePopoverController* popover = grid->popupController;
+    ASSERT_NE(popover, nullptr);
+    QSignalSpy popoverFaded(popover, &TrevanePopoverController::fadeFinished);
+    ASSERT_TRUE(popoverFaded.wait(3000));
+    EXPECT_EQ(popover->contentView()->arrowDirection(), TrevanePopoverController::ArrowDown);
+    const QImage withPopover = settled(QStringLiteral("popover-pad.png"));
+    // The Close button's corner of the panel is drawn in the bar colour.
+    const QPoint band = popover->contentView()->geometry().topLeft() + QPoint(6, 6);
+    EXPECT_EQ(withPopover.pixelColor(band).rgb(), ThemeColors::toolbarColor().rgb());
+
+    grid->dismissPopup();
+    auto* content = new NavigationViewController(new PopupContent(QStringLiteral("Open")));
+    grid->showSimplePopupcontroller(content, QSizeF(400, 500), QPointF(0, 0), true);
+    QSignalSpy popupFaded(grid->simplepopupController.data(), &SimplePopupViewController::fadeFinished);
+    ASSERT_TRUE(popupFaded.wait(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(grid->popupController.isNull(), 3000);
+    const QImage withPopup = settled(QStringLiteral("popup-pad.png"));
+    const QRect frame = grid->simplepopupController->contentView()->geometry();
+    EXPECT_EQ(withPopup.pixelColor(frame.left() + 2, frame.center().y()).rgb(),
+              ThemeColors::toolbarColor().rgb());
+    StatusBarState::shared().setHidden(false);
 }
 
 } // namespace

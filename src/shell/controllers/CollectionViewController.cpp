@@ -318,19 +318,7 @@ void CollectionViewController::performSegueWithIdentifier(const QString& identif
 }
 
 void CollectionViewController::poptoscreen(const QString& screenId) {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (!screenId.isEmpty()) {
-        for (ViewController* each : navigation->viewControllers()) {
-            auto* grid = qobject_cast<BaseViewController*>(each);
-            if (grid && grid->screen && grid->screen->id == screenId) {
-                navigation->popToViewController(each, true);
-                return;
-            }
-        }
-    }
-    navigation->popToRootViewControllerAnimated(true);
+    BaseViewController::poptoscreen(screenId);
 }
 
 qint64 CollectionViewController::rowViewPageSize() const {

@@ -5,8 +5,12 @@
 #include "framework/factory/Screens.h"
 #include "framework/registry/Invocation.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/NavigationViewController.h"
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewTag.h"
+#include "shell/popover/TrevanePopoverController.h"
 #include "shell/rows/RowViewContoller.h"
 #include "shell/theme/ThemeColors.h"
 
@@ -141,14 +145,52 @@ void MainCollectionViewController::showPopup(const QString& word, const QString&
     else
         return;
     if (DeviceHelper::isIPAD()) {
-        // The centred filter and sort popups come with the popup controllers.
-        qWarning().noquote() << "No popup for" << word << "yet";
+        if (word == QLatin1String("InQuery"))
+            showFilterInPopup();
+        else
+            showSortInPopup();
         return;
     }
     const QString child = definition->childscreen;
     definition->childscreen = childId;
     performSegueWithIdentifier(transition, this);
     definition->childscreen = child;
+}
+
+void MainCollectionViewController::showFilterInPopup() {
+    showEditorInPopup(QStringLiteral("SCREEN_INQUERY_GENERAL"));
+}
+
+void MainCollectionViewController::showSortInPopup() {
+    showEditorInPopup(QStringLiteral("SCREEN_SORT_GENERA"));
+}
+
+void MainCollectionViewController::showEditorInPopup(const QString& screenId) {
+    ViewController* made = storyboard()->instantiateViewControllerWithIdentifier(SceneIdentifier);
+    auto* editor = qobject_cast<BaseViewController*>(made);
+    if (!editor) {
+        delete made;
+        return;
+    }
+    const ParentPtr link = createParent();
+    editor->screen = Screens::GetScreen(screenId, link);
+    editor->parentLink = link;
+    editor->callingViewController = this;
+    showSimplePopupcontroller(new NavigationViewController(editor), QSizeF(500, 500), QPointF(0, 0), true);
+}
+
+QWidget* MainCollectionViewController::viewForButton(quint32 number) const {
+    for (QWidget* item : toolbarItems()) {
+        if (QWidget* found = viewWithTag(item, static_cast<int>(number)))
+            return found;
+    }
+    return nullptr;
+}
+
+void MainCollectionViewController::showMenuPopup(ViewController* menu, QSizeF menuSize,
+                                                 quint32 buttonNumber) {
+    showPopupController(menu, QSizeF(menuSize.width() + 30, menuSize.height() + 10),
+                        TrevanePopoverController::ArrowNone, viewForButton(buttonNumber), false, 0, false);
 }
 
 void MainCollectionViewController::AddEditDeleteAction(int action) {
@@ -221,8 +263,8 @@ void MainCollectionViewController::initPickerView() {
     picker->reloadData();
 }
 
-void MainCollectionViewController::closebuttonClicked(QObject* sender) {
-    Q_UNUSED(sender);
+void MainCollectionViewController::closebuttonClicked(TrevanePopoverController* popover) {
+    Q_UNUSED(popover);
     if (dataController && (dataController->lastClickedButton == 1 || dataController->lastClickedButton == 2))
         ManagedObjectContextHelper::rollback();
 }

@@ -27,14 +27,25 @@ public:
     void showScreen(const QString& screenId, const QString& segue);
     void showPopup(const QString& word);
     void showPopup(const QString& word, const QString& segue);
+    // The filter and sort editors of a tablet: centred 500 x 500 popups with their own navigation bar.
+    void showFilterInPopup();
+    void showSortInPopup();
     // 1 add, 2 edit, 3 delete.
     void AddEditDeleteAction(int action);
     // The popover's close button: an add or edit form closed this way leaves no unsaved store changes.
-    void closebuttonClicked(QObject* sender);
+    void closebuttonClicked(TrevanePopoverController* popover) override;
+
+    // The bottom toolbar item of that button number; null when there is none.
+    QWidget* viewForButton(quint32 number) const;
+    // A toolbar button's menu (pager, add/edit/delete): a popover of the menu's size plus its margins,
+    // without arrow, Close button, tint or border, anchored to the button.
+    void showMenuPopup(ViewController* menu, QSizeF menuSize, quint32 buttonNumber);
 
 protected:
     void loadView() override;
 
 private:
+    void showEditorInPopup(const QString& screenId);
+
     QPointer<PickerWheel> pickerView_;
 };

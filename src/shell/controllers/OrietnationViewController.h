@@ -19,8 +19,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    void addObservers();
-    void removeObservers();
+    virtual void addObservers();
+    virtual void removeObservers();
     // Called with the window's orientation; sends orientationChanged on a real change.
     void deviceOrientationDidChange();
     virtual void orientationChanged();

@@ -1,0 +1,76 @@
+// Opening detail and edit forms: built on the background pool, shown on the main thread.
+#include "shell/controllers/BaseViewController.h"
+
+#include "core/helpers/DeviceHelper.h"
+#include "core/messages/MessageHelper.h"
+#include "platform/Dispatch.h"
+#include "platform/NavigationController.h"
+#include "shell/popover/TrevanePopoverController.h"
+#include "shell/presentation/DetailFormProtocol.h"
+#include "shell/presentation/DetailFormRegistry.h"
+
+#include <QDebug>
+#include <exception>
+
+void BaseViewController::ShowDetail(const QVariant& row, const QString& detailType, const QString& title) {
+    ShowDetail(row, detailType, title, false);
+}
+
+void BaseViewController::ShowDetail(const QVariant& row, const QString& detailType, const QString& title,
+                                    bool push) {
+    const std::optional<DetailFormRegistry::FormClass> formClass = DetailFormRegistry::formClass(detailType);
+    if (!formClass || !formClass->createForm) {
+        qWarning().noquote() << "No form class" << detailType;
+        return;
+    }
+    const QPointer<BaseViewController> self(this);
+    Dispatch::dispatchBackground([self, row, title, push, formClass = *formClass, detailType] {
+        BaseViewController* form = nullptr;
+        try {
+            // The form class may make synchronous bridge calls here, off the main thread.
+            const QVariant root = !title.isNull() && formClass.createFormWithTitle
+                                      ? formClass.createFormWithTitle(title)
+                                      : formClass.createForm();
+            form = DetailFormRegistry::controllerForRoot(root);
+        } catch (const std::exception& error) {
+            MessageHelper::ShowException(error);
+            return;
+        }
+        if (!form) {
+            qWarning().noquote() << "No controller for the form" << detailType;
+            return;
+        }
+        const QPointer<BaseViewController> made(form);
+        Dispatch::dispatchMain([self, made, row, push] {
+            if (!made)
+                return;
+            if (!self) {
+                delete made.data();
+                return;
+            }
+            self->presentDetail(made.data(), row, push);
+        });
+    });
+}
+
+void BaseViewController::presentDetail(BaseViewController* form, const QVariant& row, bool push) {
+    // The links between form, screen and data controller are made here on the main thread, which owns
+    // all three; the pool only built the form.
+    form->callingViewController = this;
+    if (dataController)
+        dataController->lastDetailViewController = form;
+    auto* detail = dynamic_cast<DetailFormProtocol*>(form);
+    if (row.isValid() && detail)
+        detail->loadData(row);
+    if (DeviceHelper::isIPHONE() || push) {
+        if (NavigationController* navigation = navigationController()) {
+            navigation->pushViewController(form, true);
+            return;
+        }
+        qWarning().noquote() << "No navigation controller to push the form on";
+        delete form;
+        return;
+    }
+    const QSizeF size = detail ? detail->popupContentSize() : QSizeF(600, 450);
+    showPopupController(form, size, TrevanePopoverController::ArrowNone, nullptr, true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class BaseViewController;
+
+// How the shell opens forms that a higher layer defines: each form class is registered by name with its
+// two class operations, and the form toolkit registers how a controller is made for a built root. All
+// three run on the background pool and make no widgets.
+class DetailFormRegistry {
+public:
+    // A form class's operations; the root travels as an opaque value.
+    struct FormClass {
+        std::function<QVariant()> createForm;
+        // Optional: a form without it builds its root with createForm whatever the title.
+        std::function<QVariant(const QString& title)> createFormWithTitle;
+    };
+    // The controller for a root (a new object owned by the caller), or null when none can be made.
+    using ControllerForRoot = std::function<BaseViewController*(const QVariant& root)>;
+
+    DetailFormRegistry() = delete;
+
+    static void registerFormClass(const QString& className, FormClass formClass);
+    static bool isRegistered(const QString& className);
+    // Any thread.
+    static std::optional<FormClass> formClass(const QString& className);
+
+    static void setControllerForRoot(ControllerForRoot make);
+    // Null when no form toolkit is registered or it makes nothing. Any thread.
+    static BaseViewController* controllerForRoot(const QVariant& root);
+
+    static void resetForTesting();
+};
