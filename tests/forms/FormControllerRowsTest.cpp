@@ -1,0 +1,129 @@
+#include "forms/cells/FmEntryTableViewCell.h"
+#include "forms/controller/FenmarchController.h"
+#include "forms/controller/FenmarchTableView.h"
+#include "forms/elements/FmBooleanElement.h"
+#include "forms/elements/FmButtonElement.h"
+#include "forms/elements/FmDecimalElement.h"
+#include "forms/elements/FmEntryElement.h"
+#include "forms/elements/FmRadioElement.h"
+#include "forms/model/FmSection.h"
+#include "platform/Device.h"
+#include "platform/MainWindow.h"
+#include "platform/NavigationController.h"
+#include "platform/ui/InputDock.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A form controller that answers its Save row.
+class RowsForm : public FenmarchController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void onSave(const FmElementPtr& element) {
+        QVariant values = QVariantMap();
+        root()->fetchValueUsingBindingsIntoObject(values);
+        saved = values.toMap();
+        savedBy = element;
+    }
+    QVariantMap saved;
+    FmElementPtr savedBy;
+};
+
+namespace {
+
+// The system's connection form shape, shown by the real form controller on a phone.
+class FormControllerRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Device::setOverrideForTesting(QSizeF(390, 700), Device::Idiom::Phone);
+        auto root = std::make_shared<FmRootElement>();
+        root->setGrouped(true);
+        root->setTitle("Connection");
+        auto main = std::make_shared<FmSection>();
+        name = std::make_shared<FmEntryElement>("Name", QVariant());
+        name->setBind("textValue:name");
+        port = std::make_shared<FmDecimalElement>("Port", QVariant());
+        port->setBind("numberValue:port");
+        kind = std::make_shared<FmRadioElement>(QVariantList{"Oracle", "MySQL", "DB2"}, 0, "Kind");
+        kind->setBind("selectedItem:kind");
+        ssl = std::make_shared<FmBooleanElement>("SSL", false);
+        ssl->setBind("boolValue:ssl");
+        main->addElement(name);
+        main->addElement(port);
+        main->addElement(kind);
+        main->addElement(ssl);
+        auto buttons = std::make_shared<FmSection>();
+        save = std::make_shared<FmButtonElement>("Save");
+        save->setControllerAction("onSave:");
+        buttons->addElement(save);
+        root->addSection(main);
+        root->addSection(buttons);
+        root->bindToObject(QVariantMap{{"name", "Sales"}, {"kind", "MySQL"}});
+
+        form = new RowsForm;
+        form->initWithRoot(root);
+        window = std::make_unique<MainWindow>();
+        window->resize(390, 700);
+        window->navigationController()->setRootViewController(form);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        Device::clearOverrideForTesting();
+    }
+
+    FenmarchTableView* table() { return form->fenmarchTableView(); }
+    FmEntryTableViewCell* entryCell(qint64 row) {
+        return qobject_cast<FmEntryTableViewCell*>(table()->cellForRowAtIndexPath(FmIndexPath{0, row}));
+    }
+
+    std::shared_ptr<FmEntryElement> name;
+    std::shared_ptr<FmDecimalElement> port;
+    std::shared_ptr<FmRadioElement> kind;
+    std::shared_ptr<FmBooleanElement> ssl;
+    std::shared_ptr<FmButtonElement> save;
+    RowsForm* form = nullptr;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(FormControllerRowsTest, aFormIsFilledInWithTheKeyboardBarAChoiceListAndSaved) {
+    ASSERT_TRUE(entryCell(0));
+    EXPECT_EQ(entryCell(0)->editor()->text(), QStringLiteral("Sales"));
+    EXPECT_EQ(entryCell(2)->editor()->text(), QStringLiteral("MySQL"));
+
+    QLineEdit* nameField = entryCell(0)->editor();
+    nameField->setFocus(Qt::MouseFocusReason);
+    nameField->end(false);
+    QTest::keyClicks(nameField, " EU");
+    EXPECT_EQ(InputDock::dockedEditor(), nameField);
+    entryCell(0)->prevNext()->tapSegment(1);
+    QLineEdit* portField = entryCell(1)->editor();
+    ASSERT_TRUE(portField->hasFocus());
+    QTest::keyClicks(portField, "1521");
+    // The port is the last row that takes the keyboard: choice and switch rows are skipped.
+    EXPECT_FALSE(entryCell(1)->prevNext()->isEnabledForSegment(1));
+
+    table()->tapRowAtIndexPath(IndexPath{0, 2});
+    NavigationController* navigation = window->navigationController();
+    ASSERT_EQ(navigation->depth(), 2);
+    auto* list = qobject_cast<FenmarchController*>(navigation->topViewController());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->root(), kind);
+    list->fenmarchTableView()->tapRowAtIndexPath(IndexPath{0, 2});
+    QTRY_COMPARE(navigation->depth(), 1);
+    QTRY_COMPARE(entryCell(2)->editor()->text(), QStringLiteral("DB2"));
+
+    table()->tapRowAtIndexPath(IndexPath{0, 3});
+    EXPECT_TRUE(ssl->boolValue());
+    table()->tapRowAtIndexPath(IndexPath{1, 0});
+    EXPECT_EQ(form->savedBy, save);
+    const QVariantMap expected{{"name", "Sales EU"}, {"port", qint64(1521)}, {"kind", "DB2"}, {"ssl", true}};
+    EXPECT_EQ(form->saved, expected);
+}
+
+} // namespace
+
+#include "FormControllerRowsTest.moc"
