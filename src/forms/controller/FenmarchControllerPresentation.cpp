@@ -125,7 +125,7 @@ void FenmarchController::displayViewControllerInPopover(ViewController* controll
     auto* anchor = new QWidget(view());
     anchor->setObjectName(QStringLiteral("popoverAnchor"));
     anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
-    anchor->setGeometry(fromRect.toAlignedRect());
+    anchor->setGeometry(fromRect.toRect());
     popoverAnchor_ = anchor;
     popover->presentPopoverFromView(anchor);
 }

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 SoftKeyboard& SoftKeyboard::shared() {
@@ -18,6 +17,8 @@ SoftKeyboard::SoftKeyboard() {
         moveToThread(app->thread());
         if (auto* widgets = qobject_cast<QApplication*>(app))
             connect(widgets, &QApplication::focusChanged, this, [this] { scheduleRefresh(); });
+        // An editor may have docked its views before anyone asked for the keyboard.
+        scheduleRefresh();
     }
 }
 
@@ -41,10 +42,13 @@ void SoftKeyboard::scheduleRefresh() {
     if (refreshQueued_)
         return;
     refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshQueued_ = false;
-        refresh();
-    });
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void SoftKeyboard::refresh() {

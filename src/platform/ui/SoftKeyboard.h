@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -15,6 +16,7 @@ struct KeyboardNotification {
     // The toolkit's curve number (7: the keyboard's own curve).
     int animationCurve = 7;
 };
+Q_DECLARE_METATYPE(KeyboardNotification)
 
 // The desktop has no soft keyboard: what docks under the focused editor (its input accessory and input
 // view, see InputDock) stands for it. It comes up when docked views show and goes when they hide;

@@ -50,8 +50,11 @@ TableView::TableView(Style style, QWidget* parent)
 
 TableView::~TableView() {
     // Cells go with the viewport; their guards must not call back into a half-destroyed table.
-    for (const QObject* cell : std::as_const(known_))
-        const_cast<QObject*>(cell)->removeEventFilter(this);
+    for (const QObject* known : std::as_const(known_)) {
+        auto* cell = const_cast<QObject*>(known);
+        cell->removeEventFilter(this);
+        disconnect(cell, nullptr, this, nullptr);
+    }
     known_.clear();
 }
 
@@ -153,7 +156,8 @@ void TableView::rebuildGeometry() {
 }
 
 double TableView::automaticHeaderHeight(const SectionLayout& section, qint64 index) const {
-    const double text = QFontMetricsF(font()).height();
+    // Whole points, so that rows sit on whole pixels.
+    const double text = std::ceil(QFontMetricsF(font()).height());
     if (style_ == Style::Grouped) {
         if (!section.headerTitle.isEmpty())
             return text + 22;
@@ -163,7 +167,7 @@ double TableView::automaticHeaderHeight(const SectionLayout& section, qint64 ind
 }
 
 double TableView::automaticFooterHeight(const SectionLayout& section) const {
-    const double text = QFontMetricsF(font()).height();
+    const double text = std::ceil(QFontMetricsF(font()).height());
     if (!section.footerTitle.isEmpty())
         return text + 14;
     return style_ == Style::Grouped ? 8 : 0;

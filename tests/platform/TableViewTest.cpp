@@ -1,0 +1,260 @@
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+// Failing expectations show texts and row places readably.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const IndexPath& path, std::ostream* out) {
+    *out << "(" << path.section << ", " << path.row << ")";
+}
+
+namespace {
+
+// Sections of titled rows kept as text; every cell made or reused is counted.
+class RowsSource : public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<QStringList> sections;
+    QStringList headers;
+    QStringList footers;
+    QHash<QString, double> heights;
+    int made = 0;
+    QList<IndexPath> selected;
+    QList<IndexPath> accessories;
+    QList<std::pair<IndexPath, IndexPath>> moves;
+    QList<IndexPath> deletes;
+    bool movable = false;
+    std::optional<qint64> refusedRow;
+
+    qint64 numberOfSectionsInTableView(TableView*) override { return sections.size(); }
+    qint64 numberOfRowsInSection(TableView*, qint64 section) override { return sections.at(section).size(); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& path) override {
+        TableViewCell* cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::CellStyle::Default, QStringLiteral("row"));
+            ++made;
+        }
+        cell->textLabel()->setText(sections.at(path.section).at(path.row));
+        cell->setShowsReorderControl(true);
+        return cell;
+    }
+    QString titleForHeaderInSection(TableView*, qint64 section) override { return headers.value(section); }
+    QString titleForFooterInSection(TableView*, qint64 section) override { return footers.value(section); }
+    bool canMoveRowAtIndexPath(TableView*, const IndexPath&) override { return movable; }
+    void moveRowAtIndexPath(TableView*, const IndexPath& from, const IndexPath& to) override {
+        moves.append({from, to});
+        const QString row = sections[from.section].takeAt(from.row);
+        sections[to.section].insert(to.row, row);
+    }
+    void commitEditingStyle(TableView* table, TableViewCellEditingStyle, const IndexPath& path) override {
+        deletes.append(path);
+        sections[path.section].removeAt(path.row);
+        table->deleteRowsAtIndexPaths({path}, TableView::RowAnimation::Fade);
+    }
+
+    std::optional<IndexPath> willSelectRowAtIndexPath(TableView*, const IndexPath& path) override {
+        if (refusedRow && path.row == *refusedRow)
+            return std::nullopt;
+        return path;
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath& path) override { selected.append(path); }
+    void accessoryButtonTappedForRowWithIndexPath(TableView*, const IndexPath& path) override {
+        accessories.append(path);
+    }
+    double heightForRowAtIndexPath(TableView*, const IndexPath& path) override {
+        return heights.value(sections.at(path.section).at(path.row), AutomaticDimension);
+    }
+    double heightForHeaderInSection(TableView*, qint64) override { return 20; }
+    double heightForFooterInSection(TableView*, qint64) override { return 10; }
+};
+
+QStringList rows(const QString& prefix, int count) {
+    QStringList made;
+    for (int i = 0; i < count; ++i)
+        made << QStringLiteral("%1%2").arg(prefix).arg(i);
+    return made;
+}
+
+QStringList shownTexts(const TableView& table) {
+    QStringList texts;
+    for (const IndexPath& path : table.indexPathsForVisibleRows())
+        texts << table.cellForRowAtIndexPath(path)->textLabel()->text();
+    return texts;
+}
+
+class TableViewTest : public ::testing::Test {
+protected:
+    void show(QSize size = {320, 300}) {
+        table.setDataSource(&source);
+        table.setDelegate(&source);
+        table.resize(size);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        table.reloadData();
+    }
+
+    RowsSource source;
+    TableView table{TableView::Style::Grouped};
+};
+
+// Frames come from the delegate's heights; only the rows that meet the viewport get a cell, and cells
+// scrolled away are reused for the rows coming in.
+TEST_F(TableViewTest, makesCellsForTheVisibleRowsOnlyAndReusesThem) {
+    source.sections = {rows("a", 500), rows("b", 3)};
+    source.heights.insert(QStringLiteral("a1"), 30);
+    show();
+    EXPECT_EQ(table.contentSize().height(), 20 + 499 * 44 + 30 + 10 + 20 + 3 * 44 + 10);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 2}), QRectF(0, 20 + 44 + 30, 320, 44));
+    EXPECT_EQ(table.rectForRowAtIndexPath({1, 0}).top(), 20 + 499 * 44 + 30 + 10 + 20);
+    const qint64 visible = table.visibleCells().size();
+    EXPECT_LE(visible, 8);
+    EXPECT_EQ(source.made, visible);
+    EXPECT_EQ(shownTexts(table).first(), QStringLiteral("a0"));
+
+    table.setContentOffset(table.rectForRowAtIndexPath({0, 100}).topLeft());
+    EXPECT_EQ(shownTexts(table).first(), QStringLiteral("a100"));
+    table.scrollToRowAtIndexPath({1, 2}, TableView::ScrollPosition::Bottom, false);
+    EXPECT_EQ(shownTexts(table).last(), QStringLiteral("b2"));
+    // Scrolling across the whole table made hardly any cell beyond the first screenful.
+    EXPECT_LE(source.made, visible + 2);
+    EXPECT_EQ(table.indexPathForRowAtPoint(table.rectForRowAtIndexPath({1, 1}).center()), (IndexPath{1, 1}));
+    EXPECT_FALSE(table.indexPathForRowAtPoint(QPointF(5, 5)).has_value());
+}
+
+// Section titles show as labels in the header and footer space; a section without one shows none.
+TEST_F(TableViewTest, showsSectionTitlesAndFooters) {
+    source.sections = {rows("a", 1), rows("b", 1)};
+    source.headers = {QStringLiteral("Connection"), QString()};
+    source.footers = {QString(), QStringLiteral("Saved on this device")};
+    show();
+    QStringList labels;
+    for (QLabel* label : table.viewport()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->isVisible())
+            labels << label->text();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{"Connection", "Saved on this device"}));
+}
+
+// A tap selects the row and tells the delegate; the delegate may refuse it; the accessory button
+// reports its row; a selected row keeps its selection across a reload of another row.
+TEST_F(TableViewTest, tapsSelectRowsThroughTheDelegate) {
+    source.sections = {rows("a", 4)};
+    source.refusedRow = 3;
+    show();
+    TableViewCell* second = table.cellForRowAtIndexPath({0, 1});
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}}));
+    EXPECT_EQ(table.indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_TRUE(second->isSelected());
+
+    QTest::mouseClick(table.cellForRowAtIndexPath({0, 3}), Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_EQ(source.selected.size(), 1);
+
+    table.cellForRowAtIndexPath({0, 2})->setAccessoryType(
+        TableViewCell::AccessoryType::DetailDisclosureButton);
+    auto* info = table.cellForRowAtIndexPath({0, 2})->findChild<QToolButton*>();
+    ASSERT_NE(info, nullptr);
+    QTest::mouseClick(info, Qt::LeftButton);
+    EXPECT_EQ(source.accessories, (QList<IndexPath>{{0, 2}}));
+
+    table.reloadRowsAtIndexPaths({{0, 0}}, TableView::RowAnimation::None);
+    EXPECT_TRUE(table.cellForRowAtIndexPath({0, 1})->isSelected());
+    table.deselectRowAtIndexPath({0, 1}, true);
+    EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+    EXPECT_FALSE(second->isSelected());
+}
+
+// Inserts and deletes move the other rows' cells to their new places without asking for them again;
+// only the rows that come in or are reloaded are asked for.
+TEST_F(TableViewTest, batchedUpdatesKeepTheOtherRowsCells) {
+    source.sections = {rows("a", 3), rows("b", 2)};
+    show({320, 600});
+    TableViewCell* a2 = table.cellForRowAtIndexPath({0, 2});
+    TableViewCell* b1 = table.cellForRowAtIndexPath({1, 1});
+    const quint64 asked = table.requestedCells();
+
+    source.sections[0].removeAt(0);
+    source.sections[0].append(QStringLiteral("a3"));
+    source.sections.insert(1, {QStringLiteral("new")});
+    table.beginUpdates();
+    table.deleteRowsAtIndexPaths({{0, 0}}, TableView::RowAnimation::Fade);
+    table.insertRowsAtIndexPaths({{0, 2}}, TableView::RowAnimation::Fade);
+    table.insertSections({1}, TableView::RowAnimation::Fade);
+    table.endUpdates();
+
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 1}), a2);
+    EXPECT_EQ(table.cellForRowAtIndexPath({2, 1}), b1);
+    EXPECT_EQ(shownTexts(table), (QStringList{"a1", "a2", "a3", "new", "b0", "b1"}));
+    // The new row and the new section's row only.
+    EXPECT_EQ(table.requestedCells() - asked, 2u);
+
+    source.sections.removeAt(1);
+    table.deleteSections({1}, TableView::RowAnimation::Fade);
+    EXPECT_EQ(table.cellForRowAtIndexPath({1, 1}), b1);
+    EXPECT_EQ(shownTexts(table), (QStringList{"a1", "a2", "a3", "b0", "b1"}));
+}
+
+// In editing mode movable rows show the grip; a drag asks the delegate for the target and tells the
+// data source, and the table shows the row at its new place; the delete control commits a delete.
+TEST_F(TableViewTest, editingMovesAndDeletesRows) {
+    source.sections = {rows("a", 4)};
+    source.movable = true;
+    show();
+    table.setEditing(true, false);
+    TableViewCell* first = table.cellForRowAtIndexPath({0, 0});
+    EXPECT_TRUE(first->isEditing());
+    // Taps select nothing while editing unless the table allows it.
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(40, 20));
+    EXPECT_TRUE(source.selected.isEmpty());
+
+    // Dragged by the grip from the first place to the third.
+    const QPoint grip(first->width() - 10, 20);
+    QTest::mousePress(first, Qt::LeftButton, {}, grip);
+    const QPoint target = table.viewport()->mapFromParent(
+        table.mapFromContent(table.rectForRowAtIndexPath({0, 2}).center()).toPoint());
+    QMouseEvent move(QEvent::MouseMove, QPointF(first->mapFromGlobal(table.viewport()->mapToGlobal(target))),
+                     QPointF(table.viewport()->mapToGlobal(target)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(first, &move);
+    QTest::mouseRelease(first, Qt::LeftButton, {},
+                        first->mapFromGlobal(table.viewport()->mapToGlobal(target)));
+    ASSERT_EQ(source.moves.size(), 1);
+    EXPECT_EQ(source.moves.first(), std::make_pair(IndexPath{0, 0}, IndexPath{0, 2}));
+    EXPECT_EQ(shownTexts(table), (QStringList{"a1", "a2", "a0", "a3"}));
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 2}), first);
+
+    auto* remove = table.cellForRowAtIndexPath({0, 3})->findChild<QToolButton*>();
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Delete"));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(source.deletes, (QList<IndexPath>{{0, 3}}));
+    EXPECT_EQ(shownTexts(table), (QStringList{"a1", "a2", "a0"}));
+
+    table.setEditing(false, false);
+    EXPECT_FALSE(table.cellForRowAtIndexPath({0, 0})->isEditing());
+    EXPECT_FALSE(remove->isVisible());
+}
+
+// A bottom inset lengthens what can be scrolled by its height; the scroll bar follows.
+TEST_F(TableViewTest, contentInsetExtendsTheScrollRange) {
+    source.sections = {rows("a", 10)};
+    show({320, 300});
+    const int range = table.verticalScrollBar()->maximum();
+    EXPECT_EQ(range, int(std::ceil(table.contentSize().height() - table.viewport()->height())));
+    table.setContentInset(QMarginsF(0, 0, 0, 216));
+    EXPECT_EQ(table.verticalScrollBar()->maximum(), range + 216);
+    table.setContentOffset(QPointF(0, 10000));
+    EXPECT_EQ(table.contentOffset().y(), range + 216);
+    table.setContentInset(QMarginsF());
+    EXPECT_EQ(table.verticalScrollBar()->maximum(), range);
+}
+
+} // namespace
