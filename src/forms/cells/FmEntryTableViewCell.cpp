@@ -337,6 +337,13 @@ void FmEntryTableViewCell::textFieldDidEndEditing() {
     const QString text = editor_->text();
     if (text != element->textValue() && !(text.isEmpty() && element->textValue().isEmpty()))
         element->setTextValue(nonNull(text));
+    finishEditing();
+}
+
+void FmEntryTableViewCell::finishEditing() {
+    const std::shared_ptr<FmEntryElement> element = entryElement_;
+    if (!element)
+        return;
     if (element->delegate())
         element->delegate()->FmEntryDidEndEditingElement(*element, this);
     element->fieldDidEndEditing();

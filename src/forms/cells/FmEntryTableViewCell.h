@@ -70,6 +70,8 @@ protected:
     virtual void textFieldDidEndEditing();
     virtual bool textFieldShouldReturn();
 
+    // The end of editing after the text went back (or not): the delegate, then the row's own step.
+    void finishEditing();
     // Asks the row's delegate about an edit, given as the text before and after it.
     bool delegateAllowsChange(const QString& before, const QString& after);
     // Docks the keyboard bar (or none) under the editor; shows it at once while the editor is focused.

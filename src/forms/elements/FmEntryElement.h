@@ -58,7 +58,8 @@ public:
 
     QString placeholder() const { return placeholder_; }
     void setPlaceholder(const QString& placeholder) { placeholder_ = placeholder; }
-    QString textValue() const { return textValue_; }
+    // Date rows answer a text of their own.
+    virtual QString textValue() const { return textValue_; }
     void setTextValue(const QString& text) { textValue_ = text; }
     bool hiddenToolbar() const { return hiddenToolbar_; }
     void setHiddenToolbar(bool hidden) { hiddenToolbar_ = hidden; }
