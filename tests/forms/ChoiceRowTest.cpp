@@ -7,7 +7,9 @@
 #include "forms/elements/FmRadioSection.h"
 #include "forms/elements/FmSelectSection.h"
 #include "forms/model/FmSection.h"
+#include "platform/Device.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/SoftKeyboard.h"
 #include "shell/theme/ThemedImage.h"
 
 #include <QLineEdit>
@@ -213,6 +215,24 @@ TEST_F(ChoiceRowTest, longTextEditorWritesTheTextBackHoweverItCloses) {
     QVariant saved = QVariantMap();
     notes->fetchValueIntoObject(saved);
     EXPECT_EQ(saved.toMap().value("notes"), QVariant("first line and more"));
+}
+
+TEST_F(ChoiceRowTest, longTextEditorKeepsClearOfTheKeyboardOnAPhoneOnly) {
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == Device::Idiom::Phone ? "phone" : "tablet");
+        Device::setOverrideForTesting(QSizeF(375, 667), idiom);
+        auto notes = std::make_shared<FmMultilineElement>("Notes", "text");
+        show({notes});
+        form_->table()->tap({0, 0});
+        auto* editor = form_->lastPresented<FmMultilineTextViewController>();
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->resizeWhenKeyboardPresented());
+        SoftKeyboard::shared().show(QRectF(0, 407, 375, 260));
+        EXPECT_EQ(editor->bottomInset(), idiom == Device::Idiom::Phone ? 260 : 0);
+        SoftKeyboard::shared().hide(QRectF(0, 667, 375, 260));
+        EXPECT_EQ(editor->bottomInset(), 0);
+        Device::clearOverrideForTesting();
+    }
 }
 
 TEST_F(ChoiceRowTest, selectSectionAllowsSeveralChoicesOnlyWhenMadeWithSeveral) {

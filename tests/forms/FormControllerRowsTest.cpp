@@ -1,16 +1,21 @@
 #include "forms/cells/FmEntryTableViewCell.h"
+#include "forms/cells/FmMultilineTextViewController.h"
 #include "forms/controller/FenmarchController.h"
 #include "forms/controller/FenmarchTableView.h"
 #include "forms/elements/FmBooleanElement.h"
 #include "forms/elements/FmButtonElement.h"
 #include "forms/elements/FmDecimalElement.h"
 #include "forms/elements/FmEntryElement.h"
+#include "forms/elements/FmMultilineElement.h"
 #include "forms/elements/FmRadioElement.h"
 #include "forms/model/FmSection.h"
 #include "platform/Device.h"
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/InputDock.h"
+#include "shell/popover/TrevanePopoverController.h"
+
+#include <QPlainTextEdit>
 
 #include <QLineEdit>
 #include <QTest>
@@ -35,8 +40,9 @@ namespace {
 // The system's connection form shape, shown by the real form controller on a phone.
 class FormControllerRowsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Device::setOverrideForTesting(QSizeF(390, 700), Device::Idiom::Phone);
+    // Opens the form in a window of that size, as a phone or a tablet.
+    void open(QSize size, Device::Idiom idiom) {
+        Device::setOverrideForTesting(QSizeF(size), idiom);
         auto root = std::make_shared<FmRootElement>();
         root->setGrouped(true);
         root->setTitle("Connection");
@@ -53,18 +59,22 @@ protected:
         main->addElement(port);
         main->addElement(kind);
         main->addElement(ssl);
+        notes = std::make_shared<FmMultilineElement>("Notes", "first");
+        notes->setBind("textValue:notes");
+        notes->setPopupSize(QSizeF(400, 300));
+        main->addElement(notes);
         auto buttons = std::make_shared<FmSection>();
         save = std::make_shared<FmButtonElement>("Save");
         save->setControllerAction("onSave:");
         buttons->addElement(save);
         root->addSection(main);
         root->addSection(buttons);
-        root->bindToObject(QVariantMap{{"name", "Sales"}, {"kind", "MySQL"}});
+        root->bindToObject(QVariantMap{{"name", "Sales"}, {"kind", "MySQL"}, {"notes", "first"}});
 
         form = new RowsForm;
         form->initWithRoot(root);
         window = std::make_unique<MainWindow>();
-        window->resize(390, 700);
+        window->resize(size);
         window->navigationController()->setRootViewController(form);
         window->show();
         window->activateWindow();
@@ -84,12 +94,14 @@ protected:
     std::shared_ptr<FmDecimalElement> port;
     std::shared_ptr<FmRadioElement> kind;
     std::shared_ptr<FmBooleanElement> ssl;
+    std::shared_ptr<FmMultilineElement> notes;
     std::shared_ptr<FmButtonElement> save;
     RowsForm* form = nullptr;
     std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(FormControllerRowsTest, aFormIsFilledInWithTheKeyboardBarAChoiceListAndSaved) {
+    open({390, 700}, Device::Idiom::Phone);
     ASSERT_TRUE(entryCell(0));
     EXPECT_EQ(entryCell(0)->editor()->text(), QStringLiteral("Sales"));
     EXPECT_EQ(entryCell(2)->editor()->text(), QStringLiteral("MySQL"));
@@ -120,8 +132,35 @@ TEST_F(FormControllerRowsTest, aFormIsFilledInWithTheKeyboardBarAChoiceListAndSa
     EXPECT_TRUE(ssl->boolValue());
     table()->tapRowAtIndexPath(IndexPath{1, 0});
     EXPECT_EQ(form->savedBy, save);
-    const QVariantMap expected{{"name", "Sales EU"}, {"port", qint64(1521)}, {"kind", "DB2"}, {"ssl", true}};
+    const QVariantMap expected{
+        {"name", "Sales EU"}, {"port", qint64(1521)}, {"kind", "DB2"}, {"ssl", true}, {"notes", "first"}};
     EXPECT_EQ(form->saved, expected);
+}
+
+TEST_F(FormControllerRowsTest, onATabletTheChoiceListAndTheLongTextOpenInPopoversAndKeepWhatWasChosen) {
+    open({1024, 768}, Device::Idiom::Pad);
+    table()->tapRowAtIndexPath(IndexPath{0, 2});
+    auto* list = qobject_cast<FenmarchController*>(form->popoverBeingPresentedParent());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->popoverBeingPresented());
+    EXPECT_EQ(list->popoverBeingPresented()->contentSize(), QSizeF(320, 360));
+    list->fenmarchTableView()->tapRowAtIndexPath(IndexPath{0, 0});
+    QTRY_VERIFY(!list->popoverBeingPresented());
+    QTRY_COMPARE(entryCell(2)->editor()->text(), QStringLiteral("Oracle"));
+
+    table()->tapRowAtIndexPath(IndexPath{0, 4});
+    TrevanePopoverController* popover = form->popoverForChildRoot();
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->contentSize(), QSizeF(400, 300));
+    auto* editor = qobject_cast<FmMultilineTextViewController*>(popover->viewController());
+    ASSERT_TRUE(editor);
+    QTRY_VERIFY(editor->textView()->hasFocus());
+    editor->textView()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->textView(), " draft");
+    // Closed by a tap beside the popover: no disappearance is told, the text is kept all the same.
+    popover->dismissPopoverAnimated(false);
+    QTRY_COMPARE(entryCell(4)->editor()->text(), QStringLiteral("first draft"));
+    EXPECT_EQ(notes->textValue(), QStringLiteral("first draft"));
 }
 
 } // namespace

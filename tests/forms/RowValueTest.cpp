@@ -88,8 +88,10 @@ TEST(RowValueTest, everyRowKindIsBuiltFromADescriptionOnThePoolWithoutAView) {
                   QVariantMap{{"type", "FmLabelElement"}, {"title", "Label"}, {"imageNamed", "server"}},
                   QVariantMap{{"type", "FmTextElement"}, {"text", "Long text"}},
                   QVariantMap{{"type", "FmBooleanElement"}, {"title", "SSL"}, {"onImageName", "on"}},
-                  QVariantMap{{"type", "FmButtonElement"}, {"title", "Save"}, {"controllerAction", "onSave:"}},
-                  QVariantMap{{"type", "FmEntryElement"}, {"title", "Mail"}, {"keyboardType", "EmailAddress"}},
+                  QVariantMap{
+                      {"type", "FmButtonElement"}, {"title", "Save"}, {"controllerAction", "onSave:"}},
+                  QVariantMap{
+                      {"type", "FmEntryElement"}, {"title", "Mail"}, {"keyboardType", "EmailAddress"}},
                   QVariantMap{{"type", "FmDecimalElement"}, {"title", "Port"}, {"fractionDigits", 0}},
                   QVariantMap{{"type", "FmFloatElement"}, {"title", "Level"}},
                   QVariantMap{{"type", "FmRadioElement"},
@@ -111,8 +113,8 @@ TEST(RowValueTest, everyRowKindIsBuiltFromADescriptionOnThePoolWithoutAView) {
     QFutureWatcher<FmRootElementPtr> watcher;
     QSignalSpy finished(&watcher, &QFutureWatcher<FmRootElementPtr>::finished);
     LogCapture log;
-    watcher.setFuture(QtConcurrent::run(Dispatch::backgroundPool(),
-                                        [description] { return FmRootBuilder().buildWithObject(description); }));
+    watcher.setFuture(QtConcurrent::run(
+        Dispatch::backgroundPool(), [description] { return FmRootBuilder().buildWithObject(description); }));
     ASSERT_TRUE(finished.wait(10000));
     for (QWidget* widget : QApplication::allWidgets())
         EXPECT_TRUE(widgetsBefore.contains(widget)) << widget->metaObject()->className();

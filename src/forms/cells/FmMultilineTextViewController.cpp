@@ -3,13 +3,25 @@
 #include "core/strings/LocalizedStrings.h"
 #include "forms/elements/FenmarchEntryElementDelegate.h"
 #include "forms/elements/FmMultilineElement.h"
+#include "platform/Device.h"
 #include "platform/ui/CapitalsKeyFilter.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
 
+namespace {
+
+// A text view whose content can keep clear of something covering its bottom.
+class InsetTextView : public QPlainTextEdit {
+public:
+    void setBottomInset(int inset) { setViewportMargins(0, 0, 0, inset); }
+    int bottomInset() const { return viewportMargins().bottom(); }
+};
+
+} // namespace
+
 FmMultilineTextViewController::FmMultilineTextViewController(const QString& title, QObject* parent)
-    : ViewController(parent), textView_(new QPlainTextEdit) {
+    : ViewController(parent), textView_(new InsetTextView) {
     setTitle(title.isEmpty() ? LocalizedStrings::getLocalizedString(QStringLiteral("Note")) : title);
     QFont font = textView_->font();
     font.setPointSizeF(18);
@@ -20,9 +32,9 @@ FmMultilineTextViewController::FmMultilineTextViewController(const QString& titl
 }
 
 FmMultilineTextViewController::~FmMultilineTextViewController() {
-    // Not yet the view: nobody else owns it.
+    // Never made the view: nobody else owns it. As the view, it went (or goes) with the view.
     if (!isViewLoaded())
-        delete textView_;
+        delete textView_.data();
 }
 
 void FmMultilineTextViewController::loadView() {
@@ -54,11 +66,48 @@ void FmMultilineTextViewController::viewWillAppear(bool animated) {
     textView_->setFocus(Qt::OtherFocusReason);
 }
 
+void FmMultilineTextViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    viewOnScreen_ = true;
+    if (!textView_->hasFocus())
+        textView_->setFocus(Qt::OtherFocusReason);
+}
+
 void FmMultilineTextViewController::viewWillDisappear(bool animated) {
     viewOnScreen_ = false;
     ViewController::viewWillDisappear(animated);
     if (willDisappearCallback)
         willDisappearCallback();
+}
+
+void FmMultilineTextViewController::setResizeWhenKeyboardPresented(bool resize) {
+    if (resize == resizeWhenKeyboardPresented_)
+        return;
+    resizeWhenKeyboardPresented_ = resize;
+    for (const QMetaObject::Connection& connection : std::as_const(keyboardConnections_))
+        disconnect(connection);
+    keyboardConnections_.clear();
+    if (!resize)
+        return;
+    SoftKeyboard* keyboard = &SoftKeyboard::shared();
+    keyboardConnections_
+        << connect(keyboard, &SoftKeyboard::keyboardWillShow, this,
+                   [this](const KeyboardNotification& note) { resizeForKeyboard(note, true); })
+        << connect(keyboard, &SoftKeyboard::keyboardWillHide, this,
+                   [this](const KeyboardNotification& note) { resizeForKeyboard(note, false); });
+}
+
+void FmMultilineTextViewController::resizeForKeyboard(const KeyboardNotification& notification,
+                                                      bool willShow) {
+    if (Device::isPad() || !viewOnScreen_ || willShow == keyboardVisible_)
+        return;
+    keyboardVisible_ = willShow;
+    static_cast<InsetTextView*>(textView_.data())
+        ->setBottomInset(willShow ? qRound(notification.frameEnd.height()) : 0);
+}
+
+int FmMultilineTextViewController::bottomInset() const {
+    return textView_ ? static_cast<const InsetTextView*>(textView_.data())->bottomInset() : 0;
 }
 
 QSizeF FmMultilineTextViewController::getPopupSize() const {
