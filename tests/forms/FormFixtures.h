@@ -187,11 +187,23 @@ public:
         return root;
     }
 
+    // A row that needs the caller: added when the view loads, and bound like the others.
+    void createFields() override {
+        auto login = std::make_shared<FmSection>(QStringLiteral("Login"));
+        login->addElement(std::make_shared<TestFieldElement>("User", "textValue:user", "user"));
+        root()->addSection(login);
+        fieldsMadeWithCaller = caller() != nullptr;
+    }
+    void EnableDisable(bool enable) override { enableDisableCalls.append(enable); }
+
     Q_INVOKABLE void Save(QVariantMap values, QObject* sender) {
         if (BaseViewController* screen = caller())
             Invocation::invoke(screen->dataController.get(), QStringLiteral("saveRow"),
                                {values, QVariant::fromValue(sender)});
     }
+
+    bool fieldsMadeWithCaller = false;
+    QList<bool> enableDisableCalls;
 };
 
 // The screen's data controller as the forms see it: it records what is saved and, when told to,

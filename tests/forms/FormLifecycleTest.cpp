@@ -1,5 +1,7 @@
 #include "FormWindowFixture.h"
 #include "core/store/ManagedObjectContextHelper.h"
+#include "forms/appearance/FmAppearance.h"
+#include "shell/theme/Theme.h"
 
 #include <QSignalSpy>
 
@@ -55,6 +57,20 @@ TEST_F(FormLifecycleTest, opensBindsSavesAndClosesInBothIdioms) {
         EXPECT_GT(data->loads, loads);
         EXPECT_TRUE(alerts.isEmpty());
     }
+}
+
+// A tablet screen may ask for the form to be pushed; saving then pops it, as there is no popup to close.
+TEST_F(FormLifecycleTest, aFormPushedOnATabletIsPoppedAfterSaving) {
+    openWindow(kPad, Device::Idiom::Pad);
+    const ServerPtr record = savedServer(QStringLiteral("Sales"), QStringLiteral("db1"));
+    ConnectionForm* form = openForm(QVariant::fromValue<QObject*>(record.get()), 2, QString(), true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(navigation()->topViewController(), form);
+    EXPECT_EQ(host->popupController, nullptr);
+    const QPointer<ConnectionForm> guard(form);
+    tap(form, "save");
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+    EXPECT_EQ(navigation()->topViewController(), host);
 }
 
 // A failed check of the required texts tells the person once and keeps the form open with its values.
@@ -150,6 +166,51 @@ TEST_F(FormLifecycleTest, continuingAddLoadsAFreshRow) {
     EXPECT_EQ(navigation()->topViewController(), form);
     EXPECT_EQ(form->currentRow().value<QObject*>(), next.get());
     EXPECT_EQ(fieldOf(form, "name")->text(), QStringLiteral("Next"));
+}
+
+// Fields made when the view loads know the caller and are bound to the row like the others; the form
+// is told to disable before its table exists.
+TEST_F(FormLifecycleTest, fieldsMadeWhenTheViewLoadsAreBoundToo) {
+    openWindow(kPhone, Device::Idiom::Phone);
+    const ServerPtr record = savedServer(QStringLiteral("Sales"), QStringLiteral("db1"));
+    record->setUser(QStringLiteral("admin"));
+    auto* form = openForm<RemoteConnectionForm>(QVariant::fromValue<QObject*>(record.get()));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->fieldsMadeWithCaller);
+    EXPECT_EQ(form->enableDisableCalls, (QList<bool>{false}));
+    EXPECT_EQ(fieldOf(form, "user")->text(), QStringLiteral("admin"));
+}
+
+// Every form restyles the one appearance all rows share from the theme of the moment it loads, and
+// paints its table in the theme's background without bouncing.
+TEST_F(FormLifecycleTest, eachFormTakesTheThemeOfTheMomentItOpens) {
+    openWindow(kPad, Device::Idiom::Pad);
+    const auto themed = [](int size) {
+        auto theme = std::make_shared<Theme>(*Theme::getDefaultTheme());
+        QFont font = theme->labelFont();
+        font.setPixelSize(size);
+        theme->setLabelFont(font);
+        theme->setInputFont(font);
+        theme->setBackColor(QColor(10, size, 30));
+        return theme;
+    };
+    for (int size : {13, 21}) {
+        SCOPED_TRACE(size);
+        Theme::setCurrent(themed(size));
+        ConnectionForm* form = openForm(QVariant(), 2);
+        ASSERT_NE(form, nullptr);
+        const FmAppearancePtr shared = FmElement::appearanceForClass();
+        EXPECT_EQ(shared->labelFont->pixelSize(), size);
+        EXPECT_EQ(shared->entryFont->pixelSize(), size);
+        EXPECT_EQ(shared->buttonAlignment, FmAppearance::Center);
+        EXPECT_EQ(shared->valueAlignment, FmAppearance::Left);
+        EXPECT_EQ(cellOf(form, "name")->textLabel()->font().pixelSize(), size);
+        EXPECT_EQ(form->fenmarchTableView()->backgroundColor().color(), QColor(10, size, 30));
+        EXPECT_FALSE(form->fenmarchTableView()->bounces());
+        EXPECT_EQ(form->fenmarchTableView()->backgroundView(), nullptr);
+        host->dismissPopup();
+    }
+    Theme::setCurrent(nullptr);
 }
 
 TEST_F(FormLifecycleTest, answersItsPrefixAndPopupHeights) {

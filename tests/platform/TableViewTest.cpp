@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -170,6 +171,21 @@ TEST_F(TableViewTest, tapsSelectRowsThroughTheDelegate) {
     table.deselectRowAtIndexPath({0, 1}, true);
     EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
     EXPECT_FALSE(second->isSelected());
+}
+
+// Screen readers name a row by its texts and press it as a tap.
+TEST_F(TableViewTest, screenReadersNameAndPressRows) {
+    source.sections = {rows("a", 3)};
+    show();
+    TableViewCell* cell = table.cellForRowAtIndexPath({0, 1});
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(cell);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("a1"));
+    ASSERT_NE(row->actionInterface(), nullptr);
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}}));
+    EXPECT_TRUE(row->state().selected);
 }
 
 // Inserts and deletes move the other rows' cells to their new places without asking for them again;

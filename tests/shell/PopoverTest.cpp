@@ -98,8 +98,9 @@ TEST_F(PopoverTest, keepsAPanelWiderThanTheWindowAndItsCloseButtonOnScreen) {
 
 TEST_F(PopoverTest, movesAPanelNearTheTopDownWhileTheStatusBarShows) {
     openWindow(kPad);
-    StatusBarState::shared().setHidden(false);
     TrevanePopoverController* shown = popover();
+    // After the popover: the theme it loads sets the status bar from the settings.
+    StatusBarState::shared().setHidden(false);
     shown->setArrowDirection(TrevanePopoverController::ArrowDown);
     shown->presentPopoverFromView(anchorAt({500, 100, 40, 40}));
     EXPECT_EQ(shown->contentView()->geometry(), QRect(420, 20, 200, 100));

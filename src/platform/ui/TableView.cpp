@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/TableCellAccessible.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QFontMetricsF>
@@ -46,6 +47,7 @@ TableView::TableView(Style style, QWidget* parent)
     background_ = style == Style::Grouped ? QBrush(QColor(239, 239, 244)) : QBrush(Qt::white);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    TableCellAccessible::install();
 }
 
 TableView::~TableView() {

@@ -1,0 +1,70 @@
+#include "platform/ui/TableCellAccessible.h"
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <QLabel>
+#include <mutex>
+
+namespace {
+
+QAccessibleInterface* tableCellFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TableViewCell") && object && object->isWidgetType())
+        return new TableCellAccessible(static_cast<TableViewCell*>(object));
+    return nullptr;
+}
+
+// The table that shows the cell: the cell sits in the table's viewport.
+TableView* tableOf(QWidget* cell) {
+    for (QWidget* up = cell->parentWidget(); up; up = up->parentWidget())
+        if (auto* table = qobject_cast<TableView*>(up))
+            return table;
+    return nullptr;
+}
+
+} // namespace
+
+TableCellAccessible::TableCellAccessible(TableViewCell* cell)
+    : QAccessibleWidget(cell, QAccessible::ListItem) {}
+
+void TableCellAccessible::install() {
+    static std::once_flag once;
+    std::call_once(once, [] { QAccessible::installFactory(tableCellFactory); });
+}
+
+QString TableCellAccessible::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name)
+        return QAccessibleWidget::text(t);
+    const auto* cell = static_cast<const TableViewCell*>(widget());
+    if (!cell->accessibleName().isEmpty())
+        return cell->accessibleName();
+    QStringList texts;
+    for (const QLabel* label : {cell->textLabel(), cell->detailTextLabel()})
+        if (label && !label->text().isEmpty())
+            texts << label->text();
+    return texts.join(QStringLiteral(", "));
+}
+
+QAccessible::State TableCellAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.selectable = true;
+    if (const auto* cell = static_cast<const TableViewCell*>(widget()))
+        state.selected = cell->isSelected();
+    return state;
+}
+
+QStringList TableCellAccessible::actionNames() const {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void TableCellAccessible::doAction(const QString& actionName) {
+    auto* cell = static_cast<TableViewCell*>(widget());
+    if (actionName == pressAction()) {
+        TableView* table = tableOf(cell);
+        const std::optional<IndexPath> path = table ? table->indexPathForCell(cell) : std::nullopt;
+        if (path && !cell->testAttribute(Qt::WA_TransparentForMouseEvents))
+            table->tapRowAtIndexPath(*path);
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}
