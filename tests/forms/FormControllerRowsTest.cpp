@@ -15,6 +15,7 @@
 #include "platform/ui/InputDock.h"
 #include "shell/popover/TrevanePopoverController.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <QLineEdit>
@@ -161,6 +162,62 @@ TEST_F(FormControllerRowsTest, onATabletTheChoiceListAndTheLongTextOpenInPopover
     popover->dismissPopoverAnimated(false);
     QTRY_COMPARE(entryCell(4)->editor()->text(), QStringLiteral("first draft"));
     EXPECT_EQ(notes->textValue(), QStringLiteral("first draft"));
+}
+
+TEST(FormControllerReuseTest, entryCellsReusedBetweenRowKindsTakeEachRowsOwnState) {
+    Device::setOverrideForTesting(QSizeF(390, 300), Device::Idiom::Phone);
+    auto root = std::make_shared<FmRootElement>();
+    auto section = std::make_shared<FmSection>();
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 == 0)
+            section->addElement(std::make_shared<FmRadioElement>(QVariantList{"A", "B"}, 1,
+                                                                 QStringLiteral("Choice %1").arg(i)));
+        else if (i % 3 == 1)
+            section->addElement(
+                std::make_shared<FmMultilineElement>(QStringLiteral("Notes %1").arg(i), "long"));
+        else
+            section->addElement(
+                std::make_shared<FmEntryElement>(QStringLiteral("Field %1").arg(i), QVariant()));
+    }
+    root->addSection(section);
+    auto* form = new RowsForm;
+    form->initWithRoot(root);
+    MainWindow window;
+    window.resize(390, 300);
+    window.navigationController()->setRootViewController(form);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    FenmarchTableView* table = form->fenmarchTableView();
+    table->scrollToRowAtIndexPath(IndexPath{0, 29}, TableView::ScrollPosition::Bottom, false);
+    QTRY_VERIFY(table->cellForRowAtIndexPath(IndexPath{0, 29}));
+    EXPECT_GT(table->adoptedCells(), 0u);
+    EXPECT_LT(table->adoptedCells(), table->requestedCells());
+    for (const IndexPath& path : table->indexPathsForVisibleRows()) {
+        auto* cell = qobject_cast<FmEntryTableViewCell*>(table->cellForRowAtIndexPath(path));
+        ASSERT_TRUE(cell);
+        SCOPED_TRACE(cell->textLabel()->text().toStdString());
+        QLineEdit* field = cell->editor();
+        switch (path.row % 3) {
+        case 0:
+            EXPECT_EQ(field->text(), QStringLiteral("B"));
+            EXPECT_TRUE(field->isReadOnly());
+            EXPECT_EQ(cell->accessoryType(), TableViewCell::AccessoryType::DisclosureIndicator);
+            break;
+        case 1:
+            EXPECT_EQ(field->text(), QStringLiteral("long"));
+            EXPECT_FALSE(field->isEnabled());
+            break;
+        default:
+            EXPECT_TRUE(field->text().isEmpty());
+            EXPECT_TRUE(field->isEnabled());
+            EXPECT_FALSE(field->isReadOnly());
+            EXPECT_EQ(field->focusPolicy(), Qt::StrongFocus);
+            EXPECT_FALSE(field->testAttribute(Qt::WA_TransparentForMouseEvents));
+            EXPECT_EQ(cell->accessoryType(), TableViewCell::AccessoryType::None);
+            EXPECT_EQ(field->accessibleName(), cell->textLabel()->text());
+        }
+    }
+    Device::clearOverrideForTesting();
 }
 
 } // namespace
