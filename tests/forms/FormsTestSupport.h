@@ -6,6 +6,7 @@
 #include "forms/model/FmSection.h"
 #include "forms/model/FmTableViewProtocol.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
 
 #include <QHash>
 #include <QLabel>
@@ -86,10 +87,26 @@ public:
     bool isEditing() const override { return editing; }
     bool isGroupedStyle() const override { return grouped; }
     double frameWidth() const override { return width; }
+    void selectRowAtIndexPath(const FmIndexPath& indexPath, bool) override { selectedRows.append(indexPath); }
+    void deselectRowAtIndexPath(const FmIndexPath& indexPath, bool) override {
+        deselectedRows.append(indexPath);
+    }
+    void scrollToRowAtIndexPath(const FmIndexPath& indexPath, ScrollPosition, bool) override {
+        scrolledTo.append(indexPath);
+    }
+    void setUserInteractionEnabled(bool enabled) override { interactive = enabled; }
+    void setScrollEnabled(bool enabled) override { scrollable = enabled; }
+    void reloadData() override { ++reloads; }
 
     bool editing = false;
     bool grouped = true;
     double width = 320;
+    bool interactive = true;
+    bool scrollable = true;
+    int reloads = 0;
+    QList<FmIndexPath> selectedRows;
+    QList<FmIndexPath> deselectedRows;
+    QList<FmIndexPath> scrolledTo;
     QStringList dequeued;
     QHash<QString, QList<TableViewCell*>> reusable;
     QMap<QPair<qint64, qint64>, TableViewCell*> cells;
@@ -102,12 +119,23 @@ public:
     QObject* controllerObject() override { return this; }
     FmTableViewProtocol* formTableView() override { return &table; }
     void displayViewControllerForRoot(const FmRootElementPtr& root) override { opened.append(root); }
+    void displayViewController(ViewController* controller, qint32 mode) override {
+        shown.append({controller, mode});
+    }
+    ViewController* controllerForRoot(const FmRootElementPtr&) override { return nullptr; }
+    void popToPreviousRootElement() override { ++pops; }
+    void setWillDisappearCallback(std::function<void()> callback) override {
+        willDisappear = std::move(callback);
+    }
 
     Q_INVOKABLE void onSave(const FmElementPtr& element) { saved.append(element); }
 
     RecordingTable table;
     QList<FmElementPtr> saved;
     QList<FmRootElementPtr> opened;
+    QList<QPair<ViewController*, qint32>> shown;
+    int pops = 0;
+    std::function<void()> willDisappear;
 };
 
 // A grouped connection form: Name, Server, Port, Password and SSL rows in two sections.

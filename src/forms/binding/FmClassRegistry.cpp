@@ -1,5 +1,22 @@
 #include "forms/binding/FmClassRegistry.h"
 
+#include "forms/elements/FmAutoEntryElement.h"
+#include "forms/elements/FmBadgeElement.h"
+#include "forms/elements/FmBooleanElement.h"
+#include "forms/elements/FmButtonElement.h"
+#include "forms/elements/FmCountdownElement.h"
+#include "forms/elements/FmDateTimeElement.h"
+#include "forms/elements/FmDecimalElement.h"
+#include "forms/elements/FmFloatElement.h"
+#include "forms/elements/FmImageElement.h"
+#include "forms/elements/FmMultilineElement.h"
+#include "forms/elements/FmProgressElement.h"
+#include "forms/elements/FmRadioElement.h"
+#include "forms/elements/FmRadioItemElement.h"
+#include "forms/elements/FmRadioSection.h"
+#include "forms/elements/FmSegmentedElement.h"
+#include "forms/elements/FmSelectItemElement.h"
+#include "forms/elements/FmTextElement.h"
 #include "forms/model/FmDynamicDataSection.h"
 #include "forms/model/FmEmptyListElement.h"
 #include "forms/model/FmLoadingElement.h"
@@ -22,6 +39,28 @@ struct Classes {
         add<FmDynamicDataSection>();
         add<FmLoadingElement>();
         add<FmEmptyListElement>();
+        // The row kinds forms name in their descriptions.
+        add<FmLabelElement>();
+        add<FmTextElement>();
+        add<FmBooleanElement>();
+        add<FmButtonElement>();
+        add<FmEntryElement>();
+        add<FmDecimalElement>();
+        add<FmFloatElement>();
+        add<FmRadioElement>();
+        add<FmRadioItemElement>();
+        add<FmMultilineElement>();
+        add<FmSelectSection>();
+        add<FmRadioSection>();
+        add<FmSelectItemElement>();
+        add<FmAutoEntryElement>();
+        add<FmBadgeElement>();
+        add<FmDateTimeElement>();
+        add<FmDateTimeInlineElement>();
+        add<FmCountdownElement>();
+        add<FmImageElement>();
+        add<FmProgressElement>();
+        add<FmSegmentedElement>();
     }
     template <typename T> void add() {
         factories.insert(QString::fromLatin1(T::staticMetaObject.className()),

@@ -49,13 +49,13 @@ public:
     static NavigationViewController* controllerWithNavigationForRoot(const FmRootElementPtr& root);
     // The controller of a sub-form, not shown yet: as classControllerForRoot, but a name that names no
     // class gives a plain form controller.
-    virtual FenmarchController* controllerForRoot(const FmRootElementPtr& root);
+    FenmarchController* controllerForRoot(const FmRootElementPtr& root) override;
 
     // ---- sub-forms (main thread) ----
     void displayViewControllerForRoot(const FmRootElementPtr& root) override;
     // By presentation mode: 0 pushed, 1 popover, 2 popover around a navigation stack, 3 to 5 modal in a
     // navigation stack with a Close button (form sheet, full screen, page sheet); others nothing.
-    virtual void displayViewController(ViewController* controller, qint32 presentationMode);
+    void displayViewController(ViewController* controller, qint32 presentationMode) override;
     // A navigation stack is presented modally; anything else is pushed on this controller's stack, or
     // presented modally in a new stack when there is none.
     virtual void displayViewController(ViewController* controller);
@@ -66,7 +66,7 @@ public:
     Q_INVOKABLE virtual void dismissModalViewController();
     // Closes this controller as a sub-form: its popover, else a pop from its stack, else its modal
     // presentation. Any thread: it runs on the main thread and waits for it.
-    void popToPreviousRootElement();
+    void popToPreviousRootElement() override;
     virtual void popToPreviousRootElementOnMainThread();
     // The table shows a value changed in the sub-form at once.
     void popoverControllerDidDismissPopover(TrevanePopoverController* popover) override;
@@ -119,7 +119,7 @@ public:
 
     // Run at the end of viewWillDisappear.
     std::function<void()> willDisappearCallback;
-    void setWillDisappearCallback(std::function<void()> callback) {
+    void setWillDisappearCallback(std::function<void()> callback) override {
         willDisappearCallback = std::move(callback);
     }
 

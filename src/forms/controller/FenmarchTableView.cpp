@@ -133,6 +133,12 @@ void FenmarchTableView::deselectRowAtIndexPath(const FmIndexPath& indexPath, boo
     TableView::deselectRowAtIndexPath(IndexPath{indexPath.section, indexPath.row}, animated);
 }
 
+void FenmarchTableView::scrollToRowAtIndexPath(const FmIndexPath& indexPath,
+                                               FmTableViewProtocol::ScrollPosition position, bool animated) {
+    TableView::scrollToRowAtIndexPath(IndexPath{indexPath.section, indexPath.row},
+                                      static_cast<TableView::ScrollPosition>(position), animated);
+}
+
 TableViewCell* FenmarchTableView::cellForRowAtIndexPath(const FmIndexPath& indexPath) const {
     return TableView::cellForRowAtIndexPath(IndexPath{indexPath.section, indexPath.row});
 }

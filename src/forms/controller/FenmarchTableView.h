@@ -56,6 +56,12 @@ public:
     bool isEditing() const override { return TableView::isEditing(); }
     bool isGroupedStyle() const override { return style() == Style::Grouped; }
     double frameWidth() const override { return width(); }
+    void scrollToRowAtIndexPath(const FmIndexPath& indexPath, FmTableViewProtocol::ScrollPosition position,
+                                bool animated) override;
+    void setUserInteractionEnabled(bool enabled) override { TableView::setUserInteractionEnabled(enabled); }
+    void setScrollEnabled(bool enabled) override { TableView::setScrollEnabled(enabled); }
+    using TableView::scrollToRowAtIndexPath;
+    using ScrollPosition = TableView::ScrollPosition;
 
 signals:
     // The table left the screen (its window or a container hid it).

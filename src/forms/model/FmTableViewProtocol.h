@@ -4,11 +4,15 @@
 
 #include <QString>
 
+class FmElement;
 class TableViewCell;
 
 // What a form row asks of the table that shows it; the form's table view implements it. Main thread.
 class FmTableViewProtocol {
 public:
+    // Where a row ends up when the table scrolls to it.
+    enum class ScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
+
     virtual ~FmTableViewProtocol() = default;
 
     // A cell waiting for reuse under that identifier, or null.
@@ -19,4 +23,18 @@ public:
     virtual bool isEditing() const = 0;
     virtual bool isGroupedStyle() const = 0;
     virtual double frameWidth() const = 0;
+
+    // Row selection and scrolling, as a tap or the keyboard's previous and next need them.
+    virtual void selectRowAtIndexPath(const FmIndexPath& indexPath, bool animated) = 0;
+    virtual void deselectRowAtIndexPath(const FmIndexPath& indexPath, bool animated) = 0;
+    virtual void scrollToRowAtIndexPath(const FmIndexPath& indexPath, ScrollPosition position,
+                                        bool animated) = 0;
+    // A choice list stops taking taps while it closes; a date sub-form does not scroll.
+    virtual void setUserInteractionEnabled(bool enabled) = 0;
+    virtual void setScrollEnabled(bool enabled) = 0;
+    // Refills every loaded cell from its row.
+    virtual void reloadData() = 0;
+
+    // The row's cell when the row is visible and loaded, else null.
+    virtual TableViewCell* cellForElement(const FmElement& element) const;
 };

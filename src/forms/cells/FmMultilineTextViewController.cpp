@@ -1,0 +1,162 @@
+#include "forms/cells/FmMultilineTextViewController.h"
+
+#include "core/strings/LocalizedStrings.h"
+#include "forms/elements/FenmarchEntryElementDelegate.h"
+#include "forms/elements/FmMultilineElement.h"
+#include "platform/Device.h"
+#include "platform/ui/CapitalsKeyFilter.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+
+namespace {
+
+// A text view whose content can keep clear of something covering its bottom.
+class InsetTextView : public QPlainTextEdit {
+public:
+    void setBottomInset(int inset) { setViewportMargins(0, 0, 0, inset); }
+    int bottomInset() const { return viewportMargins().bottom(); }
+};
+
+} // namespace
+
+FmMultilineTextViewController::FmMultilineTextViewController(const QString& title, QObject* parent)
+    : ViewController(parent), textView_(new InsetTextView) {
+    setTitle(title.isEmpty() ? LocalizedStrings::getLocalizedString(QStringLiteral("Note")) : title);
+    QFont font = textView_->font();
+    font.setPointSizeF(18);
+    textView_->setFont(font);
+    textView_->setAccessibleName(this->title());
+    textView_->installEventFilter(this);
+    connect(textView_, &QPlainTextEdit::textChanged, this, [this] { textViewDidChange(); });
+}
+
+FmMultilineTextViewController::~FmMultilineTextViewController() {
+    // Never made the view: nobody else owns it. As the view, it went (or goes) with the view.
+    if (!isViewLoaded())
+        delete textView_.data();
+}
+
+void FmMultilineTextViewController::loadView() {
+    setView(textView_);
+}
+
+void FmMultilineTextViewController::takeTextAndTraitsFrom(const FmMultilineElement& element) {
+    restoring_ = true;
+    textView_->setPlainText(element.textValue());
+    restoring_ = false;
+    lastText_ = textView_->toPlainText();
+    Qt::InputMethodHints hints = Qt::ImhMultiLine;
+    if (element.autocapitalizationType == FmEntryElement::CapitalizeNone)
+        hints |= Qt::ImhNoAutoUppercase;
+    if (element.autocorrectionType == 1 || element.secureTextEntry)
+        hints |= Qt::ImhNoPredictiveText;
+    if (element.secureTextEntry)
+        hints |= Qt::ImhSensitiveData;
+    textView_->setInputMethodHints(hints);
+    if (element.autocapitalizationType == FmEntryElement::CapitalizeAll)
+        CapitalsKeyFilter::install(textView_);
+    textView_->setReadOnly(!element.isEnabled());
+    textView_->setAccessibleName(element.caption().isEmpty() ? title() : element.caption());
+}
+
+void FmMultilineTextViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    viewOnScreen_ = true;
+    textView_->setFocus(Qt::OtherFocusReason);
+}
+
+void FmMultilineTextViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    viewOnScreen_ = true;
+    if (!textView_->hasFocus())
+        textView_->setFocus(Qt::OtherFocusReason);
+}
+
+void FmMultilineTextViewController::viewWillDisappear(bool animated) {
+    viewOnScreen_ = false;
+    ViewController::viewWillDisappear(animated);
+    if (willDisappearCallback)
+        willDisappearCallback();
+}
+
+void FmMultilineTextViewController::setResizeWhenKeyboardPresented(bool resize) {
+    if (resize == resizeWhenKeyboardPresented_)
+        return;
+    resizeWhenKeyboardPresented_ = resize;
+    for (const QMetaObject::Connection& connection : std::as_const(keyboardConnections_))
+        disconnect(connection);
+    keyboardConnections_.clear();
+    if (!resize)
+        return;
+    SoftKeyboard* keyboard = &SoftKeyboard::shared();
+    keyboardConnections_
+        << connect(keyboard, &SoftKeyboard::keyboardWillShow, this,
+                   [this](const KeyboardNotification& note) { resizeForKeyboard(note, true); })
+        << connect(keyboard, &SoftKeyboard::keyboardWillHide, this,
+                   [this](const KeyboardNotification& note) { resizeForKeyboard(note, false); });
+}
+
+void FmMultilineTextViewController::resizeForKeyboard(const KeyboardNotification& notification,
+                                                      bool willShow) {
+    if (Device::isPad() || !viewOnScreen_ || willShow == keyboardVisible_)
+        return;
+    keyboardVisible_ = willShow;
+    static_cast<InsetTextView*>(textView_.data())
+        ->setBottomInset(willShow ? qRound(notification.frameEnd.height()) : 0);
+}
+
+int FmMultilineTextViewController::bottomInset() const {
+    return textView_ ? static_cast<const InsetTextView*>(textView_.data())->bottomInset() : 0;
+}
+
+QSizeF FmMultilineTextViewController::getPopupSize() const {
+    return entryElement ? entryElement->popupSize() : QSizeF(320, 360);
+}
+
+void FmMultilineTextViewController::textViewDidChange() {
+    if (restoring_ || !entryElement)
+        return;
+    const QString text = textView_->toPlainText();
+    if (text == lastText_)
+        return;
+    FenmarchEntryElementDelegate* delegate = entryElement->delegate();
+    if (delegate) {
+        // The change as a range of the old text and its replacement; a refused one is taken back.
+        qsizetype head = 0;
+        while (head < lastText_.size() && head < text.size() && lastText_[head] == text[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < lastText_.size() - head && tail < text.size() - head &&
+               lastText_[lastText_.size() - 1 - tail] == text[text.size() - 1 - tail])
+            ++tail;
+        if (!delegate
+                 ->FmEntryShouldChangeCharactersInRange(head, lastText_.size() - head - tail,
+                                                        text.mid(head, text.size() - head - tail),
+                                                        *entryElement, entryCell)
+                 .value_or(true)) {
+            restoring_ = true;
+            textView_->setPlainText(lastText_);
+            textView_->moveCursor(QTextCursor::End);
+            restoring_ = false;
+            return;
+        }
+    }
+    lastText_ = text;
+    entryElement->setTextValue(text);
+    if (delegate)
+        delegate->FmEntryEditingChangedForElement(*entryElement, entryCell);
+}
+
+bool FmMultilineTextViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == textView_ && entryElement) {
+        if (event->type() == QEvent::FocusIn) {
+            if (FenmarchEntryElementDelegate* delegate = entryElement->delegate())
+                delegate->FmEntryDidBeginEditingElement(*entryElement, entryCell);
+        } else if (event->type() == QEvent::FocusOut) {
+            entryElement->setTextValue(textView_->toPlainText());
+            entryElement->handleEditingChanged(entryCell);
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
