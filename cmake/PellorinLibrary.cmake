@@ -3,13 +3,15 @@ function(pellorin_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# Qt and the standard library are parsed once per build, not once per file: every library and program
-# shares the header precompiled for pellorin_platform, every test program the one of pellorin_test_pch
-# (the same plus GoogleTest). Sharing works because all of them compile with the same flags and define
-# at least the macros the host target defined, with the same values; GCC refuses a mismatched header
-# loudly (-Winvalid-pch, an error here). -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns all of this off,
-# e.g. to check that every file includes what it uses.
+# With PELLORIN_PRECOMPILED_HEADERS, Qt and the standard library are parsed once per build, not once per
+# batch: every library and program shares the header precompiled for pellorin_platform, every test program
+# the one of pellorin_test_pch (the same plus GoogleTest). Sharing works because all of them compile with
+# the same flags and define at least the macros the host target defined, with the same values; GCC refuses
+# a mismatched header loudly (-Winvalid-pch, an error here).
 function(pellorin_precompiled_headers target host header)
+    if(NOT PELLORIN_PRECOMPILED_HEADERS)
+        return()
+    endif()
     if(target STREQUAL host)
         target_precompile_headers(${target} PRIVATE ${header})
     else()
