@@ -136,6 +136,10 @@ protected:
 TEST_F(BridgeRoadTest, addsABridgeLogsOnAndOpensTheSavedWindowsMachines) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return topTitle() == QStringLiteral("Bridges"); }, kWait))
         << topTitle().toStdString();
+    for (const char* name : {"Add", "Edit", "Delete", "Refresh", "Help", "Settings", "Expand or Collapse"})
+        EXPECT_NE(AccessibleTree::find(window.get(), QString::fromLatin1(name), QAccessible::Button), nullptr)
+            << name << " among "
+            << AccessibleTree::names(window.get(), QAccessible::Button).join(", ").toStdString();
     addBridgeThroughForm(QStringLiteral("s3cret"));
 
     ASSERT_TRUE(QTest::qWaitFor(

@@ -3,6 +3,7 @@
 #include "core/bridge/BridgePassword.h"
 #include "forms/bridges/BridgeDetailViewController.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "shell/rows/RowViewContoller.h"
 
 namespace {
 
@@ -153,6 +154,27 @@ TEST_F(BridgeListTest, addOpensTheBridgeFormOnANewRecordWithEmptyTexts) {
     for (const char* caption : {"Bridge Server", "Port", "Timeout", "User", "Password"})
         EXPECT_NE(field(form, QString::fromLatin1(caption)), nullptr) << caption;
     EXPECT_EQ(field(form, QStringLiteral("Password"))->echoMode(), QLineEdit::Password);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BridgeListTest, expandSwitchesBetweenTilesAndTheColumnGridAndRefreshRereadsTheStore) {
+    openBridges();
+    savedBridge(QStringLiteral("bridge.local"));
+    host->changeRowViewController(QStringLiteral("GenericRowViewController"));
+
+    list->expandcollapse(nullptr);
+    EXPECT_TRUE(host->rowViewContoller()->inherits("ModelColumnsRowViewController"));
+    list->expandcollapse(nullptr);
+    EXPECT_TRUE(host->rowViewContoller()->inherits("GenericRowViewController"));
+
+    BridgePtr other = Bridge::Add();
+    other->setServer(QStringLiteral("other.local"));
+    ASSERT_TRUE(other->Save());
+    list->refresh(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rows.size() == 2; }, 5000));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "framework/data/GridViewControllerProtocol.h"
 #include "platform/AlertView.h"
 #include "shell/controllers/MainCollectionViewController.h"
+#include "shell/rows/RowViewContoller.h"
 
 #include <QPointer>
 
@@ -196,6 +197,23 @@ void BridgeDataController::confirmDelete() {
             if (MainCollectionViewController* screen = self->screenController())
                 screen->refreshView();
     });
+}
+
+void BridgeDataController::refresh(QObject* button) {
+    Q_UNUSED(button);
+    if (MainCollectionViewController* screen = screenController())
+        screen->refreshView();
+}
+
+void BridgeDataController::expandcollapseTouched(QObject* button) {
+    Q_UNUSED(button);
+    MainCollectionViewController* screen = screenController();
+    const ScreenDataPtr definition = screen ? screen->screen() : nullptr;
+    if (!definition || definition->alternateRowView.isEmpty())
+        return;
+    const RowViewContoller* rows = screen->rowViewContoller();
+    const bool showsFirst = rows && rows->inherits(definition->rowView.toLatin1().constData());
+    screen->changeRowViewController(showsFirst ? definition->alternateRowView : definition->rowView);
 }
 
 // ---- log-on ----

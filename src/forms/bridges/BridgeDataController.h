@@ -41,6 +41,10 @@ public:
     Q_INVOKABLE void addTouched(QObject* button);
     Q_INVOKABLE void editTouched(QObject* button);
     Q_INVOKABLE void removeTouched(QObject* button);
+    // The refresh button: the list read again from the store.
+    Q_INVOKABLE void refresh(QObject* button);
+    // The expand button: tiles and the column grid in turn.
+    Q_INVOKABLE void expandcollapseTouched(QObject* button);
 
     // ---- log-on ----
     // Version check and authentication; on success the product screen opens.
