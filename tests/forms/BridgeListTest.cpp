@@ -80,6 +80,12 @@ TEST_F(BridgeListTest, searchMatchesTheHostIgnoringCaseButNotTheUser) {
     list->searchData(QStringLiteral("zeta"));
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(list->rows.size(), 2);
+
+    // The search bar's text reaches the list; clearing it shows every bridge again.
+    host->searchBarTextDidChange(QStringLiteral("Beta"));
+    EXPECT_EQ(host->numberOfItems(host->collectionView()), 1);
+    host->searchBarTextDidChange(QString());
+    EXPECT_EQ(host->numberOfItems(host->collectionView()), 2);
 }
 
 TEST_F(BridgeListTest, columnsShowTheBridgeAndABridgeWithoutSslFlagReadsNoUntilEditedToFalse) {

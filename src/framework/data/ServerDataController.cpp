@@ -31,6 +31,6 @@ bool ServerDataController::deleteRow() {
     const ServerPtr server = getRowData(grid->selectedIndex()).value<ServerPtr>();
     if (!server)
         return false;
-    Server::Delete(server);
-    return true;
+    // A failed save has shown its alert; the list is not reloaded as if it had worked.
+    return Server::Delete(server);
 }

@@ -18,7 +18,7 @@ public:
     Q_INVOKABLE virtual void getToken(const QVariant& record);
     // Performs the definition's transition; the new screen is built under a link to the selected row.
     Q_INVOKABLE void gotoNextScreen();
-    // Deletes the selected saved server and saves the store.
+    // Deletes the selected saved server and saves the store; false when nothing was deleted.
     Q_INVOKABLE virtual bool deleteRow();
 
 private:
