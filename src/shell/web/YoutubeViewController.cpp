@@ -42,7 +42,7 @@ void YoutubeViewController::setupWebview() {
     setView(web);
 
     // The list of videos comes from the web site: only a web address may leave the app.
-    const QUrl address(videoUrl, QUrl::StrictMode);
+    const QUrl address(videoUrl.trimmed());
     QString message;
     QString link;
     if (DesktopOpener::isWebAddress(address) && DesktopOpener::openWebAddress(address)) {
