@@ -132,6 +132,29 @@ TEST_F(FilePreviewTest, showsTextPagesImagesAndPdfDocumentsInTheApp) {
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
 
+// The application's own files (the user guide among them) are previewed from its resources.
+TEST_F(FilePreviewTest, showsTheApplicationsOwnResources) {
+    BaseViewController* screen = openScreen();
+    VantelPreviewController* guide = VantelPreviewController::createPreviewController(
+        QUrl(QStringLiteral("qrc:/preview/user-guide.pdf")), screen);
+    EXPECT_EQ(navigation()->topViewController(), guide);
+    EXPECT_EQ(guide->kind(), FilePreviewKind::Pdf);
+    ASSERT_TRUE(contentLoaded(guide));
+    auto* pdf = qobject_cast<QPdfView*>(guide->contentView());
+    ASSERT_NE(pdf, nullptr);
+    ASSERT_NE(pdf->document(), nullptr);
+    EXPECT_EQ(pdf->document()->pageCount(), 1);
+    EXPECT_EQ(guide->title(), QStringLiteral("user-guide.pdf"));
+
+    VantelPreviewController* readme = VantelPreviewController::createPreviewController(
+        QUrl(QStringLiteral("qrc:/preview/readme.txt")), screen);
+    ASSERT_TRUE(contentLoaded(readme));
+    auto* text = qobject_cast<QPlainTextEdit*>(readme->contentView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Read me first.\n"));
+    EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
 // Other types go to the desktop's program; nothing is pushed, the screen keeps the preview.
 TEST_F(FilePreviewTest, otherTypesOpenWithTheDesktopProgram) {
     const QUrl archive =
