@@ -10,7 +10,6 @@
 #include "shell/controllers/BaseViewController.h"
 #include "shell/theme/Theme.h"
 #include "shell/web/CloudDocumentRetriever.h"
-#include "shell/web/ImagePreviewView.h"
 
 #include <QFileInfo>
 #include <QLabel>
