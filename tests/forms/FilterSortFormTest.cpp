@@ -167,6 +167,34 @@ TEST_F(FilterSortFormTest, aRefusedRowKeepsTheFormOpenWithItsChoices) {
     }
 }
 
+// Picks and typing stay in the form until Save: a form left with Back (phone) or Close (tablet) hands
+// nothing to the data controller and leaves the row as it was.
+TEST_F(FilterSortFormTest, aFormLeftWithoutSavingLeavesTheRowAsItWas) {
+    for (const Idiom& idiom : kIdioms) {
+        SCOPED_TRACE(idiom.name);
+        openEditorWindow(idiom.size, idiom.idiom);
+        auto filter = newFilter();
+        filter->Header = QStringLiteral("A");
+        filter->Value = QStringLiteral("1");
+        auto* form = openForm<FilterDetailViewController>(QVariant::fromValue(filter), 2);
+        ASSERT_NE(form, nullptr);
+        pick(form, 1, 2);
+        typeInto(form, 0, 3, QStringLiteral("2"));
+        EXPECT_EQ(shown(form, 1), QStringLiteral("B"));
+        const QPointer<FilterDetailViewController> guard(form);
+        if (isPhone()) {
+            ASSERT_TRUE(navigation()->popViewControllerAnimated(true));
+        } else {
+            ASSERT_NE(host->popupController->closeButton(), nullptr);
+            QTest::mouseClick(host->popupController->closeButton(), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+        EXPECT_TRUE(editor->saved.isEmpty());
+        EXPECT_EQ(filter->Header, QStringLiteral("A"));
+        EXPECT_EQ(filter->Value, QStringLiteral("1"));
+    }
+}
+
 // Opened by a screen without a grid behind it or with a data controller that cannot keep rows, the
 // forms still open, list only "None", log the missing operation and stay open on Save.
 TEST_F(FilterSortFormTest, withoutAGridOrASavingDataControllerTheFormsStayOpenAndSayWhy) {

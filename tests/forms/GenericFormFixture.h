@@ -7,6 +7,8 @@
 #include "forms/cells/FmEntryTableViewCell.h"
 #include "forms/controller/FenmarchController.h"
 #include "forms/controller/FenmarchTableView.h"
+#include "forms/elements/FmRadioElement.h"
+#include "forms/model/FmSection.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -84,6 +86,11 @@ protected:
             QTRY_COMPARE_WITH_TIMEOUT(navigation()->topViewController(), form, 5000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(!list || !list->popoverBeingPresented(), 5000);
+        // Back on the form, the row shows the picked item.
+        const auto choice = std::dynamic_pointer_cast<FmRadioElement>(
+            form->root()->getVisibleSectionForIndex(0)->getVisibleElementForIndex(row));
+        ASSERT_TRUE(choice);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(form, row), choice->items().value(item).toString(), 5000);
     }
 
     // Replaces the entry row's text as a person types it.
