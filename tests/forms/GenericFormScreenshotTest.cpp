@@ -122,7 +122,7 @@ TEST_F(GenericFormScreenshotTest, writesARowDetailWithAWrappedValueInBothIdioms)
     ResponseColumns columns;
     auto row = std::make_shared<ResponseRow>();
     const QList<std::pair<QString, QVariant>> values{
-        {QStringLiteral("Job"), QStringLiteral("Nightly ledger copy")},
+        {QStringLiteral("Job"), QStringLiteral("Nightly copy of the ledger to reports")},
         {QStringLiteral("Owner"), QStringLiteral("  finance\t")},
         {QStringLiteral("Last run"), QStringLiteral("2026-12-14 02:00")},
         {QStringLiteral("Steps"), 4},
