@@ -3,6 +3,8 @@
 #include "core/bridge/BridgePassword.h"
 #include "core/crypto/CryptoHelper.h"
 #include "shell/menus/VerticalMenuViewController.h"
+#include "shell/web/UlmoraWebViewController.h"
+#include "shell/web/YoutubeViewController.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -83,8 +85,15 @@ TEST_F(BridgeListExtrasTest, theHelpAndSettingsMenusOfferTheirItems) {
     EXPECT_EQ(texts(help), (QStringList{"Quick Start", "User Guide"}));
     EXPECT_EQ(help->menuBar(), host);
     choose(help, 0);
-    ASSERT_EQ(browser.opened.size(), 1);
-    EXPECT_TRUE(browser.opened[0].toString().endsWith(QStringLiteral("Products/Pellorin/QuickStart.aspx")));
+    UlmoraWebViewController* page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (page = qobject_cast<UlmoraWebViewController*>(navigation()->topViewController())) !=
+                   nullptr;
+        },
+        5000));
+    EXPECT_TRUE(page->URL.toString().endsWith(QStringLiteral("Products/Pellorin/QuickStart.aspx")));
+    navigation()->popViewControllerAnimated(false);
 
     list->settings(nullptr);
     VerticalMenuViewController* settings = shownMenu();
@@ -108,9 +117,17 @@ TEST_F(BridgeListExtrasTest, theVideoMenuListsTheFetchedVideosElseTheBuiltInOnes
     EXPECT_EQ(texts(fetched), (QStringList{"First steps", "Grids"}));
 
     choose(fetched, 1);
+    YoutubeViewController* video = nullptr;
     EXPECT_TRUE(browser.opened.isEmpty()) << "not at once, once the menu has closed";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.opened.isEmpty(); }, 5000));
-    EXPECT_EQ(browser.opened[0], QUrl(QStringLiteral("https://videos.example/2")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            video = host->popupController
+                        ? qobject_cast<YoutubeViewController*>(host->popupController->viewController())
+                        : nullptr;
+            return video != nullptr;
+        },
+        5000));
+    EXPECT_EQ(video->videoUrl, QStringLiteral("https://videos.example/2"));
 }
 
 TEST_F(BridgeListExtrasTest, withoutSamplesTheImportSaysSoAndStoresNothing) {

@@ -3,12 +3,16 @@
 
 #include "core/app/VantelAppDelegate.h"
 #include "platform/Dispatch.h"
+#include "platform/NavigationController.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/menus/VerticalMenuViewController.h"
+#include "shell/popover/TrevanePopoverController.h"
 #include "shell/theme/ThemeColors.h"
+#include "shell/web/UlmoraWebViewController.h"
+#include "shell/web/VantelPreviewController.h"
+#include "shell/web/YoutubeViewController.h"
 
-#include <QDebug>
-#include <QDesktopServices>
+#include <QFile>
 #include <QPointer>
 #include <QUrl>
 
@@ -21,12 +25,7 @@ const QString kItemImage = QStringLiteral("newitem");
 const QString kQuickStartPage = QStringLiteral("Products/Pellorin/QuickStart.aspx");
 const QString kPreferencesForm = QStringLiteral("PreferencesDetailViewController");
 const QString kLocalFileBrowser = QStringLiteral("SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID");
-
-// Pages and videos open in the desktop's browser: there is no web engine in the application.
-void openInBrowser(const QString& address) {
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        qWarning().noquote() << "Could not open" << address;
-}
+const QString kUserGuide = QStringLiteral(":/PellorinUserGuide.pdf");
 
 } // namespace
 
@@ -93,18 +92,29 @@ void BridgeDataController::videoTouched(QObject* button) {
 
 void BridgeDataController::quickstartTouched(QObject* button) {
     Q_UNUSED(button);
-    showUrl(VantelAppDelegate::getUrl(kQuickStartPage), QString());
+    if (MainCollectionViewController* screen = screenController())
+        if (NavigationController* navigation = screen->navigationController())
+            navigation->pushViewController(
+                new UlmoraWebViewController(VantelAppDelegate::getUrl(kQuickStartPage)), true);
 }
 
 void BridgeDataController::showUrl(const QString& address, const QString& title) {
     Q_UNUSED(title);
-    openInBrowser(address);
+    if (MainCollectionViewController* screen = screenController())
+        if (NavigationController* navigation = screen->navigationController())
+            navigation->pushViewController(new UlmoraWebViewController(address), true);
 }
 
 void BridgeDataController::showLocalHelp() {
-    if (MainCollectionViewController* screen = screenController())
-        screen->dismissPopup();
-    VantelAppDelegate::openHelp();
+    MainCollectionViewController* screen = screenController();
+    if (!screen)
+        return;
+    screen->dismissPopup();
+    // A build without the guide in its resources opens the one on the product site.
+    if (QFile::exists(kUserGuide))
+        VantelPreviewController::createPreviewController(QUrl(QStringLiteral("qrc") + kUserGuide), screen);
+    else
+        VantelAppDelegate::openHelp();
 }
 
 void BridgeDataController::showVideo(const QString& address) {
@@ -116,7 +126,13 @@ void BridgeDataController::showVideo(const QString& address) {
 }
 
 void BridgeDataController::showpopupAfterDely(const QString& address) {
-    openInBrowser(address);
+    MainCollectionViewController* screen = screenController();
+    if (!screen)
+        return;
+    const QSizeF size = YoutubeViewController::getHDSize();
+    screen->showPopupController(new YoutubeViewController(address, QStringLiteral("Pellorin"), size),
+                                QSizeF(size.width() + 20, size.height() + 51),
+                                TrevanePopoverController::ArrowNone, nullptr, true);
 }
 
 QList<MenuItemPtr> BridgeDataController::linkVideos() {
