@@ -30,7 +30,8 @@ QString md5(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-class BridgeRoadTest : public ::testing::Test {
+// Run in a tablet-sized window (forms in popovers) and a phone-sized one (forms pushed).
+class BridgeRoadTest : public ::testing::TestWithParam<QSize> {
 protected:
     void SetUp() override {
         UserDefaults::standard().resetForTesting();
@@ -57,7 +58,7 @@ protected:
         delegate->setLaunchPause(0);
         delegate->setVideoFetchForTesting([](const QString&, std::function<void(const QVariant&)>) {});
         window = std::make_unique<MainWindow>();
-        window->resize(1024, 768);
+        window->resize(GetParam());
         ASSERT_TRUE(launchApplication(*delegateBase, *window));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -133,7 +134,7 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(BridgeRoadTest, addsABridgeLogsOnAndOpensTheSavedWindowsMachines) {
+TEST_P(BridgeRoadTest, addsABridgeLogsOnAndOpensTheSavedWindowsMachines) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return topTitle() == QStringLiteral("Bridges"); }, kWait))
         << topTitle().toStdString();
     for (const char* name : {"Add", "Edit", "Delete", "Refresh", "Help", "Settings", "Expand or Collapse"})
@@ -167,7 +168,7 @@ TEST_F(BridgeRoadTest, addsABridgeLogsOnAndOpensTheSavedWindowsMachines) {
               (QJsonArray{"admin", md5(QStringLiteral("s3cret"))}));
 }
 
-TEST_F(BridgeRoadTest, aWrongPasswordShowsTheBridgesMessageAndStaysOnTheList) {
+TEST_P(BridgeRoadTest, aWrongPasswordShowsTheBridgesMessageAndStaysOnTheList) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return topTitle() == QStringLiteral("Bridges"); }, kWait));
     addBridgeThroughForm(QStringLiteral("wrong"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Bridge::Count() == 1; }, kWait));
@@ -184,5 +185,10 @@ TEST_F(BridgeRoadTest, aWrongPasswordShowsTheBridgesMessageAndStaysOnTheList) {
     EXPECT_EQ(topTitle(), QStringLiteral("Bridges"));
     EXPECT_TRUE(BridgeCaller::Token().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, BridgeRoadTest, ::testing::Values(QSize(1024, 768), QSize(390, 700)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return info.param.width() >= 768 ? std::string("Tablet") : std::string("Phone");
+                         });
 
 } // namespace
