@@ -76,7 +76,6 @@ public:
     bool isTileRowView() const override;
     QObject* bridgeDelegate() override { return this; }
     QString navigationTitle() const override { return title(); }
-    using BaseViewController::isButtonInTopBar;
     bool isButtonInTopBar(QObject* button) const override;
     void dismissPopup() override;
     void popFromNavigation() override;
