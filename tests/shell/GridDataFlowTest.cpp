@@ -1,6 +1,7 @@
 #include "DetailFormFixture.h"
 #include "GridScreenFixture.h"
 #include "platform/ui/NavigationViewController.h"
+#include "shell/controllers/ListSelectViewController.h"
 #include "shell/menus/VerticalMenuViewController.h"
 #include "shell/popover/SimplePopupViewController.h"
 #include "shell/popover/TrevanePopoverController.h"
@@ -33,6 +34,20 @@ protected:
             screen->dataController = QStringLiteral("FilterDataController");
             screen->rowView = QStringLiteral("GenericOrderableRowViewController");
             screen->buttonBits = buttons({1, 2, 3, 4, 7});
+            return screen;
+        });
+        definitions.insert(QStringLiteral("SCREEN_QUERY_RESULT"), [] {
+            auto screen = std::make_shared<BridgeScreenData>();
+            screen->id = QStringLiteral("SCREEN_QUERY_RESULT");
+            screen->dataController = QStringLiteral("QueryResultDataController");
+            screen->rowView = QStringLiteral("ColumnsRowViewController");
+            return screen;
+        });
+        definitions.insert(QStringLiteral("SCREEN_LIST_SELECT"), [] {
+            auto screen = std::make_shared<ScreenData>();
+            screen->id = QStringLiteral("SCREEN_LIST_SELECT");
+            screen->dataController = QStringLiteral("ListSelectDataController");
+            screen->rowView = QStringLiteral("ListSelectRowViewController");
             return screen;
         });
         definitions.insert(QStringLiteral("SCREEN_TILES"), [] {
@@ -142,6 +157,49 @@ TEST_F(GridDataFlowTest, rowDetailIsTitledByTheKeyFieldAndPushedOnATablet) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->root(), "4 columns, 4 cells");
     EXPECT_EQ(form->callingViewController, grid);
+}
+
+TEST_F(GridDataFlowTest, queryResultShowsAHandedOverReplyWithItsTablePickerAndAsksNothing) {
+    MainCollectionViewController* list = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    secondTable = true;
+    auto handed = std::make_shared<MatrixResponse>();
+    ASSERT_TRUE(handed->FromDictionary(reply(QJsonObject())));
+    list->dataController->extraData = QVariant::fromValue(handed);
+    const qsizetype sent = bridge.requests().size();
+
+    list->showScreen(QStringLiteral("SCREEN_QUERY_RESULT"), QStringLiteral("Menu"));
+    auto* result =
+        qobject_cast<MainCollectionViewController*>(window->navigationController()->topViewController());
+    ASSERT_NE(result, nullptr);
+    ASSERT_NE(result, list);
+    EXPECT_EQ(rowsShown(result), 5);
+    ASSERT_NE(result->pickerView(), nullptr);
+    EXPECT_EQ(result->pickerView()->numberOfItems(), 2);
+    result->pickerView()->chooseItem(1);
+    EXPECT_EQ(rowsShown(result), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bridge.requests().size(), sent);
+}
+
+TEST_F(GridDataFlowTest, pickListHandsOverTheChosenTileAndItsPlaceAlsoWhenSearched) {
+    open(QStringLiteral("SCREEN_TABLES"), kPhone);
+    QList<std::pair<QString, qint64>> chosen;
+    auto* picker = new ListSelectViewController({"Save CSV", "Save PDF", "Mail CSV", "Mail PDF"},
+                                                [&chosen](const QVariant& row, qint64 index) {
+                                                    chosen.append({row.value<GMGridDataPtr>()->Menu, index});
+                                                });
+    picker->setScreen(std::static_pointer_cast<ScreenData>(definitions.value("SCREEN_LIST_SELECT")()));
+    picker->image = QStringLiteral("export");
+    window->navigationController()->pushViewController(picker, false);
+    QTRY_COMPARE_WITH_TIMEOUT(rowsShown(picker), 4, 5000);
+
+    picker->searchBar()->setText(QStringLiteral("mail"));
+    ASSERT_EQ(rowsShown(picker), 2);
+    picker->selectRow(1);
+    picker->tapOnDisclosure(1);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first().first, "Mail PDF");
+    EXPECT_EQ(chosen.first().second, 3);
 }
 
 } // namespace
