@@ -27,6 +27,8 @@ TEST(TableSearchTest, rowMatchesWhenATextOrNumberCellContainsTheTextIgnoringCase
         {QStringLiteral("CUSTOMERS"), QStringLiteral("stom"), true},
         {QStringLiteral("Ärger"), QStringLiteral("arg"), true},
         {QStringLiteral("cafe"), QStringLiteral("CAFÉ"), true},
+        {QStringLiteral("Cafe\u0301 noir"), QStringLiteral("café"), true},
+        {QStringLiteral("\uFB01nal"), QStringLiteral("FI"), true},
         {1234, QStringLiteral("23"), true},
         {12.5, QStringLiteral("2.5"), true},
         {1234, QStringLiteral("5"), false},

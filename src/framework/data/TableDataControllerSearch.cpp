@@ -3,11 +3,12 @@
 #include "framework/data/TableDataController.h"
 
 #include <QMetaType>
+#include <vector>
 
 namespace {
 
-// Lower case without accents: "Ärger" and "arger" fold alike.
-QString fold(const QString& text) {
+// Lower case without accents, the slow way: "Ärger" and "arger" fold alike.
+QString foldSlowly(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
@@ -19,6 +20,46 @@ QString fold(const QString& text) {
         folded.append(c);
     }
     return folded.toCaseFolded();
+}
+
+// The fold of every single UTF-16 unit, worked out once: a search reads every cell of every row on each
+// keystroke, and normalizing each cell would take half a second for 100,000 rows.
+class FoldTable {
+public:
+    static constexpr char16_t Drop = 0;         // a combining mark: folded away
+    static constexpr char16_t Complex = 0xFFFF; // folds to more than one unit, or a surrogate
+
+    FoldTable() : units_(0x10000) {
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const QChar c(static_cast<char16_t>(u));
+            if (c.isSurrogate() || u == Complex) {
+                units_[u] = Complex;
+                continue;
+            }
+            const QString folded = foldSlowly(QString(c));
+            units_[u] = folded.isEmpty() ? Drop : folded.size() == 1 ? folded.at(0).unicode() : Complex;
+        }
+    }
+    char16_t operator[](char16_t unit) const { return units_[unit]; }
+
+private:
+    std::vector<char16_t> units_;
+};
+
+QString fold(const QString& text) {
+    static const FoldTable table;
+    QString folded(text.size(), Qt::Uninitialized);
+    qsizetype length = 0;
+    QChar* out = folded.data();
+    for (const QChar c : text) {
+        const char16_t unit = table[c.unicode()];
+        if (unit == FoldTable::Complex)
+            return foldSlowly(text);
+        if (unit != FoldTable::Drop)
+            out[length++] = QChar(unit);
+    }
+    folded.truncate(length);
+    return folded;
 }
 
 // The text a cell is searched by: a string as it is, a number in decimal; null for anything else.
