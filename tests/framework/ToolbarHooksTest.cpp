@@ -1,5 +1,7 @@
 #include "GridDouble.h"
 #include "GridDoubleRows.h"
+#include "core/app/AppDelegateRegistry.h"
+#include "core/app/PellorinAppDelegate.h"
 #include "framework/data/TableDataController.h"
 #include "framework/screens/BridgeScreenData.h"
 #include "platform/RecordingAlertPresenter.h"
@@ -211,6 +213,19 @@ TEST_F(ToolbarHooksTest, refreshAndQueryRecordNoButton) {
     ASSERT_EQ(grid.segues.size(), 1);
     EXPECT_EQ(grid.segues.first().first, "QUERY_STUDIO");
     EXPECT_EQ(grid.segues.first().second, &grid);
+}
+
+TEST_F(ToolbarHooksTest, shareOpensTheExportMenuOfThisList) {
+    PellorinAppDelegate delegate;
+    QList<QObject*> shared;
+    AppDelegateRegistry::setShareMenuFactory([&shared](QObject* dataController) {
+        shared.append(dataController);
+        return AppDelegateRegistry::ShareMenu{};
+    });
+    list.share(nullptr);
+    AppDelegateRegistry::resetForTesting();
+    EXPECT_EQ(list.lastClickedButton, 40u);
+    EXPECT_EQ(shared, QList<QObject*>{&list});
 }
 
 } // namespace
