@@ -6,10 +6,18 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-QString quoted(const QString& text) {
-    QString clean = text;
-    clean.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return QLatin1Char('"') + clean + QLatin1Char('"');
+// Appended in place: a large result has millions of cells, and a temporary per cell costs more than
+// the writing.
+void appendQuoted(QString& out, const QString& text) {
+    out += QLatin1Char('"');
+    const qsizetype start = out.size();
+    out += text;
+    QChar* written = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (written[i] == QLatin1Char('"'))
+            written[i] = QLatin1Char('\'');
+    }
+    out += QLatin1Char('"');
 }
 
 // A string as it is, a number in decimal form; null and anything else write nothing.
@@ -46,6 +54,11 @@ QString ResultCsv::text(const MatrixResponsePtr& reply) {
     QString out;
     if (!reply)
         return out;
+    // One allocation up front for the usual cell size: the text of a large result runs to many megabytes.
+    qsizetype cells = 0;
+    for (const ResponseTablePtr& table : reply->Tables)
+        cells += table ? table->Rows.size() * (table->Columns.size() + 1) : 0;
+    out.reserve(cells * 16);
     for (const ResponseTablePtr& table : reply->Tables) {
         if (!table || table->Rows.isEmpty())
             continue;
@@ -68,7 +81,7 @@ QString ResultCsv::text(const MatrixResponsePtr& reply) {
             if (!first)
                 out += QLatin1Char(',');
             first = false;
-            out += quoted(table->Columns.at(i).Header);
+            appendQuoted(out, table->Columns.at(i).Header);
         }
         out += kLineEnd;
         for (const ResponseRowPtr& row : table->Rows) {
@@ -81,9 +94,17 @@ QString ResultCsv::text(const MatrixResponsePtr& reply) {
                 if (!first)
                     out += QLatin1Char(',');
                 first = false;
-                const QString text = cellText(row->Columns.at(k).Value);
+                const QVariant& value = row->Columns.at(k).Value;
+                if (value.metaType().id() == QMetaType::QString) {
+                    // The cell's own text, without a copy.
+                    const QString* text = static_cast<const QString*>(value.constData());
+                    if (!text->isEmpty())
+                        appendQuoted(out, *text);
+                    continue;
+                }
+                const QString text = cellText(value);
                 if (!text.isEmpty())
-                    out += quoted(text);
+                    appendQuoted(out, text);
             }
             out += kLineEnd;
         }
