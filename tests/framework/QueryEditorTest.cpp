@@ -215,6 +215,16 @@ TEST_F(QueryEditorTest, deleteRemovesTheFilterShownSelectedAlsoDuringASearch) {
     EXPECT_EQ(list.filters.size(), 2);
 }
 
+TEST_F(QueryEditorTest, draggedFiltersKeepTheirNewOrderInTheList) {
+    list.filters = {makeFilter("Name"), makeFilter("Size"), makeFilter("Owner")};
+    filterEditor.loadData(nullptr);
+    filterEditor.rows.move(2, 0); // what the orderable row view does on a drag
+    filterEditor.itemsReorderd();
+    filterEditor.loadData(nullptr); // the reload that follows
+    EXPECT_EQ(headers(filterEditor.rows), (QStringList{"Owner", "Name", "Size"}));
+    EXPECT_EQ(list.filters.first()->Header, "Owner");
+}
+
 TEST_F(QueryEditorTest, searchNarrowsTheSortsByHeader) {
     for (const char* header : {"Name", "Size", "Surname"}) {
         auto sort = std::make_shared<Sort>();

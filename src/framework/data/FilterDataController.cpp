@@ -99,6 +99,21 @@ bool FilterDataController::deleteRow() {
     return true;
 }
 
+void FilterDataController::itemsReorderd() {
+    QList<FilterPtr>* list = listFilters();
+    if (!list)
+        return;
+    QList<FilterPtr> ordered;
+    for (const QVariant& row : std::as_const(rows)) {
+        if (const FilterPtr record = row.value<FilterPtr>();
+            QueryEditorSupport::indexOfSame(*list, record) >= 0)
+            ordered.append(record);
+    }
+    // Only a reorder of the same records is taken over; anything else leaves the list alone.
+    if (ordered.size() == list->size())
+        *list = ordered;
+}
+
 void FilterDataController::searchTouched(QObject* button) {
     Q_UNUSED(button);
     QueryEditorSupport::apply(this);

@@ -105,6 +105,20 @@ bool SortDataController::deleteRow() {
     return true;
 }
 
+void SortDataController::itemsReorderd() {
+    QList<SortPtr>* list = listSorts();
+    if (!list)
+        return;
+    QList<SortPtr> ordered;
+    for (const QVariant& row : std::as_const(rows)) {
+        if (const SortPtr record = row.value<SortPtr>(); QueryEditorSupport::indexOfSame(*list, record) >= 0)
+            ordered.append(record);
+    }
+    // Only a reorder of the same records is taken over; anything else leaves the list alone.
+    if (ordered.size() == list->size())
+        *list = ordered;
+}
+
 void SortDataController::searchTouched(QObject* button) {
     Q_UNUSED(button);
     QueryEditorSupport::apply(this);

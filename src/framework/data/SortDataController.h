@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE bool saveRow(const QVariant& row);
     // Removes the sort the selection shows.
     Q_INVOKABLE bool deleteRow();
+    // The rows are the list's own array: a drag's new order is the order the list sends.
+    Q_INVOKABLE void itemsReorderd();
     void searchTouched(QObject* button) override;
     void searchData(const QString& text) override;
 
