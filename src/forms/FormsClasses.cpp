@@ -4,6 +4,7 @@
 #include "forms/controller/FenmarchWebController.h"
 #include "forms/detail/DirectoryDetailViewController.h"
 #include "forms/detail/FilterDetailViewController.h"
+#include "forms/detail/OrderingDetailViewController.h"
 #include "forms/detail/ResponseRowDetailViewController.h"
 #include "forms/detail/SortDetailViewController.h"
 
@@ -14,8 +15,14 @@ void registerForms() {
     registerFormClass<DirectoryDetailViewController>();
     registerFormClass<FilterDetailViewController>();
     registerFormClass<SortDetailViewController>();
+    registerFormClass<OrderingDetailViewController>();
     // Made from the root it builds for a grid's row, not through ShowDetail.
     ClassRegistry::registerClass<ResponseRowDetailViewController>();
+    DetailFormRegistry::setRowDetailRoot([](const QString& title, const ResponseColumns& columns,
+                                            const ResponseRowPtr& row, QObject* parentController) {
+        return QVariant::fromValue(ResponseRowDetailViewController::createResponseRowDetailWithTitle(
+            title, columns, row, qobject_cast<BaseViewController*>(parentController)));
+    });
     // Runs on the pool: the controller is made there, its view later on the main thread.
     DetailFormRegistry::setControllerForRoot([](const QVariant& root) -> BaseViewController* {
         return FenmarchController::classControllerForRoot(root.value<FmRootElementPtr>());

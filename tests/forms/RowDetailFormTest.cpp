@@ -172,4 +172,17 @@ TEST_F(RowDetailFormTest, isPushedInBothIdiomsAndDrawsTheWrappedValueWhole) {
     }
 }
 
+// The grid reaches the row detail only through the registry that the form toolkit fills.
+TEST_F(RowDetailFormTest, theRegistryMakesTheRowDetailForTheGrid) {
+    openWindow(kPad, Device::Idiom::Pad);
+    const auto [columns, row] = resultRow({{"ID", "Id", "N", 7}});
+    const QVariant root = DetailFormRegistry::rowDetailRoot(QStringLiteral("Order 7"), columns, row, host);
+    const auto form = root.value<FmRootElementPtr>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), QStringLiteral("Order 7"));
+    EXPECT_EQ(describeRows(form), QStringList{"Id = 7"});
+    std::unique_ptr<BaseViewController> controller(DetailFormRegistry::controllerForRoot(root));
+    EXPECT_TRUE(qobject_cast<ResponseRowDetailViewController*>(controller.get()));
+}
+
 } // namespace

@@ -1,23 +1,17 @@
 #include "forms/bridges/BridgeDataController.h"
 
 #include "core/bridge/BridgeCaller.h"
-#include "core/messages/AlertViewHelper.h"
 #include "core/messages/MessageHelper.h"
 #include "core/store/Bridge.h"
-#include "core/store/ManagedObjectContextHelper.h"
 #include "core/strings/LocalizedStrings.h"
-#include "core/utilities/SearchFold.h"
 #include "core/utilities/Util.h"
 #include "framework/data/GridViewControllerProtocol.h"
-#include "platform/AlertView.h"
 #include "shell/controllers/MainCollectionViewController.h"
-#include "shell/rows/RowViewContoller.h"
 
 #include <QPointer>
 
 namespace {
 
-constexpr int kDeleteAlertTag = 3;
 constexpr quint64 kEditButton = 2;
 const QString kBridgeImage = QStringLiteral("bridge");
 
@@ -73,15 +67,10 @@ QVariantList BridgeDataController::columnValues(qint64 index) {
 }
 
 void BridgeDataController::searchData(const QString& text) {
-    searchRows.clear();
-    for (const QVariant& row : std::as_const(rows)) {
+    filterRows(text, [text](const QVariant& row) {
         const BridgePtr bridge = bridgeOf(row);
-        if (bridge && SearchFold::contains(bridge->server(), text))
-            searchRows.append(row);
-    }
-    isSearchActive = true;
-    if (GridViewControllerProtocol* grid = mainGridViewController())
-        grid->refreshGrid();
+        return bridge && containsFolded(bridge->server(), text);
+    });
 }
 
 // ---- adding, editing, deleting ----
@@ -89,9 +78,8 @@ void BridgeDataController::searchData(const QString& text) {
 void BridgeDataController::addRow() {
     const BridgePtr bridge = Bridge::Add();
     Util::initObjectWithEmptyString(bridge.get());
-    MainCollectionViewController* screen = screenController();
-    if (screen && screen->screen())
-        screen->ShowDetail(QVariant::fromValue(bridge), screen->screen()->detailViewController, QString());
+    if (GridViewControllerProtocol* grid = mainGridViewController())
+        grid->ShowDetail(QVariant::fromValue(bridge));
 }
 
 void BridgeDataController::beforeEdit(const QVariant& record) {
@@ -146,74 +134,6 @@ bool BridgeDataController::saveRow(const QVariant& record) {
     }
     // A failed save has shown its own alert; the form stays open.
     return bridge->Save();
-}
-
-bool BridgeDataController::isRowSelected() {
-    const GridViewControllerProtocol* grid = mainGridViewController();
-    if (grid && grid->selectedIndex() != -1 && count() != 0)
-        return true;
-    MessageHelper::ShowMessage(LocalizedStrings::PleaseSelectRow(), false);
-    return false;
-}
-
-void BridgeDataController::addTouched(QObject* button) {
-    Q_UNUSED(button);
-    ManagedObjectContextHelper::rollback();
-    addRow();
-}
-
-void BridgeDataController::editTouched(QObject* button) {
-    Q_UNUSED(button);
-    if (isRowSelected())
-        editRow();
-}
-
-void BridgeDataController::editRow() {
-    ManagedObjectContextHelper::rollback();
-    const GridViewControllerProtocol* grid = mainGridViewController();
-    const QVariant row = getRowData(grid ? grid->selectedIndex() : -1);
-    beforeEdit(row);
-    MainCollectionViewController* screen = screenController();
-    if (screen && screen->screen())
-        screen->ShowDetail(row, screen->screen()->detailViewController, QString());
-}
-
-void BridgeDataController::removeTouched(QObject* button) {
-    Q_UNUSED(button);
-    confirmDelete();
-}
-
-void BridgeDataController::confirmDelete() {
-    if (!isRowSelected())
-        return;
-    AlertView* alert = AlertViewHelper::showAlertWithTitle(
-        LocalizedStrings::Confirmation(), LocalizedStrings::DeleteRecord(), nullptr, kDeleteAlertTag);
-    const QPointer<BridgeDataController> self(this);
-    alert->setCompletion([self](int buttonIndex) {
-        if (!self || buttonIndex != 1)
-            return;
-        ManagedObjectContextHelper::rollback();
-        if (self->deleteRow())
-            if (MainCollectionViewController* screen = self->screenController())
-                screen->refreshView();
-    });
-}
-
-void BridgeDataController::refresh(QObject* button) {
-    Q_UNUSED(button);
-    if (MainCollectionViewController* screen = screenController())
-        screen->refreshView();
-}
-
-void BridgeDataController::expandcollapseTouched(QObject* button) {
-    Q_UNUSED(button);
-    MainCollectionViewController* screen = screenController();
-    const ScreenDataPtr definition = screen ? screen->screen() : nullptr;
-    if (!definition || definition->alternateRowView.isEmpty())
-        return;
-    const RowViewContoller* rows = screen->rowViewContoller();
-    const bool showsFirst = rows && rows->inherits(definition->rowView.toLatin1().constData());
-    screen->changeRowViewController(showsFirst ? definition->alternateRowView : definition->rowView);
 }
 
 // ---- log-on ----

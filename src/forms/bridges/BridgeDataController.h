@@ -25,7 +25,7 @@ public:
     Q_INVOKABLE QStringList columnHeaders();
     Q_INVOKABLE QVariantList columnValues(qint64 index);
     // Bridges whose host contains the text, ignoring case and diacritics.
-    Q_INVOKABLE void searchData(const QString& text);
+    Q_INVOKABLE void searchData(const QString& text) override;
 
     // ---- adding, editing, deleting ----
     // A new, unsaved bridge with empty texts, opened in the bridge form.
@@ -36,15 +36,6 @@ public:
     Q_INVOKABLE bool deleteRow() override;
     // Checks the record; reports every failed check in one alert, else saves it. True when saved.
     Q_INVOKABLE bool saveRow(const QVariant& record);
-
-    // The toolbar's add, edit and delete buttons of this list.
-    Q_INVOKABLE void addTouched(QObject* button);
-    Q_INVOKABLE void editTouched(QObject* button);
-    Q_INVOKABLE void removeTouched(QObject* button);
-    // The refresh button: the list read again from the store.
-    Q_INVOKABLE void refresh(QObject* button);
-    // The expand button: tiles and the column grid in turn.
-    Q_INVOKABLE void expandcollapseTouched(QObject* button);
 
     // ---- log-on ----
     // Version check and authentication; on success the product screen opens.
@@ -74,10 +65,6 @@ public:
 
 private:
     MainCollectionViewController* screenController() const;
-    // True when a row is selected; otherwise "Please select a Row.".
-    bool isRowSelected();
-    void editRow();
-    void confirmDelete();
     void showMenu(const QList<MenuItemPtr>& items, quint32 buttonNumber);
     // A menu item whose action runs on this controller while it lives.
     MenuItemPtr item(const QString& text, std::function<void(BridgeDataController*)> action);

@@ -1,6 +1,5 @@
 #include "framework/data/BaseMetroDataController.h"
 
-#include "core/utilities/SearchFold.h"
 #include "framework/data/GridViewControllerProtocol.h"
 
 BaseMetroDataController::BaseMetroDataController(QObject* parent) : TableDataController(parent) {}
@@ -13,13 +12,5 @@ void BaseMetroDataController::loadData(const ParentPtr& parent) {
 }
 
 void BaseMetroDataController::searchData(const QString& text) {
-    searchRows.clear();
-    for (const QVariant& row : std::as_const(rows)) {
-        const GMGridDataPtr tile = row.value<GMGridDataPtr>();
-        if (tile && SearchFold::contains(tile->Menu, text))
-            searchRows.append(row);
-    }
-    isSearchActive = true;
-    if (GridViewControllerProtocol* grid = mainGridViewController())
-        grid->refreshGrid();
+    filterRows(text, getMenuSearchBlock(text));
 }

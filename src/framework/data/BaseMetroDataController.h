@@ -11,5 +11,5 @@ public:
     // Tiles of the child screens; a definition without child screens keeps the rows it had.
     void loadData(const ParentPtr& parent) override;
     // Tiles whose text contains the search text, ignoring case and diacritics.
-    Q_INVOKABLE virtual void searchData(const QString& text);
+    Q_INVOKABLE void searchData(const QString& text) override;
 };
