@@ -5,6 +5,18 @@
 #include "platform/GuardedApplication.h"
 #include <QTimer>
 
+bool launchApplication(ApplicationDelegateBase& delegate, MainWindow& window) {
+    // The window exists before the launch, as the main interface file would have made it.
+    delegate.setWindow(&window);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &delegate,
+                     &ApplicationDelegateBase::applicationStateChanged);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
+                     &ApplicationDelegateBase::willTerminate);
+    const bool launched = delegate.didFinishLaunching();
+    window.show();
+    return launched;
+}
+
 int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& factory) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellorin"));
@@ -16,16 +28,8 @@ int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& fac
         return 1;
     }
 
-    // The window exists before the launch, as the main interface file would have made it.
     MainWindow window;
-    delegate->setWindow(&window);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, delegate.get(),
-                     &ApplicationDelegateBase::applicationStateChanged);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, delegate.get(),
-                     &ApplicationDelegateBase::willTerminate);
-
-    delegate->didFinishLaunching();
-    window.show();
+    launchApplication(*delegate, window);
 
     if (QCoreApplication::arguments().contains(QStringLiteral("--quit-after-launch")))
         QTimer::singleShot(0, &app, &QCoreApplication::quit);

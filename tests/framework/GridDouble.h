@@ -22,6 +22,22 @@ public:
     bool tiles = false;
     QPointer<BaseDataController> controller;
 
+    // What the shared toolbar hooks asked of the screen.
+    struct Detail {
+        QVariant row;
+        QString type; // empty: the screen's own form
+        QString title;
+    };
+    QStringList calls;
+    QList<Detail> details;
+    QVariantList rowDetails;
+    // The current row view's class followed by its base classes.
+    QStringList rowViewClasses{QStringLiteral("ColumnsRowViewController")};
+    QStringList rowViewChanges;
+    QList<GridMenuEntry> menuEntries;
+    quint32 menuButton = 0;
+    bool buttonsInTopBar = false;
+
     int afterLoadCount = 0;
     int started = 0;
     int completed = 0;
@@ -60,6 +76,41 @@ public:
     bool isTileRowView() const override { return tiles; }
     QObject* bridgeDelegate() override { return this; }
     QString navigationTitle() const override { return {}; }
+
+    void refreshGrid() override { calls.append(QStringLiteral("refreshGrid")); }
+    void refreshView() override { calls.append(QStringLiteral("refreshView")); }
+    bool isButtonInTopBar(QObject*) const override { return buttonsInTopBar; }
+    void showHideSearchBar() override { calls.append(QStringLiteral("showHideSearchBar")); }
+    void showPagerPopup() override { calls.append(QStringLiteral("showPagerPopup")); }
+    void showAddEditDeletePopup() override { calls.append(QStringLiteral("showAddEditDeletePopup")); }
+    // As the grid screen does: closes its popup, clears the selection, pages.
+    void navigatePage(const QString& word) override {
+        calls.append(QStringLiteral("navigatePage:") + word);
+        selected = -1;
+        if (controller)
+            controller->navigatePage(word);
+    }
+    void dismissPopup() override { calls.append(QStringLiteral("dismissPopup")); }
+    void popFromNavigation() override { calls.append(QStringLiteral("popFromNavigation")); }
+    void showHud() override { calls.append(QStringLiteral("showHud")); }
+    void hideHud() override { calls.append(QStringLiteral("hideHud")); }
+    QObject* mailViewController() override { return this; }
+    void ShowDetail(const QVariant& row) override { details.append({row, QString(), QString()}); }
+    void ShowDetail(const QVariant& row, const QString& type, const QString& title) override {
+        details.append({row, type, title});
+    }
+    void ShowRowDetail(const QVariant& row) override { rowDetails.append(row); }
+    bool rowViewInherits(const QString& className) const override {
+        return rowViewClasses.contains(className);
+    }
+    void changeRowViewController(const QString& rowViewClass) override {
+        rowViewChanges.append(rowViewClass);
+        rowViewClasses = QStringList{rowViewClass};
+    }
+    void showButtonMenu(const QList<GridMenuEntry>& entries, quint32 buttonNumber) override {
+        menuEntries = entries;
+        menuButton = buttonNumber;
+    }
 
     void requestStarted(const std::shared_ptr<BridgeRequest>&) override { ++started; }
     void requestCompleted(const std::shared_ptr<BridgeResponse>&) override { ++completed; }

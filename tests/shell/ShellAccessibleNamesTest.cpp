@@ -10,10 +10,18 @@
 #include "shell/menus/MenuItem.h"
 #include "shell/menus/VerticalMenuViewController.h"
 #include "shell/tabs/MultiTabView.h"
+#include "shell/web/UlmoraWebViewController.h"
+#include "shell/web/VantelPreviewController.h"
+#include "shell/web/YoutubeViewController.h"
+#include "support/DesktopUrlCatcher.h"
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -136,6 +144,51 @@ TEST_P(ShellAccessibleNamesTest, theTabStripTheAccessoryAndTheColourPickerNameEv
 
     auto* picker = new ColorPickerController(QColor(0, 144, 223), QStringLiteral("Colour"));
     window->navigationController()->pushViewController(picker);
+    EXPECT_EQ(unnamedInWindow().join(" | ").toStdString(), "");
+}
+
+TEST_P(ShellAccessibleNamesTest, theWebVideoAndPreviewViewsNameEveryControl) {
+    DesktopUrlCatcher catcher;
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>Start</title></head><body><a "
+               "href=\"https://example.com\">Site</a></body></html>");
+    file.close();
+    const QString pdfPath = dir.filePath(QStringLiteral("manual.pdf"));
+    {
+        QPdfWriter writer(pdfPath);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("Manual"));
+    }
+
+    auto* browser = new UlmoraWebViewController(QUrl::fromLocalFile(page));
+    browser->availableActions = 15;
+    window->navigationController()->pushViewController(browser);
+    ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->mainWebView()->isLoading(); }, 3000));
+    EXPECT_EQ(unnamedInWindow().join(" | ").toStdString(), "");
+    browser->actionButtonClicked();
+    ASSERT_NE(browser->pageActionSheet(), nullptr);
+    EXPECT_EQ(unnamedControls(QAccessible::queryAccessibleInterface(browser->pageActionSheet()))
+                  .join(" | ")
+                  .toStdString(),
+              "");
+    browser->pageActionSheet()->hide();
+
+    for (const QString& path : {page, pdfPath}) {
+        VantelPreviewController* preview =
+            VantelPreviewController::createPreviewController(QUrl::fromLocalFile(path), screen);
+        ASSERT_TRUE(QTest::qWaitFor([preview] { return preview->isContentLoaded(); }, 3000));
+        EXPECT_EQ(unnamedInWindow().join(" | ").toStdString(), "") << path.toStdString();
+        window->navigationController()->popViewControllerAnimated();
+    }
+    window->navigationController()->popToRootViewControllerAnimated();
+
+    const QSizeF size = YoutubeViewController::getHDSize();
+    screen->showPopupController(new YoutubeViewController(QStringLiteral("https://videos.example.com/1"),
+                                                          QStringLiteral("Pellorin"), size),
+                                size + QSizeF(20, 51), TrevanePopoverController::ArrowNone, nullptr, true);
     EXPECT_EQ(unnamedInWindow().join(" | ").toStdString(), "");
 }
 

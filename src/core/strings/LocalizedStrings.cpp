@@ -55,8 +55,8 @@ Table readTable(const QString& path) {
     return table;
 }
 
-// "de-DE" tries de_DE.json, then de.json.
-std::shared_ptr<const Table> loadTable(const QString& language) {
+// "de-DE" tries de_DE.json, then de.json; a named table lies in a folder of that name.
+std::shared_ptr<const Table> loadTable(const QString& tableName, const QString& language) {
     static std::once_flag resourcesLoaded;
     std::call_once(resourcesLoaded, initStringResources);
 
@@ -67,24 +67,27 @@ std::shared_ptr<const Table> loadTable(const QString& language) {
     if (separator > 0)
         candidates << code.left(separator);
     for (const QString& candidate : candidates) {
-        const QString path = QStringLiteral(":/strings/%1.json").arg(candidate);
+        const QString path = tableName.isEmpty()
+                                 ? QStringLiteral(":/strings/%1.json").arg(candidate)
+                                 : QStringLiteral(":/strings/%1/%2.json").arg(tableName, candidate);
         if (QFile::exists(path))
             return std::make_shared<const Table>(readTable(path));
     }
     return std::make_shared<const Table>();
 }
 
-std::shared_ptr<const Table> tableFor(const QString& language) {
+std::shared_ptr<const Table> tableFor(const QString& tableName, const QString& language) {
     Tables& t = tables();
+    const QString key = tableName.isEmpty() ? language : tableName + u'/' + language;
     {
         QReadLocker lock(&t.lock);
-        if (auto found = t.byLanguage.value(language))
+        if (auto found = t.byLanguage.value(key))
             return found;
     }
-    std::shared_ptr<const Table> loaded = loadTable(language);
+    std::shared_ptr<const Table> loaded = loadTable(tableName, language);
     QWriteLocker lock(&t.lock);
     // Another thread may have loaded it meanwhile; both copies are equal.
-    return *t.byLanguage.insert(language, loaded);
+    return *t.byLanguage.insert(key, loaded);
 }
 
 // Following the device means the pinned "AppleLanguages" list when there is one, else the system's
@@ -102,13 +105,17 @@ QString chosenLanguage() {
 } // namespace
 
 QString LocalizedStrings::getLocalizedString(const QString& key) {
+    return getLocalizedString(key, QString());
+}
+
+QString LocalizedStrings::getLocalizedString(const QString& key, const QString& table) {
     {
         Tables& t = tables();
         QReadLocker lock(&t.lock);
         if (t.testing)
             return t.testTable.value(key, key);
     }
-    return tableFor(chosenLanguage())->value(key, key);
+    return tableFor(table, chosenLanguage())->value(key, key);
 }
 
 void LocalizedStrings::setTableForTesting(QHash<QString, QString> table) {

@@ -15,6 +15,8 @@ public:
 
     // The text of the current language for the English key, or the key itself.
     static QString getLocalizedString(const QString& key);
+    // The same from a named table of its own (resources "strings/<table>/<language>.json").
+    static QString getLocalizedString(const QString& key, const QString& table);
 
     // Replaces the string table (tests only); an empty table turns the lookup off again.
     static void setTableForTesting(QHash<QString, QString> table);

@@ -56,6 +56,7 @@ void FenmarchTableView::setRoot(const FmRootElementPtr& root) {
 
 void FenmarchTableView::reloadData() {
     applyAppearanceForRoot(root_);
+    rowsWidth_ = width();
     TableView::reloadData();
 }
 
@@ -141,6 +142,15 @@ void FenmarchTableView::scrollToRowAtIndexPath(const FmIndexPath& indexPath,
 
 TableViewCell* FenmarchTableView::cellForRowAtIndexPath(const FmIndexPath& indexPath) const {
     return TableView::cellForRowAtIndexPath(IndexPath{indexPath.section, indexPath.row});
+}
+
+void FenmarchTableView::resizeEvent(QResizeEvent* event) {
+    // Viewport resizes arrive here too; only the table's own width counts.
+    if (width() != rowsWidth_) {
+        rowsWidth_ = width();
+        relayoutRows();
+    }
+    TableView::resizeEvent(event);
 }
 
 void FenmarchTableView::hideEvent(QHideEvent* event) {

@@ -69,8 +69,12 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // Text rows are as tall as the width makes them: a new width asks every row's height again.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The width the rows' heights were last asked for.
+    int rowsWidth_ = -1;
     QPointer<FenmarchController> controller_;
     FmRootElementPtr root_;
     std::unique_ptr<FenmarchDataSource> dataSource_;

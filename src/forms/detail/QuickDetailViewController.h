@@ -49,8 +49,8 @@ public:
     // True to stay open with a fresh row after a save.
     virtual bool continueAdd() const { return false; }
 
-    // The standard connection form: Name, Server, Port; User, Password under "Login Info"; Save. Its
-    // rows are the toolkit's entry, decimal and button rows, made by their registered class names.
+    // The standard connection form: Name, Server, Port; User, Password under "Login Info"; Save. Every
+    // row starts without a value, the Port row without a number.
     static FmRootElementPtr createServerFormWithTitle(const QString& title, const QString& controllerName);
 
     // ---- what the shell and the data controllers call ----

@@ -41,6 +41,22 @@ bool BaseDataController::doesRowExist() const {
     return !activeRows().isEmpty();
 }
 
+void BaseDataController::searchAgain() {
+    if (!isSearchActive || !searchPredicate)
+        return;
+    QVariantList matches;
+    for (const QVariant& row : std::as_const(rows)) {
+        if (searchPredicate(row))
+            matches.append(row);
+    }
+    searchRows = matches;
+}
+
+void BaseDataController::clickedButtonAtIndex(AlertView* alertView, int buttonIndex) {
+    Q_UNUSED(alertView);
+    Q_UNUSED(buttonIndex);
+}
+
 QVariant BaseDataController::getColumnValueInScreen(const QString& screenId, const QString& column,
                                                     const ParentPtr& parent) const {
     QVariant row;

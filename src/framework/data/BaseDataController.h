@@ -7,11 +7,13 @@
 #include "core/bridge/Sort.h"
 #include "framework/screens/GMGridData.h"
 #include "framework/screens/Parent.h"
+#include "platform/AlertViewDelegate.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class GridViewControllerProtocol;
@@ -20,9 +22,14 @@ class GridViewControllerProtocol;
 // subclasses implement. Optional hooks are Q_INVOKABLE methods of subclasses, found by signature; the
 // hooks this class or TableDataController implement are virtual.
 // Owners may hold a controller in a std::shared_ptr; reply handlers then keep it alive until they ran.
-class BaseDataController : public QObject, public std::enable_shared_from_this<BaseDataController> {
+class BaseDataController : public QObject,
+                           public AlertViewDelegate,
+                           public std::enable_shared_from_this<BaseDataController> {
     Q_OBJECT
 public:
+    // A search's test of one row.
+    using RowPredicate = std::function<bool(const QVariant& row)>;
+
     Q_INVOKABLE explicit BaseDataController(QObject* parent = nullptr);
     ~BaseDataController() override;
 
@@ -62,6 +69,12 @@ public:
     virtual QVariant getRowData(qint64 index) const;
     QVariantList activeRows() const;
     bool doesRowExist() const;
+
+    // Runs the active search again over the current rows; rows that changed under a search (a reload, a
+    // delete) must not stay shown, nor be tapped through a stale index. Does nothing without a search.
+    void searchAgain();
+    // The alert's answer; controllers with alerts of their own test the tag.
+    void clickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
     // The value of the column in the row selected on the screen with that id (this screen or an
     // ancestor reached through the link); invalid when there is none.
@@ -130,6 +143,9 @@ public slots:
 
 protected:
     void sendToolbarAction(quint64 number, const char* hook, QObject* button);
+
+    // The test of the search in force, kept to run it again when the rows change.
+    RowPredicate searchPredicate;
 
 private:
     QPointer<QObject> viewController_;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "framework/data/GridMenuEntry.h"
 #include "framework/screens/Parent.h"
 #include "framework/screens/ScreenData.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 // What data controllers and row views call on the grid screen that owns them. The shell's grid view
 // controller implements it; tests use a small double.
@@ -38,4 +41,46 @@ public:
     virtual void setSelectedIndex(qint64 index) { (void)index; }
     // Draws the rows shown again (after a search, say) without loading.
     virtual void refreshGrid() {}
+    // Reloads from the first page.
+    virtual void refreshView() {}
+
+    // ---- what the shared toolbar hooks ask of the screen ----
+    // True for a button that sits in the navigation bar rather than the bottom toolbar.
+    virtual bool isButtonInTopBar(QObject* button) const {
+        (void)button;
+        return false;
+    }
+    virtual void showHideSearchBar() {}
+    virtual void showPagerPopup() {}
+    virtual void showAddEditDeletePopup() {}
+    // Pager words "First", "Previous", "Next", "Laset": closes the popup, clears the selection, pages.
+    virtual void navigatePage(const QString& word) { (void)word; }
+    virtual void dismissPopup() {}
+    // Pops this screen off its navigation stack (an editor pushed on a phone).
+    virtual void popFromNavigation() {}
+    virtual void showHud() {}
+    virtual void hideHud() {}
+    // The object the mail composer reports to.
+    virtual QObject* mailViewController() { return nullptr; }
+    // The screen's form (the definition's detailViewController) bound to the row.
+    virtual void ShowDetail(const QVariant& row) { (void)row; }
+    // The form of that class, with the title when not null.
+    virtual void ShowDetail(const QVariant& row, const QString& detailType, const QString& title) {
+        (void)row;
+        (void)detailType;
+        (void)title;
+    }
+    // The read-only detail of a result row, pushed.
+    virtual void ShowRowDetail(const QVariant& row) { (void)row; }
+    // True when the current row view is of that class or a subclass.
+    virtual bool rowViewInherits(const QString& className) const {
+        (void)className;
+        return false;
+    }
+    virtual void changeRowViewController(const QString& rowViewClass) { (void)rowViewClass; }
+    // A menu of the entries anchored on the toolbar button with that number.
+    virtual void showButtonMenu(const QList<GridMenuEntry>& entries, quint32 buttonNumber) {
+        (void)entries;
+        (void)buttonNumber;
+    }
 };

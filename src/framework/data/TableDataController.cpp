@@ -174,6 +174,8 @@ void TableDataController::pageReplyReceived(const BridgeResponsePtr& reply, quin
         const bool hasPager = screen && screen->buttonBits.getBit(kSearchButton);
         if (!hasPager && matrix->Tables.size() >= 2)
             initTablePickerData();
+        // New rows under an active search: the search result is taken again from them.
+        searchAgain();
     }
     if (grid)
         grid->afterLoad();
@@ -196,6 +198,7 @@ void TableDataController::selectTable(qint64 index) {
     rows.clear();
     for (const ResponseRowPtr& row : table->Rows)
         rows.append(QVariant::fromValue(row));
+    searchAgain();
 }
 
 qint64 TableDataController::numberOfItemsInPickerView(QObject* picker) {

@@ -4,6 +4,7 @@
 #include "core/containers/OrderedDictionary.h"
 #include "framework/data/BaseDataController.h"
 
+#include <QStringList>
 #include <QVariantMap>
 
 // The data controller of list and menu screens: loads a menu's tiles or one page of a bridge table,
@@ -49,6 +50,57 @@ public:
     // Pops the screen controller back to its module's home screen, or the first screen.
     static void gotoHome(GridViewControllerProtocol* viewController);
     Q_INVOKABLE virtual void homeTouched(QObject* button);
+
+    // ---- search on the device ----
+    // Starts a search: the rows the predicate keeps, in order, are shown; the text is not used.
+    void filterRows(const QString& text, RowPredicate block);
+    Q_INVOKABLE virtual void searchData(const QString& text);
+    // A result row matches when one of its text or number cells contains the text, ignoring case and
+    // diacritics.
+    static RowPredicate getTableSearchBlock(const QString& text);
+    // A tile matches when its text contains the text, ignoring case and diacritics.
+    static RowPredicate getMenuSearchBlock(const QString& text);
+    // True when haystack contains needle, ignoring case and diacritics.
+    static bool containsFolded(const QString& haystack, const QString& needle);
+
+    // ---- tile lists ----
+    // One tile per text, in order, all with that image.
+    static QVariantList buildContentMenu(const QStringList& texts, const QString& image);
+    // Text i with image i; images must be at least as many as the texts.
+    static QVariantList buildContentMenuWithImage(const QStringList& texts, const QStringList& images);
+
+    // ---- shared toolbar hooks ----
+    Q_INVOKABLE virtual void addTouched(QObject* button);
+    Q_INVOKABLE virtual void editTouched(QObject* button);
+    Q_INVOKABLE virtual void removeTouched(QObject* button);
+    Q_INVOKABLE virtual void searchTouched(QObject* button);
+    Q_INVOKABLE virtual void startTouched(QObject* button);
+    Q_INVOKABLE virtual void stopTouched(QObject* button);
+    Q_INVOKABLE virtual void pauseTouched(QObject* button);
+    Q_INVOKABLE virtual void restartTouched(QObject* button);
+    Q_INVOKABLE virtual void suspendTouched(QObject* button);
+    Q_INVOKABLE virtual void detailTouched(QObject* button);
+    Q_INVOKABLE virtual void addeditdeleteTouched(QObject* button);
+    // Mails every table of the kept reply as one CSV attachment; built on the pool.
+    Q_INVOKABLE virtual void mailTouched(QObject* button);
+    Q_INVOKABLE virtual void shareTouched(QObject* button);
+    Q_INVOKABLE virtual void expandcollapseTouched(QObject* button);
+    // Tiles per line: a menu of 1 to 4.
+    Q_INVOKABLE virtual void columnsTouched(QObject* button);
+    Q_INVOKABLE virtual void orderTouched(QObject* button);
+    // Buttons 4 and 5: they record no button.
+    Q_INVOKABLE void refresh(QObject* button);
+    Q_INVOKABLE void query(QObject* button);
+
+    // True when a row is selected; else "Please select a Row." and false.
+    bool isRowSelected();
+    Q_INVOKABLE virtual void editRow();
+    // Asks "Delete Record?" (tag 3) when a row is selected and the controller allows it.
+    void confirmDelete();
+    void clickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
+    void columnsHandler(quint64 count);
+    Q_INVOKABLE void refreshGrid();
+    Q_INVOKABLE void refreshView();
 
 private:
     void pageReplyReceived(const BridgeResponsePtr& reply, quint64 requestToken);

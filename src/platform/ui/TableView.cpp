@@ -75,6 +75,12 @@ void TableView::reloadData() {
     layoutCells();
 }
 
+void TableView::relayoutRows() {
+    rebuildGeometry();
+    updateScrollBars();
+    layoutCells();
+}
+
 qint64 TableView::numberOfRowsInSection(qint64 section) const {
     return section >= 0 && section < sections_.size() ? sections_.at(section).rowHeights.size() : 0;
 }

@@ -142,6 +142,9 @@ signals:
     void cellsLaidOut();
 
 protected:
+    // Asks every row for its height again (a height may depend on the width) and places the cells on
+    // screen anew, keeping them.
+    void relayoutRows();
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

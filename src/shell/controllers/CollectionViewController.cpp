@@ -146,6 +146,9 @@ qint64 CollectionViewController::rowCount() const {
 }
 
 void CollectionViewController::afterLoad() {
+    // Rows loaded under an active search are searched again before they are counted and drawn.
+    if (dataController)
+        dataController->searchAgain();
     const qint64 count = rowCount();
     if (dataController &&
         (dataController->lastClickedButton == 1 || dataController->lastClickedButton == 3)) {
@@ -411,4 +414,23 @@ void CollectionViewController::setPagePicker(PickerWheel* picker) {
 void CollectionViewController::reloadRowViewController() {
     if (rowViewContoller())
         changeRowViewController(QString::fromLatin1(rowViewContoller()->metaObject()->className()));
+}
+
+// ---- what the data controller's toolbar hooks ask ----
+
+bool CollectionViewController::isButtonInTopBar(QObject* button) const {
+    return BaseViewController::isButtonInTopBar(qobject_cast<QWidget*>(button));
+}
+
+void CollectionViewController::dismissPopup() {
+    BaseViewController::dismissPopup();
+}
+
+void CollectionViewController::popFromNavigation() {
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+bool CollectionViewController::rowViewInherits(const QString& className) const {
+    return rowViewContoller_ && rowViewContoller_->inherits(className.toLatin1().constData());
 }

@@ -46,7 +46,7 @@ public:
     void orientationChanged() override;
     void clearHeaders();
     // Draws the rows with a new row view of that class.
-    void changeRowViewController(const QString& rowViewClass);
+    void changeRowViewController(const QString& rowViewClass) override;
     // A fresh row view of the current class, so rows are drawn again in the current theme.
     Q_INVOKABLE void reloadRowViewController();
     void viewWillDisappear(bool animated) override;
@@ -57,7 +57,7 @@ public:
     virtual void tapOnDisclosure(qint64 index);
     virtual GMGridDataPtr getGMGridData(qint64 index);
     virtual void displayPageNumber() {}
-    void showHideSearchBar();
+    void showHideSearchBar() override;
 
     // Search bar.
     void searchBarTextDidChange(const QString& text);
@@ -76,6 +76,13 @@ public:
     bool isTileRowView() const override;
     QObject* bridgeDelegate() override { return this; }
     QString navigationTitle() const override { return title(); }
+    bool isButtonInTopBar(QObject* button) const override;
+    void dismissPopup() override;
+    void popFromNavigation() override;
+    void showHud() override { BaseViewController::showHud(); }
+    void hideHud() override { BaseViewController::hideHud(); }
+    QObject* mailViewController() override { return this; }
+    bool rowViewInherits(const QString& className) const override;
 
     // CollectionViewDataSource.
     qint64 numberOfItems(CollectionView* view) override;

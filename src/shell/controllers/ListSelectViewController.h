@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/ListSelectSource.h"
 #include "shell/controllers/MainCollectionViewController.h"
 
 #include <QVariantList>
@@ -7,7 +8,7 @@
 
 // A grid that offers a list of choices and hands the chosen row and its index to a callback; its data
 // side reads these fields.
-class ListSelectViewController : public MainCollectionViewController {
+class ListSelectViewController : public MainCollectionViewController, public ListSelectSource {
     Q_OBJECT
 public:
     using ListSelectHandler = std::function<void(const QVariant& row, qint64 index)>;
@@ -23,4 +24,15 @@ public:
     QString image;
     QVariantList bridgeParameters;
     QStringList images;
+
+    // ListSelectSource.
+    QVariantList listRows() const override { return rows; }
+    QString listImage() const override { return image; }
+    QStringList listImages() const override { return images; }
+    bool hasListSelectHandler() const override { return static_cast<bool>(listSelectHandler); }
+    void callListSelectHandler(const QVariant& row, qint64 index) override {
+        // A copy: the callback may replace or release the pick list.
+        const ListSelectHandler handler = listSelectHandler;
+        handler(row, index);
+    }
 };

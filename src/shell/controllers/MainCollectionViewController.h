@@ -23,7 +23,7 @@ public:
     void initPickerView();
 
     // Pager words "First", "Previous", "Next", "Laset".
-    void navigatePage(const QString& word);
+    void navigatePage(const QString& word) override;
     void showScreen(const QString& screenId, const QString& segue);
     void showPopup(const QString& word);
     void showPopup(const QString& word, const QString& segue);
@@ -41,9 +41,18 @@ public:
     // without arrow, Close button, tint or border, anchored to the button.
     void showMenuPopup(ViewController* menu, QSizeF menuSize, quint32 buttonNumber);
     // The pager button's menu: Last, Next, Previous, First, Sort and Filter.
-    Q_INVOKABLE void showPagerPopup();
+    Q_INVOKABLE void showPagerPopup() override;
     // The add/edit/delete button's menu.
-    Q_INVOKABLE void showAddEditDeletePopup();
+    Q_INVOKABLE void showAddEditDeletePopup() override;
+    void showButtonMenu(const QList<GridMenuEntry>& entries, quint32 buttonNumber) override;
+
+    // ---- forms ----
+    using BaseViewController::ShowDetail;
+    // The screen's own form (the definition's detailViewController), when it names one.
+    void ShowDetail(const QVariant& row) override;
+    void ShowDetail(const QVariant& row, const QString& detailType, const QString& title) override;
+    // The read-only detail of a result row, titled by the screen's first key field; pushed on every device.
+    void ShowRowDetail(const QVariant& row) override;
 
 protected:
     void loadView() override;

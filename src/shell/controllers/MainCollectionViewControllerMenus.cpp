@@ -57,3 +57,17 @@ void MainCollectionViewController::showAddEditDeletePopup() {
     auto* menu = new VerticalMenuViewController(items, nullptr, ThemeColors::toolbarColor());
     showMenuPopup(menu, menu->menuSize(), kAddEditDeleteButton);
 }
+
+void MainCollectionViewController::showButtonMenu(const QList<GridMenuEntry>& entries, quint32 buttonNumber) {
+    QList<MenuItemPtr> items;
+    for (const GridMenuEntry& entry : entries) {
+        const std::function<void()> action = entry.action;
+        items.append(MenuItem::create(entry.text, entry.image, [action](const MenuItemPtr&) {
+            if (action)
+                action();
+        }));
+    }
+    // The screen is the menu's bar: the menu closes with the screen's popup.
+    auto* menu = new VerticalMenuViewController(items, this, ThemeColors::toolbarColor());
+    showMenuPopup(menu, menu->menuSize(), buttonNumber);
+}

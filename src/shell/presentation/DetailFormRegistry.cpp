@@ -9,6 +9,7 @@ struct Registry {
     QMutex mutex;
     QHash<QString, DetailFormRegistry::FormClass> classes;
     DetailFormRegistry::ControllerForRoot controllerForRoot;
+    DetailFormRegistry::RowDetailRoot rowDetailRoot;
 };
 
 Registry& registry() {
@@ -54,9 +55,27 @@ BaseViewController* DetailFormRegistry::controllerForRoot(const QVariant& root) 
     return make ? make(root) : nullptr;
 }
 
+void DetailFormRegistry::setRowDetailRoot(RowDetailRoot make) {
+    Registry& r = registry();
+    const QMutexLocker lock(&r.mutex);
+    r.rowDetailRoot = std::move(make);
+}
+
+QVariant DetailFormRegistry::rowDetailRoot(const QString& title, const ResponseColumns& columns,
+                                           const ResponseRowPtr& row, QObject* parentController) {
+    RowDetailRoot make;
+    {
+        Registry& r = registry();
+        const QMutexLocker lock(&r.mutex);
+        make = r.rowDetailRoot;
+    }
+    return make ? make(title, columns, row, parentController) : QVariant();
+}
+
 void DetailFormRegistry::resetForTesting() {
     Registry& r = registry();
     const QMutexLocker lock(&r.mutex);
     r.classes.clear();
     r.controllerForRoot = nullptr;
+    r.rowDetailRoot = nullptr;
 }

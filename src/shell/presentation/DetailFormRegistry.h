@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/bridge/ResponseRow.h"
+
+#include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -20,6 +23,9 @@ public:
     };
     // The controller for a root (a new object owned by the caller), or null when none can be made.
     using ControllerForRoot = std::function<BaseViewController*(const QVariant& root)>;
+    // The root of the read-only detail of a result row: title, the table's columns, the row, the screen.
+    using RowDetailRoot = std::function<QVariant(const QString& title, const ResponseColumns& columns,
+                                                 const ResponseRowPtr& row, QObject* parentController)>;
 
     DetailFormRegistry() = delete;
 
@@ -31,6 +37,12 @@ public:
     static void setControllerForRoot(ControllerForRoot make);
     // Null when no form toolkit is registered or it makes nothing. Any thread.
     static BaseViewController* controllerForRoot(const QVariant& root);
+
+    // Registered by the form that shows a result row; main thread.
+    static void setRowDetailRoot(RowDetailRoot make);
+    // An invalid value when no such form is registered.
+    static QVariant rowDetailRoot(const QString& title, const ResponseColumns& columns,
+                                  const ResponseRowPtr& row, QObject* parentController);
 
     static void resetForTesting();
 };

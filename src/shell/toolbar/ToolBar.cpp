@@ -5,6 +5,7 @@
 #include "shell/toolbar/ImageButton.h"
 
 #include <QHBoxLayout>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -125,9 +126,14 @@ void ToolBar::showTopBar(ViewController* controller) {
 
 ImageButton* ToolBar::makeButton(quint32 bit) {
     for (const ButtonDefinition& definition : buttonDefinitions()) {
-        if (definition.bit == bit)
-            return new ImageButton(QString::fromLatin1(definition.image), QByteArray(definition.action),
-                                   delegate_.data(), definition.tag);
+        if (definition.bit == bit) {
+            auto* button = new ImageButton(QString::fromLatin1(definition.image),
+                                           QByteArray(definition.action), delegate_.data(), definition.tag);
+            const QString caption = buttonCaption(bit);
+            button->button()->setAccessibleName(caption);
+            button->button()->setToolTip(caption);
+            return button;
+        }
     }
     return nullptr;
 }

@@ -27,6 +27,8 @@ public:
     };
     // The buttons in the order createButtons adds them.
     static const QList<ButtonDefinition>& buttonDefinitions();
+    // What a screen reader calls the button of that number: the action's text, not its image's name.
+    static QString buttonCaption(quint32 bit);
     // Width of the fixed space between neighbouring buttons.
     static constexpr int spacerWidth = 10;
 

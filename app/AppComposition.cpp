@@ -1,0 +1,21 @@
+#include "AppComposition.h"
+
+#include "core/app/PellorinAppDelegate.h"
+#include "core/messages/ErrorRouting.h"
+#include "forms/FormsClasses.h"
+#include "forms/bridges/BridgeScreenClasses.h"
+#include "framework/data/FrameworkClasses.h"
+#include "framework/factory/Screens.h"
+#include "shell/ShellClasses.h"
+#include "shell/theme/ShellTheme.h"
+
+std::unique_ptr<ApplicationDelegateBase> composeApplication() {
+    installMessageRouting();
+    Screens::registerFrameworkScreens();
+    registerFrameworkClasses();
+    registerShellClasses();
+    registerShellTheme();
+    registerForms();
+    registerBridgeScreenClasses();
+    return std::make_unique<PellorinAppDelegate>();
+}

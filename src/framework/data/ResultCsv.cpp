@@ -1,0 +1,114 @@
+#include "framework/data/ResultCsv.h"
+
+#include <QMetaType>
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// Appended in place: a large result has millions of cells, and a temporary per cell costs more than
+// the writing.
+void appendQuoted(QString& out, const QString& text) {
+    out += QLatin1Char('"');
+    const qsizetype start = out.size();
+    out += text;
+    QChar* written = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (written[i] == QLatin1Char('"'))
+            written[i] = QLatin1Char('\'');
+    }
+    out += QLatin1Char('"');
+}
+
+// A string as it is, a number in decimal form; null and anything else write nothing.
+QString cellText(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool ResultCsv::isVisibleColumn(const ResponseColumn& column) {
+    return !column.Name.startsWith(QLatin1String("QDGUDP"));
+}
+
+QString ResultCsv::text(const MatrixResponsePtr& reply) {
+    QString out;
+    if (!reply)
+        return out;
+    // One allocation up front for the usual cell size: the text of a large result runs to many megabytes.
+    qsizetype cells = 0;
+    for (const ResponseTablePtr& table : reply->Tables)
+        cells += table ? table->Rows.size() * (table->Columns.size() + 1) : 0;
+    out.reserve(cells * 16);
+    for (const ResponseTablePtr& table : reply->Tables) {
+        if (!table || table->Rows.isEmpty())
+            continue;
+        QList<bool> visible;
+        visible.reserve(table->Columns.size());
+        qsizetype visibleCount = 0;
+        for (const ResponseColumn& column : table->Columns) {
+            visible.append(isVisibleColumn(column));
+            visibleCount += visible.constLast() ? 1 : 0;
+        }
+        if (!out.isEmpty()) {
+            if (visibleCount > 1)
+                out += QString(visibleCount - 1, QLatin1Char(','));
+            out += kLineEnd;
+        }
+        bool first = true;
+        for (qsizetype i = 0; i < table->Columns.size(); ++i) {
+            if (!visible.at(i))
+                continue;
+            if (!first)
+                out += QLatin1Char(',');
+            first = false;
+            appendQuoted(out, table->Columns.at(i).Header);
+        }
+        out += kLineEnd;
+        for (const ResponseRowPtr& row : table->Rows) {
+            first = true;
+            const qsizetype cells = row ? row->Columns.size() : 0;
+            // The k-th cell belongs to the k-th column; a cell past the last column has none.
+            for (qsizetype k = 0; k < cells; ++k) {
+                if (k >= visible.size() || !visible.at(k))
+                    continue;
+                if (!first)
+                    out += QLatin1Char(',');
+                first = false;
+                const QVariant& value = row->Columns.at(k).Value;
+                if (value.metaType().id() == QMetaType::QString) {
+                    // The cell's own text, without a copy.
+                    const QString* text = static_cast<const QString*>(value.constData());
+                    if (!text->isEmpty())
+                        appendQuoted(out, *text);
+                    continue;
+                }
+                const QString text = cellText(value);
+                if (!text.isEmpty())
+                    appendQuoted(out, text);
+            }
+            out += kLineEnd;
+        }
+        out += kLineEnd;
+    }
+    return out;
+}

@@ -1,0 +1,80 @@
+#include "AccessibleTree.h"
+
+#include <QLineEdit>
+#include <QQueue>
+#include <QTest>
+
+namespace {
+
+template <typename Visit> void walk(QAccessibleInterface* root, Visit visit) {
+    QQueue<QAccessibleInterface*> queue;
+    if (root)
+        queue.enqueue(root);
+    while (!queue.isEmpty()) {
+        QAccessibleInterface* element = queue.dequeue();
+        if (element->state().invisible)
+            continue;
+        if (visit(element))
+            return;
+        for (int i = 0; i < element->childCount(); ++i)
+            if (QAccessibleInterface* child = element->child(i))
+                queue.enqueue(child);
+    }
+}
+
+} // namespace
+
+QAccessibleInterface* AccessibleTree::find(QAccessibleInterface* root, const QString& name,
+                                           QAccessible::Role role) {
+    QAccessibleInterface* found = nullptr;
+    walk(root, [&](QAccessibleInterface* element) {
+        if (element->role() == role && element->text(QAccessible::Name) == name)
+            found = element;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QAccessibleInterface* AccessibleTree::find(QWidget* window, const QString& name, QAccessible::Role role) {
+    return find(QAccessible::queryAccessibleInterface(window), name, role);
+}
+
+QAccessibleInterface* AccessibleTree::findSaying(QWidget* window, const QString& text,
+                                                 QAccessible::Role role) {
+    QAccessibleInterface* found = nullptr;
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
+        if (element->role() == role && element->text(QAccessible::Name).contains(text))
+            found = element;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QStringList AccessibleTree::names(QWidget* window, QAccessible::Role role) {
+    QStringList found;
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
+        if (element->role() == role)
+            found.append(element->text(QAccessible::Name));
+        return false;
+    });
+    return found;
+}
+
+bool AccessibleTree::press(QAccessibleInterface* element) {
+    QAccessibleActionInterface* actions = element ? element->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+bool AccessibleTree::typeInto(QAccessibleInterface* element, const QString& text) {
+    auto* field = element ? qobject_cast<QLineEdit*>(element->object()) : nullptr;
+    if (!field)
+        return false;
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <QWidget>
+
+// Finds controls as a screen reader does: by accessible name and role, from a window down.
+class AccessibleTree {
+public:
+    AccessibleTree() = delete;
+
+    // The first visible element with that name and role below the root, breadth first; null when none.
+    static QAccessibleInterface* find(QAccessibleInterface* root, const QString& name,
+                                      QAccessible::Role role);
+    static QAccessibleInterface* find(QWidget* window, const QString& name, QAccessible::Role role);
+    // The first visible element of that role whose spoken name holds the text (a tile reads its image
+    // and its text).
+    static QAccessibleInterface* findSaying(QWidget* window, const QString& text, QAccessible::Role role);
+    // Names of every visible element with that role, for messages of failed searches.
+    static QStringList names(QWidget* window, QAccessible::Role role);
+    // Performs the element's press action, as a screen reader's "activate".
+    static bool press(QAccessibleInterface* element);
+    // Gives the element the keyboard focus and types the text over what it holds.
+    static bool typeInto(QAccessibleInterface* element, const QString& text);
+};
