@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing Pellorin need.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build ccache pkg-config
+    build-essential cmake ninja-build ccache mold pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev qt6-httpserver-dev qt6-websockets-dev
     libqt6sql6-sqlite qt6-pdf-dev qt6-l10n-tools libssl-dev libkainjow-mustache-dev libgsf-1-dev
     libsimdjson-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev

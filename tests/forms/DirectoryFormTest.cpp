@@ -4,14 +4,6 @@
 
 namespace {
 
-struct Idiom {
-    const char* name;
-    QSize size;
-    Device::Idiom idiom;
-};
-const Idiom kIdioms[] = {{"phone", FormWindowFixture::kPhone, Device::Idiom::Phone},
-                         {"pad", FormWindowFixture::kPad, Device::Idiom::Pad}};
-
 using DirectoryFormTest = GenericFormFixture;
 
 // The typed name goes into the entry, which goes with the form to the screen's data controller; the

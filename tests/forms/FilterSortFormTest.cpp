@@ -7,14 +7,6 @@
 
 namespace {
 
-struct Idiom {
-    const char* name;
-    QSize size;
-    Device::Idiom idiom;
-};
-const Idiom kIdioms[] = {{"phone", FormWindowFixture::kPhone, Device::Idiom::Phone},
-                         {"pad", FormWindowFixture::kPad, Device::Idiom::Pad}};
-
 const QVariantList kOperators{"None",
                               "Equal To",
                               "Not Equal To",

@@ -7,14 +7,6 @@
 
 namespace {
 
-struct Idiom {
-    const char* name;
-    QSize size;
-    Device::Idiom idiom;
-};
-const Idiom kIdioms[] = {{"phone", FormWindowFixture::kPhone, Device::Idiom::Phone},
-                         {"pad", FormWindowFixture::kPad, Device::Idiom::Pad}};
-
 using FormLifecycleTest = FormWindowFixture;
 
 // The shell opens the form built on the pool; the record is bound on the main thread; typed values and

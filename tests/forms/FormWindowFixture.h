@@ -140,3 +140,12 @@ protected:
     QStringList alerts;
     AlertSink::Presenter previousPresenter;
 };
+
+// Both idioms, for tests that walk a form in each.
+struct Idiom {
+    const char* name;
+    QSize size;
+    Device::Idiom idiom;
+};
+inline const Idiom kIdioms[] = {{"phone", FormWindowFixture::kPhone, Device::Idiom::Phone},
+                                {"pad", FormWindowFixture::kPad, Device::Idiom::Pad}};

@@ -32,14 +32,6 @@ public:
 
 namespace {
 
-struct Idiom {
-    const char* name;
-    QSize size;
-    Device::Idiom idiom;
-};
-const Idiom kIdioms[] = {{"phone", FormWindowFixture::kPhone, Device::Idiom::Phone},
-                         {"pad", FormWindowFixture::kPad, Device::Idiom::Pad}};
-
 // Writes pictures of the forms in both idioms next to the test binary, for review.
 class GenericFormScreenshotTest : public GenericFormFixture {
 protected:

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QByteArray versionCheck =
+const QByteArray tlsVersionCheck =
     R"({"Type":"Tarnwick.Bridge.License","Method":"VersionCheck","Parameters":["2.0"]})";
 
 // One self-signed certificate for the whole suite; making RSA keys is slow.
@@ -51,26 +51,26 @@ TEST_F(HttpClientTlsTest, servesHttps) {
 }
 
 TEST_F(HttpClientTlsTest, validatingCallRefusesASelfSignedCertificate) {
-    const auto call = postAndWait(bridge.url(), versionCheck, 20, true);
+    const auto call = postAndWait(bridge.url(), tlsVersionCheck, 20, true);
     expectCertificateRefused(*call);
     EXPECT_TRUE(bridge.requests().isEmpty());
 }
 
 TEST_F(HttpClientTlsTest, trustingCallAcceptsASelfSignedCertificate) {
-    const auto call = postAndWait(bridge.url(), versionCheck, 20, false);
+    const auto call = postAndWait(bridge.url(), tlsVersionCheck, 20, false);
 
     ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
     EXPECT_EQ(call->reply.document.object().value("Rows").toArray(), QJsonArray{"1.6.0"});
     EXPECT_EQ(call->poolCalls, 1);
     ASSERT_EQ(bridge.requests().size(), 1);
-    EXPECT_EQ(bridge.lastRequest().rawBody, versionCheck);
+    EXPECT_EQ(bridge.lastRequest().rawBody, tlsVersionCheck);
 }
 
 TEST_F(HttpClientTlsTest, trustingCallDoesNotOpenTheWayForALaterValidatingCall) {
-    const auto trusting = postAndWait(bridge.url(), versionCheck, 20, false);
+    const auto trusting = postAndWait(bridge.url(), tlsVersionCheck, 20, false);
     ASSERT_FALSE(trusting->reply.error.has_value());
 
-    const auto validating = postAndWait(bridge.url(), versionCheck, 20, true);
+    const auto validating = postAndWait(bridge.url(), tlsVersionCheck, 20, true);
     expectCertificateRefused(*validating);
     EXPECT_EQ(bridge.requests().size(), 1);
 }

@@ -24,7 +24,7 @@ struct FixedBridgeScreen {
 };
 
 // Unset fields stay null, as on a record nobody filled.
-QString text(const char* latin1) {
+QString bridgeText(const char* latin1) {
     return latin1 ? QString::fromLatin1(latin1) : QString();
 }
 
@@ -35,7 +35,7 @@ QString cloudBrowserTitle() {
     return StringFormat::fill(QStringLiteral("%@ [iCloud]"), {LocalizedStrings::FileBrowser()});
 }
 
-const std::vector<FixedBridgeScreen>& fixedScreens() {
+const std::vector<FixedBridgeScreen>& fixedBridgeScreens() {
     static const std::vector<FixedBridgeScreen> table{
         {.id = "SCREEN_REMOTE_FILE_BROWSER",
          .title = fileBrowserTitle,
@@ -80,19 +80,19 @@ const std::vector<FixedBridgeScreen>& fixedScreens() {
     return table;
 }
 
-void fill(BridgeScreenData& screen, const FixedBridgeScreen& row) {
+void fillBridgeScreen(BridgeScreenData& screen, const FixedBridgeScreen& row) {
     screen.title = row.title();
-    screen.dataController = text(row.dataController);
-    screen.rowView = text(row.rowView);
+    screen.dataController = bridgeText(row.dataController);
+    screen.rowView = bridgeText(row.rowView);
     screen.buttonBits = BitManager::createButtonVector(row.buttons.data(), quint32(row.buttons.size()));
-    screen.detailViewController = text(row.form);
+    screen.detailViewController = bridgeText(row.form);
     screen.disclosure = row.disclosure;
-    screen.alternateRowView = text(row.alternateRowView);
-    screen.brigeType = text(row.brigeType);
-    screen.bridgeMethod = text(row.bridgeMethod);
-    screen.determinBridgeParameters = text(row.determinBridgeParameters);
+    screen.alternateRowView = bridgeText(row.alternateRowView);
+    screen.brigeType = bridgeText(row.brigeType);
+    screen.bridgeMethod = bridgeText(row.bridgeMethod);
+    screen.determinBridgeParameters = bridgeText(row.determinBridgeParameters);
     screen.keyFields = row.keyFields;
-    screen.titleField = text(row.titleField);
+    screen.titleField = bridgeText(row.titleField);
 }
 
 } // namespace
@@ -103,9 +103,9 @@ BridgeScreenDataPtr BridgeScreenFactory::GetScreen(const QString& screenId, cons
         if (const ScreenDataPtr caller = parent->screen.lock())
             screen->application = caller->application;
     screen->id = screenId;
-    for (const FixedBridgeScreen& row : fixedScreens()) {
+    for (const FixedBridgeScreen& row : fixedBridgeScreens()) {
         if (screenId == QLatin1String(row.id)) {
-            fill(*screen, row);
+            fillBridgeScreen(*screen, row);
             break;
         }
     }

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr double kSeparator = 1;
-constexpr int kReorderGripWidth = 38;
 constexpr int kTapSlop = 8;
 // Cells of one identifier kept for reuse beyond what is on screen.
 constexpr int kPoolLimit = 24;
@@ -615,7 +614,7 @@ bool TableView::viewportEvent(QEvent* event) {
 
 bool TableView::isOnReorderGrip(TableViewCell* cell, const QPoint& position) const {
     return editing_ && cell->isEditing() && cell->showsReorderControl() &&
-           position.x() >= cell->width() - kReorderGripWidth;
+           position.x() >= cell->width() - ReorderGripWidth;
 }
 
 bool TableView::eventFilter(QObject* watched, QEvent* event) {

@@ -152,6 +152,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Width of the drag handle at the trailing edge of a reorderable cell.
+    static constexpr int ReorderGripWidth = 38;
+
     struct SectionLayout {
         double top = 0;
         double headerHeight = 0;

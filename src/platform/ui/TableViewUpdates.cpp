@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kDeleteControlSize = 26;
-constexpr int kReorderGripWidth = 38;
 
 // Where an index goes when the deleted indexes (old numbering) go and the inserted ones (new numbering)
 // come; none when it was deleted.
@@ -191,7 +190,7 @@ void TableView::placeDeleteControl(TableViewCell* cell, const IndexPath& indexPa
                 commitDeleteForRowAtIndexPath(*path);
         });
     }
-    const int grip = cell->showsReorderControl() ? kReorderGripWidth : 0;
+    const int grip = cell->showsReorderControl() ? ReorderGripWidth : 0;
     control->move(cell->width() - grip - kDeleteControlSize - 4, (cell->height() - kDeleteControlSize) / 2);
     control->show();
     control->raise();

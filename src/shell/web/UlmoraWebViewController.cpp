@@ -14,17 +14,17 @@
 
 namespace {
 
-QString localized(const char* english) {
-    return LocalizedStrings::getLocalizedString(QString::fromUtf8(english),
-                                                QStringLiteral("UlmoraWebViewController"));
-}
-
 // Width of the items' strip in the navigation bar, which its flexible spaces share.
 constexpr int kNavigationItemWidth = 250;
 constexpr int kNavigationItemWidthWithoutActions = 200;
 constexpr int kFixedSpace = 5;
 
 } // namespace
+
+QString UlmoraWebViewController::localized(const char* english) {
+    return LocalizedStrings::getLocalizedString(QString::fromUtf8(english),
+                                                QStringLiteral("UlmoraWebViewController"));
+}
 
 UlmoraWebViewController::UlmoraWebViewController(const QString& address, QObject* parent)
     : UlmoraWebViewController(QUrl(address), parent) {}

@@ -81,6 +81,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The browser's own string table.
+    static QString localized(const char* english);
     void didStartProvisionalNavigation();
     void didFinishNavigation();
     void didFailNavigation();

@@ -11,15 +11,6 @@
 #include <QMenu>
 #include <QToolButton>
 
-namespace {
-
-QString localized(const char* english) {
-    return LocalizedStrings::getLocalizedString(QString::fromUtf8(english),
-                                                QStringLiteral("UlmoraWebViewController"));
-}
-
-} // namespace
-
 QUrl UlmoraWebViewController::chromeURL(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     QString chromeScheme;
