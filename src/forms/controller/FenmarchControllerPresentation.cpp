@@ -12,6 +12,7 @@
 
 #include <QMetaObject>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -26,10 +27,26 @@ ModalPresentation::Style modalStyle(qint32 mode) {
     }
 }
 
+// Whether the form already shows a sub-form of that root, above it or in its popover.
+bool showsSubFormOf(FenmarchController& form, const FmRootElementPtr& root) {
+    const auto showing = [&root](ViewController* controller) {
+        const auto* shown = qobject_cast<FenmarchController*>(controller);
+        return shown && shown->root() == root;
+    };
+    if (showing(form.popoverBeingPresentedParent()))
+        return true;
+    NavigationController* navigation = form.navigationController();
+    const QList<ViewController*> stack =
+        navigation ? navigation->viewControllers() : QList<ViewController*>();
+    const qsizetype at = stack.indexOf(&form);
+    return at >= 0 && std::any_of(stack.cbegin() + at + 1, stack.cend(), showing);
+}
+
 } // namespace
 
 void FenmarchController::displayViewControllerForRoot(const FmRootElementPtr& root) {
-    if (!root)
+    // A second tap while the sub-form slides in would open it twice, one over the other.
+    if (!root || showsSubFormOf(*this, root))
         return;
     displayViewController(controllerForRoot(root), root->presentationMode());
 }
