@@ -1,5 +1,6 @@
 // How a form opens its sub-forms (pushed, in a popover from the row, modally) and closes them again.
 #include "core/helpers/DeviceHelper.h"
+#include "forms/cells/FmMultilineTextViewController.h"
 #include "forms/controller/FenmarchController.h"
 #include "forms/controller/FenmarchTableView.h"
 #include "forms/controller/FmPopupSized.h"
@@ -27,13 +28,24 @@ ModalPresentation::Style modalStyle(qint32 mode) {
     }
 }
 
-// Whether the form already shows a sub-form of that root, above it or in its popover.
-bool showsSubFormOf(FenmarchController& form, const FmRootElementPtr& root) {
-    const auto showing = [&root](ViewController* controller) {
-        const auto* shown = qobject_cast<FenmarchController*>(controller);
-        return shown && shown->root() == root;
-    };
+// The row a sub-form edits: a list's or a sub-form's root, a long-text editor's row; null for others.
+const void* subjectOf(ViewController* controller) {
+    if (const auto* form = qobject_cast<FenmarchController*>(controller))
+        return form->root().get();
+    if (const auto* editor = qobject_cast<FmMultilineTextViewController*>(controller))
+        return editor->entryElement.get();
+    return nullptr;
+}
+
+// Whether the form already shows a sub-form for the same row, above it or in its popover.
+bool showsSubFormOf(FenmarchController& form, const void* subject) {
+    if (!subject)
+        return false;
+    const auto showing = [subject](ViewController* controller) { return subjectOf(controller) == subject; };
     if (showing(form.popoverBeingPresentedParent()))
+        return true;
+    if (const TrevanePopoverController* popover = form.popoverForChildRoot();
+        popover && showing(popover->viewController()))
         return true;
     NavigationController* navigation = form.navigationController();
     const QList<ViewController*> stack =
@@ -45,8 +57,7 @@ bool showsSubFormOf(FenmarchController& form, const FmRootElementPtr& root) {
 } // namespace
 
 void FenmarchController::displayViewControllerForRoot(const FmRootElementPtr& root) {
-    // A second tap while the sub-form slides in would open it twice, one over the other.
-    if (!root || showsSubFormOf(*this, root))
+    if (!root)
         return;
     displayViewController(controllerForRoot(root), root->presentationMode());
 }
@@ -54,6 +65,12 @@ void FenmarchController::displayViewControllerForRoot(const FmRootElementPtr& ro
 void FenmarchController::displayViewController(ViewController* controller, qint32 presentationMode) {
     if (!controller)
         return;
+    // A second tap while the sub-form slides in would open it twice, one over the other.
+    if (showsSubFormOf(*this, subjectOf(controller))) {
+        if (!controller->parent())
+            controller->deleteLater();
+        return;
+    }
     switch (presentationMode) {
     case FmRootElement::Normal:
         displayViewController(controller);
