@@ -3,7 +3,11 @@
 #include "forms/cells/FmDecimalTableViewCell.h"
 #include "forms/elements/FmDecimalElement.h"
 #include "forms/model/FmSection.h"
+#include "platform/ui/InputHint.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -45,24 +49,50 @@ TEST_F(DecimalRowTest, typedInputIsReadBackAsTheRowsNumber) {
         quint64 fractionDigits;
         QVariant start;
         QString keys;
+        bool pasted;
         int backspaces;
         QString text;
         QVariant number;
+        QString hint;
     };
+    const QString notDigits = QStringLiteral("Only digits can be entered here.");
+    const QString tooLong = QStringLiteral("At most 18 digits can be entered here.");
     const QList<Case> cases{
-        {"grouping shown and dropped", 0, qint64(12345), "6", 0, "123,456", qint64(123456)},
-        {"digits shift in from the right", 2, QVariant(), "1234", 0, "12.34", 12.34},
-        {"one digit with two fraction digits", 2, QVariant(), "1", 0, "0.01", 0.01},
-        {"minus makes it negative", 0, qint64(123), "-", 0, "-123", qint64(-123)},
-        {"a second minus does not read", 0, qint64(-123), "-", 0, "0", qint64(0)},
-        {"letters are dropped", 0, QVariant(), "1a2", 0, "12", qint64(12)},
-        {"deleting every digit gives 0", 0, qint64(12), "", 2, "0", qint64(0)},
-        {"integers above 2^24 stay exact", 0, QVariant(), "16777217", 0, "16,777,217", qint64(16777217)},
-        {"integers above 2^53 stay exact", 0, QVariant(), "9007199254740993", 0, "9,007,199,254,740,993",
-         qint64(9007199254740993)},
-        {"fractions print back exactly", 2, QVariant(), "99999999", 0, "999,999.99", 999999.99},
-        {"a nineteenth digit is refused", 0, QVariant(), "1234567890123456789", 0, "123,456,789,012,345,678",
-         qint64(123456789012345678)},
+        {"grouping shown and dropped", 0, qint64(12345), "6", false, 0, "123,456", qint64(123456), {}},
+        {"digits shift in from the right", 2, QVariant(), "1234", false, 0, "12.34", 12.34, {}},
+        {"one digit with two fraction digits", 2, QVariant(), "1", false, 0, "0.01", 0.01, {}},
+        {"minus makes it negative", 0, qint64(123), "-", false, 0, "-123", qint64(-123), {}},
+        {"a second minus does not read", 0, qint64(-123), "-", false, 0, "0", qint64(0), {}},
+        {"separators are dropped quietly", 0, QVariant(), "1.2,3", false, 0, "123", qint64(123), {}},
+        {"a letter is refused", 0, QVariant(), "1a2", false, 0, "12", qint64(12), notDigits},
+        {"a letter in an empty row leaves it without a number", 0, QVariant(), "a", false, 0, "", QVariant(),
+         notDigits},
+        {"pasted words keep the number", 2, 1.5, "12 apples", true, 0, "1.50", 1.5, notDigits},
+        {"pasted digits shift in", 0, qint64(4), "1,234", true, 0, "41,234", qint64(41234), {}},
+        {"deleting every digit gives 0", 0, qint64(12), "", false, 2, "0", qint64(0), {}},
+        {"integers above 2^24 stay exact",
+         0,
+         QVariant(),
+         "16777217",
+         false,
+         0,
+         "16,777,217",
+         qint64(16777217),
+         {}},
+        {"integers above 2^53 stay exact",
+         0,
+         QVariant(),
+         "9007199254740993",
+         false,
+         0,
+         "9,007,199,254,740,993",
+         qint64(9007199254740993),
+         {}},
+        {"fractions print back exactly", 2, QVariant(), "99999999", false, 0, "999,999.99", 999999.99, {}},
+        {"a nineteenth digit is refused", 0, QVariant(), "1234567890123456789", false, 0,
+         "123,456,789,012,345,678", qint64(123456789012345678), tooLong},
+        {"a pasted huge number keeps the number", 0, qint64(42), "123456789012345678901234567890", true, 0,
+         "42", qint64(42), tooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,12 +100,20 @@ TEST_F(DecimalRowTest, typedInputIsReadBackAsTheRowsNumber) {
         row->setFractionDigits(c.fractionDigits);
         row->setNumberValue(c.start);
         QLineEdit* editor = show(row);
-        QTest::keyClicks(editor, c.keys);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.keys);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(editor, c.keys);
+        }
         for (int i = 0; i < c.backspaces; ++i)
             QTest::keyClick(editor, Qt::Key_Backspace);
         EXPECT_EQ(editor->text(), c.text);
         EXPECT_EQ(row->numberValue().typeId(), c.number.typeId());
         EXPECT_EQ(row->numberValue(), c.number);
+        // A refused edit says why beside the field.
+        const QLabel* hint = InputHint::shownIn(editor->window());
+        EXPECT_EQ(hint ? hint->text() : QString(), c.hint);
     }
 }
 

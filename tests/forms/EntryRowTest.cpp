@@ -8,6 +8,7 @@
 #include "forms/elements/FmRadioElement.h"
 #include "forms/model/FmSection.h"
 #include "platform/ui/InputDock.h"
+#include "platform/ui/InputHint.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -86,6 +87,7 @@ TEST_F(EntryRowTest, maxLengthHoldsForTheTextAnEditLeaves) {
         QString start;
         std::function<void(QLineEdit*)> edit;
         QString expected;
+        bool refused;
     };
     const auto type = [](const QString& keys) { return [keys](QLineEdit* e) { QTest::keyClicks(e, keys); }; };
     const auto paste = [](const QString& text) {
@@ -95,20 +97,20 @@ TEST_F(EntryRowTest, maxLengthHoldsForTheTextAnEditLeaves) {
         };
     };
     const QList<Case> cases{
-        {"typing at the limit", "abcde", type("f"), "abcde"},
+        {"typing at the limit", "abcde", type("f"), "abcde", true},
         {"deleting at the limit", "abcde", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); },
-         "abcd"},
+         "abcd", false},
         {"replacing one of five", "abcde",
          [](QLineEdit* e) {
              e->setSelection(0, 1);
              QTest::keyClicks(e, "z");
          },
-         "zbcde"},
-        {"typing below the limit", "abc", type("de"), "abcde"},
-        {"pasting past the limit", "abc", paste("1234"), "abc"},
-        {"pasting up to the limit", "abc", paste("12"), "abc12"},
+         "zbcde", false},
+        {"typing below the limit", "abc", type("de"), "abcde", false},
+        {"pasting past the limit", "abc", paste("1234"), "abc", true},
+        {"pasting up to the limit", "abc", paste("12"), "abc12", false},
         {"shortening a longer bound text", "abcdefg",
-         [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); }, "abcdef"},
+         [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); }, "abcdef", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +123,15 @@ TEST_F(EntryRowTest, maxLengthHoldsForTheTextAnEditLeaves) {
         c.edit(editor);
         EXPECT_EQ(editor->text(), c.expected);
         EXPECT_EQ(code->textValue(), c.expected == c.start ? c.start : c.expected);
+        // A refused edit says why beside the field, until the field is left.
+        QLabel* hint = InputHint::shownIn(editor->window());
+        ASSERT_EQ(hint != nullptr, c.refused);
+        if (!hint)
+            continue;
+        EXPECT_EQ(hint->text(), QStringLiteral("At most 5 characters can be entered here."));
+        EXPECT_EQ(hint->accessibleName(), hint->text());
+        editor->clearFocus();
+        EXPECT_EQ(InputHint::shownIn(editor->window()), nullptr);
     }
 }
 

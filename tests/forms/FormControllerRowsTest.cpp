@@ -164,6 +164,32 @@ TEST_F(FormControllerRowsTest, onATabletTheChoiceListAndTheLongTextOpenInPopover
     EXPECT_EQ(notes->textValue(), QStringLiteral("first draft"));
 }
 
+// A double tap on a row that opens a sub-form (a choice list, a long-text editor) opens it once.
+TEST_F(FormControllerRowsTest, aDoubleTapOpensARowsSubFormOnce) {
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == Device::Idiom::Phone ? "phone" : "pad");
+        open(idiom == Device::Idiom::Phone ? QSize(390, 700) : QSize(1024, 768), idiom);
+        NavigationController* navigation = window->navigationController();
+        for (const qint64 row : {2, 4}) {
+            SCOPED_TRACE(row);
+            table()->tapRowAtIndexPath(IndexPath{0, row});
+            table()->tapRowAtIndexPath(IndexPath{0, row});
+            if (idiom == Device::Idiom::Phone) {
+                EXPECT_EQ(navigation->depth(), 2);
+                navigation->popViewControllerAnimated(false);
+                QTRY_COMPARE(navigation->depth(), 1);
+            } else {
+                const QList<TrevanePopoverController*> popovers =
+                    form->findChildren<TrevanePopoverController*>(Qt::FindDirectChildrenOnly);
+                ASSERT_EQ(popovers.size(), 1);
+                const QPointer<TrevanePopoverController> shown(popovers.first());
+                shown->dismissPopoverAnimated(false);
+                QTRY_VERIFY(shown.isNull());
+            }
+        }
+    }
+}
+
 TEST(FormControllerReuseTest, entryCellsReusedBetweenRowKindsTakeEachRowsOwnState) {
     Device::setOverrideForTesting(QSizeF(390, 300), Device::Idiom::Phone);
     auto root = std::make_shared<FmRootElement>();

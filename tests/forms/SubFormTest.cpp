@@ -43,6 +43,37 @@ TEST_F(SubFormTest, onAPhoneTheChoiceListIsPushedAndPoppedAfterAChoice) {
     EXPECT_EQ(Server::Count(), 0);
 }
 
+// A second tap on the row while its list slides in opens nothing more, so one choice brings the form
+// back.
+TEST_F(SubFormTest, aDoubleTapOpensTheChoiceListOnce) {
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == Device::Idiom::Phone ? "phone" : "pad");
+        openWindow(idiom == Device::Idiom::Phone ? kPhone : kPad, idiom);
+        ConnectionForm* form = openForm(QVariant(), 2);
+        ASSERT_NE(form, nullptr);
+        tap(form, "database");
+        tap(form, "database");
+        KindChoiceController* list = nullptr;
+        if (idiom == Device::Idiom::Phone) {
+            EXPECT_EQ(navigation()->viewControllers().size(), 3);
+            list = qobject_cast<KindChoiceController*>(navigation()->topViewController());
+        } else {
+            EXPECT_EQ(form->findChildren<TrevanePopoverController*>().size(), 1);
+            list = qobject_cast<KindChoiceController*>(form->popoverBeingPresentedParent());
+        }
+        ASSERT_NE(list, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(optionCell(list, 1) && optionCell(list, 1)->isVisible(), 3000);
+        const QPointer<KindChoiceController> guard(list);
+        QTest::mouseClick(optionCell(list, 1), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull() || !guard->view()->isVisible(), 3000);
+        if (idiom == Device::Idiom::Phone)
+            EXPECT_EQ(navigation()->topViewController(), form);
+        else
+            EXPECT_EQ(form->popoverBeingPresentedParent(), nullptr);
+        EXPECT_EQ(cellOf(form, "database")->detailTextLabel()->text(), QStringLiteral("Oracle"));
+    }
+}
+
 // On a tablet the list opens in a 320 x 360 popover pointing at the tapped row, inside a navigation
 // stack; after the choice the popover closes and the form's table shows the value, although nothing
 // but the list's own code closed it.

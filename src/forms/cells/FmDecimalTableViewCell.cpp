@@ -1,9 +1,11 @@
 #include "forms/cells/FmDecimalTableViewCell.h"
 
+#include "core/strings/LocalizedStrings.h"
 #include "forms/cells/FmTextField.h"
 #include "forms/elements/FmDecimalElement.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <algorithm>
 
 FmDecimalTableViewCell::FmDecimalTableViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -34,9 +36,22 @@ bool FmDecimalTableViewCell::shouldChangeText(const QString& before, const QStri
     const auto element = decimalElement();
     if (!element || before == after)
         return true;
+    // Separators and spaces are dropped when the field is rewritten; anything else is no part of a
+    // number, and dropping it would turn what was pasted into some other number.
+    const QLocale locale;
+    const QString inserted = editBetween(before, after).replacement;
+    const bool numeric = std::all_of(inserted.cbegin(), inserted.cend(), [&locale](QChar c) {
+        return c.isDigit() || c.isSpace() || c == u'-' || c == u'.' || c == u',' ||
+               locale.groupSeparator().contains(c) || locale.decimalPoint().contains(c);
+    });
+    if (!numeric)
+        return refuseEdit(
+            LocalizedStrings::getLocalizedString(QStringLiteral("Only digits can be entered here.")));
     const qsizetype digits = std::count_if(after.cbegin(), after.cend(), [](QChar c) { return c.isDigit(); });
     if (digits > element->maxDigits())
-        return false;
+        return refuseEdit(
+            LocalizedStrings::getLocalizedString(QStringLiteral("At most %1 digits can be entered here."))
+                .arg(element->maxDigits()));
     return delegateAllowsChange(before, after);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Dispatch.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InputDock.h"
+#include "platform/ui/InputHint.h"
 #include "platform/ui/TextChangeValidator.h"
 #include "shell/controls/BButton.h"
 #include "shell/controls/QrSegmentedButton.h"
@@ -271,16 +272,18 @@ bool FmEntryTableViewCell::shouldChangeText(const QString& before, const QString
     // The limit holds for the text the edit leaves, so a paste cannot pass it either; an edit that does
     // not lengthen the text is always allowed.
     if (element->maxLength > 0 && after.size() > before.size() && after.size() > element->maxLength)
-        return false;
+        return refuseEdit(
+            LocalizedStrings::getLocalizedString(QStringLiteral("At most %1 characters can be entered here."))
+                .arg(element->maxLength));
     return delegateAllowsChange(before, after);
 }
 
-bool FmEntryTableViewCell::delegateAllowsChange(const QString& before, const QString& after) {
-    FmEntryElement* element = entryElement_.get();
-    FenmarchEntryElementDelegate* delegate = element ? element->delegate() : nullptr;
-    if (!delegate)
-        return true;
-    // The edit as a range of the old text and its replacement.
+bool FmEntryTableViewCell::refuseEdit(const QString& why) {
+    InputHint::show(editor_, why);
+    return false;
+}
+
+FmEntryTableViewCell::Edit FmEntryTableViewCell::editBetween(const QString& before, const QString& after) {
     qsizetype head = 0;
     while (head < before.size() && head < after.size() && before[head] == after[head])
         ++head;
@@ -288,9 +291,17 @@ bool FmEntryTableViewCell::delegateAllowsChange(const QString& before, const QSt
     while (tail < before.size() - head && tail < after.size() - head &&
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
-    const QString replacement = after.mid(head, after.size() - head - tail);
+    return {head, before.size() - head - tail, after.mid(head, after.size() - head - tail)};
+}
+
+bool FmEntryTableViewCell::delegateAllowsChange(const QString& before, const QString& after) {
+    FmEntryElement* element = entryElement_.get();
+    FenmarchEntryElementDelegate* delegate = element ? element->delegate() : nullptr;
+    if (!delegate)
+        return true;
+    const Edit edit = editBetween(before, after);
     return delegate
-        ->FmEntryShouldChangeCharactersInRange(head, before.size() - head - tail, replacement, *element, this)
+        ->FmEntryShouldChangeCharactersInRange(edit.start, edit.length, edit.replacement, *element, this)
         .value_or(true);
 }
 

@@ -74,6 +74,15 @@ protected:
     void finishEditing();
     // Asks the row's delegate about an edit, given as the text before and after it.
     bool delegateAllowsChange(const QString& before, const QString& after);
+    // Refuses an edit and tells the person why, beside the field; answers false.
+    bool refuseEdit(const QString& why);
+    // An edit as the range of the old text it replaced and the replacement.
+    struct Edit {
+        qsizetype start;
+        qsizetype length;
+        QString replacement;
+    };
+    static Edit editBetween(const QString& before, const QString& after);
     // Docks the keyboard bar (or none) under the editor; shows it at once while the editor is focused.
     void installActionBar(FmEntryElement& element);
     void setEditorText(const QString& text);

@@ -1,5 +1,6 @@
 // How a form opens its sub-forms (pushed, in a popover from the row, modally) and closes them again.
 #include "core/helpers/DeviceHelper.h"
+#include "forms/cells/FmMultilineTextViewController.h"
 #include "forms/controller/FenmarchController.h"
 #include "forms/controller/FenmarchTableView.h"
 #include "forms/controller/FmPopupSized.h"
@@ -12,6 +13,7 @@
 
 #include <QMetaObject>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +28,32 @@ ModalPresentation::Style modalStyle(qint32 mode) {
     }
 }
 
+// The row a sub-form edits: a list's or a sub-form's root, a long-text editor's row; null for others.
+const void* subjectOf(ViewController* controller) {
+    if (const auto* form = qobject_cast<FenmarchController*>(controller))
+        return form->root().get();
+    if (const auto* editor = qobject_cast<FmMultilineTextViewController*>(controller))
+        return editor->entryElement.get();
+    return nullptr;
+}
+
+// Whether the form already shows a sub-form for the same row, above it or in its popover.
+bool showsSubFormOf(FenmarchController& form, const void* subject) {
+    if (!subject)
+        return false;
+    const auto showing = [subject](ViewController* controller) { return subjectOf(controller) == subject; };
+    if (showing(form.popoverBeingPresentedParent()))
+        return true;
+    if (const TrevanePopoverController* popover = form.popoverForChildRoot();
+        popover && showing(popover->viewController()))
+        return true;
+    NavigationController* navigation = form.navigationController();
+    const QList<ViewController*> stack =
+        navigation ? navigation->viewControllers() : QList<ViewController*>();
+    const qsizetype at = stack.indexOf(&form);
+    return at >= 0 && std::any_of(stack.cbegin() + at + 1, stack.cend(), showing);
+}
+
 } // namespace
 
 void FenmarchController::displayViewControllerForRoot(const FmRootElementPtr& root) {
@@ -37,6 +65,12 @@ void FenmarchController::displayViewControllerForRoot(const FmRootElementPtr& ro
 void FenmarchController::displayViewController(ViewController* controller, qint32 presentationMode) {
     if (!controller)
         return;
+    // A second tap while the sub-form slides in would open it twice, one over the other.
+    if (showsSubFormOf(*this, subjectOf(controller))) {
+        if (!controller->parent())
+            controller->deleteLater();
+        return;
+    }
     switch (presentationMode) {
     case FmRootElement::Normal:
         displayViewController(controller);
