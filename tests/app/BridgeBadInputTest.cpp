@@ -135,6 +135,46 @@ TEST_P(BridgeBadInputTest, aBridgeThatIsDownOrAnswersNonsenseIsReportedAndTheLis
     }
 }
 
+// The search field takes any text: case and accents are ignored, and signs are only signs.
+TEST_P(BridgeBadInputTest, searchIgnoresCaseAndAccentsAndTakesOddCharactersLiterally) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topTitle() == QStringLiteral("Bridges"); }, kWait));
+    const QStringList hosts{QStringLiteral("bridge.example.com"), QStringLiteral("Zürich-01"),
+                            QStringLiteral("10.0.0.17")};
+    for (const QString& host : hosts)
+        saveBridge(host, 8080);
+    QAccessibleInterface* refresh = waitFor(QStringLiteral("Refresh"), QAccessible::Button);
+    ASSERT_NE(refresh, nullptr);
+    ASSERT_TRUE(AccessibleTree::press(refresh));
+    QAccessibleInterface* search = waitFor(QStringLiteral("Search"), QAccessible::EditableText);
+    ASSERT_NE(search, nullptr);
+
+    const QList<std::pair<QString, QStringList>> cases{
+        {QStringLiteral("BRIDGÉ"), {hosts[0]}},
+        {QStringLiteral("zurich"), {hosts[1]}},
+        {QStringLiteral("ZÜR"), {hosts[1]}},
+        {QStringLiteral("."), {hosts[0], hosts[2]}},
+        {QStringLiteral("(*"), {}},
+        {QStringLiteral("\\d"), {}},
+        {QStringLiteral("%"), {}},
+        {QStringLiteral("[a-z]"), {}},
+        {QString(), hosts},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(AccessibleTree::typeInto(search, text));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QString& host : hosts)
+                    if ((AccessibleTree::findSaying(window.get(), host, QAccessible::ListItem) != nullptr) !=
+                        expected.contains(host))
+                        return false;
+                return true;
+            },
+            kWait))
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, BridgeBadInputTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 
