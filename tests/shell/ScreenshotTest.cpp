@@ -11,8 +11,11 @@
 #include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -117,6 +120,16 @@ TEST_F(ScreenshotTest, writesTheFilterEditorOfAGridInBothIdioms) {
         QTRY_COMPARE_WITH_TIMEOUT(rowsShown(editor), 2, 5000);
         const QImage picture = save(QStringLiteral("filter-editor-%1.png").arg(QLatin1String(idiom)));
         EXPECT_EQ(picture.size(), window->size());
+        // Its buttons and fields can be found by name.
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!control->isVisible() ||
+                !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)))
+                continue;
+            const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+                << control->metaObject()->className() << ' ' << control->objectName().toStdString();
+        }
         window.reset();
     }
 }
