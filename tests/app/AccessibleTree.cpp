@@ -60,6 +60,27 @@ QStringList AccessibleTree::names(QWidget* window, QAccessible::Role role) {
     return found;
 }
 
+QStringList AccessibleTree::unnamedControls(QWidget* window) {
+    static const QList<QAccessible::Role> usable = {
+        QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::EditableText,
+        QAccessible::ComboBox, QAccessible::Slider,   QAccessible::SpinBox,     QAccessible::ListItem,
+        QAccessible::PageTab,  QAccessible::MenuItem, QAccessible::Link,        QAccessible::List,
+        QAccessible::ToolBar};
+    QStringList unnamed;
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
+        if (usable.contains(element->role()) && element->text(QAccessible::Name).trimmed().isEmpty()) {
+            const QObject* object = element->object();
+            unnamed.append(
+                QStringLiteral("%1 %2 (role %3)")
+                    .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
+                         object ? object->objectName() : QString())
+                    .arg(static_cast<int>(element->role())));
+        }
+        return false;
+    });
+    return unnamed;
+}
+
 bool AccessibleTree::press(QAccessibleInterface* element) {
     QAccessibleActionInterface* actions = element ? element->actionInterface() : nullptr;
     if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))

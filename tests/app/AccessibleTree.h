@@ -18,6 +18,8 @@ public:
     static QAccessibleInterface* findSaying(QWidget* window, const QString& text, QAccessible::Role role);
     // Names of every visible element with that role, for messages of failed searches.
     static QStringList names(QWidget* window, QAccessible::Role role);
+    // Every visible control a person can use that has no name, described for a failure message.
+    static QStringList unnamedControls(QWidget* window);
     // Performs the element's press action, as a screen reader's "activate".
     static bool press(QAccessibleInterface* element);
     // Gives the element the keyboard focus and types the text over what it holds.

@@ -9,8 +9,19 @@
 #include "shell/rows/ModelColumnsRowViewController.h"
 #include "shell/theme/ThemeColors.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QScrollBar>
+
+// Stored records whose column titles sort the list when tapped.
+class SortableRecordsController : public RecordColumnsController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit SortableRecordsController(QObject* parent = nullptr)
+        : RecordColumnsController(parent) {}
+    Q_INVOKABLE void headerLabelTouched(qint64 column) { touched.append(column); }
+    static inline QList<qint64> touched;
+};
 
 namespace {
 
@@ -264,3 +275,38 @@ TEST_F(ColumnGridTest, aPageSizeOfZeroOrLessAsksForAllRows) {
 }
 
 } // namespace
+
+namespace {
+
+// A record title is a button, named by its text, only where the list answers a tap on it.
+TEST_F(ColumnGridTest, recordTitlesAreNamedButtonsOnlyWhereATapSortsTheList) {
+    ClassRegistry::registerClass<SortableRecordsController>();
+    for (const char* controller : {"RecordColumnsController", "SortableRecordsController"}) {
+        SCOPED_TRACE(controller);
+        const bool sortable = QLatin1String(controller) == QLatin1String("SortableRecordsController");
+        definitions.insert(QStringLiteral("SCREEN_RECORDS"), [controller] {
+            auto screen = std::make_shared<ScreenData>();
+            screen->id = QStringLiteral("SCREEN_RECORDS");
+            screen->dataController = QString::fromLatin1(controller);
+            screen->rowView = QStringLiteral("ModelColumnsRowViewController");
+            return screen;
+        });
+        SortableRecordsController::touched.clear();
+        MainCollectionViewController* grid = open(QStringLiteral("SCREEN_RECORDS"), kPad);
+        CollectionViewCell* header = grid->collectionView()->headerView();
+        ASSERT_NE(header, nullptr);
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(viewWithTag(header, 101));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(QAccessible::Name), QStringLiteral("Server"));
+        EXPECT_EQ(title->role() == QAccessible::Button, sortable);
+        if (sortable) {
+            title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_EQ(SortableRecordsController::touched, QList<qint64>{1});
+        }
+        window.reset();
+    }
+}
+
+} // namespace
+
+#include "ColumnGridTest.moc"

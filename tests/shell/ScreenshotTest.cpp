@@ -2,6 +2,7 @@
 #include "GridScreenFixture.h"
 #include "PopoverTestSupport.h"
 #include "ShellTestSupport.h"
+#include "framework/factory/ScreenFactory.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/NavigationViewController.h"
 #include "shell/colorpicker/ColorPickerController.h"
@@ -10,8 +11,11 @@
 #include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -75,6 +79,59 @@ TEST_F(ScreenshotTest, writesTileAndColumnGridsInBothIdioms) {
     TileListController::texts = texts;
     shoot(QStringLiteral("SCREEN_TABLES"), kPhone, QStringLiteral("grid-columns-phone.png"));
     shoot(QStringLiteral("SCREEN_TABLES"), kPad, QStringLiteral("grid-columns-pad.png"));
+}
+
+// A grid's filter editor, as its pager menu opens it: a popup over the grid on a tablet, pushed on a
+// phone.
+TEST_F(ScreenshotTest, writesTheFilterEditorOfAGridInBothIdioms) {
+    definitions.insert(QStringLiteral("SCREEN_INQUERY_GENERAL"), [] {
+        return std::static_pointer_cast<void>(
+            ScreenFactory::GetScreen(QStringLiteral("SCREEN_INQUERY_GENERAL"), nullptr));
+    });
+    for (const auto& [size, idiom] : {std::pair{kPhone, "phone"}, std::pair{kPad, "pad"}}) {
+        SCOPED_TRACE(idiom);
+        MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), size);
+        ASSERT_NE(grid, nullptr);
+        for (const auto& [andOr, value] : {std::pair{"And", "orders"}, std::pair{"Or", "north"}}) {
+            auto filter = std::make_shared<Filter>();
+            filter->AndOr = QString::fromLatin1(andOr);
+            filter->Header = QStringLiteral("Name");
+            filter->Operator = QStringLiteral("Contains");
+            filter->Value = QString::fromLatin1(value);
+            filter->Column = QStringLiteral("name");
+            filter->SQL = QStringLiteral("%1 Name Contains %2").arg(filter->AndOr, filter->Value);
+            grid->dataController->filters.append(filter);
+        }
+        grid->showPopup(QStringLiteral("InQuery"), QStringLiteral("Menu"));
+        MainCollectionViewController* editor = nullptr;
+        if (size == kPad) {
+            ASSERT_NE(grid->simplepopupController, nullptr);
+            QSignalSpy faded(grid->simplepopupController.data(), &SimplePopupViewController::fadeFinished);
+            ASSERT_TRUE(faded.wait(3000));
+            auto* stack =
+                qobject_cast<NavigationViewController*>(grid->simplepopupController->viewController());
+            ASSERT_NE(stack, nullptr);
+            editor = qobject_cast<MainCollectionViewController*>(stack->rootViewController());
+        } else {
+            editor = qobject_cast<MainCollectionViewController*>(
+                window->navigationController()->topViewController());
+        }
+        ASSERT_NE(editor, nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsShown(editor), 2, 5000);
+        const QImage picture = save(QStringLiteral("filter-editor-%1.png").arg(QLatin1String(idiom)));
+        EXPECT_EQ(picture.size(), window->size());
+        // Its buttons and fields can be found by name.
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!control->isVisible() ||
+                !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control)))
+                continue;
+            const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+                << control->metaObject()->className() << ' ' << control->objectName().toStdString();
+        }
+        window.reset();
+    }
 }
 
 // The same column grid with its toolbar in a dark and a light theme; the bars must differ.

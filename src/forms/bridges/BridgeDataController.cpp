@@ -13,6 +13,7 @@
 namespace {
 
 constexpr quint64 kEditButton = 2;
+constexpr qint64 kHighestPort = 65535;
 const QString kBridgeImage = QStringLiteral("bridge");
 
 BridgePtr bridgeOf(const QVariant& row) {
@@ -124,9 +125,10 @@ bool BridgeDataController::saveRow(const QVariant& record) {
         errors.append(LocalizedStrings::UserInvalid());
     if (bridge->password().isEmpty())
         errors.append(LocalizedStrings::PasswordInvalid());
-    if (isAbsent(*bridge, "port") || bridge->port() == 0)
+    // A port outside the range of TCP ports, or a negative time-out, could only fail at log-on.
+    if (isAbsent(*bridge, "port") || bridge->port() <= 0 || bridge->port() > kHighestPort)
         errors.append(LocalizedStrings::PortInvalid());
-    if (isAbsent(*bridge, "timeout") || static_cast<qint64>(bridge->timeout()) == 0)
+    if (isAbsent(*bridge, "timeout") || static_cast<qint64>(bridge->timeout()) <= 0)
         errors.append(LocalizedStrings::TimeoutInvalid());
     if (!errors.isEmpty()) {
         MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);

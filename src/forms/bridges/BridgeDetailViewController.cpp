@@ -13,7 +13,8 @@
 
 namespace {
 const QString kPassword = QStringLiteral("password");
-}
+const QString kServer = QStringLiteral("server");
+} // namespace
 
 BridgeDetailViewController::BridgeDetailViewController(QObject* parent) : QuickDetailViewController(parent) {}
 
@@ -48,6 +49,10 @@ bool BridgeDetailViewController::Save(QVariantMap values) {
     if (!record || !list)
         return false;
 
+    // A host name holds no spaces; pasted ones around it would only fail at log-on, and a host of
+    // spaces alone is no host.
+    if (values.contains(kServer))
+        values.insert(kServer, values.value(kServer).toString().trimmed());
     if (values.contains(kPassword)) {
         const QString typed = values.value(kPassword).toString();
         if (typed.isEmpty()) {

@@ -106,7 +106,9 @@ void ModelColumnsRowViewController::CreateHeader(QWidget* header) {
         const int tag = 100 + static_cast<int>(i);
         bool made = false;
         auto* label = ensureTagged<RowHeaderLabel>(header, tag, &made);
-        if (made)
+        // A header is a control only where the list does something with a tap on it; elsewhere it is a
+        // plain title, which a screen reader reads as text.
+        if (made && controller && Invocation::implements(controller, "headerLabelTouched(qint64)"))
             TapRecognizer::attach(label, [this, tag](QWidget*) { headerLabelTouched(tag); });
         setFrame(label, columnFrame(x, width));
         QString mark;

@@ -1,6 +1,7 @@
 #include "shell/rows/TapRecognizer.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 #include <mutex>
@@ -11,6 +12,14 @@ namespace {
 class TappableAccessible : public QAccessibleWidget {
 public:
     explicit TappableAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::Button) {}
+    // A tappable title is named by its text unless it was given a name of its own.
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            if (const auto* label = qobject_cast<const QLabel*>(widget()))
+                return label->text();
+        return own;
+    }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override {
         if (action == pressAction())

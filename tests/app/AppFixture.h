@@ -1,0 +1,141 @@
+#pragma once
+
+#include "AccessibleTree.h"
+#include "AppComposition.h"
+#include "core/app/PellorinAppDelegate.h"
+#include "core/bridge/BridgeCaller.h"
+#include "core/store/Bridge.h"
+#include "core/store/StoreStack.h"
+#include "platform/ApplicationMain.h"
+#include "platform/MainWindow.h"
+#include "platform/NavigationController.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Storyboard.h"
+#include "support/FakeBridge.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+inline const QString kAuthType = QStringLiteral("Brenlow.Service.Authentication, Brenlow.Service");
+inline const QString kSessionToken = QStringLiteral("5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6");
+inline constexpr int kWait = 10000;
+
+inline QString md5(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+// The real application, composed as the program composes it, in a window of the test's size (a tablet's
+// shows forms in popovers, a phone's pushes them), with a bridge on loopback that knows one account.
+class AppFixture : public ::testing::TestWithParam<QSize> {
+public:
+    static constexpr QSize kTablet{1024, 768};
+    static constexpr QSize kPhone{390, 700};
+    static std::string idiomName(const ::testing::TestParamInfo<QSize>& info) {
+        return info.param.width() >= 768 ? std::string("Tablet") : std::string("Phone");
+    }
+
+protected:
+    void SetUp() override {
+        UserDefaults::standard().resetForTesting();
+        ASSERT_TRUE(storeFolder.isValid());
+        StoreStack::shared().resetForTesting(storeFolder.path());
+        BridgeCaller::resetForTesting();
+        Storyboard::main().resetForTesting();
+
+        ASSERT_TRUE(bridge.start());
+        QString error;
+        ASSERT_TRUE(bridge.loadFixtures(QStringLiteral(PELLORIN_TEST_FIXTURES), &error))
+            << error.toStdString();
+        // The account the bridge knows: admin with the password "s3cret", sent as its MD5.
+        bridge.setHandler(kAuthType, QStringLiteral("GetToken"), [](const QJsonObject& body) {
+            const QJsonArray p = body[QStringLiteral("Parameters")].toArray();
+            if (p.size() == 2 && p[0] == QStringLiteral("admin") && p[1] == md5(QStringLiteral("s3cret")))
+                return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{kSessionToken}}};
+            return QJsonObject{{"Success", false}, {"Message", "Invalid user name or password."}};
+        });
+
+        delegateBase = composeApplication();
+        auto* delegate = qobject_cast<PellorinAppDelegate*>(delegateBase.get());
+        ASSERT_NE(delegate, nullptr);
+        delegate->setLaunchPause(0);
+        delegate->setVideoFetchForTesting([](const QString&, std::function<void(const QVariant&)>) {});
+        window = std::make_unique<MainWindow>();
+        window->resize(GetParam());
+        ASSERT_TRUE(launchApplication(*delegateBase, *window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override {
+        window.reset();
+        delegateBase.reset();
+        Storyboard::main().resetForTesting();
+        BridgeCaller::resetForTesting();
+        StoreStack::shared().resetForTesting();
+        UserDefaults::standard().resetForTesting();
+    }
+
+    QString topTitle() const {
+        ViewController* top = window->navigationController()->topViewController();
+        return top ? top->title() : QString();
+    }
+
+    // Waits until an element with that name and role shows.
+    QAccessibleInterface* waitFor(const QString& name, QAccessible::Role role) {
+        QAccessibleInterface* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (found = AccessibleTree::find(window.get(), name, role)) != nullptr; }, kWait);
+        return found;
+    }
+
+    // Adds a bridge on this test's fake bridge through the toolbar's Add button and the bridge form.
+    void addBridgeThroughForm(const QString& password) {
+        QAccessibleInterface* add = waitFor(QStringLiteral("Add"), QAccessible::Button);
+        ASSERT_NE(add, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::Button).join(", ").toStdString();
+        ASSERT_TRUE(AccessibleTree::press(add));
+
+        const QList<std::pair<QString, QString>> fields{
+            {QStringLiteral("Bridge Server"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("Port"), QString::number(bridge.port())},
+            {QStringLiteral("Timeout"), QStringLiteral("10")},
+            {QStringLiteral("User"), QStringLiteral("admin")},
+            {QStringLiteral("Password"), password},
+        };
+        for (const auto& [name, text] : fields) {
+            QAccessibleInterface* field = waitFor(name, QAccessible::EditableText);
+            ASSERT_NE(field, nullptr)
+                << name.toStdString() << " among "
+                << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+            ASSERT_TRUE(AccessibleTree::typeInto(field, text)) << name.toStdString();
+        }
+        QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(AccessibleTree::press(save));
+    }
+
+    // Opens the saved bridge's tile with its Open button.
+    void logOnTo(const QString& host) {
+        QAccessibleInterface* tile = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                return (tile = AccessibleTree::findSaying(window.get(), host, QAccessible::ListItem)) !=
+                       nullptr;
+            },
+            kWait);
+        ASSERT_NE(tile, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+        QAccessibleInterface* open = AccessibleTree::find(tile, QStringLiteral("Open"), QAccessible::Button);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(AccessibleTree::press(open));
+    }
+
+    QTemporaryDir storeFolder;
+    FakeBridge bridge;
+    RecordingAlertPresenter alerts;
+    std::unique_ptr<ApplicationDelegateBase> delegateBase;
+    std::unique_ptr<MainWindow> window;
+};
