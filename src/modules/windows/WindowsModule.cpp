@@ -1,0 +1,16 @@
+#include "modules/windows/WindowsModule.h"
+
+#include "forms/FormsClasses.h"
+#include "framework/factory/ModuleScreenFactories.h"
+#include "framework/registry/ClassRegistry.h"
+#include "modules/windows/WindowsBridgeDataController.h"
+#include "modules/windows/WindowsDataController.h"
+#include "modules/windows/WindowsDetailViewController.h"
+#include "modules/windows/WindowsScreenFactory.h"
+
+void registerWindowsModule() {
+    ClassRegistry::registerClass<WindowsDataController>();
+    ClassRegistry::registerClass<WindowsBridgeDataController>();
+    registerFormClass<WindowsDetailViewController>();
+    ModuleScreenFactories::registerFactory(QStringLiteral("APP_WINDOWS"), &WindowsScreenFactory::GetScreen);
+}
