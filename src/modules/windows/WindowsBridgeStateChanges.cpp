@@ -20,6 +20,8 @@ constexpr quint64 kStop = 15;
 constexpr quint64 kPause = 22;
 constexpr quint64 kRestart = 23;
 constexpr quint64 kSuspend = 24;
+constexpr int kUserStateTag = 62;
+constexpr int kUnlockTag = 63;
 
 // One screen whose selected row can change state.
 struct StateScreen {
@@ -161,6 +163,14 @@ void WindowsBridgeDataController::clickedButtonAtIndex(AlertView* alertView, int
         return;
     if (stateScreen(screenId())) {
         changeState(alertView->tag());
+        return;
+    }
+    if (alertView->tag() == kUserStateTag) {
+        changeUserState(alertView, buttonIndex);
+        return;
+    }
+    if (alertView->tag() == kUnlockTag) {
+        unlockUser(alertView, buttonIndex);
         return;
     }
     TableDataController::clickedButtonAtIndex(alertView, buttonIndex);

@@ -7,10 +7,12 @@
 #include "modules/windows/WindowsDataController.h"
 #include "modules/windows/WindowsDetailViewController.h"
 #include "modules/windows/WindowsScreenFactory.h"
+#include "modules/windows/WindowsUserDetailViewController.h"
 
 void registerWindowsModule() {
     ClassRegistry::registerClass<WindowsDataController>();
     ClassRegistry::registerClass<WindowsBridgeDataController>();
     registerFormClass<WindowsDetailViewController>();
+    registerFormClass<WindowsUserDetailViewController>();
     ModuleScreenFactories::registerFactory(QStringLiteral("APP_WINDOWS"), &WindowsScreenFactory::GetScreen);
 }
