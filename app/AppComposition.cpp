@@ -6,6 +6,7 @@
 #include "forms/bridges/BridgeScreenClasses.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
+#include "modules/windows/WindowsModule.h"
 #include "shell/ShellClasses.h"
 #include "shell/theme/ShellTheme.h"
 
@@ -17,5 +18,6 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerShellTheme();
     registerForms();
     registerBridgeScreenClasses();
+    registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "framework/data/TableDataController.h"
+
+#include <QDateTime>
+#include <functional>
+
+// The data controller of every Windows grid: the event-log date, the state changes of services, sites,
+// application pools, computers and virtual machines, and the Active Directory user actions.
+class WindowsBridgeDataController : public TableDataController {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit WindowsBridgeDataController(QObject* parent = nullptr);
+
+    // A tap only selects the row.
+    Q_INVOKABLE void tapOnItem(qint64 index) override;
+
+    // ---- event logs ----
+    // The screen's own title and the event-log date.
+    Q_INVOKABLE QVariantList eventlogParameters();
+    // The event-log date as "yyyy/MM/dd HH:mm", Gregorian with Latin digits whatever the locale; a day
+    // before now until one is picked.
+    Q_INVOKABLE QString getDate();
+    QDateTime calendarDate() const { return calendarDate_; }
+    void setCalendarDate(const QDateTime& date) { calendarDate_ = date; }
+    // The picked date becomes the event-log date and the list is requested again.
+    Q_INVOKABLE void dateWasSelected(const QDateTime& date, QObject* element);
+
+    // ---- state changes ----
+    // The word the server expects for a button, or an empty text when the screen has none for it.
+    static QString getServiceAction(quint64 button);
+    static QString getApplicationPoolAction(quint64 button);
+    static QString getHyperVisorAction(quint64 button);
+    static QString getESXAction(quint64 button);
+
+    // Toolbar methods: ask before changing the selected row's state.
+    Q_INVOKABLE void showServiceAction(QObject* button);
+    Q_INVOKABLE void showSiteAction(QObject* button);
+    Q_INVOKABLE void showApplicationPoolAction(QObject* button);
+    Q_INVOKABLE void showComputerAction(QObject* button);
+
+    void clickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
+
+    // ---- directory users ----
+    // The users list opens the new-user form; the member-of list opens the group picker.
+    Q_INVOKABLE void addRow();
+    // Checks the new user, then creates it with its password sealed under the connection token.
+    Q_INVOKABLE void saveUser(const QVariant& user, QObject* sender);
+    // Removes the selected user or membership; the reply reloads, so the framework does not.
+    Q_INVOKABLE bool deleteRow();
+    void removeUser();
+    void removeGroup();
+    // Adds the user to the group picked in the picker; the picker stays for more.
+    Q_INVOKABLE void saveGroup();
+    Q_INVOKABLE void showEanbleDisableUser();
+    Q_INVOKABLE void showUnlockUser();
+    void changeUserState(AlertView* alertView, int buttonIndex);
+    void unlockUser(AlertView* alertView, int buttonIndex);
+
+private:
+    // A column of the row selected in the users list, from this screen or one above it.
+    QString userColumn(const QString& column) const;
+    // A single call on the directory type with the connection token first.
+    void callDirectory(const QString& method, const QVariantList& parameters, const QString& message,
+                       std::function<void()> done, QObject* delegate = nullptr);
+    // After a user change: the list under the top screen reloads and the top screen closes.
+    void reloadBelowTop(bool popTop);
+    void confirmChange(QObject* button, const QString& format, QString (*word)(quint64));
+    // Sends the change for the screen of this controller, with the word of the answered alert's tag.
+    void changeState(int button);
+    QString screenId() const;
+
+    QDateTime calendarDate_;
+};

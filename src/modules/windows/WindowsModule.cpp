@@ -1,0 +1,18 @@
+#include "modules/windows/WindowsModule.h"
+
+#include "forms/FormsClasses.h"
+#include "framework/factory/ModuleScreenFactories.h"
+#include "framework/registry/ClassRegistry.h"
+#include "modules/windows/WindowsBridgeDataController.h"
+#include "modules/windows/WindowsDataController.h"
+#include "modules/windows/WindowsDetailViewController.h"
+#include "modules/windows/WindowsScreenFactory.h"
+#include "modules/windows/WindowsUserDetailViewController.h"
+
+void registerWindowsModule() {
+    ClassRegistry::registerClass<WindowsDataController>();
+    ClassRegistry::registerClass<WindowsBridgeDataController>();
+    registerFormClass<WindowsDetailViewController>();
+    registerFormClass<WindowsUserDetailViewController>();
+    ModuleScreenFactories::registerFactory(QStringLiteral("APP_WINDOWS"), &WindowsScreenFactory::GetScreen);
+}

@@ -1,0 +1,205 @@
+// Directory users: create, remove, membership, enable or disable, unlock.
+#include "WindowsFixture.h"
+#include "core/crypto/CryptoHelper.h"
+#include "modules/windows/WindowsBridgeDataController.h"
+#include "modules/windows/WindowsScreenFactory.h"
+#include "modules/windows/WindowsUser.h"
+
+namespace {
+
+const QString kDirectory = QStringLiteral("Quorral.Bridge.Windows.ActiveDirectory, Quorral.Bridge.Windows");
+
+class WindowsDirectoryUserTest : public WindowsFixture {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        bridge.addReply(
+            kDirectory, QStringLiteral("GetUsers"),
+            tableReply({"Name", "DN", "IsActive", "IsLocked"},
+                       {{"Ann", "CN=Ann,DC=corp", "Yes", "No"}, {"Bob", "CN=Bob,DC=corp", "No", "Yes"}}));
+        for (const char* method :
+             {"CreateUser", "RemoveUser", "AddRemoveUserToGroup", "ChangeUserState", "UnlockUser"})
+            bridge.addReply(kDirectory, QString::fromLatin1(method), single(true));
+        users.screenDefinition =
+            WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_ID"), nullptr);
+        users.attach(&usersList);
+        usersList.loadData(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return users.afterLoadCount == 1; }, 5000));
+    }
+
+    // The parameters of the one call sent since the requests were cleared, after the token.
+    QJsonArray sentAfterToken(const QString& method) {
+        if (!QTest::qWaitFor([&] { return !bridge.requests().isEmpty(); }, 5000))
+            return {};
+        const QJsonObject body = bridge.requests().first().body;
+        EXPECT_EQ(body.value("Method").toString(), method);
+        QJsonArray parameters = body.value("Parameters").toArray();
+        EXPECT_EQ(parameters.first().toString(), kConnection);
+        parameters.removeFirst();
+        return parameters;
+    }
+
+    GridDouble users;
+    WindowsBridgeDataController usersList;
+};
+
+TEST_F(WindowsDirectoryUserTest, aNewUserIsCheckedThenCreatedWithItsPasswordSealedUnderTheConnectionToken) {
+    auto user = std::make_shared<WindowsUser>();
+    bridge.clearRequests();
+    usersList.saveUser(QVariant::fromValue(user), nullptr);
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.shown()[0].message,
+              QStringLiteral("FirstName is invalid.\r\nLastName is invalid.\r\nLogonName is "
+                             "invalid.\r\nPassword is invalid."));
+
+    user->firstName = QStringLiteral("Carol");
+    user->lastName = QStringLiteral("Diaz");
+    user->logonName = QStringLiteral("cdiaz");
+    user->password = QStringLiteral("S3cret!");
+    usersList.saveUser(QVariant::fromValue(user), nullptr);
+
+    const QJsonArray sent = sentAfterToken(QStringLiteral("CreateUser"));
+    ASSERT_EQ(sent.size(), 4);
+    EXPECT_EQ(sent[0].toString(), QStringLiteral("cdiaz"));
+    EXPECT_EQ(sent[1].toString(), QStringLiteral("Carol"));
+    EXPECT_EQ(sent[2].toString(), QStringLiteral("Diaz"));
+    EXPECT_NE(sent[3].toString(), QStringLiteral("S3cret!"));
+    EXPECT_EQ(CryptoHelper::decrypt(sent[3].toString(), kConnection.left(16)).value_or(QString()),
+              QStringLiteral("S3cret!"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, 5000));
+    EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("User Created Successfully."));
+}
+
+TEST_F(WindowsDirectoryUserTest, userCallsCarryTheSelectedUsersNameInTheDirectory) {
+    struct Case {
+        const char* what;
+        qint64 selected;
+        std::function<void(WindowsBridgeDataController&)> act;
+        const char* question; // empty: no question is asked
+        const char* method;
+        QStringList parameters;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"remove",
+         1,
+         [](WindowsBridgeDataController& c) { EXPECT_FALSE(c.deleteRow()); },
+         "",
+         "RemoveUser",
+         {"CN=Bob,DC=corp"},
+         "User Removed successfully."},
+        {"disable an enabled user",
+         0,
+         [](WindowsBridgeDataController& c) { c.showEanbleDisableUser(); },
+         "Disable|User Ann?",
+         "ChangeUserState",
+         {"CN=Ann,DC=corp", "No"},
+         "User state changed."},
+        {"enable a disabled user",
+         1,
+         [](WindowsBridgeDataController& c) { c.showEanbleDisableUser(); },
+         "Enable|User Bob?",
+         "ChangeUserState",
+         {"CN=Bob,DC=corp", "Yes"},
+         "User state changed."},
+        {"unlock a locked user",
+         1,
+         [](WindowsBridgeDataController& c) { c.showUnlockUser(); },
+         "Unlock|User Bob?",
+         "UnlockUser",
+         {"CN=Bob,DC=corp"},
+         "User Unlocked."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        users.selected = c.selected;
+        alerts.clear();
+        bridge.clearRequests();
+        users.calls.clear();
+
+        c.act(usersList);
+        int next = 0;
+        if (*c.question) {
+            ASSERT_EQ(alerts.count(), 1);
+            EXPECT_EQ(alerts.shown()[0].title + QLatin1Char('|') + alerts.shown()[0].message,
+                      QString::fromLatin1(c.question));
+            ASSERT_TRUE(alerts.answer(0, 1));
+            next = 1;
+        }
+        QJsonArray expected;
+        for (const QString& parameter : c.parameters)
+            expected.append(parameter);
+        EXPECT_EQ(sentAfterToken(QString::fromLatin1(c.method)), expected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == next + 1; }, 5000));
+        EXPECT_EQ(alerts.shown()[next].message, QString::fromLatin1(c.message));
+    }
+}
+
+TEST_F(WindowsDirectoryUserTest, anUnlockedUserIsNotAskedAndACancelSendsNothing) {
+    users.selected = 0;
+    bridge.clearRequests();
+    usersList.showUnlockUser();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("The user is already unlocked."));
+
+    usersList.showEanbleDisableUser();
+    ASSERT_TRUE(alerts.answer(1, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bridge.requests().isEmpty());
+}
+
+TEST_F(WindowsDirectoryUserTest, membershipIsAddedWithNoAndRemovedWithYesForTheUserAboveTheMenu) {
+    bridge.addReply(kDirectory, QStringLiteral("GetUserMemberof"),
+                    tableReply({"Group", "DN"}, {{"Admins", "CN=Admins,DC=corp"}}));
+    bridge.addReply(kDirectory, QStringLiteral("GetGroups"),
+                    tableReply({"Name", "DN"}, {{"Staff", "CN=Staff,DC=corp"}}));
+    users.selected = 1;
+    const ParentPtr userLink = users.createParent();
+    auto menuLink = std::make_shared<Parent>();
+    const ScreenDataPtr menu =
+        WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_HOME_ID"), userLink);
+    menuLink->screen = menu;
+    menuLink->parent = userLink;
+
+    GridDouble memberOf;
+    WindowsBridgeDataController memberOfList;
+    memberOf.screenDefinition =
+        WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_USER_MEMBEROF_ID"), menuLink);
+    memberOf.link = menuLink;
+    memberOf.attach(&memberOfList);
+    memberOfList.loadData(menuLink);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memberOf.afterLoadCount == 1; }, 5000));
+    memberOf.selected = 0;
+    bridge.clearRequests();
+    memberOfList.deleteRow();
+    EXPECT_EQ(sentAfterToken(QStringLiteral("AddRemoveUserToGroup")),
+              (QJsonArray{"CN=Bob,DC=corp", "CN=Admins,DC=corp", "Yes"}));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return memberOf.calls.contains(QStringLiteral("refreshView")); }, 5000));
+    EXPECT_EQ(memberOf.selected, -1);
+
+    memberOfList.addRow();
+    ASSERT_EQ(memberOf.segues.size(), 1);
+    EXPECT_EQ(memberOf.screenDefinition->childscreen, QStringLiteral("SCREEN_WIN_USER_GROUP_SELECTION_ID"));
+
+    const ParentPtr memberOfLink = memberOf.createParent();
+    GridDouble picker;
+    WindowsBridgeDataController pickerList;
+    picker.screenDefinition =
+        WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_USER_GROUP_SELECTION_ID"), memberOfLink);
+    picker.link = memberOfLink;
+    picker.attach(&pickerList);
+    pickerList.loadData(memberOfLink);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.afterLoadCount == 1; }, 5000));
+    picker.selected = 0;
+    bridge.clearRequests();
+    alerts.clear();
+    pickerList.tapOnDisclosure(0);
+    EXPECT_EQ(sentAfterToken(QStringLiteral("AddRemoveUserToGroup")),
+              (QJsonArray{"CN=Bob,DC=corp", "CN=Staff,DC=corp", "No"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, 5000));
+    EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("User added to Group."));
+    EXPECT_TRUE(picker.segues.isEmpty());
+}
+
+} // namespace

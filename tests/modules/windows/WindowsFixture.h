@@ -1,0 +1,77 @@
+#pragma once
+
+#include "GridDouble.h"
+#include "core/bridge/BridgeCaller.h"
+#include "core/store/StoreStack.h"
+#include "framework/factory/ModuleScreenFactories.h"
+#include "modules/windows/WindowsModule.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "platform/UserDefaults.h"
+#include "support/FakeBridge.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The Windows module as composed at start-up, a store of the test's own, a fake bridge on loopback with
+// a bridge session and a machine's connection token, and the alerts recorded.
+class WindowsFixture : public ::testing::Test {
+protected:
+    static inline const QString kSession = QStringLiteral("SESSION-TOKEN-0123456789");
+    static inline const QString kConnection = QStringLiteral("CONNECTION-TOKEN-987654321");
+
+    void SetUp() override {
+        UserDefaults::standard().resetForTesting();
+        ASSERT_TRUE(storeFolder.isValid());
+        StoreStack::shared().resetForTesting(storeFolder.path());
+        BridgeCaller::resetForTesting();
+        ASSERT_TRUE(bridge.start());
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
+        BridgeCaller::setToken(kSession);
+        BridgeCaller::setAppToken(kConnection);
+        registerWindowsModule();
+    }
+
+    void TearDown() override {
+        ModuleScreenFactories::resetForTesting();
+        BridgeCaller::resetForTesting();
+        StoreStack::shared().resetForTesting();
+        UserDefaults::standard().resetForTesting();
+    }
+
+    // Waits for the n-th request to reach the bridge.
+    bool waitForRequests(qsizetype n) {
+        return QTest::qWaitFor([&] { return bridge.requests().size() >= n; }, 5000);
+    }
+
+    static QJsonObject single(bool success, const QJsonArray& rows = {}, const QString& message = {}) {
+        return QJsonObject{{"Success", success}, {"Message", message}, {"Rows", rows}};
+    }
+
+    // A table reply: the columns by name, then the rows as texts in column order.
+    static QJsonObject tableReply(const QStringList& columns, const QList<QStringList>& rows) {
+        QJsonArray columnArray;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            columnArray.append(
+                QJsonObject{{"Name", columns[i]}, {"Header", columns[i]}, {"Order", int(i + 1)}});
+        QJsonArray rowArray;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QJsonArray cells;
+            for (qsizetype c = 0; c < rows[r].size(); ++c)
+                cells.append(QJsonObject{{"Column", int(c + 1)}, {"Value", rows[r][c]}});
+            rowArray.append(QJsonObject{{"Order", int(r)}, {"Columns", cells}});
+        }
+        const QJsonObject table{{"Name", "T"},
+                                {"CurrentPage", 1},
+                                {"TotalPages", 1},
+                                {"Columns", columnArray},
+                                {"Rows", rowArray}};
+        return QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{table}}};
+    }
+
+    QTemporaryDir storeFolder;
+    FakeBridge bridge;
+    RecordingAlertPresenter alerts;
+};
