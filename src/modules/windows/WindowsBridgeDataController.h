@@ -58,6 +58,9 @@ public:
     void unlockUser(AlertView* alertView, int buttonIndex);
 
 private:
+    // Alert tags of the directory user questions, asked in one file and answered in another.
+    static constexpr int kUserStateTag = 62;
+    static constexpr int kUnlockTag = 63;
     // A column of the row selected in the users list, from this screen or one above it.
     QString userColumn(const QString& column) const;
     // A single call on the directory type with the connection token first.

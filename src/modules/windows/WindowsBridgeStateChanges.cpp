@@ -20,8 +20,6 @@ constexpr quint64 kStop = 15;
 constexpr quint64 kPause = 22;
 constexpr quint64 kRestart = 23;
 constexpr quint64 kSuspend = 24;
-constexpr int kUserStateTag = 62;
-constexpr int kUnlockTag = 63;
 
 // One screen whose selected row can change state.
 struct StateScreen {

@@ -23,8 +23,6 @@ const QString kDirectory = QStringLiteral("Quorral.Bridge.Windows.ActiveDirector
 const QString kUsers = QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_ID");
 const QString kMemberOf = QStringLiteral("SCREEN_WIN_USER_MEMBEROF_ID");
 const QString kGroupPicker = QStringLiteral("SCREEN_WIN_USER_GROUP_SELECTION_ID");
-constexpr int kUserStateTag = 62;
-constexpr int kUnlockTag = 63;
 
 } // namespace
 

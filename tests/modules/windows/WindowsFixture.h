@@ -15,6 +15,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// The server-side type of a Windows kind, as the bridge names it.
+inline QString type(const char* kind) {
+    return QStringLiteral("Quorral.Bridge.Windows.%1, Quorral.Bridge.Windows").arg(QString::fromLatin1(kind));
+}
+
 // The Windows module as composed at start-up, a store of the test's own, a fake bridge on loopback with
 // a bridge session and a machine's connection token, and the alerts recorded.
 class WindowsFixture : public ::testing::Test {

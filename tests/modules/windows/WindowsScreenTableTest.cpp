@@ -10,11 +10,6 @@
 
 namespace {
 
-const QString kNs = QStringLiteral(", Quorral.Bridge.Windows");
-QString type(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Windows.") + QString::fromLatin1(kind) + kNs;
-}
-
 // A list open on a grid double under a link, with its own controller.
 struct OpenList {
     GridDouble grid;

@@ -8,10 +8,6 @@
 
 namespace {
 
-QString type(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Windows.%1, Quorral.Bridge.Windows").arg(QString::fromLatin1(kind));
-}
-
 class WindowsStateChangeTest : public WindowsFixture {
 protected:
     // Opens the list with one selected row of the given key column.
