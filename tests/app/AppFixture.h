@@ -58,6 +58,9 @@ protected:
             return QJsonObject{{"Success", false}, {"Message", "Invalid user name or password."}};
         });
 
+        prepare();
+        if (HasFatalFailure())
+            return;
         delegateBase = composeApplication();
         auto* delegate = qobject_cast<PellorinAppDelegate*>(delegateBase.get());
         ASSERT_NE(delegate, nullptr);
@@ -77,6 +80,9 @@ protected:
         StoreStack::shared().resetForTesting();
         UserDefaults::standard().resetForTesting();
     }
+
+    // What a test adds to the bridge and the store before the application starts.
+    virtual void prepare() {}
 
     QString topTitle() const {
         ViewController* top = window->navigationController()->topViewController();
@@ -117,21 +123,29 @@ protected:
         ASSERT_TRUE(AccessibleTree::press(save));
     }
 
-    // Opens the saved bridge's tile with its Open button.
-    void logOnTo(const QString& host) {
-        QAccessibleInterface* tile = nullptr;
+    bool waitForTitle(const QString& title) {
+        return QTest::qWaitFor([&] { return topTitle() == title; }, kWait);
+    }
+
+    // Opens the tile or row that says the text with its Open button.
+    void open(const QString& text) {
+        QAccessibleInterface* item = nullptr;
         (void)QTest::qWaitFor(
             [&] {
-                return (tile = AccessibleTree::findSaying(window.get(), host, QAccessible::ListItem)) !=
+                return (item = AccessibleTree::findSaying(window.get(), text, QAccessible::ListItem)) !=
                        nullptr;
             },
             kWait);
-        ASSERT_NE(tile, nullptr)
+        ASSERT_NE(item, nullptr)
             << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        QAccessibleInterface* open = AccessibleTree::find(tile, QStringLiteral("Open"), QAccessible::Button);
-        ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(AccessibleTree::press(open));
+        QAccessibleInterface* button =
+            AccessibleTree::find(item, QStringLiteral("Open"), QAccessible::Button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(AccessibleTree::press(button));
     }
+
+    // Opens the saved bridge's tile with its Open button.
+    void logOnTo(const QString& host) { open(host); }
 
     QTemporaryDir storeFolder;
     FakeBridge bridge;

@@ -1,36 +1,16 @@
 // The Windows road in the real application against a bridge on loopback: bridge log-on, a saved
 // machine's log-on, its management menu, the services list and a confirmed stop that reloads the list.
-#include "AccessibleTree.h"
-#include "AppComposition.h"
-#include "core/app/PellorinAppDelegate.h"
-#include "core/bridge/BridgeCaller.h"
+#include "AppFixture.h"
 #include "core/crypto/CryptoHelper.h"
-#include "core/store/Bridge.h"
 #include "core/store/Server.h"
-#include "core/store/StoreStack.h"
-#include "platform/ApplicationMain.h"
-#include "platform/MainWindow.h"
-#include "platform/NavigationController.h"
-#include "platform/RecordingAlertPresenter.h"
-#include "platform/UserDefaults.h"
-#include "platform/ui/Storyboard.h"
-#include "support/FakeBridge.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QJsonArray>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-const QString kAuthType = QStringLiteral("Brenlow.Service.Authentication, Brenlow.Service");
 const QString kLogonType = QStringLiteral("Quorral.Bridge.Windows.Token, Quorral.Bridge.Windows");
 const QString kServices = QStringLiteral("Quorral.Bridge.Windows.Services, Quorral.Bridge.Windows");
-const QString kSessionToken = QStringLiteral("5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6");
 const QString kMachineToken = QStringLiteral("machine-token-42");
-constexpr int kWait = 10000;
 
 QJsonObject servicesReply() {
     const QJsonArray columns{
@@ -49,21 +29,9 @@ QJsonObject servicesReply() {
     return QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{table}}};
 }
 
-class WindowsRoadTest : public ::testing::TestWithParam<QSize> {
+class WindowsRoadTest : public AppFixture {
 protected:
-    void SetUp() override {
-        UserDefaults::standard().resetForTesting();
-        ASSERT_TRUE(storeFolder.isValid());
-        StoreStack::shared().resetForTesting(storeFolder.path());
-        BridgeCaller::resetForTesting();
-        Storyboard::main().resetForTesting();
-
-        ASSERT_TRUE(bridge.start());
-        QString error;
-        ASSERT_TRUE(bridge.loadFixtures(QStringLiteral(PELLORIN_TEST_FIXTURES), &error))
-            << error.toStdString();
-        bridge.addReply(kAuthType, QStringLiteral("GetToken"),
-                        QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{kSessionToken}}});
+    void prepare() override {
         bridge.addReply(kLogonType, QStringLiteral("GetToken"),
                         QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{kMachineToken}}});
         bridge.addReply(kServices, QStringLiteral("GetServices"), servicesReply());
@@ -76,8 +44,7 @@ protected:
         saved->setTimeout(10);
         saved->setSsl(false);
         saved->setUserid(QStringLiteral("admin"));
-        saved->setPassword(
-            QString::fromLatin1(QCryptographicHash::hash("s3cret", QCryptographicHash::Md5).toHex()));
+        saved->setPassword(md5(QStringLiteral("s3cret")));
         ASSERT_TRUE(saved->Save());
         ServerPtr machine = Server::Add();
         machine->setType(6);
@@ -87,51 +54,6 @@ protected:
         machine->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
         machine->setDomain(QStringLiteral("CORP"));
         ASSERT_TRUE(machine->Save());
-
-        delegateBase = composeApplication();
-        auto* delegate = qobject_cast<PellorinAppDelegate*>(delegateBase.get());
-        ASSERT_NE(delegate, nullptr);
-        delegate->setLaunchPause(0);
-        delegate->setVideoFetchForTesting([](const QString&, std::function<void(const QVariant&)>) {});
-        window = std::make_unique<MainWindow>();
-        window->resize(GetParam());
-        ASSERT_TRUE(launchApplication(*delegateBase, *window));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void TearDown() override {
-        window.reset();
-        delegateBase.reset();
-        Storyboard::main().resetForTesting();
-        BridgeCaller::resetForTesting();
-        StoreStack::shared().resetForTesting();
-        UserDefaults::standard().resetForTesting();
-    }
-
-    QString topTitle() const {
-        ViewController* top = window->navigationController()->topViewController();
-        return top ? top->title() : QString();
-    }
-
-    bool waitForTitle(const QString& title) {
-        return QTest::qWaitFor([&] { return topTitle() == title; }, kWait);
-    }
-
-    // Opens the tile or row that says the text with its Open button.
-    void open(const QString& text) {
-        QAccessibleInterface* item = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                return (item = AccessibleTree::findSaying(window.get(), text, QAccessible::ListItem)) !=
-                       nullptr;
-            },
-            kWait);
-        ASSERT_NE(item, nullptr)
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        QAccessibleInterface* button =
-            AccessibleTree::find(item, QStringLiteral("Open"), QAccessible::Button);
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(AccessibleTree::press(button));
     }
 
     int count(const QString& method) const {
@@ -147,12 +69,6 @@ protected:
                                  .filePath(QStringLiteral("windows-%1-%2.png").arg(what, idiom));
         EXPECT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
     }
-
-    QTemporaryDir storeFolder;
-    FakeBridge bridge;
-    RecordingAlertPresenter alerts;
-    std::unique_ptr<ApplicationDelegateBase> delegateBase;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_P(WindowsRoadTest, logsOnToAMachineOpensServicesAndStopsOneAfterConfirming) {
@@ -206,9 +122,7 @@ TEST_P(WindowsRoadTest, logsOnToAMachineOpensServicesAndStopsOneAfterConfirming)
     EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("Operation Completed Successfully."));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothIdioms, WindowsRoadTest, ::testing::Values(QSize(1024, 768), QSize(390, 700)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return info.param.width() >= 768 ? std::string("Tablet") : std::string("Phone");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothIdioms, WindowsRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 
 } // namespace
