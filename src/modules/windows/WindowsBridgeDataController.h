@@ -56,11 +56,24 @@ public:
     Q_INVOKABLE void showUnlockUser();
     void changeUserState(AlertView* alertView, int buttonIndex);
     void unlockUser(AlertView* alertView, int buttonIndex);
+    // Asks for the new password twice, then sets it sealed under the connection token.
+    Q_INVOKABLE void setUserPassword();
+    void promptPassword(bool retype);
+    // Answers of both entries; a Cancel ends the flow and forgets the first entry.
+    void changeUserPassword(AlertView* alertView, int buttonIndex);
+    // The first entry while the second is asked; empty otherwise.
+    QString password() const { return password_; }
 
 private:
     // Alert tags of the directory user questions, asked in one file and answered in another.
     static constexpr int kUserStateTag = 62;
     static constexpr int kUnlockTag = 63;
+    static constexpr int kPasswordTag = 61;
+    static constexpr int kRetypePasswordTag = 64;
+    // A password sealed for the wire under the connection token; empty when it cannot be sealed.
+    static QString sealForBridge(const QString& text);
+    // Overwrites the first entry's characters before letting it go.
+    void forgetPassword();
     // A column of the row selected in the users list, from this screen or one above it.
     QString userColumn(const QString& column) const;
     // A single call on the directory type with the connection token first.
@@ -74,4 +87,5 @@ private:
     QString screenId() const;
 
     QDateTime calendarDate_;
+    QString password_;
 };
