@@ -1,8 +1,10 @@
 #pragma once
 
 #include "framework/data/TableDataController.h"
+#include "platform/ui/DatePickerSheet.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <functional>
 
 // The data controller of every Windows grid: the event-log date, the state changes of services, sites,
@@ -23,6 +25,9 @@ public:
     Q_INVOKABLE QString getDate();
     QDateTime calendarDate() const { return calendarDate_; }
     void setCalendarDate(const QDateTime& date) { calendarDate_ = date; }
+    // Offers the event-log date in a date picker with Today and Yesterday as quick choices.
+    Q_INVOKABLE void calendarTouched(QObject* button);
+    DatePickerSheet* actionSheetDatePicker() const { return actionSheetDatePicker_.data(); }
     // The picked date becomes the event-log date and the list is requested again.
     Q_INVOKABLE void dateWasSelected(const QDateTime& date, QObject* element);
 
@@ -87,5 +92,6 @@ private:
     QString screenId() const;
 
     QDateTime calendarDate_;
+    QPointer<DatePickerSheet> actionSheetDatePicker_;
     QString password_;
 };
