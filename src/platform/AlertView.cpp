@@ -19,7 +19,16 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
     buttons_.append(otherButtonTitles);
 }
 
-AlertView::~AlertView() = default;
+AlertView::~AlertView() {
+    // The field may hold a password: its characters do not outlive the alert.
+    text_.fill(QChar());
+}
+
+void AlertView::setTextFieldText(const QString& text) {
+    text_.fill(QChar());
+    // An own copy of the characters, so the wipe overwrites them in place.
+    text_ = QString(text.constData(), text.size());
+}
 
 AlertViewDelegate* AlertView::delegate() const {
     if (delegateIsObject_ && delegateObject_.isNull())

@@ -15,6 +15,8 @@ class AlertView : public QObject {
     Q_OBJECT
 public:
     using Completion = std::function<void(int buttonIndex)>;
+    // Default: buttons only. SecureTextInput: one text field whose characters are not shown.
+    enum class Style { Default, SecureTextInput };
 
     AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
               const QString& cancelButtonTitle, const QStringList& otherButtonTitles,
@@ -27,6 +29,11 @@ public:
     void setMessage(const QString& message) { message_ = message; }
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    Style alertViewStyle() const { return style_; }
+    void setAlertViewStyle(Style style) { style_ = style; }
+    // What was typed into the field; the presenter sets it before the answer.
+    QString textFieldText() const { return text_; }
+    void setTextFieldText(const QString& text);
 
     AlertViewDelegate* delegate() const;
     // A delegate that is also a QObject is dropped when it is destroyed before the answer.
@@ -65,6 +72,8 @@ private:
     QStringList buttons_;
     int cancelIndex_ = -1;
     int tag_ = 0;
+    Style style_ = Style::Default;
+    QString text_;
     AlertViewDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;
     bool delegateIsObject_ = false;

@@ -7,4 +7,8 @@
 class MessageBoxAlertPresenter : public AlertPresenter {
 public:
     void present(AlertView* alert) override;
+
+private:
+    // An input dialog with a password echo field, opened the same way.
+    static void presentSecureInput(AlertView* alert);
 };

@@ -16,8 +16,8 @@ RecordingAlertPresenter::~RecordingAlertPresenter() {
 }
 
 void RecordingAlertPresenter::present(AlertView* alert) {
-    shown_.append(
-        {alert->title(), alert->message(), alert->buttonTitles(), alert->cancelButtonIndex(), alert->tag()});
+    shown_.append({alert->title(), alert->message(), alert->buttonTitles(), alert->cancelButtonIndex(),
+                   alert->tag(), alert->alertViewStyle()});
     alerts_.append(alert);
 }
 
@@ -27,6 +27,14 @@ bool RecordingAlertPresenter::answer(int n, int buttonIndex) {
         return false;
     target->clickButtonAtIndex(buttonIndex);
     return true;
+}
+
+bool RecordingAlertPresenter::answer(int n, int buttonIndex, const QString& typed) {
+    AlertView* target = alert(n);
+    if (!target || !target->isVisible())
+        return false;
+    target->setTextFieldText(typed);
+    return answer(n, buttonIndex);
 }
 
 void RecordingAlertPresenter::clear() {

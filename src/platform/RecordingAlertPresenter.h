@@ -19,6 +19,7 @@ public:
         QStringList buttons;
         int cancelButtonIndex = -1;
         int tag = 0;
+        AlertView::Style style = AlertView::Style::Default;
     };
 
     RecordingAlertPresenter();
@@ -34,6 +35,8 @@ public:
     AlertView* alert(int n) const { return alerts_.value(n); }
     // Chooses a button of the n-th alert; false when it is gone or already answered.
     bool answer(int n, int buttonIndex);
+    // The same, with the text typed into the alert's field first.
+    bool answer(int n, int buttonIndex, const QString& typed);
     void clear();
 
 private:

@@ -5,6 +5,9 @@
 #include "platform/RecordingAlertPresenter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,12 +21,13 @@ struct Answer {
     AlertView* alert = nullptr;
     int tag = -1;
     int index = -1;
+    QString text;
 };
 
 class RecordingDelegate : public QObject, public AlertViewDelegate {
 public:
     void clickedButtonAtIndex(AlertView* alertView, int buttonIndex) override {
-        answers.append({alertView, alertView->tag(), buttonIndex});
+        answers.append({alertView, alertView->tag(), buttonIndex, alertView->textFieldText()});
     }
     QList<Answer> answers;
 };
@@ -214,6 +218,63 @@ TEST_F(MessageBoxAlertTest, severalAlertsStackAndAnAnswerFromCodeClosesItsBox) {
     ASSERT_EQ(openBoxes().size(), 2);
     first->clickButtonAtIndex(1);
     QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, 5000);
+}
+
+TEST_F(MessageBoxAlertTest, aSecureAlertHidesWhatIsTypedAndHandsItOverOnlyWithOk) {
+    struct Case {
+        const char* what;
+        bool accept;
+        int index;
+        const char* text;
+    };
+    for (const Case& c : {Case{"ok", true, 1, "pa ss"}, Case{"escape", false, 0, ""}}) {
+        SCOPED_TRACE(c.what);
+        RecordingDelegate delegate;
+        auto* alert = new AlertView("New Password\n", "\n", &delegate, "Cancel", {"Ok"});
+        alert->setAlertViewStyle(AlertView::Style::SecureTextInput);
+        alert->show();
+
+        QInputDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QInputDialog*>(widget); candidate && candidate->isVisible())
+                dialog = candidate;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(delegate.answers.isEmpty());
+        EXPECT_EQ(dialog->labelText(), "New Password");
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(field->accessibleName().isEmpty());
+        QTest::keyClicks(field, "pa ss");
+
+        if (c.accept) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->text(), "Ok");
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.answers.size(), 1, 5000);
+        EXPECT_EQ(delegate.answers.first().index, c.index);
+        EXPECT_EQ(delegate.answers.first().text, c.text);
+    }
+}
+
+TEST(AlertViewTest, theRecorderTypesIntoASecureAlertBeforeAnswering) {
+    RecordingAlertPresenter presenter;
+    RecordingDelegate delegate;
+    auto* alert = new AlertView("Retype", "", &delegate, "Cancel", {"Ok"});
+    alert->setAlertViewStyle(AlertView::Style::SecureTextInput);
+    alert->show();
+    ASSERT_EQ(presenter.count(), 1);
+    EXPECT_EQ(presenter.shown()[0].style, AlertView::Style::SecureTextInput);
+    ASSERT_TRUE(presenter.answer(0, 1, "typed"));
+    ASSERT_EQ(delegate.answers.size(), 1);
+    EXPECT_EQ(delegate.answers.first().text, "typed");
+    EXPECT_FALSE(presenter.answer(0, 1, "again"));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "modules/windows/WindowsBridgeDataController.h"
 
 #include "framework/data/GridViewControllerProtocol.h"
+#include "platform/ui/DatePickerSheet.h"
+
+#include <QApplication>
 
 #include <QCalendar>
 #include <QLocale>
@@ -30,6 +33,23 @@ QString WindowsBridgeDataController::getDate() {
         calendarDate_ = QDateTime::currentDateTime().addDays(-1);
     // The bridge parses this text: never the user's calendar or digits.
     return QLocale::c().toString(calendarDate_, QStringLiteral("yyyy/MM/dd HH:mm"), QCalendar());
+}
+
+void WindowsBridgeDataController::calendarTouched(QObject* button) {
+    if (!calendarDate_.isValid())
+        calendarDate_ = QDateTime::currentDateTime().addDays(-1);
+    // One sheet at a time: a second touch replaces the first.
+    if (actionSheetDatePicker_)
+        actionSheetDatePicker_->close();
+    auto* sheet = new DatePickerSheet(QString(), DatePicker::Mode::Date, calendarDate_, button,
+                                      QApplication::activeWindow());
+    actionSheetDatePicker_ = sheet;
+    const QDateTime now = QDateTime::currentDateTime();
+    sheet->addCustomButton(tr("Today"), now);
+    sheet->addCustomButton(tr("Yesterday"), now.addDays(-1));
+    sheet->setHideCancel(true);
+    connect(sheet, &DatePickerSheet::dateSelected, this, &WindowsBridgeDataController::dateWasSelected);
+    sheet->showSheet();
 }
 
 void WindowsBridgeDataController::dateWasSelected(const QDateTime& date, QObject* element) {

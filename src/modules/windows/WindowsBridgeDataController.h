@@ -1,8 +1,10 @@
 #pragma once
 
 #include "framework/data/TableDataController.h"
+#include "platform/ui/DatePickerSheet.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <functional>
 
 // The data controller of every Windows grid: the event-log date, the state changes of services, sites,
@@ -23,6 +25,9 @@ public:
     Q_INVOKABLE QString getDate();
     QDateTime calendarDate() const { return calendarDate_; }
     void setCalendarDate(const QDateTime& date) { calendarDate_ = date; }
+    // Offers the event-log date in a date picker with Today and Yesterday as quick choices.
+    Q_INVOKABLE void calendarTouched(QObject* button);
+    DatePickerSheet* actionSheetDatePicker() const { return actionSheetDatePicker_.data(); }
     // The picked date becomes the event-log date and the list is requested again.
     Q_INVOKABLE void dateWasSelected(const QDateTime& date, QObject* element);
 
@@ -56,11 +61,24 @@ public:
     Q_INVOKABLE void showUnlockUser();
     void changeUserState(AlertView* alertView, int buttonIndex);
     void unlockUser(AlertView* alertView, int buttonIndex);
+    // Asks for the new password twice, then sets it sealed under the connection token.
+    Q_INVOKABLE void setUserPassword();
+    void promptPassword(bool retype);
+    // Answers of both entries; a Cancel ends the flow and forgets the first entry.
+    void changeUserPassword(AlertView* alertView, int buttonIndex);
+    // The first entry while the second is asked; empty otherwise.
+    QString password() const { return password_; }
 
 private:
     // Alert tags of the directory user questions, asked in one file and answered in another.
     static constexpr int kUserStateTag = 62;
     static constexpr int kUnlockTag = 63;
+    static constexpr int kPasswordTag = 61;
+    static constexpr int kRetypePasswordTag = 64;
+    // A password sealed for the wire under the connection token; empty when it cannot be sealed.
+    static QString sealForBridge(const QString& text);
+    // Overwrites the first entry's characters before letting it go.
+    void forgetPassword();
     // A column of the row selected in the users list, from this screen or one above it.
     QString userColumn(const QString& column) const;
     // A single call on the directory type with the connection token first.
@@ -74,4 +92,6 @@ private:
     QString screenId() const;
 
     QDateTime calendarDate_;
+    QPointer<DatePickerSheet> actionSheetDatePicker_;
+    QString password_;
 };

@@ -157,7 +157,15 @@ void WindowsBridgeDataController::confirmChange(QObject* button, const QString& 
 }
 
 void WindowsBridgeDataController::clickedButtonAtIndex(AlertView* alertView, int buttonIndex) {
-    if (buttonIndex != 1 || !alertView)
+    if (!alertView)
+        return;
+    // The password entries hear Cancel as well: it ends the flow and forgets the first entry.
+    if (!stateScreen(screenId()) &&
+        (alertView->tag() == kPasswordTag || alertView->tag() == kRetypePasswordTag)) {
+        changeUserPassword(alertView, buttonIndex);
+        return;
+    }
+    if (buttonIndex != 1)
         return;
     if (stateScreen(screenId())) {
         changeState(alertView->tag());

@@ -43,6 +43,10 @@ void WindowsBridgeDataController::callDirectory(const QString& method, const QVa
                        std::move(done));
 }
 
+QString WindowsBridgeDataController::sealForBridge(const QString& text) {
+    return StringEncryption::EncryptString(text, BridgeCaller::AppToken());
+}
+
 void WindowsBridgeDataController::reloadBelowTop(bool popTop) {
     auto* screen = qobject_cast<ViewController*>(viewController());
     NavigationController* navigation = screen ? screen->navigationController() : nullptr;
@@ -91,7 +95,7 @@ void WindowsBridgeDataController::saveUser(const QVariant& record, QObject* send
         MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);
         return;
     }
-    const QString sealed = StringEncryption::EncryptString(user->password, BridgeCaller::AppToken());
+    const QString sealed = sealForBridge(user->password);
     if (sealed.isEmpty()) {
         // Never sent in the clear.
         MessageHelper::ShowMessage(LocalizedStrings::OperationFailed(), true);
@@ -190,4 +194,52 @@ void WindowsBridgeDataController::unlockUser(AlertView* alertView, int buttonInd
     QPointer<WindowsBridgeDataController> self(this);
     callDirectory(QStringLiteral("UnlockUser"), {userColumn(QStringLiteral("DN"))},
                   LocalizedStrings::UserUnlocked(), [self] { self->reloadBelowTop(true); });
+}
+
+void WindowsBridgeDataController::setUserPassword() {
+    forgetPassword();
+    promptPassword(false);
+}
+
+void WindowsBridgeDataController::promptPassword(bool retype) {
+    auto* alert =
+        new AlertView(retype ? LocalizedStrings::RetypePassword() : LocalizedStrings::NewPassword(),
+                      QStringLiteral("\n"), this, LocalizedStrings::Cancel(), {LocalizedStrings::OK()});
+    alert->setAlertViewStyle(AlertView::Style::SecureTextInput);
+    alert->setTag(retype ? kRetypePasswordTag : kPasswordTag);
+    alert->show();
+}
+
+void WindowsBridgeDataController::changeUserPassword(AlertView* alertView, int buttonIndex) {
+    if (buttonIndex != 1 || !alertView) {
+        forgetPassword();
+        return;
+    }
+    if (alertView->tag() == kPasswordTag) {
+        forgetPassword();
+        // An own copy of the characters, so wiping it overwrites them in place.
+        const QString typed = alertView->textFieldText();
+        password_ = QString(typed.constData(), typed.size());
+        promptPassword(true);
+        return;
+    }
+    const bool same = alertView->textFieldText() == password_;
+    forgetPassword();
+    if (!same) {
+        MessageHelper::ShowMessage(LocalizedStrings::PasswordNotMatch(), false);
+        return;
+    }
+    const QString sealed = sealForBridge(alertView->textFieldText());
+    if (sealed.isEmpty()) {
+        // Never sent in the clear.
+        MessageHelper::ShowMessage(LocalizedStrings::OperationFailed(), true);
+        return;
+    }
+    callDirectory(QStringLiteral("ChangeUserPassword"), {userColumn(QStringLiteral("DN")), sealed},
+                  LocalizedStrings::PasswordChanged(), [] {});
+}
+
+void WindowsBridgeDataController::forgetPassword() {
+    password_.fill(QChar());
+    password_.clear();
 }

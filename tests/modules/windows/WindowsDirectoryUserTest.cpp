@@ -17,8 +17,8 @@ protected:
             kDirectory, QStringLiteral("GetUsers"),
             tableReply({"Name", "DN", "IsActive", "IsLocked"},
                        {{"Ann", "CN=Ann,DC=corp", "Yes", "No"}, {"Bob", "CN=Bob,DC=corp", "No", "Yes"}}));
-        for (const char* method :
-             {"CreateUser", "RemoveUser", "AddRemoveUserToGroup", "ChangeUserState", "UnlockUser"})
+        for (const char* method : {"CreateUser", "RemoveUser", "AddRemoveUserToGroup", "ChangeUserState",
+                                   "UnlockUser", "ChangeUserPassword"})
             bridge.addReply(kDirectory, QString::fromLatin1(method), single(true));
         users.screenDefinition =
             WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_ID"), nullptr);
@@ -200,6 +200,79 @@ TEST_F(WindowsDirectoryUserTest, membershipIsAddedWithNoAndRemovedWithYesForTheU
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, 5000));
     EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("User added to Group."));
     EXPECT_TRUE(picker.segues.isEmpty());
+}
+
+TEST_F(WindowsDirectoryUserTest, aPasswordTypedTwiceAlikeIsSentSealedAndOtherwiseNothingIsSent) {
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second; // null: Cancel on the second entry
+        bool sent;
+        const char* message; // what follows the entries; empty: nothing
+    };
+    const std::vector<Case> cases{
+        {"matching", "N3w pass", "N3w pass", true, "Password changed successfully."},
+        {"both empty", "", "", true, "Password changed successfully."},
+        {"different", "N3w pass", "N3w pasS", false, "Password does not match."},
+        {"cancelled", "N3w pass", nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        users.selected = 1;
+        alerts.clear();
+        bridge.clearRequests();
+
+        usersList.setUserPassword();
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.shown()[0].title, QStringLiteral("New Password\n"));
+        EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("\n"));
+        EXPECT_EQ(alerts.shown()[0].tag, 61);
+        EXPECT_EQ(alerts.shown()[0].style, AlertView::Style::SecureTextInput);
+        EXPECT_EQ(alerts.shown()[0].buttons, (QStringList{"Cancel", "Ok"}));
+        ASSERT_TRUE(alerts.answer(0, 1, QString::fromLatin1(c.first)));
+        ASSERT_EQ(alerts.count(), 2);
+        EXPECT_EQ(alerts.shown()[1].title, QStringLiteral("Retype Password"));
+        EXPECT_EQ(alerts.shown()[1].tag, 64);
+        EXPECT_EQ(alerts.shown()[1].style, AlertView::Style::SecureTextInput);
+        EXPECT_EQ(usersList.password(), QString::fromLatin1(c.first));
+
+        if (c.second)
+            ASSERT_TRUE(alerts.answer(1, 1, QString::fromLatin1(c.second)));
+        else
+            ASSERT_TRUE(alerts.answer(1, 0, QStringLiteral("ignored")));
+        // The first entry does not stay in memory once it has been compared or the flow cancelled.
+        EXPECT_TRUE(usersList.password().isEmpty());
+
+        if (c.sent) {
+            const QJsonArray sent = sentAfterToken(QStringLiteral("ChangeUserPassword"));
+            ASSERT_EQ(sent.size(), 2);
+            EXPECT_EQ(sent[0].toString(), QStringLiteral("CN=Bob,DC=corp"));
+            EXPECT_NE(sent[1].toString(), QString::fromLatin1(c.first));
+            EXPECT_FALSE(sent[1].toString().isEmpty());
+            EXPECT_EQ(CryptoHelper::decrypt(sent[1].toString(), kConnection.left(16)),
+                      std::optional<QString>(QString::fromLatin1(c.first)));
+        }
+        if (*c.message) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 3; }, 5000));
+            EXPECT_EQ(alerts.shown()[2].message, QString::fromLatin1(c.message));
+        }
+        QCoreApplication::processEvents();
+        if (!c.sent) {
+            EXPECT_TRUE(bridge.requests().isEmpty());
+        }
+        EXPECT_EQ(alerts.count(), *c.message ? 3 : 2);
+    }
+}
+
+TEST_F(WindowsDirectoryUserTest, cancelOnTheFirstPasswordEntryEndsTheFlow) {
+    users.selected = 0;
+    bridge.clearRequests();
+    usersList.setUserPassword();
+    ASSERT_TRUE(alerts.answer(0, 0, QStringLiteral("half typed")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(usersList.password().isEmpty());
+    EXPECT_TRUE(bridge.requests().isEmpty());
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "framework/screens/BridgeScreenData.h"
 #include "modules/windows/WindowsBridgeDataController.h"
 #include "modules/windows/WindowsScreenFactory.h"
+#include "platform/ui/DatePickerSheet.h"
 
 #include <QLocale>
+#include <QPushButton>
 
 namespace {
 
@@ -146,6 +148,64 @@ TEST_F(WindowsStateChangeTest, theEventLogDateIsGregorianWithLatinDigitsAndADayB
     controller.dateWasSelected(QDateTime(QDate(2024, 3, 9), QTime(7, 5)), nullptr);
     EXPECT_EQ(controller.getDate(), QStringLiteral("2024/03/09 07:05"));
     EXPECT_TRUE(grid.calls.contains(QStringLiteral("refreshView")));
+}
+
+TEST_F(WindowsStateChangeTest, theCalendarOffersTheCurrentDateWithQuickChoicesAndAPickReloads) {
+    grid.screenDefinition =
+        WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_EVENTLOG_APPLICATION_ID"), nullptr);
+    grid.attach(&controller);
+    QPushButton origin(QStringLiteral("Calendar"));
+
+    struct Case {
+        const char* what;
+        int customButton; // -1: Done on the wheel after one day back
+        int daysBeforeOpening;
+    };
+    for (const Case& c : {Case{"yesterday", 1, 1}, Case{"today", 0, 0}, Case{"done", -1, 0}}) {
+        SCOPED_TRACE(c.what);
+        grid.calls.clear();
+        const QDateTime before = controller.calendarDate();
+        const QDateTime earliest = QDateTime::currentDateTime();
+        // Through the toolbar's calendar action, as the button does.
+        QMetaObject::invokeMethod(&controller, "calendar", Q_ARG(QObject*, &origin));
+        const QDateTime latest = QDateTime::currentDateTime();
+        DatePickerSheet* sheet = controller.actionSheetDatePicker();
+        ASSERT_NE(sheet, nullptr);
+        QPointer<DatePickerSheet> guard(sheet);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_TRUE(sheet->windowTitle().isEmpty());
+        EXPECT_EQ(sheet->picker()->mode(), DatePicker::Mode::Date);
+        EXPECT_TRUE(sheet->isCancelHidden());
+        EXPECT_EQ(sheet->origin(), &origin);
+        // Preselected with the screen's date, a day before now until one is picked.
+        if (before.isValid()) {
+            EXPECT_EQ(sheet->picker()->date(), before);
+        } else {
+            EXPECT_GE(sheet->picker()->date(), earliest.addDays(-1));
+            EXPECT_LE(sheet->picker()->date(), latest.addDays(-1));
+        }
+        ASSERT_EQ(sheet->customButtonTitles(), (QStringList{"Today", "Yesterday"}));
+        EXPECT_TRUE(grid.calls.isEmpty());
+
+        if (c.customButton >= 0) {
+            const auto buttons = sheet->findChildren<QPushButton*>();
+            QPushButton* chosen = nullptr;
+            for (QPushButton* button : buttons)
+                if (button->text() == sheet->customButtonTitles().at(c.customButton))
+                    chosen = button;
+            ASSERT_NE(chosen, nullptr);
+            QTest::mouseClick(chosen, Qt::LeftButton);
+            EXPECT_GE(controller.calendarDate(), earliest.addDays(-c.daysBeforeOpening));
+            EXPECT_LE(controller.calendarDate(), latest.addDays(-c.daysBeforeOpening));
+        } else {
+            const QDateTime shown = sheet->picker()->date();
+            sheet->picker()->stepComponent(DatePicker::Component::Day, -1);
+            sheet->pickShownDate();
+            EXPECT_EQ(controller.calendarDate().date(), shown.date().addDays(-1));
+        }
+        EXPECT_EQ(grid.calls, QStringList{QStringLiteral("refreshView")});
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+    }
 }
 
 } // namespace
