@@ -2,7 +2,11 @@
 // a phone and in a popup on a tablet.
 #include "FilesFixture.h"
 
+#include "forms/controller/FenmarchController.h"
+#include "forms/controller/FenmarchTableView.h"
+#include "forms/model/FmRootElement.h"
 #include "platform/ui/SearchBar.h"
+#include "shell/popover/TrevanePopoverController.h"
 
 namespace {
 
@@ -162,8 +166,8 @@ TEST_P(FileDialogFlowTest, badNamesAreRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(opener->results.first()->fullName, documents + QStringLiteral("/Inner/my report..csv"));
 }
 
-// A delete in a folder level reloads the folder with no row selected.
-TEST_P(FileDialogFlowTest, aDeleteInAFolderLeavesNoRowSelected) {
+// A delete or a new folder in a folder level reloads the folder with no row selected.
+TEST_P(FileDialogFlowTest, aDeleteOrAnAddInAFolderLeavesNoRowSelected) {
     makeFolder(QStringLiteral("Exports/sub"));
     makeFile(QStringLiteral("Exports/a.csv"));
     makeFile(QStringLiteral("Exports/b.csv"));
@@ -194,6 +198,31 @@ TEST_P(FileDialogFlowTest, aDeleteInAFolderLeavesNoRowSelected) {
     EXPECT_EQ(level->selectedRow, -1);
     EXPECT_EQ(level->collectionView()->selectedItem(), -1);
     EXPECT_EQ(level->dataController->lastClickedButton, 0u);
+
+    // Unlike other lists, a new folder is not selected either.
+    level->collectionView()->tapItem(rowNamed(level, QStringLiteral("b.csv")));
+    QAbstractButton* add = toolbarButton(level, QStringLiteral("Add"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    FenmarchController* form = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            form = qobject_cast<FenmarchController*>(navigation()->topViewController());
+            if (!form && level->popupController)
+                form = qobject_cast<FenmarchController*>(level->popupController->viewController());
+            return form && form->isViewLoaded() && form->view()->isVisible();
+        },
+        5000));
+    QLineEdit* name = nullptr;
+    for (QLineEdit* field : form->view()->findChildren<QLineEdit*>())
+        if (field->accessibleName() == QStringLiteral("Name"))
+            name = field;
+    typeInto(name, QStringLiteral("fresh"));
+    form->fenmarchTableView()->tapRowAtIndexPath(IndexPath{form->root()->visibleNumberOfSections() - 1, 0});
+    ASSERT_TRUE(waitForRows(level, 3));
+    EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/Exports/fresh")).isDir());
+    EXPECT_EQ(level->selectedRow, -1);
+    EXPECT_EQ(level->collectionView()->selectedItem(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, FileDialogFlowTest,

@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -85,17 +86,21 @@ protected:
 
     // A window of the idiom's size with the opener as its first screen.
     OpenerScreen* openWindow(Device::Idiom idiom) {
+        auto* opener = new OpenerScreen;
+        showWindow(idiom, opener);
+        return opener;
+    }
+    // A window of the idiom's size with that first screen.
+    void showWindow(Device::Idiom idiom, ViewController* root) {
         const QSize size = idiom == Device::Idiom::Phone ? kPhone : kPad;
         window.reset();
         Device::setOverrideForTesting(QSizeF(size), idiom);
         window = std::make_unique<MainWindow>();
         window->resize(size);
         delegate.setWindow(window.get());
-        auto* opener = new OpenerScreen;
-        window->navigationController()->setRootViewController(opener);
+        window->navigationController()->setRootViewController(root);
         window->show();
         QCoreApplication::processEvents();
-        return opener;
     }
 
     NavigationController* navigation() const { return window->navigationController(); }
@@ -108,6 +113,7 @@ protected:
     }
     QString makeFile(const QString& relative, const QByteArray& content = "text") const {
         const QString path = documents + QLatin1Char('/') + relative;
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
