@@ -42,6 +42,13 @@ TEST_P(FileDialogFlowTest, saveKeepsTheTypedNameDownTwoFoldersAndDeliversFromThe
     EXPECT_EQ(first->fileName()->accessibleName(), QStringLiteral("File Name"));
     EXPECT_EQ(first->buttonSave()->accessibleName(), QStringLiteral("Save"));
     EXPECT_EQ(first->labelFileName()->text(), QStringLiteral("File Name"));
+    for (QWidget* control : first->view()->findChildren<QWidget*>()) {
+        const bool usable = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                            control->inherits("DisclosureView");
+        if (usable && control->isVisible()) {
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->metaObject()->className();
+        }
+    }
     // The grid lies under the 90-point band and ends 5 points above the view's bottom.
     const QRect bounds = first->view()->rect();
     EXPECT_EQ(first->collectionView()->geometry(), QRect(0, 90, bounds.width(), bounds.height() - 95));
