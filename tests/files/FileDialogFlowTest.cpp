@@ -14,13 +14,28 @@ namespace {
 class PlainDelegate : public QObject, public FileBrowserProtocol {
 public:
     void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override {
-        results.append(file);
         Q_UNUSED(sender);
+        results.append(file);
+        events.append(QStringLiteral("fileBrowseCompleted"));
     }
-    void dismissPopup(QObject* dialog) override { dismissed.append(dialog); }
+    void dismissPopup(QObject* dialog) override {
+        dismissed.append(dialog);
+        events.append(QStringLiteral("dismissPopup"));
+    }
 
     QList<FileInfoPtr> results;
     QList<QObject*> dismissed;
+    QStringList events;
+};
+
+// A data controller as delegate: the dialog goes back to (or closes the popup of) the screen it serves.
+class DataDelegate : public BaseDataController, public FileBrowserProtocol {
+public:
+    void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override {
+        Q_UNUSED(sender);
+        results.append(file);
+    }
+    QList<FileInfoPtr> results;
 };
 
 using FileDialogFlowTest = FilesIdiomFixture;
@@ -230,6 +245,38 @@ TEST_P(FileDialogFlowTest, aDeleteOrAnAddInAFolderLeavesNoRowSelected) {
     EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/Exports/fresh")).isDir());
     EXPECT_EQ(level->selectedRow, -1);
     EXPECT_EQ(level->collectionView()->selectedItem(), -1);
+}
+
+// A data controller's dialog closes back to its screen before the result comes; any other delegate is
+// asked to close the dialog itself, then gets the result.
+TEST_P(FileDialogFlowTest, eachKindOfDelegateHasTheDialogClosedBeforeTheResult) {
+    makeFolder(QStringLiteral("Inner"));
+    OpenerScreen* opener = openWindow(GetParam());
+    auto data = std::make_shared<DataDelegate>();
+    data->setViewController(opener);
+    opener->dataController = data;
+    opener->showLocalFileBrowser(true, QStringLiteral("a.csv"), QStringLiteral("csv"), QString(),
+                                 QStringLiteral("Save CSV"), data.get());
+    FileBrowserViewController* first = shownLevel(opener);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(waitForRows(first, 1));
+    tapDisclosureOf(first, QStringLiteral("Inner"));
+    FileBrowserViewController* second = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (second = shownLevel(opener)) && second != first; }, 5000));
+    QTest::mouseClick(second->buttonSave(), Qt::LeftButton);
+    ASSERT_EQ(data->results.size(), 1);
+    EXPECT_EQ(data->results.first()->fullName, documents + QStringLiteral("/Inner/a.csv"));
+    QTRY_VERIFY_WITH_TIMEOUT(navigation()->depth() == 1 && !opener->simplepopupController, 5000);
+
+    PlainDelegate plain;
+    makeFile(QStringLiteral("q.sql"));
+    opener->showLocalFileBrowser(false, QString(), QStringLiteral("sql"), QString(), QString(), &plain);
+    FileBrowserViewController* dialog = shownLevel(opener);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitForRows(dialog, 2));
+    tapDisclosureOf(dialog, QStringLiteral("q.sql"));
+    EXPECT_EQ(plain.events, (QStringList{"dismissPopup", "fileBrowseCompleted"}));
+    EXPECT_EQ(plain.dismissed, QList<QObject*>{dialog});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, FileDialogFlowTest,
