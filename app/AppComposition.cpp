@@ -7,6 +7,7 @@
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
 #include "modules/windows/WindowsModule.h"
+#include "reports/ReportsRegistration.h"
 #include "shell/ShellClasses.h"
 #include "shell/theme/ShellTheme.h"
 
@@ -18,6 +19,7 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerShellTheme();
     registerForms();
     registerBridgeScreenClasses();
+    registerReports();
     registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();
 }
