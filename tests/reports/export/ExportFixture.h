@@ -12,15 +12,19 @@
 #include "platform/NavigationController.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/NavigationViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "reports/ReportController.h"
 #include "reports/ReportsRegistration.h"
 #include "shell/ShellClasses.h"
+#include "shell/controllers/ListSelectViewController.h"
 #include "shell/controllers/MainCollectionViewController.h"
+#include "shell/popover/SimplePopupViewController.h"
 #include "shell/presentation/FileBrowserDialog.h"
 #include "support/FakeBridge.h"
 
 #include <QAccessible>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,6 +58,26 @@ public:
 
 private:
     MailComposer* previous_;
+};
+
+// Sets an environment variable for a scope.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
 };
 
 // A grid titled "Services" in a main window on a fake bridge, with the export registered as the
@@ -167,6 +191,35 @@ protected:
     ReportController* share() {
         grid->dataController->share(nullptr);
         return static_cast<ReportController*>(delegate.reportController().get());
+    }
+
+    // Opens the menu and chooses its row: a save opens the dialog, a mail starts at once.
+    ReportController* choose(qint64 row) {
+        ReportController* report = share();
+        auto* list = qobject_cast<ListSelectViewController*>(
+            Device::isPhone() ? window->navigationController()->topViewController() : menuInPopup());
+        EXPECT_NE(list, nullptr);
+        if (!list)
+            return report;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; }, kWait));
+        list->tapOnDisclosure(row);
+        return report;
+    }
+
+    ViewController* menuInPopup() const {
+        SimplePopupViewController* popup = grid->simplepopupController.data();
+        auto* stack = popup ? qobject_cast<NavigationViewController*>(popup->viewController()) : nullptr;
+        return stack ? stack->rootViewController() : nullptr;
+    }
+
+    // Answers the open save dialog as the user would: it closes itself, then hands over the file.
+    static void saveAs(ReportController* report, const QString& path) {
+        auto file = std::make_shared<FileInfo>();
+        file->fullName = path;
+        file->name = QFileInfo(path).fileName();
+        report->dismissPopup(nullptr);
+        report->fileBrowseCompleted(file, nullptr);
     }
 
     // Waits until the export's pool work and overlay are done.
