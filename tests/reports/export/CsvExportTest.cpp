@@ -11,16 +11,6 @@
 
 namespace {
 
-// A controller over the source with the snapshot taken as an export takes it.
-std::shared_ptr<ReportController> reportOver(const std::shared_ptr<ReportProtocol>& source) {
-    auto report = std::make_shared<ReportController>(nullptr, source);
-    report->rowCount = source->reportRowsCount();
-    report->columns = source->reportColumns();
-    report->columnWidths = source->reportColumnWidths();
-    report->title = source->reportTitle();
-    return report;
-}
-
 TEST(CsvWriterTest, quotesOnlyFieldsWithADelimiterAQuoteOrALineBreak) {
     const struct {
         QString field;
@@ -60,12 +50,12 @@ TEST(CsvExportTest, writesTheHeaderLineThenOneLineForEveryRowInOrder) {
     auto source = std::make_shared<ReportSourceDouble>(
         QStringList{"Name", "Size", "Note"},
         QList<QVariantList>{{"alpha", 42, "a,b"}, {"beta", QVariant(), QVariant()}, {"gamma", 2.5, true}});
-    EXPECT_EQ(reportOver(source)->toCSV(), "Name,Size,Note\nalpha,42,\"a,b\"\nbeta,,\ngamma,2.5,1\n");
+    EXPECT_EQ(reportSnapshot(source)->toCSV(), "Name,Size,Note\nalpha,42,\"a,b\"\nbeta,,\ngamma,2.5,1\n");
 }
 
 TEST(CsvExportTest, aTableWithoutRowsGivesTheHeaderLineOnly) {
     auto source = std::make_shared<ReportSourceDouble>(QStringList{"Name", "Header, quoted"}, QList<QVariantList>{});
-    EXPECT_EQ(reportOver(source)->toCSV(), "Name,\"Header, quoted\"\n");
+    EXPECT_EQ(reportSnapshot(source)->toCSV(), "Name,\"Header, quoted\"\n");
 }
 
 // Python's own csv module reads back every value as it was, whatever it holds.
@@ -87,7 +77,7 @@ TEST(CsvExportTest, readsBackThroughPythonsCsvModule) {
     const QString path = folder.filePath(QStringLiteral("round.csv"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(reportOver(source)->toCSV().toUtf8());
+    file.write(reportSnapshot(source)->toCSV().toUtf8());
     file.close();
 
     QProcess process;

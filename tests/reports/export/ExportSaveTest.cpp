@@ -146,11 +146,7 @@ TEST(ExportWorkbookLimitsTest, refusesTablesLargerThanOneWorksheetWithAMessageIn
     };
     for (const auto& c : cases) {
         auto source = std::make_shared<ReportSourceDouble>(ReportSourceDouble::generated(c.rows, c.columns));
-        auto report = std::make_shared<ReportController>(nullptr, source);
-        report->rowCount = source->reportRowsCount();
-        report->columns = source->reportColumns();
-        report->columnWidths = source->reportColumnWidths();
-        report->title = source->reportTitle();
+        auto report = reportSnapshot(source);
         QString error;
         const QByteArray bytes = report->toExcelData(&error);
         EXPECT_EQ(error.contains("one worksheet holds at most 65535 rows and 256 columns"), c.refused)

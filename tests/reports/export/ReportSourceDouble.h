@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportController.h"
 #include "reports/ReportProtocol.h"
 
 #include <QList>
@@ -59,3 +60,13 @@ private:
     QList<QVariantList> rows_;
     QString title_;
 };
+
+// A controller over the source with the snapshot taken as an export takes it.
+inline std::shared_ptr<ReportController> reportSnapshot(const std::shared_ptr<ReportProtocol>& source) {
+    auto report = std::make_shared<ReportController>(nullptr, source);
+    report->rowCount = source->reportRowsCount();
+    report->columns = source->reportColumns();
+    report->columnWidths = source->reportColumnWidths();
+    report->title = source->reportTitle();
+    return report;
+}
