@@ -76,6 +76,8 @@ public:
     void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override;
     using FileBrowserProtocol::dismissPopup;
     void dismissPopup(QObject* dialog) override;
+    // Reads title, row count, columns, widths and theme colours from the data source and the grid; main thread.
+    void takeSnapshot();
     // Takes the snapshot and runs the export of lastClickedButton; a save needs the chosen file.
     void shareButtonHandler(const FileInfoPtr& file);
     // Shows the overlay, runs the block on the pool, and hides the overlay when it returns, except for
@@ -141,7 +143,6 @@ private:
     void reportFailure(const QString& message);
     void mailData(const QByteArray& data, const QString& mime, const QString& extension);
     void startReport(const QString& templateText);
-    void takeSnapshot();
 
     // Held while the report kit renders for this controller: the kit keeps no reference of its own.
     std::shared_ptr<ReportController> rendering_;
