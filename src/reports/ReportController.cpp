@@ -16,7 +16,6 @@
 #include "shell/theme/Theme.h"
 #include "shell/web/VantelPreviewController.h"
 
-
 ReportController::ReportController(BaseViewController* parent, std::shared_ptr<ReportProtocol> datasource)
     : reportDataSource(std::move(datasource)), mainGridViewController(parent) {}
 

@@ -76,7 +76,8 @@ public:
     void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override;
     using FileBrowserProtocol::dismissPopup;
     void dismissPopup(QObject* dialog) override;
-    // Reads title, row count, columns, widths and theme colours from the data source and the grid; main thread.
+    // Reads title, row count, columns, widths and theme colours from the data source and the grid; main
+    // thread.
     void takeSnapshot();
     // Takes the snapshot and runs the export of lastClickedButton; a save needs the chosen file.
     void shareButtonHandler(const FileInfoPtr& file);

@@ -22,7 +22,14 @@ QString ReportController::toCSV() {
     for (const QString& key : keys)
         writer.writeField(columns.objectForKey(key).toString());
     writer.endLine();
+    constexpr quint64 sampleRows = 256;
     for (quint64 index = 0; index < rowCount; ++index) {
+        // The first rows tell the usual line length: the text is then sized once for the whole table,
+        // instead of being copied each time it outgrows its room.
+        if (index == sampleRows && rowCount > 2 * sampleRows) {
+            const double perLine = double(writer.text().size()) / double(sampleRows + 1);
+            writer.reserve(static_cast<qsizetype>(perLine * double(rowCount + 1) * 1.05));
+        }
         const QVariantMap row = reportDataSource ? reportDataSource->reportRow(index) : QVariantMap();
         for (const QString& key : keys) {
             const auto found = row.constFind(key);
@@ -48,12 +55,13 @@ QByteArray ReportController::toExcelData(QString* error) {
     };
     const qsizetype columnCount = columns.count();
     // A worksheet cannot hold more; cutting the table short would lose rows without a word.
-    if (rowCount + 1 > static_cast<quint64>(XlsWorkbook::kMaxRows) || columnCount > XlsWorkbook::kMaxColumns) {
+    if (rowCount + 1 > static_cast<quint64>(XlsWorkbook::kMaxRows) ||
+        columnCount > XlsWorkbook::kMaxColumns) {
         return fail(LocalizedStrings::getMessageWithFormat(
             QStringLiteral("The table has %@ rows and %@ columns; one worksheet holds at most %@ rows and %@ "
                            "columns. Export it as CSV instead."),
-            QString::number(rowCount), QString::number(columnCount), QString::number(XlsWorkbook::kMaxRows - 1),
-            QString::number(XlsWorkbook::kMaxColumns)));
+            QString::number(rowCount), QString::number(columnCount),
+            QString::number(XlsWorkbook::kMaxRows - 1), QString::number(XlsWorkbook::kMaxColumns)));
     }
     const QString workbookFailed = QStringLiteral("The workbook could not be made: %@");
     XlsWorkbook workbook(title);
@@ -74,7 +82,8 @@ QByteArray ReportController::toExcelData(QString* error) {
     }
     if (!written) {
         return fail(LocalizedStrings::getMessageWithFormat(
-            workbookFailed, LocalizedStrings::getLocalizedString(QStringLiteral("A cell could not be written."))));
+            workbookFailed,
+            LocalizedStrings::getLocalizedString(QStringLiteral("A cell could not be written."))));
     }
 
     // A folder of its own for every export, so two exports never share a file.
@@ -101,8 +110,8 @@ QByteArray ReportController::toExcelData(QString* error) {
     if (!saved)
         return fail(LocalizedStrings::getMessageWithFormat(workbookFailed, saveError));
     if (!readError.isEmpty()) {
-        return fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"),
-                                                           path, readError));
+        return fail(LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("The file \"%@\" could not be read: %@"), path, readError));
     }
     if (bytes.isEmpty()) {
         return fail(LocalizedStrings::getMessageWithFormat(

@@ -76,8 +76,8 @@ QString ReportController::htmlTemplate() {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         MessageHelper::ShowMessage(
-            LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"), path,
-                                                   file.errorString()),
+            LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"),
+                                                   path, file.errorString()),
             true);
         return QString();
     }
@@ -104,8 +104,8 @@ QString ReportController::colorHex(const QColor& color) {
 
 QVariantMap ReportController::computeReportParameters(const ReportColors& colors, const QList<double>& widths,
                                                       const QString& title, const QDateTime& now) {
-    const QColor darker =
-        luminance(colors.imageColor) < luminance(colors.toolbarColor) ? colors.imageColor : colors.toolbarColor;
+    const QColor darker = luminance(colors.imageColor) < luminance(colors.toolbarColor) ? colors.imageColor
+                                                                                        : colors.toolbarColor;
     const bool dark = luminance(darker) < static_cast<double>(0.8f);
     double tableWidth = 0;
     for (const double width : widths)
@@ -179,8 +179,8 @@ void ReportController::reportsGenerator(DoralinGenerator* generator, const QByte
     // Let go once this call has returned to the kit.
     Dispatch::dispatchMain([kept = std::move(rendering_)] {});
     if (pdf.isEmpty()) {
-        reportsGeneratorDidFail(generator, LocalizedStrings::getLocalizedString(
-                                               QStringLiteral("The report could not be made.")));
+        reportsGeneratorDidFail(
+            generator, LocalizedStrings::getLocalizedString(QStringLiteral("The report could not be made.")));
         return;
     }
     switch (lastClickedButton) {

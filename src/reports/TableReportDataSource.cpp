@@ -26,8 +26,9 @@ ResponseTablePtr TableReportDataSource::currentTable() {
 }
 
 QString TableReportDataSource::reportTitle() {
-    const auto* grid = tableDataController_ ? qobject_cast<ViewController*>(tableDataController_->viewController())
-                                            : nullptr;
+    const auto* grid = tableDataController_
+                           ? qobject_cast<ViewController*>(tableDataController_->viewController())
+                           : nullptr;
     return grid ? grid->title() : QString();
 }
 
@@ -39,16 +40,27 @@ quint64 TableReportDataSource::reportRowsCount() {
 OrderedDictionary TableReportDataSource::reportColumns() {
     OrderedDictionary headers;
     mustacheColumns_ = OrderedDictionary();
+    keysByOrder_.clear();
     const ResponseTablePtr table = currentTable();
+    keyedTable_ = table;
     if (!table)
         return headers;
     qint64 number = 0;
+    QHash<QString, QStringList> keysByName;
     for (const ResponseColumn& column : table->Columns) {
         if (!isExportedColumn(column))
             continue;
         const QString key = QStringLiteral("Column%1").arg(++number);
         headers.setObject(column.Header, key);
         mustacheColumns_.setObject(column.Name, key);
+        keysByName[column.Name].append(key);
+    }
+    // A cell belongs to every column of its Order, and a value to every key of its column's name, as in
+    // ResponseRow::ToDictionary; worked out once here rather than once per row.
+    for (const ResponseColumn& column : table->Columns) {
+        const auto keys = keysByName.constFind(column.Name);
+        if (keys != keysByName.constEnd())
+            keysByOrder_[column.Order].append(*keys);
     }
     return headers;
 }
@@ -59,7 +71,8 @@ QList<double> TableReportDataSource::reportColumnWidths() {
     QHash<QString, double> widths;
     if (TableDataController* controller = tableDataController_.data()) {
         auto* grid = dynamic_cast<CollectionViewController*>(controller->viewController());
-        auto* columnsView = grid ? dynamic_cast<ColumnsRowViewController*>(grid->rowViewContoller()) : nullptr;
+        auto* columnsView =
+            grid ? dynamic_cast<ColumnsRowViewController*>(grid->rowViewContoller()) : nullptr;
         if (columnsView && columnsView->columnWidth)
             widths = *columnsView->columnWidth;
         else
@@ -80,6 +93,22 @@ QVariantMap TableReportDataSource::reportRow(quint64 index) {
     const ResponseRowPtr& row = table->Rows.at(static_cast<qsizetype>(index));
     if (!row)
         return out;
+    if (table == keyedTable_) {
+        for (const ResponseRowColumn& cell : row->Columns) {
+            const auto keys = keysByOrder_.constFind(cell.Column);
+            if (keys == keysByOrder_.constEnd())
+                continue;
+            // Empty cells give no value, and clear an earlier cell's, as ToDictionary does.
+            const bool empty = !cell.Value.isValid() || cell.Value.typeId() == QMetaType::Nullptr;
+            for (const QString& key : *keys) {
+                if (empty)
+                    out.remove(key);
+                else
+                    out.insert(key, cell.Value);
+            }
+        }
+        return out;
+    }
     const QVariantMap values = row->ToDictionary(table->Columns);
     for (const QString& key : mustacheColumns_) {
         const auto found = values.constFind(mustacheColumns_.objectForKey(key).toString());

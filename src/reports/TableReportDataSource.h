@@ -3,6 +3,7 @@
 #include "core/bridge/ResponseTable.h"
 #include "reports/ReportProtocol.h"
 
+#include <QHash>
 #include <QPointer>
 #include <memory>
 
@@ -37,6 +38,10 @@ private:
     // The data controller's table, taken on the main thread; the rows are read from this one, so a page
     // that arrives while an export runs cannot change what it writes.
     ResponseTablePtr currentTable();
+
+    // Cell Column (a column's Order) -> the keys its value goes to, for the table the keys were made from.
+    QHash<quint64, QStringList> keysByOrder_;
+    ResponseTablePtr keyedTable_;
 
     QPointer<TableDataController> tableDataController_;
     std::shared_ptr<BaseDataController> keepAlive_;

@@ -34,7 +34,8 @@ TEST(CsvWriterTest, quotesOnlyFieldsWithADelimiterAQuoteOrALineBreak) {
         writer.writeField(QStringLiteral("first"));
         writer.writeField(c.field);
         writer.endLine();
-        EXPECT_EQ(writer.text(), QStringLiteral("first,") + c.written + QLatin1Char('\n')) << c.field.toStdString();
+        EXPECT_EQ(writer.text(), QStringLiteral("first,") + c.written + QLatin1Char('\n'))
+            << c.field.toStdString();
     }
 }
 
@@ -54,7 +55,8 @@ TEST(CsvExportTest, writesTheHeaderLineThenOneLineForEveryRowInOrder) {
 }
 
 TEST(CsvExportTest, aTableWithoutRowsGivesTheHeaderLineOnly) {
-    auto source = std::make_shared<ReportSourceDouble>(QStringList{"Name", "Header, quoted"}, QList<QVariantList>{});
+    auto source =
+        std::make_shared<ReportSourceDouble>(QStringList{"Name", "Header, quoted"}, QList<QVariantList>{});
     EXPECT_EQ(reportSnapshot(source)->toCSV(), "Name,\"Header, quoted\"\n");
 }
 
@@ -66,12 +68,14 @@ TEST(CsvExportTest, readsBackThroughPythonsCsvModule) {
     const QList<QVariantList> rows{
         {"plain", "a,b", "say \"hi\""},
         {"two\nlines", "carriage\rreturn", "crlf\r\nend"},
-        {QString::fromUtf16(u"line\u2028sep"), QString::fromUtf16(u"para\u2029sep"), QString::fromUtf16(u"Grüße ✓")},
+        {QString::fromUtf16(u"line\u2028sep"), QString::fromUtf16(u"para\u2029sep"),
+         QString::fromUtf16(u"Grüße ✓")},
         {"", "trailing space ", 12345},
         {QVariant(), QVariant(), QVariant()},
         {"\"", ",", "\"\""},
     };
-    auto source = std::make_shared<ReportSourceDouble>(QStringList{"Name", "Comma, header", "Quote \" header"}, rows);
+    auto source =
+        std::make_shared<ReportSourceDouble>(QStringList{"Name", "Comma, header", "Quote \" header"}, rows);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("round.csv"));

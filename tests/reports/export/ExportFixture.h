@@ -85,7 +85,8 @@ private:
 // Note; `cells` chooses the rows (by default `rowCount` generated ones).
 class ExportFixture : public ::testing::Test {
 protected:
-    static inline const QString kType = QStringLiteral("Quorral.Bridge.Windows.Services, Quorral.Bridge.Windows");
+    static inline const QString kType =
+        QStringLiteral("Quorral.Bridge.Windows.Services, Quorral.Bridge.Windows");
     static inline const QString kMethod = QStringLiteral("GetServices");
     static constexpr int kWait = 15000;
 
@@ -104,7 +105,7 @@ protected:
         bridge.setHandler(kType, kMethod, [this](const QJsonObject&) { return reply(); });
         AppDelegateRegistry::setScreenLookup([](const QString& id, const std::shared_ptr<void>&) {
             return id == QLatin1String("SCREEN_SERVICES") ? std::shared_ptr<void>(servicesScreen())
-                                                           : std::shared_ptr<void>();
+                                                          : std::shared_ptr<void>();
         });
         registerReports();
     }
@@ -135,11 +136,13 @@ protected:
     }
 
     static QJsonObject column(const char* key, const char* header, int length, int order, const char* hide) {
-        return QJsonObject{{"Name", key}, {"Header", header}, {"Length", length}, {"Order", order}, {"Hide", hide}};
+        return QJsonObject{
+            {"Name", key}, {"Header", header}, {"Length", length}, {"Order", order}, {"Hide", hide}};
     }
 
     // One row: Name, image state, Size and Note; an invalid value leaves the cell out.
-    static QJsonObject row(int order, const QJsonValue& name, const QJsonValue& size, const QJsonValue& note) {
+    static QJsonObject row(int order, const QJsonValue& name, const QJsonValue& size,
+                           const QJsonValue& note) {
         QJsonArray cells{QJsonObject{{"Column", 2}, {"Value", "running"}}};
         if (!name.isUndefined())
             cells.append(QJsonObject{{"Column", 1}, {"Value", name}});
@@ -154,7 +157,8 @@ protected:
         QJsonArray rows;
         if (cells.isEmpty()) {
             for (int i = 0; i < rowCount; ++i)
-                rows.append(row(i, QStringLiteral("Service %1").arg(i), i * 10, QStringLiteral("note %1").arg(i)));
+                rows.append(
+                    row(i, QStringLiteral("Service %1").arg(i), i * 10, QStringLiteral("note %1").arg(i)));
         } else {
             for (const QJsonObject& cell : cells)
                 rows.append(cell);
@@ -163,8 +167,9 @@ protected:
             {"Name", "Services"},
             {"CurrentPage", 1},
             {"TotalPages", totalPages},
-            {"Columns", QJsonArray{column("name", "Name", 12, 1, "N"), column("QDGUDPstate", "State", 0, 2, "N"),
-                                   column("size", "Size", 6, 3, "N"), column("note", "Note", 8, 4, "Y")}},
+            {"Columns",
+             QJsonArray{column("name", "Name", 12, 1, "N"), column("QDGUDPstate", "State", 0, 2, "N"),
+                        column("size", "Size", 6, 3, "N"), column("note", "Note", 8, 4, "Y")}},
             {"Rows", rows}};
         return QJsonObject{{"Success", true}, {"Id", "R1"}, {"Tables", QJsonArray{table}}};
     }
@@ -181,8 +186,10 @@ protected:
         window->show();
         const qsizetype expected = cells.isEmpty() ? rowCount : cells.size();
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return grid->dataController && grid->dataController->table &&
-                         grid->dataController->table->Rows.size() == expected && grid->hudCount == 0; },
+            [&] {
+                return grid->dataController && grid->dataController->table &&
+                       grid->dataController->table->Rows.size() == expected && grid->hudCount == 0;
+            },
             kWait));
         return grid;
     }
@@ -233,11 +240,12 @@ protected:
     }
 
     // Every name in the window's accessible tree, and the controls a person can use that have none.
-    static void walkAccessible(QAccessibleInterface* node, QStringList& names, QStringList& unnamed, int depth = 0) {
+    static void walkAccessible(QAccessibleInterface* node, QStringList& names, QStringList& unnamed,
+                               int depth = 0) {
         static const QList<QAccessible::Role> interactive = {
-            QAccessible::Button,      QAccessible::CheckBox, QAccessible::EditableText, QAccessible::ListItem,
-            QAccessible::Cell,        QAccessible::MenuItem, QAccessible::Link,         QAccessible::PageTab,
-            QAccessible::ComboBox};
+            QAccessible::Button,   QAccessible::CheckBox, QAccessible::EditableText,
+            QAccessible::ListItem, QAccessible::Cell,     QAccessible::MenuItem,
+            QAccessible::Link,     QAccessible::PageTab,  QAccessible::ComboBox};
         if (!node || depth > 40 || node->state().invisible)
             return;
         const QString name = node->text(QAccessible::Name).trimmed();

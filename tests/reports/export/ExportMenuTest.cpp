@@ -17,19 +17,23 @@ protected:
     // The menu's list: pushed on a phone, inside the grid's popup on a tablet.
     ListSelectViewController* menu() const {
         if (phone())
-            return qobject_cast<ListSelectViewController*>(window->navigationController()->topViewController());
+            return qobject_cast<ListSelectViewController*>(
+                window->navigationController()->topViewController());
         SimplePopupViewController* popup = grid->simplepopupController.data();
         auto* stack = popup ? qobject_cast<NavigationViewController*>(popup->viewController()) : nullptr;
         return stack ? qobject_cast<ListSelectViewController*>(stack->rootViewController()) : nullptr;
     }
 
-    SaveDialogDouble* dialog() const { return qobject_cast<SaveDialogDouble*>(grid->fbViewcontroller.data()); }
+    SaveDialogDouble* dialog() const {
+        return qobject_cast<SaveDialogDouble*>(grid->fbViewcontroller.data());
+    }
 
     void waitForStillWindow() {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 for (const QWidget* widget : window->findChildren<QWidget*>())
-                    if (widget->isVisible() && qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
+                    if (widget->isVisible() &&
+                        qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
                         return false;
                 return true;
             },
@@ -51,8 +55,8 @@ TEST_P(ExportMenuTest, offersSixNamedChoicesWithTheirImages) {
     ASSERT_TRUE(list->screen());
     EXPECT_EQ(list->screen()->id, "List Image Selector");
     EXPECT_EQ(list->title(), "Options");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; },
-                                kWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; }, kWait));
 
     if (phone()) {
         EXPECT_EQ(window->navigationController()->depth(), 2);
@@ -146,8 +150,8 @@ TEST_P(ExportMenuTest, aCancelledSaveDialogRunsNothing) {
     ReportController* report = share();
     ListSelectViewController* list = menu();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; },
-                                kWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; }, kWait));
     list->tapOnDisclosure(0);
     ASSERT_NE(dialog(), nullptr);
     report->dismissPopup(dialog());
@@ -165,11 +169,12 @@ TEST_P(ExportMenuTest, writesAPictureOfTheMenu) {
     share();
     ListSelectViewController* list = menu();
     ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; },
-                                kWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; }, kWait));
     waitForStillWindow();
-    const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
-                             .filePath(QStringLiteral("export-menu-%1.png").arg(phone() ? "phone" : "tablet"));
+    const QString path =
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
+            .filePath(QStringLiteral("export-menu-%1.png").arg(phone() ? "phone" : "tablet"));
     ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
     const QImage read(path);
     EXPECT_EQ(read.size(), window->size());
@@ -180,7 +185,8 @@ TEST_P(ExportMenuTest, writesAPictureOfTheMenu) {
     EXPECT_GT(colours.size(), 8) << path.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(BothIdioms, ExportMenuTest, ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
+INSTANTIATE_TEST_SUITE_P(BothIdioms, ExportMenuTest,
+                         ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad),
                          [](const ::testing::TestParamInfo<Device::Idiom>& info) {
                              return info.param == Device::Idiom::Phone ? "Phone" : "Pad";
                          });

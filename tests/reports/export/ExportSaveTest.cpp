@@ -60,7 +60,8 @@ TEST_F(ExportSaveTest, savesTheCsvUnderTheOverlayThenOpenPreviewsItAndCloseLeave
     saveAs(report, path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, kWait));
     ASSERT_TRUE(alerts.answer(1, 1));
-    auto* preview = qobject_cast<VantelPreviewController*>(window->navigationController()->topViewController());
+    auto* preview =
+        qobject_cast<VantelPreviewController*>(window->navigationController()->topViewController());
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->url, QUrl::fromLocalFile(path));
 }

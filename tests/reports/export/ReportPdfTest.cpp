@@ -42,9 +42,9 @@ TEST(ReportParametersTest, takeTheDarkerAccentAndAHeaderColourThatReadsOnIt) {
         const char* html;
         const char* header;
     } cases[] = {
-        {QColor(0, 122, 255), QColor(Qt::white), "007AFF", "FFFFFF"},     // dark accent: white text
+        {QColor(0, 122, 255), QColor(Qt::white), "007AFF", "FFFFFF"},      // dark accent: white text
         {QColor(Qt::white), QColor(0x33, 0x33, 0x33), "333333", "FFFFFF"}, // the toolbar is darker
-        {QColor(255, 255, 200), QColor(Qt::white), "FFFFC8", "000000"},   // light accent: black text
+        {QColor(255, 255, 200), QColor(Qt::white), "FFFFC8", "000000"},    // light accent: black text
         {QColor::fromRgbF(0.5f, 0.5f, 0.5f), QColor(Qt::white), "7F7F7F", "FFFFFF"},
         {QColor(Qt::white), QColor(Qt::white), "FFFFFF", "000000"},
     };
@@ -70,9 +70,11 @@ TEST(ReportItemsTest, answersTheRowsOfThePageCutAtTheRowCountAndTheParametersByN
         quint64 count;
         int first;
         int size;
-    } pages[] = {{0, 100, 0, 100}, {200, 100, 200, 50}, {240, 5, 240, 5}, {250, 100, -1, 0}, {400, 10, -1, 0}};
+    } pages[] = {
+        {0, 100, 0, 100}, {200, 100, 200, 50}, {240, 5, 240, 5}, {250, 100, -1, 0}, {400, 10, -1, 0}};
     for (const auto& page : pages) {
-        const QVariantList items = report->reportsGenerator(kit, QString(), "items", 3, page.offset, page.count).toList();
+        const QVariantList items =
+            report->reportsGenerator(kit, QString(), "items", 3, page.offset, page.count).toList();
         ASSERT_EQ(items.size(), page.size) << page.offset;
         if (page.size == 0)
             continue;
@@ -85,20 +87,23 @@ TEST(ReportItemsTest, answersTheRowsOfThePageCutAtTheRowCountAndTheParametersByN
 }
 
 TEST(ReportTemplateTest, headsAndCellsArePutInWithTheirWidthsAndHeadersPrintLiterally) {
-    auto source = std::make_shared<ReportSourceDouble>(
-        QStringList{"Name", "{{x}}", "<b>&'", "{{{Content}}}"},
-        QList<QVariantList>{{"<script>", "{{y}}", "a & b", "plain"}});
+    auto source =
+        std::make_shared<ReportSourceDouble>(QStringList{"Name", "{{x}}", "<b>&'", "{{{Content}}}"},
+                                             QList<QVariantList>{{"<script>", "{{y}}", "a & b", "plain"}});
     auto report = reportSnapshot(source);
     report->columnWidths = {115, 55.5, 15, 20};
 
-    EXPECT_EQ(ReportController::headerFragments(report->columns, report->columnWidths).section("</th>\r\n", 0, 0),
-              "<th style=\"width:115.000000px;\">\r\nName \r\n");
-    EXPECT_EQ(ReportController::contentFragments(report->columns, report->columnWidths).section("</td>\r\n", 1, 1),
-              "<td style=\"width:55.500000px;\">\r\n{{Column2}}\r\n");
+    EXPECT_EQ(
+        ReportController::headerFragments(report->columns, report->columnWidths).section("</th>\r\n", 0, 0),
+        "<th style=\"width:115.000000px;\">\r\nName \r\n");
+    EXPECT_EQ(
+        ReportController::contentFragments(report->columns, report->columnWidths).section("</td>\r\n", 1, 1),
+        "<td style=\"width:55.500000px;\">\r\n{{Column2}}\r\n");
 
     QTemporaryDir folder;
     ReportController::setTemplatePathForTesting(writeTemplate(
-        folder, "<table><tr>{{{Header}}}</tr>{{#items}}<tr>{{{Content}}}</tr>{{/items}}</table><p>{{{Header}}}</p>"));
+        folder,
+        "<table><tr>{{{Header}}}</tr>{{#items}}<tr>{{{Content}}}</tr>{{/items}}</table><p>{{{Header}}}</p>"));
     const QString text = report->htmlTemplate();
     ReportController::setTemplatePathForTesting(QString());
     EXPECT_FALSE(text.contains("{{{Header}}}"));
@@ -122,7 +127,9 @@ protected:
         ExportFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
     }
-    void useTemplate(const QString& text) { ReportController::setTemplatePathForTesting(writeTemplate(folder, text)); }
+    void useTemplate(const QString& text) {
+        ReportController::setTemplatePathForTesting(writeTemplate(folder, text));
+    }
 
     QTemporaryDir folder;
 };

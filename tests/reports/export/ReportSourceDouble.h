@@ -9,7 +9,8 @@
 // A report source of fixed headers and rows; a row's missing or invalid value has no cell.
 class ReportSourceDouble : public ReportProtocol {
 public:
-    ReportSourceDouble(QStringList headers, QList<QVariantList> rows, QString title = QStringLiteral("Services"))
+    ReportSourceDouble(QStringList headers, QList<QVariantList> rows,
+                       QString title = QStringLiteral("Services"))
         : headers_(std::move(headers)), rows_(std::move(rows)), title_(std::move(title)) {}
 
     // n generated rows: "r<i>c<k>" texts.

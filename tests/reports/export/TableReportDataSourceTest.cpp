@@ -1,6 +1,6 @@
+#include "reports/TableReportDataSource.h"
 #include "ExportFixture.h"
 #include "framework/data/TableDataController.h"
-#include "reports/TableReportDataSource.h"
 #include "shell/rows/ColumnsRowViewController.h"
 
 namespace {
