@@ -143,15 +143,19 @@ void ReportController::startReport(const QString& templateText) {
     // Asked again: the grid's widths are read on the main thread.
     for (const double column : reportDataSource ? reportDataSource->reportColumnWidths() : QList<double>())
         width += column;
-    // The kit holds this controller without keeping it; the export keeps it until the report ends.
-    rendering_ = weak_from_this().lock();
+    // The kit holds this controller without keeping it; the export keeps it until the report ends. A
+    // report of this controller that still renders keeps its hold when the new one is refused.
+    const bool alreadyRendering = rendering_ != nullptr;
+    if (!alreadyRendering)
+        rendering_ = weak_from_this().lock();
     QString error;
     DoralinGenerator::sharedGenerator()->createReportWithName1(title, templateText, kItemsPerPage, rowCount,
                                                                kLandscape, this, this, &error, width);
     if (error.isEmpty())
         return;
     // Refused: a template that does not parse, or another report still rendering.
-    Dispatch::dispatchMain([kept = std::move(rendering_)] {});
+    if (!alreadyRendering)
+        Dispatch::dispatchMain([kept = std::move(rendering_)] {});
     MessageHelper::ShowMessage(error, true);
     hideHud();
 }
