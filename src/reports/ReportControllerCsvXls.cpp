@@ -17,12 +17,11 @@
 QString ReportController::toCSV() {
     CsvWriter writer;
     const QStringList keys = columns.keyEnumerator();
-    // Most cells are short; one allocation up front saves many as the text grows.
-    writer.reserve(static_cast<qsizetype>(rowCount + 1) * (keys.size() * 12 + 1));
+    constexpr quint64 sampleRows = 256;
+    writer.reserve(static_cast<qsizetype>(std::min(rowCount, sampleRows) + 1) * (keys.size() * 12 + 1));
     for (const QString& key : keys)
         writer.writeField(columns.objectForKey(key).toString());
     writer.endLine();
-    constexpr quint64 sampleRows = 256;
     for (quint64 index = 0; index < rowCount; ++index) {
         // The first rows tell the usual line length: the text is then sized once for the whole table,
         // instead of being copied each time it outgrows its room.
