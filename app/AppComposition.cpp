@@ -8,6 +8,7 @@
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
 #include "modules/windows/WindowsModule.h"
+#include "reports/ReportsRegistration.h"
 #include "shell/ShellClasses.h"
 #include "shell/theme/ShellTheme.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerForms();
     registerBridgeScreenClasses();
     registerFilesModule();
+    registerReports();
     registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();
 }
