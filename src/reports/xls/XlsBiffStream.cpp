@@ -34,8 +34,8 @@ void writeBof(BiffWriter& w, quint16 substream) {
 void writeFont(BiffWriter& w, QStringView name, quint16 weight) {
     w.begin(BiffRecord::Font);
     w.u16(kFontHeightTwips);
-    w.u16(0);      // not italic, struck out, outlined or shadowed
-    w.u16(0x7FFF); // automatic colour
+    w.u16(weight >= kBoldWeight ? 0x0001 : 0); // bold (repeating the weight), not italic or struck out
+    w.u16(0x7FFF);                             // automatic colour
     w.u16(weight);
     w.u16(0); // neither super- nor subscript
     w.u8(0);  // not underlined
