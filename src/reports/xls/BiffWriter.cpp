@@ -2,9 +2,30 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
+BiffWriter::BiffWriter(qsizetype expectedSize)
+    : buffer_(std::max<qsizetype>(expectedSize, 4096), Qt::Uninitialized) {
+    data_ = buffer_.data();
+}
+
+QByteArray BiffWriter::take() {
+    Q_ASSERT(open_ < 0);
+    buffer_.truncate(size_);
+    data_ = nullptr;
+    size_ = 0;
+    return std::move(buffer_);
+}
+
+void BiffWriter::grow(qsizetype count) {
+    buffer_.resize(std::max(buffer_.size() * 2, size_ + count));
+    data_ = buffer_.data();
+}
+
 void BiffWriter::begin(quint16 type) {
     Q_ASSERT(open_ < 0);
-    open_ = out_.size();
+    open_ = size_;
     u16(type);
     u16(0);
 }
@@ -13,7 +34,7 @@ void BiffWriter::end() {
     Q_ASSERT(open_ >= 0);
     const qsizetype size = recordSize();
     Q_ASSERT(size <= kMaxRecordData);
-    qToLittleEndian<quint16>(quint16(size), out_.data() + open_ + 2);
+    qToLittleEndian<quint16>(quint16(size), data_ + open_ + 2);
     open_ = -1;
 }
 
@@ -22,22 +43,12 @@ void BiffWriter::emptyRecord(quint16 type) {
     end();
 }
 
-void BiffWriter::u16(quint16 value) {
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out_.append(bytes, 2);
-}
-
-void BiffWriter::u32(quint32 value) {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out_.append(bytes, 4);
+void BiffWriter::zeros(qsizetype count) {
+    std::memset(room(count), 0, size_t(count));
 }
 
 void BiffWriter::characters(const QChar* units, qsizetype count, bool wide) {
-    const qsizetype at = out_.size();
-    out_.resize(at + count * (wide ? 2 : 1));
-    char* to = out_.data() + at;
+    char* to = room(count * (wide ? 2 : 1));
     if (wide) {
         for (qsizetype i = 0; i < count; ++i, to += 2)
             qToLittleEndian<quint16>(units[i].unicode(), to);
@@ -56,7 +67,7 @@ void BiffWriter::shortString(QStringView text) {
 }
 
 void BiffWriter::patchU32(qsizetype at, quint32 value) {
-    qToLittleEndian<quint32>(value, out_.data() + at);
+    qToLittleEndian<quint32>(value, data_ + at);
 }
 
 bool BiffWriter::needsWide(QStringView text) {

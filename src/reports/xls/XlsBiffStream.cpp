@@ -208,10 +208,8 @@ QByteArray XlsBiffStream::build(const XlsSheetData& data) {
     const std::vector<XlsCell> sorted = data.cellsInOrder ? std::vector<XlsCell>() : orderedCells(data);
     const std::vector<XlsCell>& cells = data.cellsInOrder ? data.cells : sorted;
 
-    QByteArray out;
-    // About 14 bytes per cell record and a few per string character.
-    out.reserve(qsizetype(cells.size()) * 24 + 4096);
-    BiffWriter w(out);
+    // 14 bytes per cell record, and room for a short text per cell.
+    BiffWriter w(qsizetype(cells.size()) * 28 + 4096);
     qsizetype sheetPositionField = 0;
     writeGlobals(w, data, &sheetPositionField);
     data.strings.write(w, quint32(cells.size()));
@@ -219,5 +217,5 @@ QByteArray XlsBiffStream::build(const XlsSheetData& data) {
 
     w.patchU32(sheetPositionField, quint32(w.position()));
     writeWorksheet(w, data, cells);
-    return out;
+    return w.take();
 }

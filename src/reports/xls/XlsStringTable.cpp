@@ -4,6 +4,7 @@
 #include "reports/xls/BiffWriter.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,17 +20,19 @@ struct SstBucket {
 } // namespace
 
 quint32 XlsStringTable::add(const QString& text) {
-    const auto found = index_.constFind(text);
-    if (found != index_.constEnd())
-        return found.value();
-    const quint32 index = quint32(strings_.size());
-    strings_.push_back(text);
-    index_.insert(text, index);
+    // One look-up: a new text comes in with 0 and then takes the next index.
+    const quint32 next = quint32(index_.size());
+    quint32& index = index_[text];
+    if (quint32(index_.size()) != next)
+        index = next;
     return index;
 }
 
 void XlsStringTable::write(BiffWriter& writer, quint32 references) const {
     const quint32 unique = size();
+    std::vector<const QString*> strings(unique);
+    for (auto it = index_.cbegin(); it != index_.cend(); ++it)
+        strings[it.value()] = &it.key();
     // The count per entry is a 16-bit field; past 8 million strings the entries grow in number instead.
     const quint32 perBucket = std::min<quint32>(
         0xFFFF, std::max(kMinStringsPerBucket, (unique + kMaxSstBuckets - 1) / kMaxSstBuckets));
@@ -46,7 +49,7 @@ void XlsStringTable::write(BiffWriter& writer, quint32 references) const {
     };
 
     for (quint32 i = 0; i < unique; ++i) {
-        const QString& text = strings_[i];
+        const QString& text = *strings[i];
         const bool wide = BiffWriter::needsWide(text);
         const int unitSize = wide ? 2 : 1;
         // The length and flags stay with the first characters (two, so a surrogate pair is never cut there).
