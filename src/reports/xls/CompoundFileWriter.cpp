@@ -8,6 +8,7 @@
 namespace {
 
 constexpr qsizetype kSectorSize = 512;
+constexpr qsizetype kMiniSectorSize = 64;
 constexpr quint32 kIdsPerSector = kSectorSize / 4;
 constexpr quint32 kHeaderDifatEntries = 109;
 constexpr quint32 kDifatSectorEntries = kIdsPerSector - 1; // the last one chains to the next DIFAT sector
@@ -18,8 +19,8 @@ constexpr quint32 kDifatSector = 0xFFFFFFFC;
 constexpr quint32 kNoEntry = 0xFFFFFFFF;
 constexpr qsizetype kDirectoryEntrySize = 128;
 
-quint32 sectorsFor(qsizetype bytes) {
-    return quint32((bytes + kSectorSize - 1) / kSectorSize);
+quint32 unitsFor(qsizetype bytes, qsizetype unit) {
+    return quint32((bytes + unit - 1) / unit);
 }
 
 void putU16(QByteArray& to, qsizetype at, quint16 value) {
@@ -30,30 +31,45 @@ void putU32(QByteArray& to, qsizetype at, quint32 value) {
     qToLittleEndian(value, to.data() + at);
 }
 
-// Sector counts of the file: the stream, one directory sector, the FAT and the DIFAT sectors that list the
-// FAT sectors beyond the 109 the header holds. The FAT covers itself and the DIFAT too.
+// A chain of `count` consecutive ids from `first` in a table of ids.
+void putChain(QByteArray& table, quint32 first, quint32 count) {
+    for (quint32 i = 0; i < count; ++i)
+        putU32(table, 4 * qsizetype(first + i), i + 1 < count ? first + i + 1 : kEndOfChain);
+}
+
+// Sectors in file order: the stream's data (or the mini stream holding it), the mini FAT, one directory
+// sector, the FAT, and the DIFAT sectors listing the FAT sectors beyond the 109 the header holds. The FAT
+// covers itself and the DIFAT too.
 struct CompoundLayout {
-    quint32 streamSectors = 0;
-    quint32 directorySector = 0;
+    bool mini = false;
+    quint32 miniSectors = 0;
+    quint32 dataSectors = 0;
+    quint32 miniFatSectors = 0;
     quint32 fatSectors = 1;
     quint32 difatSectors = 0;
 
-    explicit CompoundLayout(qsizetype streamSize) : streamSectors(sectorsFor(streamSize)) {
-        directorySector = streamSectors;
+    explicit CompoundLayout(qsizetype streamSize) : mini(streamSize < CompoundFileWriter::kMiniStreamCutoff) {
+        if (mini) {
+            miniSectors = unitsFor(streamSize, kMiniSectorSize);
+            dataSectors = unitsFor(miniSectors * kMiniSectorSize, kSectorSize);
+            miniFatSectors = unitsFor(miniSectors * 4, kSectorSize);
+        } else {
+            dataSectors = unitsFor(streamSize, kSectorSize);
+        }
         while (true) {
-            const quint32 total = streamSectors + 1 + fatSectors + difatSectors;
-            const quint32 fat = (total + kIdsPerSector - 1) / kIdsPerSector;
+            const quint32 total = directorySector() + 1 + fatSectors + difatSectors;
+            const quint32 fat = unitsFor(total, kIdsPerSector);
             const quint32 difat =
-                fat > kHeaderDifatEntries
-                    ? (fat - kHeaderDifatEntries + kDifatSectorEntries - 1) / kDifatSectorEntries
-                    : 0;
+                fat > kHeaderDifatEntries ? unitsFor(fat - kHeaderDifatEntries, kDifatSectorEntries) : 0;
             if (fat <= fatSectors && difat <= difatSectors)
                 break;
             fatSectors = std::max(fat, fatSectors);
             difatSectors = std::max(difat, difatSectors);
         }
     }
-    quint32 firstFatSector() const { return directorySector + 1; }
+    quint32 firstMiniFatSector() const { return dataSectors; }
+    quint32 directorySector() const { return dataSectors + miniFatSectors; }
+    quint32 firstFatSector() const { return directorySector() + 1; }
     quint32 firstDifatSector() const { return firstFatSector() + fatSectors; }
 };
 
@@ -82,10 +98,10 @@ QByteArray header(const CompoundLayout& layout) {
     putU16(h, 30, 9);      // sector size 2^9
     putU16(h, 32, 6);      // mini sector size 2^6
     putU32(h, 44, layout.fatSectors);
-    putU32(h, 48, layout.directorySector);
-    putU32(h, 56, CompoundFileWriter::kMinStreamSize);
-    putU32(h, 60, kEndOfChain); // no mini FAT
-    putU32(h, 64, 0);
+    putU32(h, 48, layout.directorySector());
+    putU32(h, 56, CompoundFileWriter::kMiniStreamCutoff);
+    putU32(h, 60, layout.miniFatSectors ? layout.firstMiniFatSector() : kEndOfChain);
+    putU32(h, 64, layout.miniFatSectors);
     putU32(h, 68, layout.difatSectors ? layout.firstDifatSector() : kEndOfChain);
     putU32(h, 72, layout.difatSectors);
     for (quint32 i = 0; i < kHeaderDifatEntries; ++i)
@@ -93,13 +109,17 @@ QByteArray header(const CompoundLayout& layout) {
     return h;
 }
 
+QByteArray miniFat(const CompoundLayout& layout) {
+    QByteArray table(qsizetype(layout.miniFatSectors) * kSectorSize, '\xFF'); // free
+    putChain(table, 0, layout.miniSectors);
+    return table;
+}
+
 QByteArray fat(const CompoundLayout& layout) {
     QByteArray table(qsizetype(layout.fatSectors) * kSectorSize, '\xFF'); // free
-    quint32 sector = 0;
-    for (; sector + 1 < layout.streamSectors; ++sector)
-        putU32(table, 4 * sector, sector + 1);
-    putU32(table, 4 * sector, kEndOfChain);
-    putU32(table, 4 * qsizetype(layout.directorySector), kEndOfChain);
+    putChain(table, 0, layout.dataSectors);
+    putChain(table, layout.firstMiniFatSector(), layout.miniFatSectors);
+    putChain(table, layout.directorySector(), 1);
     for (quint32 i = 0; i < layout.fatSectors; ++i)
         putU32(table, 4 * qsizetype(layout.firstFatSector() + i), kFatSector);
     for (quint32 i = 0; i < layout.difatSectors; ++i)
@@ -122,24 +142,28 @@ QByteArray difat(const CompoundLayout& layout) {
     return table;
 }
 
+QByteArray directory(const CompoundLayout& layout, const QString& streamName, qsizetype streamSize) {
+    QByteArray entries(kSectorSize, '\0');
+    const quint32 dataStart = layout.dataSectors ? 0 : kEndOfChain;
+    // The root entry owns the mini stream, when there is one.
+    putDirectoryEntry(entries, 0, QStringLiteral("Root Entry"), 5, 1, layout.mini ? dataStart : kEndOfChain,
+                      layout.mini ? layout.miniSectors * kMiniSectorSize : 0);
+    putDirectoryEntry(entries, kDirectoryEntrySize, streamName, 2, kNoEntry, dataStart, quint32(streamSize));
+    for (int i = 2; i < 4; ++i) {
+        const qsizetype at = i * kDirectoryEntrySize;
+        putU32(entries, at + 68, kNoEntry);
+        putU32(entries, at + 72, kNoEntry);
+        putU32(entries, at + 76, kNoEntry);
+    }
+    return entries;
+}
+
 } // namespace
 
 bool CompoundFileWriter::write(QIODevice& device, const QString& streamName, const QByteArray& stream) {
-    const qsizetype streamSize = std::max(stream.size(), kMinStreamSize);
-    const CompoundLayout layout(streamSize);
-
-    QByteArray directory(kSectorSize, '\0');
-    putDirectoryEntry(directory, 0, QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
-    putDirectoryEntry(directory, kDirectoryEntrySize, streamName, 2, kNoEntry, 0, quint32(streamSize));
-    for (int i = 2; i < 4; ++i) {
-        const qsizetype at = i * kDirectoryEntrySize;
-        putU32(directory, at + 68, kNoEntry);
-        putU32(directory, at + 72, kNoEntry);
-        putU32(directory, at + 76, kNoEntry);
-    }
-
-    const qsizetype padding = qsizetype(layout.streamSectors) * kSectorSize - stream.size();
+    const CompoundLayout layout(stream.size());
+    const qsizetype padding = qsizetype(layout.dataSectors) * kSectorSize - stream.size();
     const auto put = [&device](const QByteArray& bytes) { return device.write(bytes) == bytes.size(); };
-    return put(header(layout)) && put(stream) && put(QByteArray(padding, '\0')) && put(directory) &&
-           put(fat(layout)) && put(difat(layout));
+    return put(header(layout)) && put(stream) && put(QByteArray(padding, '\0')) && put(miniFat(layout)) &&
+           put(directory(layout, streamName, stream.size())) && put(fat(layout)) && put(difat(layout));
 }
