@@ -3,8 +3,9 @@
 #include "reports/xls/BiffRecord.h"
 #include "reports/xls/BiffWriter.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -20,19 +21,39 @@ struct SstBucket {
 } // namespace
 
 quint32 XlsStringTable::add(const QString& text) {
-    // One look-up: a new text comes in with 0 and then takes the next index.
-    const quint32 next = quint32(index_.size());
-    quint32& index = index_[text];
-    if (quint32(index_.size()) != next)
-        index = next;
-    return index;
+    if ((strings_.size() + 1) * 2 > slots_.size())
+        growSlots();
+    // Seeded as Qt's own hashes are, so no chosen set of texts can make the look-ups slow.
+    const quint32 hash = quint32(qHash(QStringView(text), seed_));
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 slot = slots_[i];
+        if (slot == 0) {
+            strings_.push_back(text);
+            hashes_.push_back(hash);
+            slots_[i] = quint32(strings_.size());
+            return quint32(strings_.size() - 1);
+        }
+        if (hashes_[slot - 1] == hash && strings_[slot - 1] == text)
+            return slot - 1;
+    }
+}
+
+void XlsStringTable::growSlots() {
+    if (slots_.empty())
+        seed_ = QHashSeed::globalSeed();
+    slots_.assign(std::max<size_t>(1024, slots_.size() * 2), 0);
+    const size_t mask = slots_.size() - 1;
+    for (size_t k = 0; k < hashes_.size(); ++k) {
+        size_t i = hashes_[k] & mask;
+        while (slots_[i] != 0)
+            i = (i + 1) & mask;
+        slots_[i] = quint32(k + 1);
+    }
 }
 
 void XlsStringTable::write(BiffWriter& writer, quint32 references) const {
     const quint32 unique = size();
-    std::vector<const QString*> strings(unique);
-    for (auto it = index_.cbegin(); it != index_.cend(); ++it)
-        strings[it.value()] = &it.key();
     // The count per entry is a 16-bit field; past 8 million strings the entries grow in number instead.
     const quint32 perBucket = std::min<quint32>(
         0xFFFF, std::max(kMinStringsPerBucket, (unique + kMaxSstBuckets - 1) / kMaxSstBuckets));
@@ -49,7 +70,7 @@ void XlsStringTable::write(BiffWriter& writer, quint32 references) const {
     };
 
     for (quint32 i = 0; i < unique; ++i) {
-        const QString& text = *strings[i];
+        const QString& text = strings_[i];
         const bool wide = BiffWriter::needsWide(text);
         const int unitSize = wide ? 2 : 1;
         // The length and flags stay with the first characters (two, so a surrogate pair is never cut there).
