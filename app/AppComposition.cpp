@@ -2,6 +2,7 @@
 
 #include "core/app/PellorinAppDelegate.h"
 #include "core/messages/ErrorRouting.h"
+#include "files/FilesModule.h"
 #include "forms/FormsClasses.h"
 #include "forms/bridges/BridgeScreenClasses.h"
 #include "framework/data/FrameworkClasses.h"
@@ -18,6 +19,7 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerShellTheme();
     registerForms();
     registerBridgeScreenClasses();
+    registerFilesModule();
     registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();
 }

@@ -1,0 +1,156 @@
+#include "files/FileBrowserViewController.h"
+
+#include "core/bridge/ResponseRow.h"
+#include "core/files/FileInfo.h"
+#include "core/strings/LocalizedStrings.h"
+#include "framework/registry/Invocation.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/SearchBar.h"
+#include "shell/controls/BButton.h"
+#include "shell/rows/RowViewContoller.h"
+#include "shell/theme/Theme.h"
+#include "shell/theme/ThemeColors.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+// The grid of a save dialog ends this much above the view's bottom edge.
+constexpr int kSaveDialogGridShortening = 95;
+} // namespace
+
+FileBrowserViewController::FileBrowserViewController(QObject* parent)
+    : MainCollectionViewController(parent) {}
+
+QString FileBrowserViewController::typedFileName() const {
+    return fileName_ ? fileName_->text() : defaultFileName;
+}
+
+void FileBrowserViewController::loadView() {
+    MainCollectionViewController::loadView();
+    applyTitleRules();
+    buildSaveBar();
+    fileName_->setText(defaultFileName);
+    layoutSaveBand();
+}
+
+void FileBrowserViewController::applyTitleRules() {
+    const ParentPtr link = BaseViewController::parentLink;
+    if (link) {
+        if (link->data.metaType() == QMetaType::fromType<FileInfoPtr>()) {
+            if (const FileInfoPtr folder = link->data.value<FileInfoPtr>())
+                setTitle(folder->name);
+        } else if (link->data.metaType() == QMetaType::fromType<ResponseRowPtr>() && dataController &&
+                   Invocation::implements(dataController.get(), "getTitle()")) {
+            setTitle(Invocation::invoke(dataController.get(), QStringLiteral("getTitle")).toString());
+        }
+        return;
+    }
+    const ScreenDataPtr definition = BaseViewController::screen;
+    if (!definition || definition->title.isEmpty())
+        setTitle(saveDialog ? LocalizedStrings::Save() : LocalizedStrings::Open());
+}
+
+void FileBrowserViewController::buildSaveBar() {
+    auto* bar = new QWidget(view());
+    bar->setObjectName(QStringLiteral("saveBar"));
+    bar->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(8);
+
+    const QString caption = LocalizedStrings::getLocalizedString(QStringLiteral("File Name"));
+    auto* label = new QLabel(caption, bar);
+    label->setObjectName(QStringLiteral("labelFileName"));
+    auto* field = new QLineEdit(bar);
+    field->setObjectName(QStringLiteral("fileName"));
+    field->setAccessibleName(caption);
+    label->setBuddy(field);
+    auto* save = new BButton(LocalizedStrings::Save(), bar);
+    save->setObjectName(QStringLiteral("buttonSave"));
+    save->setAccessibleName(LocalizedStrings::Save());
+    save->setMinimumWidth(save->sizeHint().width());
+    connect(save, &QAbstractButton::clicked, this, [this] { saveButtonTouch(buttonSave_.data()); });
+
+    layout->addWidget(label);
+    layout->addWidget(field, 1);
+    layout->addWidget(save);
+    saveBar_ = bar;
+    labelFileName_ = label;
+    fileName_ = field;
+    buttonSave_ = save;
+}
+
+void FileBrowserViewController::viewDidLoad() {
+    MainCollectionViewController::viewDidLoad();
+    if (!saveBar_)
+        return;
+    if (!saveDialog) {
+        saveBar_->hide();
+        return;
+    }
+    QPalette barPalette = saveBar_->palette();
+    barPalette.setColor(QPalette::Window, ThemeColors::toolbarColor());
+    saveBar_->setPalette(barPalette);
+    QPalette captionPalette = labelFileName_->palette();
+    captionPalette.setColor(QPalette::WindowText, Theme::current()->titleColor());
+    labelFileName_->setPalette(captionPalette);
+    saveBar_->show();
+}
+
+bool FileBrowserViewController::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = MainCollectionViewController::eventFilter(watched, event);
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
+        layoutSaveBand();
+    return handled;
+}
+
+void FileBrowserViewController::layoutSaveBand() {
+    if (!saveDialog || !saveBar_ || !isViewLoaded())
+        return;
+    // The band holds the save bar and, under it, the search bar.
+    const int width = view()->width();
+    const int searchHeight = searchBar() ? searchBar()->height() : 0;
+    saveBar_->setGeometry(0, 0, width, SaveBandHeight - searchHeight);
+    if (searchBar())
+        searchBar()->setGeometry(0, SaveBandHeight - searchHeight, width, searchHeight);
+    if (collectionView())
+        collectionView()->setGeometry(gridviewContentSize().toRect());
+}
+
+QRectF FileBrowserViewController::gridviewContentSize() const {
+    if (!saveDialog)
+        return MainCollectionViewController::gridviewContentSize();
+    auto* self = const_cast<FileBrowserViewController*>(this);
+    const QRectF bounds = self->view()->rect();
+    return QRectF(bounds.x(), bounds.y() + SaveBandHeight, bounds.width(),
+                  bounds.height() - kSaveDialogGridShortening);
+}
+
+void FileBrowserViewController::afterLoad() {
+    // Rows loaded under an active search are searched again before they are counted.
+    if (dataController)
+        dataController->searchAgain();
+    const qint64 count = rowCount();
+    if (dataController && (dataController->lastClickedButton == 1 || dataController->lastClickedButton == 3))
+        selectedRow = -1;
+    if (selectedRow >= count)
+        selectedRow = -1;
+    if (collectionView() && selectedRow == -1 && collectionView()->selectedItem() >= 0)
+        collectionView()->deselectItem(collectionView()->selectedItem());
+    rowViewContoller()->clear();
+    refreshGrid();
+    if (dataController)
+        dataController->lastClickedButton = 0;
+    BaseViewController::refresh = false;
+    displayPageNumber();
+}
+
+void FileBrowserViewController::saveButtonTouch(QObject* sender) {
+    Q_UNUSED(sender);
+    if (dataController && Invocation::implements(dataController.get(), "saveTouched(QObject*)"))
+        Invocation::invoke(dataController.get(), QStringLiteral("saveTouched"),
+                           {QVariant::fromValue<QObject*>(nullptr)});
+}

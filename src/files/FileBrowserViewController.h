@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/controllers/MainCollectionViewController.h"
+#include "shell/controls/BButton.h"
+#include "shell/presentation/FileBrowserDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+// The open and save dialog of the whole application, and each deeper folder level of it; also the deeper
+// levels of the general local browser. Which files it lists and what a choice means is its data
+// controller's business. A save dialog shows a save bar (caption, file-name field, Save) above the grid.
+class FileBrowserViewController : public MainCollectionViewController, public FileBrowserDialog {
+    Q_OBJECT
+public:
+    static inline const QString SceneIdentifier = QStringLiteral("FileBrowserViewController");
+    // The band above the grid of a save dialog: the save bar, then the search bar.
+    static constexpr int SaveBandHeight = 90;
+
+    Q_INVOKABLE explicit FileBrowserViewController(QObject* parent = nullptr);
+
+    // The save bar's controls; null before the view loads.
+    QLineEdit* fileName() const { return fileName_.data(); }
+    BButton* buttonSave() const { return buttonSave_.data(); }
+    QLabel* labelFileName() const { return labelFileName_.data(); }
+    QWidget* saveBar() const { return saveBar_.data(); }
+
+    // What the file-name field holds now; the default name before the view loads.
+    QString typedFileName() const;
+
+    // A save dialog's grid lies under the band and is 95 points shorter than the view.
+    QRectF gridviewContentSize() const override;
+    // After an add or a delete no row stays selected, nor one the rows no longer reach.
+    void afterLoad() override;
+    // The Save button: the data controller checks the typed name and delivers the result.
+    Q_INVOKABLE void saveButtonTouch(QObject* sender);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSaveBar();
+    void layoutSaveBand();
+    void applyTitleRules();
+
+    QPointer<QWidget> saveBar_;
+    QPointer<QLabel> labelFileName_;
+    QPointer<QLineEdit> fileName_;
+    QPointer<BButton> buttonSave_;
+};
