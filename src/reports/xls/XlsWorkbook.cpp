@@ -1,31 +1,121 @@
 #include "reports/xls/XlsWorkbook.h"
 
-struct XlsWorkbook::Sheet {
+#include "reports/xls/CompoundFileWriter.h"
+#include "reports/xls/XlsBiffStream.h"
+#include "reports/xls/XlsSheetData.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qsizetype kMaxSheetNameLength = 31;
+constexpr qsizetype kMaxFontNameLength = 31;
+
+// At most `length` code units, without cutting a surrogate pair in two.
+QString cutXlsText(QString text, qsizetype length) {
+    if (text.size() <= length)
+        return text;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    text.truncate(length);
+    return text;
+}
+
+QString acceptableXlsSheetName(const QString& wanted) {
     QString name;
+    name.reserve(wanted.size());
+    for (const QChar c : wanted) {
+        static const QString refused = QStringLiteral("[]:*?/\\");
+        name.append(refused.contains(c) || c.unicode() < 0x20 ? QChar(u'_') : c);
+    }
+    // An apostrophe may not open or close the name.
+    while (name.startsWith(u'\''))
+        name.remove(0, 1);
+    name = cutXlsText(name, kMaxSheetNameLength);
+    while (name.endsWith(u'\''))
+        name.chop(1);
+    if (name.isEmpty())
+        return QStringLiteral("Sheet1");
+    // Kept for the change history of shared workbooks.
+    if (name.compare(u"History", Qt::CaseInsensitive) == 0)
+        name += u'_';
+    return name;
+}
+
+} // namespace
+
+struct XlsWorkbook::Sheet {
+    XlsSheetData data;
 };
 
 XlsWorkbook::XlsWorkbook(const QString& sheetName) : sheet_(std::make_unique<Sheet>()) {
-    sheet_->name = sheetName;
+    sheet_->data.name = acceptableXlsSheetName(sheetName);
 }
 
 XlsWorkbook::~XlsWorkbook() = default;
 
 QString XlsWorkbook::sheetName() const {
-    return sheet_->name;
+    return sheet_->data.name;
 }
 
-void XlsWorkbook::setColumnWidth(int, quint16) {}
-
-int XlsWorkbook::addBoldFormat(const QString&) {
-    return kDefaultFormat;
+void XlsWorkbook::setColumnWidth(int column, quint16 width) {
+    if (column >= 0 && column < kMaxColumns)
+        sheet_->data.columnWidths[column] = width;
 }
 
-bool XlsWorkbook::label(int, int, const QString&, int) {
-    return false;
+int XlsWorkbook::addBoldFormat(const QString& fontName) {
+    QString name = cutXlsText(fontName, kMaxFontNameLength);
+    if (name.isEmpty())
+        name = QStringLiteral("Arial");
+    QStringList& fonts = sheet_->data.boldFonts;
+    qsizetype index = fonts.indexOf(name);
+    if (index < 0) {
+        index = fonts.size();
+        fonts.append(name);
+    }
+    return int(XlsBiffStream::kFirstBoldXf + index);
 }
 
-bool XlsWorkbook::save(const QString&, QString* error) const {
-    if (error)
-        *error = QStringLiteral("The workbook writer is not built yet.");
-    return false;
+bool XlsWorkbook::label(int row, int column, const QString& text, int format) {
+    XlsSheetData& data = sheet_->data;
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns || text.size() > kMaxTextLength)
+        return false;
+    quint16 xf = XlsBiffStream::kDefaultCellXf;
+    if (format != kDefaultFormat) {
+        if (format < XlsBiffStream::kFirstBoldXf ||
+            format >= XlsBiffStream::kFirstBoldXf + data.boldFonts.size())
+            return false;
+        xf = quint16(format);
+    }
+    if (!data.cells.empty()) {
+        const XlsCell& last = data.cells.back();
+        if (row < last.row || (row == last.row && column <= last.column))
+            data.cellsInOrder = false;
+    }
+    data.cells.push_back({data.strings.add(text), quint16(row), quint16(column), xf});
+    return true;
+}
+
+bool XlsWorkbook::save(const QString& path, QString* error) const {
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto fail = [error](const QString& sentence) {
+        if (error)
+            *error = sentence;
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("The workbook could not be opened for writing at %1: %2.")
+                        .arg(shown, file.errorString()));
+    if (!CompoundFileWriter::write(file, QStringLiteral("Workbook"), XlsBiffStream::build(sheet_->data))) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return fail(
+            QStringLiteral("The workbook could not be written in full to %1: %2.").arg(shown, reason));
+    }
+    if (!file.commit())
+        return fail(
+            QStringLiteral("The workbook could not be saved as %1: %2.").arg(shown, file.errorString()));
+    return true;
 }

@@ -10,6 +10,8 @@ public:
     // One worksheet holds at most this many rows (header included) and columns.
     static constexpr int kMaxRows = 65536;
     static constexpr int kMaxColumns = 256;
+    // Most UTF-16 code units one cell's text may hold.
+    static constexpr int kMaxTextLength = 32767;
     // The format of a cell written without one.
     static constexpr int kDefaultFormat = -1;
 
@@ -25,7 +27,8 @@ public:
     void setColumnWidth(int column, quint16 width);
     // A cell format whose font is the named one in bold; returns its handle for label().
     int addBoldFormat(const QString& fontName);
-    // A text cell. Cells are written row after row; false for a cell outside the worksheet.
+    // A text cell. Cells are written row after row; false for a cell outside the worksheet, a text longer
+    // than kMaxTextLength or a format this workbook did not make.
     bool label(int row, int column, const QString& text, int format = kDefaultFormat);
 
     // Writes the whole file; false with a sentence in *error when it cannot.
