@@ -68,16 +68,30 @@ QByteArray ReportController::toExcelData(QString* error) {
         workbook.setColumnWidth(static_cast<int>(k), excelColumnWidth(columnWidths.value(k, 0)));
     const int bold = workbook.addBoldFormat(QStringLiteral("Verdana"));
     const QStringList keys = columns.keyEnumerator();
+    // A cell holds a limited text; name the cell rather than cut the text short.
+    const auto tooLong = [&](quint64 row, qsizetype column) {
+        return fail(LocalizedStrings::getMessageWithFormat(
+            QStringLiteral(
+                "The cell in row %@, column \"%@\" holds more than %@ characters, the most a worksheet "
+                "cell holds. Export it as CSV instead."),
+            QString::number(row), columns.objectForKey(keys.at(column)).toString(),
+            QString::number(XlsWorkbook::kMaxTextLength)));
+    };
     bool written = true;
-    for (qsizetype k = 0; k < keys.size(); ++k)
-        written = workbook.label(0, static_cast<int>(k), columns.objectForKey(keys.at(k)).toString(), bold) &&
-                  written;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const QString header = columns.objectForKey(keys.at(k)).toString();
+        if (header.size() > XlsWorkbook::kMaxTextLength)
+            return tooLong(0, k);
+        written = workbook.label(0, static_cast<int>(k), header, bold) && written;
+    }
     for (quint64 d = 0; d < rowCount && written; ++d) {
         const QVariantMap row = reportDataSource ? reportDataSource->reportRowFormatted(d) : QVariantMap();
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            written = workbook.label(static_cast<int>(d + 1), static_cast<int>(k),
-                                     row.value(keys.at(k)).toString()) &&
-                      written;
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            const QString text = row.value(keys.at(k)).toString();
+            if (text.size() > XlsWorkbook::kMaxTextLength)
+                return tooLong(d + 1, k);
+            written = workbook.label(static_cast<int>(d + 1), static_cast<int>(k), text) && written;
+        }
     }
     if (!written) {
         return fail(LocalizedStrings::getMessageWithFormat(

@@ -156,6 +156,24 @@ TEST(ExportWorkbookLimitsTest, refusesTablesLargerThanOneWorksheetWithAMessageIn
     }
 }
 
+TEST(ExportWorkbookLimitsTest, namesTheCellWhoseTextIsTooLongForAWorksheetCell) {
+    const QString full(XlsWorkbook::kMaxTextLength, QLatin1Char('x'));
+    const struct {
+        QString value;
+        bool refused;
+    } cases[] = {{full, false}, {full + QLatin1Char('x'), true}};
+    for (const auto& c : cases) {
+        auto source = std::make_shared<ReportSourceDouble>(QStringList{"Name", "Description"},
+                                                           QList<QVariantList>{{"a", "b"}, {"c", c.value}});
+        auto report = reportSnapshot(source);
+        QString error;
+        const QByteArray bytes = report->toExcelData(&error);
+        EXPECT_EQ(error.contains("row 2, column \"Description\" holds more than 32767 characters"), c.refused)
+            << error.toStdString();
+        EXPECT_EQ(bytes.isEmpty(), c.refused);
+    }
+}
+
 TEST(ExportNamesTest, theTemporaryFileNameStaysInsideItsFolder) {
     const struct {
         QString title;
