@@ -184,6 +184,53 @@ TEST_P(WindowsUserScreensTest, aStateChangeFromTheUserMenuClosesItOntoTheReloade
     }
 }
 
+TEST_P(WindowsUserScreensTest, aGroupPickedInThePickerIsAddedAndTheMembershipsUnderItReloadWhileItStays) {
+    bridge.addReply(kUsersType, QStringLiteral("GetUserMemberof"),
+                    tableReply({"Group", "DN"}, {{"Admins", "CN=Admins,DC=corp"}}));
+    bridge.addReply(
+        kUsersType, QStringLiteral("GetGroups"),
+        tableReply({"Name", "DN"}, {{"Staff", "CN=Staff,DC=corp"}, {"Sales", "CN=Sales,DC=corp"}}));
+    bridge.addReply(kUsersType, QStringLiteral("AddRemoveUserToGroup"), single(true));
+    openRoot(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_ID"));
+    // Opens the row or tile that says the text with its Open button.
+    const auto open = [&](const QString& text) {
+        QAccessibleInterface* item = waitForItem(text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        QAccessibleInterface* button =
+            AccessibleTree::find(item, QStringLiteral("Open"), QAccessible::Button);
+        ASSERT_NE(button, nullptr) << text.toStdString();
+        ASSERT_TRUE(AccessibleTree::press(button));
+    };
+    open(QStringLiteral("Bob"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topTitle() == QStringLiteral("Bob"); }, kScreenWait));
+    open(QStringLiteral("MemberOf"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topTitle() == QStringLiteral("MemberOf"); }, kScreenWait));
+    ASSERT_NE(waitForItem(QStringLiteral("Admins")), nullptr);
+    QAccessibleInterface* add = waitFor(QStringLiteral("Add"), QAccessible::Button);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !add->state().disabled; }, kScreenWait));
+    ASSERT_TRUE(AccessibleTree::press(add));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topTitle() == QStringLiteral("Select Group"); }, kScreenWait));
+
+    for (const char* group : {"Sales", "Staff"}) {
+        SCOPED_TRACE(group);
+        alerts.clear();
+        const int membershipLoads = requestsOf(QStringLiteral("GetUserMemberof"));
+        open(QString::fromLatin1(group));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kScreenWait));
+        EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("User added to Group."));
+        EXPECT_EQ(
+            lastParametersOf(QStringLiteral("AddRemoveUserToGroup")),
+            (QJsonArray{kConnection, "CN=Bob,DC=corp", QStringLiteral("CN=%1,DC=corp").arg(group), "No"}));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return requestsOf(QStringLiteral("GetUserMemberof")) > membershipLoads; }, kScreenWait));
+        // The picker stays for the next group.
+        EXPECT_EQ(topTitle(), QStringLiteral("Select Group"));
+        EXPECT_EQ(window->navigationController()->viewControllers().size(), 4);
+        ASSERT_TRUE(alerts.answer(0, 0));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, WindowsUserScreensTest,
                          ::testing::Values(WindowsWindowFixture::kTablet, WindowsWindowFixture::kPhone),
                          WindowsWindowFixture::idiomName);
