@@ -20,8 +20,8 @@ protected:
             return tableReply({"Name", "DN", "IsActive", "IsLocked"}, rows);
         });
         bridge.setHandler(kUsersType, QStringLiteral("CreateUser"), [this](const QJsonObject&) {
-            created = true;
-            return single(true);
+            created = !refuse;
+            return single(!refuse, {}, QStringLiteral("Denied."));
         });
         for (const char* method : {"ChangeUserState", "UnlockUser"})
             bridge.setHandler(kUsersType, QString::fromLatin1(method), [this](const QJsonObject&) {
@@ -33,7 +33,8 @@ protected:
     bool refuse = false;
 };
 
-TEST_P(WindowsUserScreensTest, aUserFilledInTheFormIsCreatedSealedAndTheFormClosesOnTheReloadedList) {
+TEST_P(WindowsUserScreensTest,
+       aUserFilledInTheFormIsCreatedSealedAndTheFormClosesOnTheReloadedListUnlessRefused) {
     openRoot(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_ID"));
     ASSERT_NE(waitForItem(QStringLiteral("Bob")), nullptr);
     QAccessibleInterface* add = waitFor(QStringLiteral("Add"), QAccessible::Button);
@@ -68,9 +69,23 @@ TEST_P(WindowsUserScreensTest, aUserFilledInTheFormIsCreatedSealedAndTheFormClos
     const int loadsBefore = requestsOf(QStringLiteral("GetUsers"));
     save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
     ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(AccessibleTree::press(save));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("CreateUser")) == 1; }, kScreenWait));
+    // Refused by the bridge: its message, and the form stays with what was typed.
+    refuse = true;
+    ASSERT_TRUE(AccessibleTree::press(save));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, kScreenWait));
+    EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("Denied."));
+    ASSERT_TRUE(alerts.answer(1, 0));
+    EXPECT_EQ(requestsOf(QStringLiteral("CreateUser")), 1);
+    QAccessibleInterface* kept = waitFor(QStringLiteral("Logon Name"), QAccessible::EditableText);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->text(QAccessible::Value), QStringLiteral("cdiaz"));
+    EXPECT_EQ(requestsOf(QStringLiteral("GetUsers")), loadsBefore);
+
+    refuse = false;
+    alerts.clear();
+    ASSERT_TRUE(AccessibleTree::press(save));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("CreateUser")) == 2; }, kScreenWait));
     const QJsonArray sent = lastParametersOf(QStringLiteral("CreateUser"));
     ASSERT_EQ(sent.size(), 5);
     EXPECT_EQ(sent[0].toString(), kConnection);
@@ -80,8 +95,8 @@ TEST_P(WindowsUserScreensTest, aUserFilledInTheFormIsCreatedSealedAndTheFormClos
     EXPECT_NE(sent[4].toString(), QStringLiteral("S3cret!"));
     EXPECT_EQ(CryptoHelper::decrypt(sent[4].toString(), kConnection.left(16)).value_or(QString()),
               QStringLiteral("S3cret!"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, kScreenWait));
-    EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("User Created Successfully."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kScreenWait));
+    EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("User Created Successfully."));
 
     // The form is gone (popped on a phone, its popover closed on a tablet) and the list shows the new user.
     EXPECT_TRUE(
