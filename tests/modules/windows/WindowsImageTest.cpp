@@ -9,9 +9,10 @@
 
 namespace {
 
-// Rows and tiles recolour "<name>Black" in the accent colour; a plain "<name>" is shown as it is.
+// Rows and tiles recolour the master "<name>Black" in the accent colour; a plain "<name>" beside it
+// would be shown as it is, uncoloured.
 bool windowsImageInBundle(const QString& name) {
-    return ThemedImage::hasImageNamed(name + QStringLiteral("Black")) || ThemedImage::hasImageNamed(name);
+    return ThemedImage::hasImageNamed(name + QStringLiteral("Black")) && !ThemedImage::hasImageNamed(name);
 }
 
 class WindowsImageTest : public WindowsFixture {};
