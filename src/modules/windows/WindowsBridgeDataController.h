@@ -44,6 +44,14 @@ public:
     Q_INVOKABLE void showApplicationPoolAction(QObject* button);
     Q_INVOKABLE void showComputerAction(QObject* button);
 
+    // The answered confirmation (its tag is the pressed button) changes the selected row's state.
+    void changeServiceStatus(AlertView* alertView);
+    void changeSiteStatus(AlertView* alertView);
+    void changeApplicationPoolStatus(AlertView* alertView);
+    void changeComputerState(AlertView* alertView);
+    void changeHyperVisorVirtualMachineState(AlertView* alertView);
+    void changeESXVirtualMachineState(AlertView* alertView);
+
     void clickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
 
     // ---- directory users ----
@@ -87,8 +95,8 @@ private:
     // After a user change: the list under the top screen reloads and the top screen closes.
     void reloadBelowTop(bool popTop);
     void confirmChange(QObject* button, const QString& format, QString (*word)(quint64));
-    // Sends the change for the screen of this controller, with the word of the answered alert's tag.
-    void changeState(int button);
+    // Sends the change of that screen's selected row, with the word of the answered alert's tag.
+    void changeState(const QString& stateScreenId, AlertView* alertView);
     QString screenId() const;
 
     QDateTime calendarDate_;

@@ -29,28 +29,30 @@ struct StateScreen {
     const char* type;
     const char* method;
     QString (*message)();
+    void (WindowsBridgeDataController::*change)(AlertView*);
 };
 
 const std::array<StateScreen, 6>& stateScreens() {
     static const std::array<StateScreen, 6> table{{
         {"SCREEN_WIN_SERVICE_ID", "Name", &WindowsBridgeDataController::getServiceAction,
          "Quorral.Bridge.Windows.Services, Quorral.Bridge.Windows", "ChangeServiceStatus",
-         &LocalizedStrings::OperationSuccessful},
+         &LocalizedStrings::OperationSuccessful, &WindowsBridgeDataController::changeServiceStatus},
         {"SCREEN_WIN_IIS_SITE_ID", "Name", &WindowsBridgeDataController::getServiceAction,
          "Quorral.Bridge.Windows.Sites, Quorral.Bridge.Windows", "ChangeStatus",
-         &LocalizedStrings::OperationSuccessful},
+         &LocalizedStrings::OperationSuccessful, &WindowsBridgeDataController::changeSiteStatus},
         {"SCREEN_WIN_ACTIVE_DIRECTORY_COMPUTER_ID", "Name", &WindowsBridgeDataController::getServiceAction,
          "Quorral.Bridge.Windows.Computer, Quorral.Bridge.Windows", "ChangeMachineState",
-         &LocalizedStrings::MachineStateChanged},
+         &LocalizedStrings::MachineStateChanged, &WindowsBridgeDataController::changeComputerState},
         {"SCREEN_WIN_IIS_APPLICATION_POOL_ID", "Name", &WindowsBridgeDataController::getApplicationPoolAction,
          "Quorral.Bridge.Windows.ApplicationPools, Quorral.Bridge.Windows", "ChangeStatus",
-         &LocalizedStrings::OperationSuccessful},
+         &LocalizedStrings::OperationSuccessful, &WindowsBridgeDataController::changeApplicationPoolStatus},
         {"SCREEN_WIN_HYPERVISOR_ID", "Name", &WindowsBridgeDataController::getHyperVisorAction,
          "Quorral.Bridge.Windows.HyperVisor, Quorral.Bridge.Windows", "ChangeVirtualMachineState",
-         &LocalizedStrings::MachineStateChanged},
+         &LocalizedStrings::MachineStateChanged,
+         &WindowsBridgeDataController::changeHyperVisorVirtualMachineState},
         {"SCREEN_WIN_ESX_ID", "Path", &WindowsBridgeDataController::getESXAction,
          "Quorral.Bridge.Windows.VmxHost, Quorral.Bridge.Windows", "ChangeGuestState",
-         &LocalizedStrings::MachineStateChanged},
+         &LocalizedStrings::MachineStateChanged, &WindowsBridgeDataController::changeESXVirtualMachineState},
     }};
     return table;
 }
@@ -167,8 +169,8 @@ void WindowsBridgeDataController::clickedButtonAtIndex(AlertView* alertView, int
     }
     if (buttonIndex != 1)
         return;
-    if (stateScreen(screenId())) {
-        changeState(alertView->tag());
+    if (const StateScreen* screen = stateScreen(screenId())) {
+        (this->*screen->change)(alertView);
         return;
     }
     if (alertView->tag() == kUserStateTag) {
@@ -182,14 +184,38 @@ void WindowsBridgeDataController::clickedButtonAtIndex(AlertView* alertView, int
     TableDataController::clickedButtonAtIndex(alertView, buttonIndex);
 }
 
-void WindowsBridgeDataController::changeState(int button) {
-    const StateScreen* screen = stateScreen(screenId());
+void WindowsBridgeDataController::changeServiceStatus(AlertView* alertView) {
+    changeState(QStringLiteral("SCREEN_WIN_SERVICE_ID"), alertView);
+}
+
+void WindowsBridgeDataController::changeSiteStatus(AlertView* alertView) {
+    changeState(QStringLiteral("SCREEN_WIN_IIS_SITE_ID"), alertView);
+}
+
+void WindowsBridgeDataController::changeApplicationPoolStatus(AlertView* alertView) {
+    changeState(QStringLiteral("SCREEN_WIN_IIS_APPLICATION_POOL_ID"), alertView);
+}
+
+void WindowsBridgeDataController::changeComputerState(AlertView* alertView) {
+    changeState(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_COMPUTER_ID"), alertView);
+}
+
+void WindowsBridgeDataController::changeHyperVisorVirtualMachineState(AlertView* alertView) {
+    changeState(QStringLiteral("SCREEN_WIN_HYPERVISOR_ID"), alertView);
+}
+
+void WindowsBridgeDataController::changeESXVirtualMachineState(AlertView* alertView) {
+    changeState(QStringLiteral("SCREEN_WIN_ESX_ID"), alertView);
+}
+
+void WindowsBridgeDataController::changeState(const QString& stateScreenId, AlertView* alertView) {
+    const StateScreen* screen = stateScreen(stateScreenId);
     const GridViewControllerProtocol* grid = mainGridViewController();
-    if (!screen || !grid)
+    if (!screen || !grid || !alertView)
         return;
-    const QString word = screen->word(static_cast<quint64>(button));
+    const QString word = screen->word(static_cast<quint64>(alertView->tag()));
     const QVariant key =
-        getColumnValueInScreen(screenId(), QString::fromLatin1(screen->keyColumn), grid->parentLink());
+        getColumnValueInScreen(stateScreenId, QString::fromLatin1(screen->keyColumn), grid->parentLink());
     // Without a word or a key the server would get a shorter call it cannot read; nothing is sent.
     if (word.isEmpty() || !key.isValid() || key.toString().isEmpty()) {
         MessageHelper::ShowMessage(LocalizedStrings::OperationFailed(), true);

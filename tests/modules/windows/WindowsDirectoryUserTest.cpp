@@ -148,6 +148,43 @@ TEST_F(WindowsDirectoryUserTest, anUnlockedUserIsNotAskedAndACancelSendsNothing)
     EXPECT_TRUE(bridge.requests().isEmpty());
 }
 
+TEST_F(WindowsDirectoryUserTest, aUserListedWithoutDistinguishedNamesGetsNoCallAndSaysSo) {
+    bridge.addReply(kDirectory, QStringLiteral("GetUsers"),
+                    tableReply({"Name", "IsActive", "IsLocked"}, {{"Eve", "Yes", "Yes"}}));
+    GridDouble bare;
+    WindowsBridgeDataController bareList;
+    bare.screenDefinition =
+        WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_ID"), nullptr);
+    bare.attach(&bareList);
+    bareList.loadData(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bare.afterLoadCount == 1; }, 5000));
+    bare.selected = 0;
+    bridge.clearRequests();
+
+    struct Case {
+        const char* what;
+        std::function<void(WindowsBridgeDataController&)> act;
+        bool asked;
+    };
+    const std::vector<Case> cases{
+        {"remove", [](WindowsBridgeDataController& c) { c.deleteRow(); }, false},
+        {"disable", [](WindowsBridgeDataController& c) { c.showEanbleDisableUser(); }, true},
+        {"unlock", [](WindowsBridgeDataController& c) { c.showUnlockUser(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        c.act(bareList);
+        if (c.asked) {
+            ASSERT_TRUE(alerts.answer(0, 1));
+        }
+        ASSERT_EQ(alerts.count(), c.asked ? 2 : 1);
+        EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Operation Failed"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bridge.requests().isEmpty());
+}
+
 TEST_F(WindowsDirectoryUserTest, membershipIsAddedWithNoAndRemovedWithYesForTheUserAboveTheMenu) {
     bridge.addReply(kDirectory, QStringLiteral("GetUserMemberof"),
                     tableReply({"Group", "DN"}, {{"Admins", "CN=Admins,DC=corp"}}));

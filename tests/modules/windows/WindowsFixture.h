@@ -55,12 +55,12 @@ protected:
         return QJsonObject{{"Success", success}, {"Message", message}, {"Rows", rows}};
     }
 
-    // A table reply: the columns by name, then the rows as texts in column order.
+    // A table reply: the columns by name, all shown, then the rows as texts in column order.
     static QJsonObject tableReply(const QStringList& columns, const QList<QStringList>& rows) {
         QJsonArray columnArray;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            columnArray.append(
-                QJsonObject{{"Name", columns[i]}, {"Header", columns[i]}, {"Order", int(i + 1)}});
+            columnArray.append(QJsonObject{
+                {"Name", columns[i]}, {"Header", columns[i]}, {"Order", int(i + 1)}, {"Hide", "N"}});
         QJsonArray rowArray;
         for (qsizetype r = 0; r < rows.size(); ++r) {
             QJsonArray cells;

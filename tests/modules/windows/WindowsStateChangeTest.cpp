@@ -12,10 +12,13 @@ namespace {
 
 class WindowsStateChangeTest : public WindowsFixture {
 protected:
-    // Opens the list with one selected row of the given key column.
+    // Opens the list with one selected row: "row-one" in the key column, or the given row.
     void openList(const char* id, const char* listKind, const char* listMethod, const QString& keyColumn) {
-        bridge.addReply(type(listKind), QString::fromLatin1(listMethod),
-                        tableReply({keyColumn}, {{QStringLiteral("row-one")}}));
+        openList(id, listKind, listMethod, {keyColumn}, {QStringLiteral("row-one")});
+    }
+    void openList(const char* id, const char* listKind, const char* listMethod, const QStringList& columns,
+                  const QStringList& row) {
+        bridge.addReply(type(listKind), QString::fromLatin1(listMethod), tableReply(columns, {row}));
         grid.afterLoadCount = 0;
         grid.refreshing = true;
         grid.selected = -1;
@@ -122,6 +125,36 @@ TEST_F(WindowsStateChangeTest, cancelNoSelectionOrARefusalSendNothingOrDoNotRelo
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, 5000));
     EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("Access is denied"));
     EXPECT_FALSE(grid.calls.contains(QStringLiteral("refreshView")));
+}
+
+TEST_F(WindowsStateChangeTest, aRowWithoutAValueInItsKeyColumnSendsNothingAndSaysSo) {
+    struct Case {
+        const char* id;
+        const char* listKind;
+        const char* listMethod;
+        QStringList columns;
+        QStringList row;
+    };
+    const std::vector<Case> cases{
+        {"SCREEN_WIN_SERVICE_ID", "Services", "GetServices", {"Name", "Status"}, {"", "Running"}},
+        // A guest is changed by its path, whatever its name.
+        {"SCREEN_WIN_ESX_ID", "VmxHost", "GetVirtualMachines", {"Guest"}, {"vm-one"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        openList(c.id, c.listKind, c.listMethod, c.columns, c.row);
+        ASSERT_FALSE(HasFatalFailure());
+        alerts.clear();
+        grid.calls.clear();
+
+        press(15);
+        ASSERT_TRUE(alerts.answer(0, 1));
+        ASSERT_EQ(alerts.count(), 2);
+        EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("Operation Failed"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(bridge.requests().isEmpty());
+        EXPECT_FALSE(grid.calls.contains(QStringLiteral("refreshView")));
+    }
 }
 
 TEST_F(WindowsStateChangeTest, theEventLogDateIsGregorianWithLatinDigitsAndADayBeforeTheFirstRequest) {
