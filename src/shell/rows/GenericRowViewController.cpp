@@ -74,7 +74,10 @@ qint64 GenericRowViewController::ipadcolumns() {
 }
 
 qint64 GenericRowViewController::dynamicColumns() {
-    const double w = gridWidth();
+    // The grid's own width, scroll bar or not: counting from the viewport would drop a column when the
+    // tiles need a scroll bar, which makes more lines and keeps the bar.
+    const CollectionViewController* grid = gridViewController();
+    const double w = grid && grid->isViewLoaded() ? grid->gridviewContentSize().width() : 0;
     const qint64 most = static_cast<qint64>(w / 300);
     qint64 best = 1;
     for (qint64 n = 1; n <= most; ++n) {

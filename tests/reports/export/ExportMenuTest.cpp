@@ -71,6 +71,13 @@ TEST_P(ExportMenuTest, offersSixNamedChoicesWithTheirImages) {
 
     // Only the choices on screen have cells; the tablet popup shows the last ones once scrolled to.
     waitForStillWindow();
+    if (!phone()) {
+        // Two choices a line, as the popup's height is made for, also once the scroll bar shows.
+        CollectionView* tiles = list->collectionView();
+        ASSERT_NE(tiles->cellForItem(1), nullptr);
+        EXPECT_EQ(tiles->cellForItem(1)->y(), tiles->cellForItem(0)->y());
+        EXPECT_GT(tiles->cellForItem(2)->y(), tiles->cellForItem(0)->y());
+    }
     QStringList names;
     QStringList unnamed;
     walkAccessible(QAccessible::queryAccessibleInterface(window.get()), names, unnamed);
