@@ -1,0 +1,127 @@
+// The remote dialog over the bridge machine's folders, after a log-on, as the modules open it: every
+// call's whole body as the bridge receives it, and what each reply does to the dialog.
+#include "RemoteFixture.h"
+
+namespace {
+
+using RemoteFileBrowserTest = RemoteFixture;
+
+// Drives, a drive, a folder; a new folder, a file and a folder renamed, a folder deleted, a file chosen.
+TEST_P(RemoteFileBrowserTest, browsesCreatesRenamesDeletesAndChoosesWithTheBodiesTheBridgeExpects) {
+    OpenerScreen* opener = openWindow(GetParam());
+    opener->showFileBrowser(false, QStringLiteral("*.sln"), QStringLiteral("ROOT"), QString(),
+                            QStringLiteral("Open Solution"), opener);
+    FileBrowserViewController* drives = shownLevel(opener);
+    ASSERT_NE(drives, nullptr);
+    ASSERT_TRUE(waitForListing(drives, 2));
+    EXPECT_EQ(drives->title(), QStringLiteral("Open Solution"));
+    EXPECT_FALSE(drives->saveBar()->isVisible());
+    EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 1)), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "", "*.sln"]})"));
+
+    tapDisclosureOf(drives, QStringLiteral("C:\\"));
+    FileBrowserViewController* drive = nextLevel(opener, drives);
+    ASSERT_NE(drive, nullptr);
+    ASSERT_TRUE(waitForListing(drive, 3));
+    EXPECT_EQ(drive->title(), QStringLiteral("C:\\"));
+    EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 2)), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\", "*.sln"]})"));
+
+    tapDisclosureOf(drive, QStringLiteral("Projects"));
+    FileBrowserViewController* projects = nextLevel(opener, drive);
+    ASSERT_NE(projects, nullptr);
+    ASSERT_TRUE(waitForListing(projects, 3));
+    EXPECT_EQ(projects->title(), QStringLiteral("Projects"));
+    EXPECT_EQ(projects->type, QStringLiteral("ROOT"));
+    EXPECT_EQ(projects->defaultFileName, QStringLiteral("*.sln"));
+    EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 3)), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects", "*.sln"]})"));
+
+    // A new folder in the folder shown; the reply's first row is said, and the level lists again.
+    alerts.clear();
+    QAbstractButton* add = toolbarButton(projects, QStringLiteral("Add"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    DirectoryDetailViewController* form = shownForm(projects);
+    ASSERT_NE(form, nullptr) << messages().join(" | ").toStdString();
+    EXPECT_EQ(form->title(), QStringLiteral("Create Folder"));
+    typeInto(nameField(form), QStringLiteral("Builds"));
+    tapSave(form);
+    EXPECT_EQ(canonical(waitForCall("CreateDirectory")), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "CreateDirectory",
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects", "Builds"]})"));
+    QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Directory created."}, 5000);
+    // Listed again as a fresh request for the table it showed.
+    EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 4)), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1,
+        "Tables": [{"Name": "Contents", "Page": 1, "PageSize": -1, "Filters": [], "Sorts": []}],
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects", "*.sln"]})"));
+    ASSERT_TRUE(waitForListing(projects, 3));
+
+    // Renames: a file carries "Yes", a folder the empty text; the form opens with the row's name.
+    const struct {
+        const char* row;
+        const char* typed;
+        const char* body;
+    } renames[] = {
+        {"Notes.txt", "Readme.txt", R"({"Type": "Brenlow.Service.FileManager", "Method": "Rename",
+            "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects\\Notes.txt", "Readme.txt", "Yes"]})"},
+        {"src", "source", R"({"Type": "Brenlow.Service.FileManager", "Method": "Rename",
+            "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects\\src", "source", ""]})"},
+    };
+    qsizetype renamed = 0;
+    for (const auto& rename : renames) {
+        SCOPED_TRACE(rename.row);
+        alerts.clear();
+        ASSERT_GE(rowNamed(projects, QString::fromUtf8(rename.row)), 0);
+        projects->collectionView()->tapItem(rowNamed(projects, QString::fromUtf8(rename.row)));
+        QTest::mouseClick(toolbarButton(projects, QStringLiteral("Edit")), Qt::LeftButton);
+        form = shownForm(projects);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->title(), QStringLiteral("Rename Item"));
+        EXPECT_EQ(nameField(form)->text(), QString::fromUtf8(rename.row));
+        typeInto(nameField(form), QString::fromUtf8(rename.typed));
+        tapSave(form);
+        EXPECT_EQ(canonical(waitForCall("Rename", ++renamed)), canonical(rename.body));
+        QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Item renamed."}, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(navigation()->topViewController() != form && !projects->popupController,
+                                 5000);
+        waitForCall("GetDirectoryCotents", 4 + renamed);
+        ASSERT_TRUE(waitForListing(projects, 3));
+    }
+
+    // Delete asks with the row's name; a reply without rows is a plain success, and the level lists again.
+    alerts.clear();
+    const qsizetype listings = bodiesOf("GetDirectoryCotents").size();
+    projects->collectionView()->tapItem(rowNamed(projects, QStringLiteral("src")));
+    QTest::mouseClick(toolbarButton(projects, QStringLiteral("Delete")), Qt::LeftButton);
+    ASSERT_EQ(messages(), QStringList{"Delete src?"});
+    ASSERT_TRUE(alerts.answer(0, 1));
+    EXPECT_EQ(canonical(waitForCall("Delete")), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "Delete",
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects\\src", ""]})"));
+    QTRY_COMPARE_WITH_TIMEOUT(messages(), (QStringList{"Delete src?", "Operation Completed Successfully."}),
+                              5000);
+    waitForCall("GetDirectoryCotents", listings + 1);
+    ASSERT_TRUE(waitForListing(projects, 3));
+    EXPECT_EQ(projects->selectedRow, -1);
+
+    // A file is the result: its name and server path, no parent; the dialog waits for its delegate.
+    tapDisclosureOf(projects, QStringLiteral("Pellorin.sln"));
+    ASSERT_EQ(opener->results.size(), 1);
+    const FileInfoPtr chosen = opener->results.first();
+    EXPECT_EQ(chosen->name, QStringLiteral("Pellorin.sln"));
+    EXPECT_EQ(chosen->fullName, QStringLiteral("C:\\Projects\\Pellorin.sln"));
+    EXPECT_EQ(chosen->parent, nullptr);
+    EXPECT_FALSE(chosen->isDir);
+    EXPECT_EQ(opener->senders.first(), projects);
+    EXPECT_EQ(shownLevel(opener), projects);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, RemoteFileBrowserTest,
+                         ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad), filesIdiomName);
+
+} // namespace
