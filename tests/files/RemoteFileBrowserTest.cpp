@@ -121,6 +121,115 @@ TEST_P(RemoteFileBrowserTest, browsesCreatesRenamesDeletesAndChoosesWithTheBodie
     EXPECT_EQ(shownLevel(opener), projects);
 }
 
+// The save dialog: on the first level (the drives) add and Save answer "No Drive selected."; an empty name
+// "Invalid File Name."; the typed name travels down while the pattern stays what every listing sends;
+// Save below a drive delivers the typed name with that folder as parent and leaves the dialog open.
+TEST_P(RemoteFileBrowserTest, saveChecksTheLevelAndTheNameAndDeliversInTheFolderShown) {
+    OpenerScreen* opener = openWindow(GetParam());
+    opener->showFileBrowser(true, QStringLiteral("*.dll"), QStringLiteral("DLL"), QString(),
+                            QStringLiteral("Add Reference"), opener);
+    FileBrowserViewController* drives = shownLevel(opener);
+    ASSERT_NE(drives, nullptr);
+    ASSERT_TRUE(waitForListing(drives, 2));
+    EXPECT_TRUE(drives->saveBar()->isVisible());
+    EXPECT_EQ(drives->fileName()->text(), QStringLiteral("*.dll"));
+    for (QWidget* item : drives->toolbarItems()) {
+        QList<QAbstractButton*> buttons = item->findChildren<QAbstractButton*>();
+        if (auto* itself = qobject_cast<QAbstractButton*>(item))
+            buttons.append(itself);
+        for (QAbstractButton* button : buttons)
+            EXPECT_FALSE(button->accessibleName().isEmpty()) << button->metaObject()->className();
+    }
+
+    const struct {
+        const char* typed;
+        const char* button;
+        const char* message;
+    } firstLevel[] = {
+        {"App.dll", "Save", "No Drive selected."},
+        {"", "Save", "Invalid File Name."},
+        {"App.dll", "Add", "No Drive selected."},
+    };
+    for (const auto& check : firstLevel) {
+        SCOPED_TRACE(std::string(check.button) + " with \"" + check.typed + "\"");
+        alerts.clear();
+        typeInto(drives->fileName(), QString::fromUtf8(check.typed));
+        if (QString::fromUtf8(check.button) == QStringLiteral("Save"))
+            QTest::mouseClick(drives->buttonSave(), Qt::LeftButton);
+        else
+            QTest::mouseClick(toolbarButton(drives, QString::fromUtf8(check.button)), Qt::LeftButton);
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(check.message)});
+    }
+    EXPECT_TRUE(opener->results.isEmpty());
+    EXPECT_EQ(bodiesOf(QStringLiteral("CreateDirectory")).size(), 0);
+
+    typeInto(drives->fileName(), QStringLiteral("Tools.dll"));
+    tapDisclosureOf(drives, QStringLiteral("C:\\"));
+    FileBrowserViewController* drive = nextLevel(opener, drives);
+    ASSERT_NE(drive, nullptr);
+    ASSERT_TRUE(waitForListing(drive, 3));
+    EXPECT_EQ(drive->fileName()->text(), QStringLiteral("Tools.dll"));
+    EXPECT_EQ(drive->defaultFileName, QStringLiteral("*.dll"));
+    EXPECT_TRUE(drive->saveDialog);
+    EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 2)), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\", "*.dll"]})"));
+
+    QTest::mouseClick(drive->buttonSave(), Qt::LeftButton);
+    ASSERT_EQ(opener->results.size(), 1);
+    const FileInfoPtr target = opener->results.first();
+    EXPECT_EQ(target->name, QStringLiteral("Tools.dll"));
+    EXPECT_TRUE(target->fullName.isEmpty());
+    ASSERT_NE(target->parent, nullptr);
+    EXPECT_EQ(target->parent->name, QStringLiteral("C:\\"));
+    EXPECT_EQ(target->parent->fullName, QStringLiteral("C:\\"));
+    EXPECT_EQ(opener->senders.first(), drive);
+    EXPECT_EQ(shownLevel(opener), drive);
+}
+
+// While a search narrows a level, a tap and a delete act on the entry the tile shows, not on the row
+// at that place in the whole listing; a delete the bridge refuses leaves the list as it was.
+TEST_P(RemoteFileBrowserTest, underASearchTapAndDeleteActOnTheShownEntryAndARefusedDeleteKeepsTheList) {
+    OpenerScreen* opener = openWindow(GetParam());
+    opener->showFileBrowser(false, QStringLiteral("*.*"), QStringLiteral("Access"), QStringLiteral("C:\\Projects"),
+                            QStringLiteral("Open"), opener);
+    FileBrowserViewController* level = shownLevel(opener);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(waitForListing(level, 3));
+    EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 1)), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects", "*.*"]})"));
+
+    // "Notes" is only in the third row of the listing.
+    level->searchBar()->field()->setText(QStringLiteral("notes"));
+    ASSERT_TRUE(waitForRows(level, 1));
+    EXPECT_EQ(shownNames(level), QStringList{"Notes.txt"});
+
+    bridge.setHandler(RemoteFileBrowserDataController::FileManagerType, QStringLiteral("Delete"),
+                      [](const QJsonObject&) {
+                          return QJsonObject{{"Success", false}, {"Message", "Access is denied."}};
+                      });
+    level->collectionView()->tapItem(0);
+    QTest::mouseClick(toolbarButton(level, QStringLiteral("Delete")), Qt::LeftButton);
+    ASSERT_EQ(messages(), QStringList{"Delete Notes.txt?"});
+    ASSERT_TRUE(alerts.answer(0, 1));
+    EXPECT_EQ(canonical(waitForCall("Delete")), canonical(R"({
+        "Type": "Brenlow.Service.FileManager", "Method": "Delete",
+        "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects\\Notes.txt", "Yes"]})"));
+    QTRY_VERIFY_WITH_TIMEOUT(messages().contains(QStringLiteral("Access is denied.")), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return level->hudCount == 0; }, 5000));
+    // Only the refresh asked for here lists again: the refused delete did not.
+    QTest::mouseClick(toolbarButton(level, QStringLiteral("Refresh")), Qt::LeftButton);
+    waitForCall("GetDirectoryCotents", 2);
+    ASSERT_TRUE(waitForListing(level, 1));
+    EXPECT_EQ(bodiesOf(QStringLiteral("GetDirectoryCotents")).size(), 2);
+    EXPECT_FALSE(messages().contains(QStringLiteral("Operation Completed Successfully.")));
+
+    tapDisclosureOf(level, QStringLiteral("Notes.txt"));
+    ASSERT_EQ(opener->results.size(), 1);
+    EXPECT_EQ(opener->results.first()->fullName, QStringLiteral("C:\\Projects\\Notes.txt"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, RemoteFileBrowserTest,
                          ::testing::Values(Device::Idiom::Phone, Device::Idiom::Pad), filesIdiomName);
 
