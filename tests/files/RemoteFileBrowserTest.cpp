@@ -191,8 +191,8 @@ TEST_P(RemoteFileBrowserTest, saveChecksTheLevelAndTheNameAndDeliversInTheFolder
 // at that place in the whole listing; a delete the bridge refuses leaves the list as it was.
 TEST_P(RemoteFileBrowserTest, underASearchTapAndDeleteActOnTheShownEntryAndARefusedDeleteKeepsTheList) {
     OpenerScreen* opener = openWindow(GetParam());
-    opener->showFileBrowser(false, QStringLiteral("*.*"), QStringLiteral("Access"), QStringLiteral("C:\\Projects"),
-                            QStringLiteral("Open"), opener);
+    opener->showFileBrowser(false, QStringLiteral("*.*"), QStringLiteral("Access"),
+                            QStringLiteral("C:\\Projects"), QStringLiteral("Open"), opener);
     FileBrowserViewController* level = shownLevel(opener);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(waitForListing(level, 3));
