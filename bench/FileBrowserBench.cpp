@@ -1,7 +1,11 @@
 // The local file dialog over a documents folder of 10,000 entries (500 folders, 9,500 files, some names
 // with accents), offscreen in a tablet window: time from the request to open the dialog to its first paint
 // with every entry listed, and the time of one search keystroke (the search field's text changes, the
-// grid is filtered and painted again), typed letter by letter.
+// grid is filtered and painted again), typed letter by letter. The same two figures for the remote dialog
+// over a bridge machine's folder of 10,000 entries, answered by the fake bridge on loopback: from the
+// request to open the dialog (so the call, the reply's reading and the drawing) to the first paint, and
+// one search keystroke over every cell of the rows.
+#include "core/bridge/BridgeCaller.h"
 #include "core/files/FileManager.h"
 #include "files/FileBrowserViewController.h"
 #include "files/FilesModule.h"
@@ -15,9 +19,14 @@
 #include "shell/ShellClasses.h"
 #include "shell/controllers/BaseViewController.h"
 
+#include "support/FakeBridge.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -113,6 +122,117 @@ void BM_SearchKeystroke(benchmark::State& state) {
     state.counters["entries"] = EntryCount;
 }
 BENCHMARK(BM_SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A folder of the bridge machine: 300 folders, then files, some names with accents.
+QJsonObject remoteListing() {
+    QJsonArray columns;
+    const QStringList names{QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("Path")};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        columns.append(QJsonObject{{"Name", names[i]}, {"Header", names[i]}, {"Order", int(i + 1)}});
+    QJsonArray rows;
+    for (int i = 0; i < EntryCount; ++i) {
+        const bool folder = i < 300;
+        const QString name = folder        ? QStringLiteral("Folder %1").arg(i, 5, 10, QLatin1Char('0'))
+                             : i % 10 == 0 ? QStringLiteral("Résumé %1.txt").arg(i)
+                                           : QStringLiteral("build-%1.log").arg(i, 5, 10, QLatin1Char('0'));
+        const QJsonArray cells{
+            QJsonObject{{"Column", 1}, {"Value", folder ? QStringLiteral("Folder") : QStringLiteral("File")}},
+            QJsonObject{{"Column", 2}, {"Value", name}},
+            QJsonObject{{"Column", 3}, {"Value", QStringLiteral("D:\\Builds\\") + name}}};
+        rows.append(QJsonObject{{"Order", i}, {"Columns", cells}});
+    }
+    const QJsonObject table{
+        {"Name", "Contents"}, {"CurrentPage", 1}, {"TotalPages", 1}, {"Columns", columns}, {"Rows", rows}};
+    return QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{table}}};
+}
+
+// A bridge on loopback that lists the folder, and a session on it.
+struct RemoteMachine {
+    FakeBridge bridge;
+    bool ready = false;
+    RemoteMachine() {
+        // Written once: the bridge's own writing of the reply is no part of the figure.
+        FakeBridge::Behaviour answer;
+        answer.body = FakeBridge::BodyKind::Raw;
+        answer.rawBody = QJsonDocument(remoteListing()).toJson(QJsonDocument::Compact);
+        bridge.setBehaviour(answer);
+        ready = bridge.start();
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 30});
+        BridgeCaller::setToken(QStringLiteral("bench-session-token"));
+    }
+};
+
+// Spins the event loop until the remote dialog shows every entry, or gives up after ten seconds.
+FileBrowserViewController* waitForRemoteListing(const Opener& opener) {
+    const auto start = std::chrono::steady_clock::now();
+    while (msSince(start) < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        FileBrowserViewController* dialog = opener.dialog();
+        if (dialog && dialog->collectionView() && dialog->collectionView()->numberOfItems() == EntryCount)
+            return dialog;
+    }
+    return nullptr;
+}
+
+void BM_RemoteReplyToFirstPaint(benchmark::State& state) {
+    RemoteMachine machine;
+    if (!machine.ready) {
+        state.SkipWithError("the fake bridge did not start");
+        return;
+    }
+    for (auto _ : state) {
+        Opener opener;
+        const auto start = std::chrono::steady_clock::now();
+        // When the bridge has the request: what follows is the reply's transfer, reading and drawing.
+        double requested = 0;
+        const QMetaObject::Connection heard = QObject::connect(&machine.bridge, &FakeBridge::requestReceived,
+                                                               [&] { requested = msSince(start); });
+        opener.screen->showFileBrowser(false, QStringLiteral("*.*"), QStringLiteral("ROOT"), QString(),
+                                       QStringLiteral("Open"), nullptr);
+        const FileBrowserViewController* dialog = waitForRemoteListing(opener);
+        QObject::disconnect(heard);
+        if (!dialog) {
+            state.SkipWithError("the remote dialog did not list every entry");
+            return;
+        }
+        opener.window.repaint();
+        const double elapsed = msSince(start);
+        state.SetIterationTime(elapsed / 1000);
+        state.counters["first_paint_ms"] = elapsed;
+        state.counters["reply_to_paint_ms"] = elapsed - requested;
+        state.counters["cells"] = double(dialog->collectionView()->createdCells());
+    }
+}
+BENCHMARK(BM_RemoteReplyToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RemoteSearchKeystroke(benchmark::State& state) {
+    RemoteMachine machine;
+    Opener opener;
+    opener.screen->showFileBrowser(false, QStringLiteral("*.*"), QStringLiteral("ROOT"), QString(),
+                                   QStringLiteral("Open"), nullptr);
+    FileBrowserViewController* dialog = machine.ready ? waitForRemoteListing(opener) : nullptr;
+    if (!dialog) {
+        state.SkipWithError("the remote dialog did not list every entry");
+        return;
+    }
+    // Every cell of every row (type, name, path) is searched on each keystroke.
+    const QString typed = QStringLiteral("RESUME 12");
+    QLineEdit* field = dialog->searchBar()->field();
+    qsizetype length = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        length = length >= typed.size() ? 0 : length + 1;
+        const auto start = std::chrono::steady_clock::now();
+        field->setText(typed.left(length));
+        opener.window.repaint();
+        const double elapsed = msSince(start);
+        worst = std::max(worst, elapsed);
+        state.SetIterationTime(elapsed / 1000);
+    }
+    state.counters["worst_keystroke_ms"] = worst;
+    state.counters["entries"] = EntryCount;
+}
+BENCHMARK(BM_RemoteSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 
