@@ -175,6 +175,31 @@ TEST_P(RemoteFileBrowserTest, saveChecksTheLevelAndTheNameAndDeliversInTheFolder
         "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
         "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\", "*.dll"]})"));
 
+    // An empty name in the folder form and in the rename form is refused there and sends nothing.
+    const struct {
+        const char* button;
+        const char* message;
+    } emptyNames[] = {{"Add", "Invalid Directory."}, {"Edit", "Invalid Name."}};
+    drive->collectionView()->tapItem(rowNamed(drive, QStringLiteral("boot.ini")));
+    for (const auto& check : emptyNames) {
+        SCOPED_TRACE(check.button);
+        alerts.clear();
+        QTest::mouseClick(toolbarButton(drive, QString::fromUtf8(check.button)), Qt::LeftButton);
+        DirectoryDetailViewController* form = shownForm(drive);
+        ASSERT_NE(form, nullptr);
+        typeInto(nameField(form), QString());
+        tapSave(form);
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(check.message)});
+        EXPECT_EQ(shownForm(drive), form);
+        if (Device::isPhone())
+            navigation()->popViewControllerAnimated(false);
+        else
+            drive->dismissPopup();
+        QTRY_VERIFY_WITH_TIMEOUT(navigation()->topViewController() != form && !drive->popupController, 5000);
+    }
+    EXPECT_EQ(bodiesOf(QStringLiteral("CreateDirectory")).size() + bodiesOf(QStringLiteral("Rename")).size(),
+              0);
+
     QTest::mouseClick(drive->buttonSave(), Qt::LeftButton);
     ASSERT_EQ(opener->results.size(), 1);
     const FileInfoPtr target = opener->results.first();
