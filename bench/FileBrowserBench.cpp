@@ -38,7 +38,12 @@ namespace {
 constexpr int EntryCount = 10000;
 constexpr int FolderCount = 500;
 
+// Once, for the local benchmarks only.
 void fillDocuments() {
+    static bool filled = false;
+    if (filled)
+        return;
+    filled = true;
     const QDir documents(FileManager::documentsDirectory());
     for (int i = 0; i < EntryCount; ++i) {
         if (i < FolderCount) {
@@ -74,6 +79,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }
 
 void BM_ListingToFirstPaint(benchmark::State& state) {
+    fillDocuments();
     for (auto _ : state) {
         Opener opener;
         const auto start = std::chrono::steady_clock::now();
@@ -95,6 +101,7 @@ void BM_ListingToFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_ListingToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SearchKeystroke(benchmark::State& state) {
+    fillDocuments();
     Opener opener;
     opener.screen->showLocalFileBrowser(false, QString(), QStringLiteral("csv"), QString(), QString(),
                                         nullptr);
@@ -251,7 +258,6 @@ int main(int argc, char** argv) {
     registerShellClasses();
     registerFilesModule();
     Device::setOverrideForTesting(QSizeF(1024, 768));
-    fillDocuments();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
