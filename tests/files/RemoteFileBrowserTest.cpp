@@ -253,6 +253,14 @@ TEST_P(RemoteFileBrowserTest, underASearchTapAndDeleteActOnTheShownEntryAndARefu
     tapDisclosureOf(level, QStringLiteral("Notes.txt"));
     ASSERT_EQ(opener->results.size(), 1);
     EXPECT_EQ(opener->results.first()->fullName, QStringLiteral("C:\\Projects\\Notes.txt"));
+
+    // Home asks the delegate to close the whole dialog, with no further result.
+    QAbstractButton* home = toolbarButton(level, QStringLiteral("Home"));
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home, Qt::LeftButton);
+    if (!Device::isPhone())
+        QTRY_VERIFY_WITH_TIMEOUT(!opener->simplepopupController, 5000);
+    EXPECT_EQ(opener->results.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, RemoteFileBrowserTest,
