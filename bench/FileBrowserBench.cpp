@@ -30,8 +30,12 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -153,27 +157,56 @@ QJsonObject remoteListing() {
     return QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{table}}};
 }
 
-// A bridge on loopback that lists the folder, and a session on it.
+// A bridge on loopback that lists the folder, on a thread of its own as a real bridge is another process,
+// and a session on it. The moment it hears a request is kept for the split of the figure.
 struct RemoteMachine {
-    FakeBridge bridge;
+    QThread thread;
+    QObject inThread;
+    std::unique_ptr<FakeBridge> bridge;
+    std::atomic<std::chrono::steady_clock::rep> heard{0};
     bool ready = false;
     RemoteMachine() {
         // Written once: the bridge's own writing of the reply is no part of the figure.
         FakeBridge::Behaviour answer;
         answer.body = FakeBridge::BodyKind::Raw;
         answer.rawBody = QJsonDocument(remoteListing()).toJson(QJsonDocument::Compact);
-        bridge.setBehaviour(answer);
-        ready = bridge.start();
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 30});
+        inThread.moveToThread(&thread);
+        thread.start();
+        QMetaObject::invokeMethod(
+            &inThread,
+            [this, answer] {
+                bridge = std::make_unique<FakeBridge>();
+                bridge->setBehaviour(answer);
+                QObject::connect(bridge.get(), &FakeBridge::requestReceived, [this] {
+                    heard = std::chrono::steady_clock::now().time_since_epoch().count();
+                });
+                ready = bridge->start();
+            },
+            Qt::BlockingQueuedConnection);
+        if (ready)
+            BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge->port(), 30});
         BridgeCaller::setToken(QStringLiteral("bench-session-token"));
+    }
+    ~RemoteMachine() {
+        QMetaObject::invokeMethod(
+            &inThread, [this] { bridge.reset(); }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+    // Milliseconds from start to the moment the bridge heard the last request.
+    double heardAfter(std::chrono::steady_clock::time_point start) const {
+        const std::chrono::steady_clock::time_point at{std::chrono::steady_clock::duration(heard.load())};
+        return std::chrono::duration<double, std::milli>(at - start).count();
     }
 };
 
-// Spins the event loop until the remote dialog shows every entry, or gives up after ten seconds.
+// Runs the event loop until the remote dialog shows every entry, or gives up after ten seconds.
 FileBrowserViewController* waitForRemoteListing(const Opener& opener) {
-    const auto start = std::chrono::steady_clock::now();
-    while (msSince(start) < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.start(10000);
+    while (giveUp.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         FileBrowserViewController* dialog = opener.dialog();
         if (dialog && dialog->collectionView() && dialog->collectionView()->numberOfItems() == EntryCount)
             return dialog;
@@ -190,14 +223,9 @@ void BM_RemoteReplyToFirstPaint(benchmark::State& state) {
     for (auto _ : state) {
         Opener opener;
         const auto start = std::chrono::steady_clock::now();
-        // When the bridge has the request: what follows is the reply's transfer, reading and drawing.
-        double requested = 0;
-        const QMetaObject::Connection heard = QObject::connect(&machine.bridge, &FakeBridge::requestReceived,
-                                                               [&] { requested = msSince(start); });
         opener.screen->showFileBrowser(false, QStringLiteral("*.*"), QStringLiteral("ROOT"), QString(),
                                        QStringLiteral("Open"), nullptr);
         const FileBrowserViewController* dialog = waitForRemoteListing(opener);
-        QObject::disconnect(heard);
         if (!dialog) {
             state.SkipWithError("the remote dialog did not list every entry");
             return;
@@ -206,7 +234,8 @@ void BM_RemoteReplyToFirstPaint(benchmark::State& state) {
         const double elapsed = msSince(start);
         state.SetIterationTime(elapsed / 1000);
         state.counters["first_paint_ms"] = elapsed;
-        state.counters["reply_to_paint_ms"] = elapsed - requested;
+        // From the moment the bridge has the request: the reply's transfer, reading and drawing.
+        state.counters["reply_to_paint_ms"] = elapsed - machine.heardAfter(start);
         state.counters["cells"] = double(dialog->collectionView()->createdCells());
     }
 }
