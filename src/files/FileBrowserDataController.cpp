@@ -91,14 +91,19 @@ QVariantList FileBrowserDataController::columnWidths() {
 }
 
 QVariantList FileBrowserDataController::columnValues(qint64 index) {
-    const FileInfoPtr entry = fileAt(index);
-    return {entry ? entry->name : QString()};
+    return {rowName(getRowData(index))};
+}
+
+QString FileBrowserDataController::rowName(const QVariant& row) const {
+    const FileInfoPtr entry = fileInfoOf(row);
+    return entry ? entry->name : QString();
 }
 
 void FileBrowserDataController::searchData(const QString& text) {
-    filterRows(text, [text](const QVariant& row) {
-        const FileInfoPtr entry = fileInfoOf(row);
-        return entry && containsFolded(entry->name, text);
+    // The test keeps this controller's own naming, so subclasses with other rows search alike.
+    filterRows(text, [this, text](const QVariant& row) {
+        const QString name = rowName(row);
+        return !name.isNull() && containsFolded(name, text);
     });
 }
 
@@ -165,22 +170,13 @@ FileBrowserViewController* FileBrowserDataController::openFolder(const FileInfoP
     NavigationController* navigation = current ? current->navigationController() : nullptr;
     if (!current || !grid || !navigation)
         return nullptr;
-    ViewController* made = current->storyboard()->instantiateViewControllerWithIdentifier(
-        FileBrowserViewController::SceneIdentifier);
-    auto* next = qobject_cast<FileBrowserViewController*>(made);
-    if (!next) {
-        qWarning().noquote() << "The scene" << FileBrowserViewController::SceneIdentifier
-                             << "is no file browser";
-        delete made;
-        return nullptr;
-    }
     // The link carries the folder itself, whichever row the grid had selected.
     const ParentPtr link = grid->createParent();
     link->data = QVariant::fromValue(folder);
+    FileBrowserViewController* next = FileBrowserViewController::instantiateLevel(current, link, screenId);
+    if (!next)
+        return nullptr;
     next->setTitle(folder->name);
-    next->BaseViewController::parentLink = link;
-    next->BaseViewController::screen = BridgeScreenFactory::GetScreen(screenId, link);
-    next->callingViewController = current;
     if (const FileBrowserViewController* level = dialog()) {
         next->saveDialog = level->saveDialog;
         next->setFileBrowserDelegate(level->fileBrowserDelegate());

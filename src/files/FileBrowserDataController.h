@@ -54,6 +54,8 @@ public:
     Q_INVOKABLE virtual void closeFileBrowse(const FileInfoPtr& file);
 
 protected:
+    // The name a row is shown, listed and searched by: the record's name here.
+    virtual QString rowName(const QVariant& row) const;
     // Pushes a new FileBrowserViewController for the folder, with that screen; a dialog's level takes the
     // mode, the delegate and the text now in the file-name field.
     FileBrowserViewController* openFolder(const FileInfoPtr& folder, const QString& screenId);

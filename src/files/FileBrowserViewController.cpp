@@ -3,14 +3,17 @@
 #include "core/bridge/ResponseRow.h"
 #include "core/files/FileInfo.h"
 #include "core/strings/LocalizedStrings.h"
+#include "framework/factory/BridgeScreenFactory.h"
 #include "framework/registry/Invocation.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/Storyboard.h"
 #include "shell/controls/BButton.h"
 #include "shell/rows/RowViewContoller.h"
 #include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,4 +156,21 @@ void FileBrowserViewController::saveButtonTouch(QObject* sender) {
     if (dataController && Invocation::implements(dataController.get(), "saveTouched(QObject*)"))
         Invocation::invoke(dataController.get(), QStringLiteral("saveTouched"),
                            {QVariant::fromValue<QObject*>(nullptr)});
+}
+
+FileBrowserViewController* FileBrowserViewController::instantiateLevel(BaseViewController* from,
+                                                                       const ParentPtr& link,
+                                                                       const QString& screenId) {
+    Storyboard* board = from && from->storyboard() ? from->storyboard() : &Storyboard::main();
+    ViewController* made = board->instantiateViewControllerWithIdentifier(SceneIdentifier);
+    auto* next = qobject_cast<FileBrowserViewController*>(made);
+    if (!next) {
+        qWarning().noquote() << "The scene" << SceneIdentifier << "is no file browser";
+        delete made;
+        return nullptr;
+    }
+    next->BaseViewController::parentLink = link;
+    next->BaseViewController::screen = BridgeScreenFactory::GetScreen(screenId, link);
+    next->callingViewController = from;
+    return next;
 }

@@ -36,6 +36,12 @@ public:
     // The Save button: the data controller checks the typed name and delivers the result.
     Q_INVOKABLE void saveButtonTouch(QObject* sender);
 
+    // A new level from the storyboard scene of the screen it is opened from, for the folder the link
+    // carries, with that screen built for the link; not pushed yet. Null (and a warning) when the scene
+    // is no file browser.
+    static FileBrowserViewController* instantiateLevel(BaseViewController* from, const ParentPtr& link,
+                                                       const QString& screenId);
+
 protected:
     void loadView() override;
     void viewDidLoad() override;

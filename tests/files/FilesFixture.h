@@ -2,6 +2,8 @@
 
 #include "core/app/AppDelegateRegistry.h"
 #include "core/app/PellorinAppDelegate.h"
+#include "core/bridge/ResponseRow.h"
+#include "core/bridge/ResponseTable.h"
 #include "core/files/FileManager.h"
 #include "core/messages/MessageHelper.h"
 #include "core/store/StoreStack.h"
@@ -9,6 +11,9 @@
 #include "files/FileBrowserViewController.h"
 #include "files/FilesModule.h"
 #include "forms/FormsClasses.h"
+#include "forms/controller/FenmarchTableView.h"
+#include "forms/detail/DirectoryDetailViewController.h"
+#include "forms/model/FmRootElement.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
 #include "platform/AlertView.h"
@@ -24,6 +29,7 @@
 #include "shell/ShellClasses.h"
 #include "shell/controls/DisclosureView.h"
 #include "shell/popover/SimplePopupViewController.h"
+#include "shell/popover/TrevanePopoverController.h"
 #include "shell/presentation/FileBrowserProtocol.h"
 #include "support/PrivateHome.h"
 
@@ -141,12 +147,23 @@ protected:
             5000);
     }
 
+    // What the shown row is called: a local record's name, a remote row's "Name", a cloud document.
+    static QString nameOfRow(MainCollectionViewController* grid, qint64 index) {
+        const BaseDataController* data = grid->dataController.get();
+        const QVariant row = data ? data->getRowData(index) : QVariant();
+        if (const FileInfoPtr entry = row.value<FileInfoPtr>())
+            return entry->name;
+        if (const ResponseRowPtr cells = row.value<ResponseRowPtr>())
+            return data->table
+                       ? cells->GetColumnValue(QStringLiteral("Name"), data->table->Columns).toString()
+                       : QString();
+        return row.metaType() == QMetaType::fromType<QString>() ? row.toString() : QString();
+    }
     // The shown row that says the name, or -1.
     static qint64 rowNamed(MainCollectionViewController* grid, const QString& name) {
         const BaseDataController* data = grid->dataController.get();
         for (qint64 i = 0; data && i < data->count(); ++i) {
-            const FileInfoPtr entry = data->getRowData(i).value<FileInfoPtr>();
-            if (entry && entry->name == name)
+            if (nameOfRow(grid, i) == name)
                 return i;
         }
         return -1;
@@ -155,7 +172,7 @@ protected:
         QStringList names;
         const BaseDataController* data = grid->dataController.get();
         for (qint64 i = 0; data && i < data->count(); ++i)
-            names.append(data->getRowData(i).value<FileInfoPtr>()->name);
+            names.append(nameOfRow(grid, i));
         names.sort();
         return names;
     }
@@ -193,6 +210,31 @@ protected:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
+    }
+
+    // The folder-name form, once it shows: pushed on a phone, in the screen's popover on a tablet.
+    DirectoryDetailViewController* shownForm(MainCollectionViewController* grid) {
+        DirectoryDetailViewController* form = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                form = qobject_cast<DirectoryDetailViewController*>(navigation()->topViewController());
+                if (!form && grid->popupController)
+                    form =
+                        qobject_cast<DirectoryDetailViewController*>(grid->popupController->viewController());
+                return form && form->isViewLoaded() && form->view()->isVisible();
+            },
+            5000);
+        return form;
+    }
+    static QLineEdit* nameField(DirectoryDetailViewController* form) {
+        for (QLineEdit* field : form->view()->findChildren<QLineEdit*>())
+            if (field->accessibleName() == QStringLiteral("Name") && field->isVisible())
+                return field;
+        return nullptr;
+    }
+    static void tapSave(DirectoryDetailViewController* form) {
+        const qint64 last = form->root()->visibleNumberOfSections() - 1;
+        form->fenmarchTableView()->tapRowAtIndexPath(IndexPath{last, 0});
     }
 
     // The messages of the alerts shown since the last clear.

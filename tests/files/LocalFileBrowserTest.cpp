@@ -76,31 +76,6 @@ protected:
         return -1;
     }
 
-    // The folder-name form, once it shows: pushed on a phone, in the screen's popover on a tablet.
-    DirectoryDetailViewController* shownForm(MainCollectionViewController* grid) {
-        DirectoryDetailViewController* form = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                form = qobject_cast<DirectoryDetailViewController*>(navigation()->topViewController());
-                if (!form && grid->popupController)
-                    form =
-                        qobject_cast<DirectoryDetailViewController*>(grid->popupController->viewController());
-                return form && form->isViewLoaded() && form->view()->isVisible();
-            },
-            5000);
-        return form;
-    }
-    static QLineEdit* nameField(DirectoryDetailViewController* form) {
-        for (QLineEdit* field : form->view()->findChildren<QLineEdit*>())
-            if (field->accessibleName() == QStringLiteral("Name") && field->isVisible())
-                return field;
-        return nullptr;
-    }
-    static void tapSave(DirectoryDetailViewController* form) {
-        const qint64 last = form->root()->visibleNumberOfSections() - 1;
-        form->fenmarchTableView()->tapRowAtIndexPath(IndexPath{last, 0});
-    }
-
     MainCollectionViewController* bridges = nullptr;
 };
 

@@ -85,6 +85,11 @@ void FakeBridge::addReply(const QString& type, const QString& method, const QJso
     m_replies.insert(replyKey(endpointName(endpoint), type, method), reply);
 }
 
+void FakeBridge::addReply(const QString& type, const QString& method, const QJsonArray& leading,
+                          const QJsonObject& reply) {
+    m_matchedReplies[replyKey(QString(), type, method)].append({leading, reply});
+}
+
 void FakeBridge::setHandler(const QString& type, const QString& method, Handler handler) {
     const QString key = replyKey(QString(), type, method);
     if (handler)
@@ -106,8 +111,12 @@ bool FakeBridge::addFixture(const QJsonObject& entry, QString* error) {
             *error = QStringLiteral("needs \"Type\" and \"Method\" strings and a \"Reply\" object");
         return false;
     }
-    addReply(type.toString(), method.toString(), reply.toObject(),
-             entry.value(QLatin1String("Endpoint")).toString());
+    const QJsonValue leading = entry.value(QLatin1String("Parameters"));
+    if (leading.isArray())
+        addReply(type.toString(), method.toString(), leading.toArray(), reply.toObject());
+    else
+        addReply(type.toString(), method.toString(), reply.toObject(),
+                 entry.value(QLatin1String("Endpoint")).toString());
     return true;
 }
 
@@ -155,6 +164,20 @@ QJsonObject FakeBridge::replyFor(const QString& path, const QJsonObject& body) c
     if (const auto handler = m_handlers.constFind(replyKey(QString(), type, method));
         handler != m_handlers.cend())
         return (*handler)(body);
+    if (const auto matched = m_matchedReplies.constFind(replyKey(QString(), type, method));
+        matched != m_matchedReplies.cend()) {
+        const QJsonArray sent = body.value(QLatin1String("Parameters")).toArray();
+        const MatchedReply* best = nullptr;
+        for (const MatchedReply& candidate : *matched) {
+            bool matches = sent.size() > candidate.leading.size();
+            for (qsizetype i = 0; matches && i < candidate.leading.size(); ++i)
+                matches = sent.at(i + 1) == candidate.leading.at(i);
+            if (matches && (!best || candidate.leading.size() > best->leading.size()))
+                best = &candidate;
+        }
+        if (best)
+            return best->reply;
+    }
     for (const QString& endpoint : {endpointName(path), QString()}) {
         if (const auto reply = m_replies.constFind(replyKey(endpoint, type, method));
             reply != m_replies.cend())

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHttpServer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
@@ -57,7 +58,12 @@ public:
     // A fixed reply for type and method; endpoint ("Bridge" or "BridgeMatrix") limits it to one route.
     void addReply(const QString& type, const QString& method, const QJsonObject& reply,
                   const QString& endpoint = QString());
-    // Loads every *.json file of folder: {"Type", "Method", "Reply", optional "Endpoint"} or a list of them.
+    // A reply for type and method when the request's parameters after the token begin with leading; it
+    // wins over the reply without parameters, and a longer match over a shorter one.
+    void addReply(const QString& type, const QString& method, const QJsonArray& leading,
+                  const QJsonObject& reply);
+    // Loads every *.json file of folder: {"Type", "Method", "Reply", optional "Endpoint", optional
+    // "Parameters" (the leading parameters after the token the reply is for)} or a list of them.
     bool loadFixtures(const QString& folder, QString* error = nullptr);
     // Computes the reply for type and method from the posted body; wins over addReply.
     void setHandler(const QString& type, const QString& method, Handler handler);
@@ -89,6 +95,11 @@ private:
     bool m_tls = false;
     Behaviour m_behaviour;
     QHash<QString, QJsonObject> m_replies;
+    struct MatchedReply {
+        QJsonArray leading;
+        QJsonObject reply;
+    };
+    QHash<QString, QList<MatchedReply>> m_matchedReplies;
     QHash<QString, Handler> m_handlers;
     QHash<QString, QByteArray> m_documents;
     QList<Request> m_requests;
