@@ -1,0 +1,46 @@
+#pragma once
+
+#include "reports/pdf/DoralinSectionDocument.h"
+#include "reports/pdf/DoralinTemplate.h"
+
+#include <QSizeF>
+#include <QVector>
+#include <memory>
+
+class QPainter;
+
+// The three parts of one rendered page laid out on a page: the header at the top, the footer at the
+// bottom, each with 20 points of inset and 20 points of space, and the content between them.
+class DoralinPageLayout {
+public:
+    static constexpr qreal Inset = 20;
+
+    DoralinPageLayout(const DoralinRenderedPage& page, QSizeF pageSize, QPaintDevice* device);
+
+    // Why a part could not be laid out (an image it names); empty when all went well.
+    QString error() const;
+
+    qreal headerHeight() const { return header_->height() + Inset; }
+    qreal footerHeight() const { return footer_->height() + Inset; }
+    // The height left for the content; at or below zero when the header and footer fill the page.
+    qreal contentSpace() const;
+    qreal contentHeight() const { return content_->height(); }
+    bool fits() const { return contentHeight() <= contentSpace(); }
+
+    // How tall the content would be with only the first count of the page's items, read from where the
+    // item rows of the content's largest table start; -1 when the content has no such rows.
+    qreal contentHeightFor(qsizetype count) const;
+
+    // Draws the page at the painter's origin; the content is cut at its space.
+    void draw(QPainter* painter) const;
+
+private:
+    void findItemRows(qsizetype items);
+
+    QSizeF pageSize_;
+    std::unique_ptr<DoralinSectionDocument> header_;
+    std::unique_ptr<DoralinSectionDocument> content_;
+    std::unique_ptr<DoralinSectionDocument> footer_;
+    // Top of each item row, then where a row after the last would start.
+    QVector<qreal> itemTops_;
+};

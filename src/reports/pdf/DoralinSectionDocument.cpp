@@ -1,0 +1,52 @@
+#include "reports/pdf/DoralinSectionDocument.h"
+
+#include "reports/pdf/DoralinImageSource.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QUrl>
+
+DoralinSectionDocument::DoralinSectionDocument(const QString& html, qreal textWidth, QPaintDevice* device) {
+    setDocumentMargin(0);
+    setUndoRedoEnabled(false);
+    if (device)
+        documentLayout()->setPaintDevice(device);
+    setTextWidth(textWidth);
+    preloadImages(html);
+    setHtml(html);
+}
+
+qreal DoralinSectionDocument::height() const {
+    return documentLayout()->documentSize().height();
+}
+
+// Loaded under the address as written: a URL made from it would lower the case of the first name.
+void DoralinSectionDocument::preloadImages(const QString& html) {
+    if (!html.contains(QStringLiteral("image://"), Qt::CaseInsensitive))
+        return;
+    static const QRegularExpression source(
+        QStringLiteral(R"(src\s*=\s*["']?((?:bundleimage|documentsimage)://[^"'\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto match = source.globalMatch(html); match.hasNext();) {
+        const QString address = match.next().captured(1);
+        QString failure;
+        const QByteArray bytes = DoralinImageSource::load(address, &failure);
+        if (bytes.isEmpty()) {
+            if (error_.isEmpty())
+                error_ = failure;
+            continue;
+        }
+        addResource(QTextDocument::ImageResource, QUrl(address), bytes);
+    }
+}
+
+QVariant DoralinSectionDocument::loadResource(int, const QUrl& name) {
+    const QString address = name.toString();
+    if (!DoralinImageSource::handles(address))
+        return {};
+    QString failure;
+    const QByteArray bytes = DoralinImageSource::load(address, &failure);
+    if (bytes.isEmpty() && error_.isEmpty())
+        error_ = failure;
+    return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+}
