@@ -107,7 +107,7 @@ std::unique_ptr<DoralinPageLayout> DoralinGenerator::layOut(quint64 count) {
         fail(tr("The report page %1 could not be made: %2").arg(currentReportPage).arg(why));
         return nullptr;
     }
-    auto layout = std::make_unique<DoralinPageLayout>(page, pageSize, writer.get());
+    auto layout = std::make_unique<DoralinPageLayout>(page, pageSize);
     if (!layout->error().isEmpty()) {
         fail(layout->error());
         return nullptr;
@@ -164,7 +164,7 @@ bool DoralinGenerator::searchPage(quint64 remaining, quint64* count,
     *count = qMin(search.current(), remaining);
     if (measureEachTry)
         *final = std::move(tries[*count]);
-    else if (measuredItems == *count)
+    else if (measuredItems == *count || measured->showFirst(qsizetype(*count)))
         *final = std::move(measured);
     else if (!(* final = layOut(*count)))
         return false;

@@ -20,14 +20,25 @@ QTextTable* largestTable(QTextFrame* frame, QTextTable* best) {
 
 } // namespace
 
-DoralinPageLayout::DoralinPageLayout(const DoralinRenderedPage& page, QSizeF pageSize, QPaintDevice* device)
-    : pageSize_(pageSize) {
+DoralinPageLayout::DoralinPageLayout(const DoralinRenderedPage& page, QSizeF pageSize) : pageSize_(pageSize) {
     const qreal width = pageSize.width() - 2 * Inset;
-    header_ = std::make_unique<DoralinSectionDocument>(page.header, width, device);
-    content_ = std::make_unique<DoralinSectionDocument>(page.content, width, device);
-    footer_ = std::make_unique<DoralinSectionDocument>(page.footer, width, device);
-    findItemRows(page.listLength);
+    header_ = std::make_unique<DoralinSectionDocument>(page.header, width);
+    content_ = std::make_unique<DoralinSectionDocument>(page.content, width);
+    footer_ = std::make_unique<DoralinSectionDocument>(page.footer, width);
+
+    // The page's items are the last rows of the content's largest table, one row each.
+    QTextTable* table = largestTable(content_->rootFrame(), nullptr);
+    if (!table || page.listLength < 2 || table->rows() < page.listLength)
+        return;
+    table_ = table;
+    items_ = page.listLength;
+    firstItemRow_ = table->rows() - int(items_);
+    // Rows are spaced alike: a row after the last starts as far below it as the last below the one before.
+    const int last = table->rows() - 1;
+    itemsEnd_ = rowBottom(last) + (rowTop(last) - rowBottom(last - 1));
 }
+
+DoralinPageLayout::~DoralinPageLayout() = default;
 
 QString DoralinPageLayout::error() const {
     for (const auto* part : {header_.get(), content_.get(), footer_.get()}) {
@@ -41,38 +52,60 @@ qreal DoralinPageLayout::contentSpace() const {
     return pageSize_.height() - 2 * Inset - headerHeight() - footerHeight();
 }
 
-void DoralinPageLayout::findItemRows(qsizetype items) {
-    QTextTable* table = largestTable(content_->rootFrame(), nullptr);
-    if (!table || items < 2 || table->rows() < items)
-        return;
+bool DoralinPageLayout::fits() const {
+    return (shownItems_ < 0 ? contentHeight() : contentHeightFor(shownItems_)) <= contentSpace();
+}
+
+qreal DoralinPageLayout::rowTop(int row) const {
+    const QTextTableCell cell = table_->cellAt(row, 0);
+    return content_->documentLayout()->blockBoundingRect(cell.firstCursorPosition().block()).top();
+}
+
+qreal DoralinPageLayout::rowBottom(int row) const {
     QAbstractTextDocumentLayout* layout = content_->documentLayout();
-    QVector<qreal> bottoms;
-    for (int row = table->rows() - int(items); row < table->rows(); ++row) {
-        qreal top = std::numeric_limits<qreal>::max();
-        qreal bottom = 0;
-        for (int column = 0; column < table->columns(); ++column) {
-            const QTextTableCell cell = table->cellAt(row, column);
-            if (!cell.isValid() || cell.row() != row)
-                continue;
-            top = qMin(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+    qreal bottom = 0;
+    for (int column = 0; column < table_->columns(); ++column) {
+        const QTextTableCell cell = table_->cellAt(row, column);
+        if (cell.isValid())
             bottom = qMax(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
-        }
-        itemTops_.append(top);
-        bottoms.append(bottom);
     }
-    // Rows are spaced alike: a row after the last would start as far below it as the last starts below
-    // the one before.
-    const qsizetype last = itemTops_.size() - 1;
-    itemTops_.append(bottoms[last] + (itemTops_[last] - bottoms[last - 1]));
+    return bottom;
 }
 
 qreal DoralinPageLayout::contentHeightFor(qsizetype count) const {
-    if (itemTops_.isEmpty() || count < 1)
+    if (!table_ || count < 1)
         return -1;
-    const qsizetype items = itemTops_.size() - 1;
-    if (count >= items)
+    if (count >= items_)
         return contentHeight();
-    return contentHeight() - (itemTops_[items] - itemTops_[count]);
+    return contentHeight() - (itemsEnd_ - rowTop(firstItemRow_ + int(count)));
+}
+
+bool DoralinPageLayout::tableEndsContent() const {
+    if (table_->format().border() > 0)
+        return false;
+    const QTextTableCellFormat cell = table_->cellAt(firstItemRow_, 0).format().toTableCellFormat();
+    if (cell.topBorder() > 0 || cell.bottomBorder() > 0)
+        return false;
+    // Nothing but empty blocks after the table.
+    for (QTextBlock block = content_->findBlock(table_->lastPosition() + 1); block.isValid();
+         block = block.next()) {
+        if (!block.text().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool DoralinPageLayout::showFirst(qsizetype count) {
+    if (!table_ || count < 1 || count >= items_ || !tableEndsContent())
+        return false;
+    const QTextTableCell next = table_->cellAt(firstItemRow_ + int(count), 0);
+    const QTextTableCellFormat format = next.format().toTableCellFormat();
+    const qreal padding = format.hasProperty(QTextFormat::TableCellTopPadding)
+                              ? format.topPadding()
+                              : table_->format().cellPadding();
+    shownHeight_ = rowTop(firstItemRow_ + int(count)) - padding;
+    shownItems_ = count;
+    return true;
 }
 
 void DoralinPageLayout::draw(QPainter* painter) const {
@@ -82,9 +115,12 @@ void DoralinPageLayout::draw(QPainter* painter) const {
     header_->drawContents(painter, QRectF(0, 0, width, headerHeight()));
     painter->restore();
 
+    qreal contentCut = qMax<qreal>(contentSpace(), 0);
+    if (shownHeight_ >= 0)
+        contentCut = qMin(contentCut, shownHeight_);
     painter->save();
     painter->translate(Inset, Inset + headerHeight());
-    content_->drawContents(painter, QRectF(0, 0, width, qMax<qreal>(contentSpace(), 0)));
+    content_->drawContents(painter, QRectF(0, 0, width, contentCut));
     painter->restore();
 
     painter->save();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QPainter;
+class QTextTable;
 
 // The three parts of one rendered page laid out on a page: the header at the top, the footer at the
 // bottom, each with 20 points of inset and 20 points of space, and the content between them.
@@ -15,7 +16,8 @@ class DoralinPageLayout {
 public:
     static constexpr qreal Inset = 20;
 
-    DoralinPageLayout(const DoralinRenderedPage& page, QSizeF pageSize, QPaintDevice* device);
+    DoralinPageLayout(const DoralinRenderedPage& page, QSizeF pageSize);
+    ~DoralinPageLayout();
 
     // Why a part could not be laid out (an image it names); empty when all went well.
     QString error() const;
@@ -25,22 +27,34 @@ public:
     // The height left for the content; at or below zero when the header and footer fill the page.
     qreal contentSpace() const;
     qreal contentHeight() const { return content_->height(); }
-    bool fits() const { return contentHeight() <= contentSpace(); }
+    // Whether the content, or the first items shown (showFirst), fits its space.
+    bool fits() const;
 
     // How tall the content would be with only the first count of the page's items, read from where the
     // item rows of the content's largest table start; -1 when the content has no such rows.
     qreal contentHeightFor(qsizetype count) const;
+    // Shows only the first count items when the rows after them can simply be left undrawn: the table
+    // ends the content and has no border below. False when a fresh layout is needed.
+    bool showFirst(qsizetype count);
 
     // Draws the page at the painter's origin; the content is cut at its space.
     void draw(QPainter* painter) const;
 
 private:
-    void findItemRows(qsizetype items);
+    qreal rowTop(int row) const;
+    qreal rowBottom(int row) const;
+    bool tableEndsContent() const;
 
     QSizeF pageSize_;
     std::unique_ptr<DoralinSectionDocument> header_;
     std::unique_ptr<DoralinSectionDocument> content_;
     std::unique_ptr<DoralinSectionDocument> footer_;
-    // Top of each item row, then where a row after the last would start.
-    QVector<qreal> itemTops_;
+    QTextTable* table_ = nullptr;
+    // The table row of the first item, the number of items, and where a row after the last would start.
+    int firstItemRow_ = 0;
+    qsizetype items_ = 0;
+    qreal itemsEnd_ = 0;
+    // Where the content is cut when only the first items are shown; -1 shows it all.
+    qreal shownHeight_ = -1;
+    qsizetype shownItems_ = -1;
 };

@@ -3,17 +3,33 @@
 #include "reports/pdf/DoralinImageSource.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
 
-DoralinSectionDocument::DoralinSectionDocument(const QString& html, qreal textWidth, QPaintDevice* device) {
+namespace {
+
+// Lays text out in points (72 per inch), as the PDF is drawn, whatever the screen.
+QPaintDevice* pointDevice() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return &device;
+}
+
+} // namespace
+
+DoralinSectionDocument::DoralinSectionDocument(const QString& html, qreal textWidth) {
     setDocumentMargin(0);
     setUndoRedoEnabled(false);
-    if (device)
-        documentLayout()->setPaintDevice(device);
     setTextWidth(textWidth);
     preloadImages(html);
+    // The layout is made after the import: one made before follows every insertion, at twice the cost.
     setHtml(html);
+    documentLayout()->setPaintDevice(pointDevice());
 }
 
 qreal DoralinSectionDocument::height() const {

@@ -7,7 +7,7 @@
 class DoralinSectionDocument : public QTextDocument {
     Q_OBJECT
 public:
-    DoralinSectionDocument(const QString& html, qreal textWidth, QPaintDevice* device);
+    DoralinSectionDocument(const QString& html, qreal textWidth);
 
     qreal height() const;
     // Why an image of the section could not be loaded; empty when all loaded.

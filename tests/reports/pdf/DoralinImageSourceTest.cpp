@@ -76,16 +76,15 @@ TEST_F(ReportImages, loadsOnlyApplicationImagesAndFilesInsideTheDocumentsFolder)
 }
 
 TEST_F(ReportImages, aSectionShowsItsImagesAndRecordsTheOneItCannotLoad) {
-    DoralinSectionDocument shown(QStringLiteral("<img src=\"bundleimage://logo.png\">"), 500, nullptr);
+    DoralinSectionDocument shown(QStringLiteral("<img src=\"bundleimage://logo.png\">"), 500);
     EXPECT_TRUE(shown.error().isEmpty());
     EXPECT_GE(shown.height(), 4);
 
-    DoralinSectionDocument refused(QStringLiteral("<p>x</p><img src='documentsimage://../secret.png'>"), 500,
-                                   nullptr);
+    DoralinSectionDocument refused(QStringLiteral("<p>x</p><img src='documentsimage://../secret.png'>"), 500);
     EXPECT_TRUE(refused.error().contains(QStringLiteral("outside")));
 
     // Files named any other way are not read at all.
-    DoralinSectionDocument plain(QStringLiteral("<img src=\"/etc/hostname\">"), 500, nullptr);
+    DoralinSectionDocument plain(QStringLiteral("<img src=\"/etc/hostname\">"), 500);
     EXPECT_TRUE(plain.error().isEmpty());
     EXPECT_FALSE(
         plain.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("/etc/hostname"))).isValid());
