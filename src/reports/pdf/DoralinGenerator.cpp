@@ -2,6 +2,7 @@
 
 #include "reports/pdf/DoralinGeneratorDataSource.h"
 #include "reports/pdf/DoralinGeneratorDelegate.h"
+#include "reports/pdf/DoralinLayoutAhead.h"
 #include "reports/pdf/DoralinPageLayout.h"
 #include "reports/pdf/DoralinTemplate.h"
 
@@ -18,7 +19,8 @@ static int registerReportTemplate() {
 }
 static const int reportTemplateRegistered = registerReportTemplate();
 
-DoralinGenerator::DoralinGenerator(QObject* parent) : QObject(parent) {}
+DoralinGenerator::DoralinGenerator(QObject* parent)
+    : QObject(parent), ahead(std::make_unique<DoralinLayoutAhead>()) {}
 
 DoralinGenerator::~DoralinGenerator() = default;
 
@@ -92,22 +94,27 @@ bool DoralinGenerator::sourcesGone() const {
     return (watchDataSource && !dataSourceObject) || (watchDelegate && !delegateObject);
 }
 
-QVariant DoralinGenerator::valueForKey(const QString& tag, quint64 count) {
-    return dataSource->reportsGenerator(this, currentReportName, tag, currentReportPage, remainingItems,
-                                        count);
+bool DoralinGenerator::renderPage(quint64 page, quint64 offset, quint64 count, DoralinRenderedPage* rendered,
+                                  QString* why) {
+    return reportTemplate->renderPage(
+        page, offset,
+        [this, page, offset, count](const QString& tag) {
+            return dataSource->reportsGenerator(this, currentReportName, tag, page, offset, count);
+        },
+        rendered, why);
 }
 
-std::unique_ptr<DoralinPageLayout> DoralinGenerator::layOut(quint64 count) {
-    DoralinRenderedPage page;
-    QString why;
-    const bool rendered = reportTemplate->renderPage(
-        currentReportPage, remainingItems,
-        [this, count](const QString& tag) { return valueForKey(tag, count); }, &page, &why);
-    if (!rendered) {
-        fail(tr("The report page %1 could not be made: %2").arg(currentReportPage).arg(why));
-        return nullptr;
+std::shared_ptr<DoralinPageLayout> DoralinGenerator::layOut(quint64 count) {
+    std::shared_ptr<DoralinPageLayout> layout = ahead->take({currentReportPage, remainingItems, count});
+    if (!layout) {
+        DoralinRenderedPage page;
+        QString why;
+        if (!renderPage(currentReportPage, remainingItems, count, &page, &why)) {
+            fail(tr("The report page %1 could not be made: %2").arg(currentReportPage).arg(why));
+            return nullptr;
+        }
+        layout = std::make_shared<DoralinPageLayout>(page, pageSize);
     }
-    auto layout = std::make_unique<DoralinPageLayout>(page, pageSize);
     if (!layout->error().isEmpty()) {
         fail(layout->error());
         return nullptr;
@@ -119,15 +126,39 @@ std::unique_ptr<DoralinPageLayout> DoralinGenerator::layOut(quint64 count) {
     return layout;
 }
 
+// Starts the next pages' first layouts on the pool, supposing they hold as many items as this one: the
+// count each will first ask for is one more than the page before held.
+void DoralinGenerator::layOutAhead(quint64 pageItems) {
+    ahead->dropBefore(currentReportPage + 1);
+    if (measureEachTry || pageItems == 0)
+        return;
+    const quint64 most = qMax<quint64>(currentReportItemsPerPage, 1);
+    quint64 offset = remainingItems + pageItems;
+    for (quint64 page = currentReportPage + 1;
+         page <= currentReportPage + PagesAhead && offset < currentReportTotalItems;
+         ++page, offset += pageItems) {
+        const DoralinLayoutAhead::Key key{page, offset,
+                                          qMin(qMin(pageItems + 1, most), currentReportTotalItems - offset)};
+        if (ahead->has(key))
+            continue;
+        DoralinRenderedPage rendered;
+        QString why;
+        // A page that does not render is left to its own step, which reports why.
+        if (!renderPage(page, offset, key.count, &rendered, &why))
+            return;
+        ahead->start(key, rendered, pageSize);
+    }
+}
+
 // Runs the page search. One layout with one item more than the last page held answers the tries for
 // fewer items from where each item row starts, and a try for more items when those already overflow
 // (rows only add height); with measureEachTry every try is laid out on its own.
 bool DoralinGenerator::searchPage(quint64 remaining, quint64* count,
-                                  std::unique_ptr<DoralinPageLayout>* final) {
+                                  std::shared_ptr<DoralinPageLayout>* final) {
     search.startPage();
-    std::unique_ptr<DoralinPageLayout> measured;
+    std::shared_ptr<DoralinPageLayout> measured;
     quint64 measuredItems = 0;
-    std::map<quint64, std::unique_ptr<DoralinPageLayout>> tries;
+    std::map<quint64, std::shared_ptr<DoralinPageLayout>> tries;
     for (;;) {
         const quint64 items = qMin(search.current(), remaining);
         bool fits = false;
@@ -185,7 +216,7 @@ void DoralinGenerator::createPage() {
     }
     ++currentReportPage;
     quint64 count = 0;
-    std::unique_ptr<DoralinPageLayout> layout;
+    std::shared_ptr<DoralinPageLayout> layout;
     if (empty) {
         // An empty report still shows its title and table head on one page.
         if (!(layout = layOut(0)))
@@ -200,6 +231,8 @@ void DoralinGenerator::createPage() {
         queue(&DoralinGenerator::createPage);
         return;
     }
+    if (!empty)
+        layOutAhead(count);
     if (!painter) {
         painter = std::make_unique<QPainter>();
         if (!painter->begin(writer.get())) {
@@ -242,6 +275,7 @@ void DoralinGenerator::endWithFailure() {
 }
 
 void DoralinGenerator::reset() {
+    ahead->clear();
     painter.reset();
     writer.reset();
     currentReportData.reset();

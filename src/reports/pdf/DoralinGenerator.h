@@ -11,7 +11,9 @@
 
 class DoralinGeneratorDataSource;
 class DoralinGeneratorDelegate;
+class DoralinLayoutAhead;
 class DoralinPageLayout;
+struct DoralinRenderedPage;
 class DoralinTemplate;
 class QBuffer;
 class QPainter;
@@ -42,10 +44,11 @@ private:
 
     void queue(void (DoralinGenerator::*step)());
     void createPage();
-    QVariant valueForKey(const QString& tag, quint64 count);
+    bool renderPage(quint64 page, quint64 offset, quint64 count, DoralinRenderedPage* rendered, QString* why);
     // Renders and lays out the current page with count items; null after failing the report.
-    std::unique_ptr<DoralinPageLayout> layOut(quint64 count);
-    bool searchPage(quint64 remaining, quint64* count, std::unique_ptr<DoralinPageLayout>* final);
+    std::shared_ptr<DoralinPageLayout> layOut(quint64 count);
+    bool searchPage(quint64 remaining, quint64* count, std::shared_ptr<DoralinPageLayout>* final);
+    void layOutAhead(quint64 pageItems);
     void closePdfContext();
     void fail(const QString& message);
     void endWithFailure();
@@ -65,6 +68,9 @@ private:
     bool measureEachTry = false;
     QSizeF pageSize;
 
+    // Pages laid out on the pool ahead of their turn.
+    static constexpr quint64 PagesAhead = 4;
+    std::unique_ptr<DoralinLayoutAhead> ahead;
     std::unique_ptr<DoralinTemplate> reportTemplate;
     DoralinGeneratorDataSource* dataSource = nullptr;
     DoralinGeneratorDelegate* delegate = nullptr;

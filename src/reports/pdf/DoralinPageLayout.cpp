@@ -103,9 +103,17 @@ bool DoralinPageLayout::showFirst(qsizetype count) {
     const qreal padding = format.hasProperty(QTextFormat::TableCellTopPadding)
                               ? format.topPadding()
                               : table_->format().cellPadding();
-    shownHeight_ = rowTop(firstItemRow_ + int(count)) - padding;
+    // Half a point short of the next row, so none of it is drawn (not even clipped, which text tools
+    // would still read).
+    shownHeight_ = rowTop(firstItemRow_ + int(count)) - padding - 0.5;
     shownItems_ = count;
     return true;
+}
+
+void DoralinPageLayout::moveToThread(QThread* thread) {
+    header_->moveToThread(thread);
+    content_->moveToThread(thread);
+    footer_->moveToThread(thread);
 }
 
 void DoralinPageLayout::draw(QPainter* painter) const {

@@ -9,6 +9,7 @@
 
 class QPainter;
 class QTextTable;
+class QThread;
 
 // The three parts of one rendered page laid out on a page: the header at the top, the footer at the
 // bottom, each with 20 points of inset and 20 points of space, and the content between them.
@@ -36,6 +37,9 @@ public:
     // Shows only the first count items when the rows after them can simply be left undrawn: the table
     // ends the content and has no border below. False when a fresh layout is needed.
     bool showFirst(qsizetype count);
+
+    // Hands the parts to another thread, for a layout made on the pool.
+    void moveToThread(QThread* thread);
 
     // Draws the page at the painter's origin; the content is cut at its space.
     void draw(QPainter* painter) const;

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,31 @@ TEST(ReportGenerator, placesEveryRowOnceInOrderWithHeadersAndNumbersOnEachPage) 
     EXPECT_GT(rowsOf(pages.at(0)).size(), 20);
     EXPECT_LT(rowsOf(pages.at(0)).size(), rowsOf(pages.at(1)).size());
     EXPECT_EQ(rowsOf(pages.at(1)).size(), rowsOf(pages.at(2)).size());
+}
+
+TEST(ReportGenerator, rowsOfDifferentHeightsStillComeOnceInOrder) {
+    FakeReport report;
+    report.rowCount = 300;
+    // Every seventh row wraps to several lines, so pages hold different counts.
+    report.cell = [](quint64 row, int column) {
+        QString text = QStringLiteral("row %1 col %2").arg(row + 1, 3, 10, QLatin1Char('0')).arg(column);
+        if (row % 7 == 0 && column == 3)
+            text += QStringLiteral(" wrapped").repeated(int(row % 5 + 1) * 12);
+        return text;
+    };
+    ASSERT_TRUE(report.run(report.templateText()).isEmpty());
+    ASSERT_TRUE(report.failure.isEmpty()) << report.failure.toStdString();
+    QList<int> all;
+    QSet<qsizetype> counts;
+    for (const QString& page : pdfPages(report.pdf)) {
+        all += rowsOf(page);
+        counts.insert(rowsOf(page).size());
+    }
+    QList<int> expected;
+    for (int row = 1; row <= 300; ++row)
+        expected.append(row);
+    EXPECT_EQ(all, expected);
+    EXPECT_GT(counts.size(), 2);
 }
 
 TEST(ReportGenerator, aReportThatFitsOnePageIsDoneAfterOneTry) {

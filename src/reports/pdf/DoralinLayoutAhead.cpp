@@ -1,0 +1,51 @@
+#include "reports/pdf/DoralinLayoutAhead.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+DoralinLayoutAhead::~DoralinLayoutAhead() {
+    clear();
+}
+
+bool DoralinLayoutAhead::has(const Key& key) const {
+    return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
+}
+
+void DoralinLayoutAhead::start(const Key& key, const DoralinRenderedPage& page, QSizeF pageSize) {
+    QThread* mainThread = QCoreApplication::instance()->thread();
+    pending_.push_back({key, QtConcurrent::run([page, pageSize, mainThread] {
+                            auto layout = std::make_shared<DoralinPageLayout>(page, pageSize);
+                            // Drawn and deleted on the main thread.
+                            layout->moveToThread(mainThread);
+                            return layout;
+                        })});
+}
+
+DoralinLayoutAhead::Layout DoralinLayoutAhead::take(const Key& key) {
+    const auto found =
+        std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
+    if (found == pending_.end())
+        return nullptr;
+    Layout layout = found->result.result();
+    pending_.erase(found);
+    return layout;
+}
+
+void DoralinLayoutAhead::dropBefore(quint64 page) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->key.page < page) {
+            it->result.waitForFinished();
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void DoralinLayoutAhead::clear() {
+    for (Pending& p : pending_)
+        p.result.waitForFinished();
+    pending_.clear();
+}
