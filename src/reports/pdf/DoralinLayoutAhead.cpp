@@ -1,5 +1,6 @@
 #include "reports/pdf/DoralinLayoutAhead.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -17,6 +18,11 @@ void DoralinLayoutAhead::start(const Key& key, const DoralinRenderedPage& page, 
     QThread* mainThread = QCoreApplication::instance()->thread();
     pending_.push_back({key, QtConcurrent::run([page, pageSize, mainThread] {
                             auto layout = std::make_shared<DoralinPageLayout>(page, pageSize);
+                            // The layout's own zero-time timers run out here first: a timer that moved
+                            // along would be stopped on the main thread before it is registered there.
+                            if (QAbstractEventDispatcher* events =
+                                    QThread::currentThread()->eventDispatcher())
+                                events->processEvents(QEventLoop::AllEvents);
                             // Drawn and deleted on the main thread.
                             layout->moveToThread(mainThread);
                             return layout;

@@ -30,6 +30,9 @@ DoralinSectionDocument::DoralinSectionDocument(const QString& html, qreal textWi
     // The layout is made after the import: one made before follows every insertion, at twice the cost.
     setHtml(html);
     documentLayout()->setPaintDevice(pointDevice());
+    // All of it now: a long text would otherwise finish on a timer of the thread that made it, and
+    // sections made on the pool are drawn on the main thread.
+    documentLayout()->blockBoundingRect(lastBlock());
 }
 
 qreal DoralinSectionDocument::height() const {
