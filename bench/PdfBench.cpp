@@ -151,6 +151,8 @@ BENCHMARK(BM_PdfReportFirstCall)->Arg(10000)->UseManualTime()->Unit(benchmark::k
 void BM_PdfReportWarm(benchmark::State& state) {
     report(state, false);
 }
+// 1,000 rows too, for a browser that takes minutes over 10,000.
+BENCHMARK(BM_PdfReportWarm)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PdfReportWarm)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PdfReportWarm)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

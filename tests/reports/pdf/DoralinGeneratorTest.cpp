@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +146,16 @@ TEST(ReportGenerator, refusesASecondReportWhileOneRendersAndTheFirstGoesOn) {
     // Once done, the next report is taken.
     EXPECT_TRUE(second.run(second.templateText()).isEmpty());
     EXPECT_FALSE(second.pdf.isEmpty());
+}
+
+TEST(ReportGenerator, stopsWhenItsDataSourceGoesAway) {
+    auto report = std::make_unique<FakeReport>();
+    report->rowCount = 400;
+    QString error;
+    report->start(report->templateText(), 100, 1, 600, &error);
+    ASSERT_TRUE(error.isEmpty());
+    report.reset();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !DoralinGenerator::sharedGenerator()->isRendering(); }, 60000));
 }
 
 struct FailureCase {
