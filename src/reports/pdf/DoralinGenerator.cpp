@@ -4,11 +4,9 @@
 #include "reports/pdf/DoralinGeneratorDelegate.h"
 #include "reports/pdf/DoralinLayoutAhead.h"
 #include "reports/pdf/DoralinPageLayout.h"
+#include "reports/pdf/DoralinPdfDrawer.h"
 #include "reports/pdf/DoralinTemplate.h"
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTimer>
 #include <map>
 
@@ -67,13 +65,7 @@ void DoralinGenerator::createReportWithName1(const QString&, const QString& temp
     watchDelegate = delegateObject;
 
     pageSize = pageSizeFor(width, pageOrientation);
-    currentReportData = std::make_unique<QBuffer>();
-    currentReportData->open(QIODevice::WriteOnly);
-    writer = std::make_unique<QPdfWriter>(currentReportData.get());
-    writer->setResolution(72);
-    writer->setPageLayout(
-        QPageLayout(QPageSize(pageSize, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer->setCreator(QStringLiteral("Pellorin"));
+    drawer = std::make_unique<DoralinPdfDrawer>(pageSize, this);
 
     currentReportItemsPerPage = itemsPerPage;
     currentReportTotalItems = totalItems;
@@ -113,7 +105,7 @@ std::shared_ptr<DoralinPageLayout> DoralinGenerator::layOut(quint64 count) {
             fail(tr("The report page %1 could not be made: %2").arg(currentReportPage).arg(why));
             return nullptr;
         }
-        layout = std::make_shared<DoralinPageLayout>(page, pageSize);
+        layout = DoralinLayoutAhead::layOutNow(page, pageSize);
     }
     if (!layout->error().isEmpty()) {
         fail(layout->error());
@@ -233,32 +225,28 @@ void DoralinGenerator::createPage() {
     }
     if (!empty)
         layOutAhead(count);
-    if (!painter) {
-        painter = std::make_unique<QPainter>();
-        if (!painter->begin(writer.get())) {
-            fail(tr("The PDF document could not be started."));
-            return;
-        }
-    } else {
-        writer->newPage();
-    }
-    layout->draw(painter.get());
+    drawer->draw(std::move(layout));
     remainingItems += empty ? 0 : search.current();
     lastPageItems = count;
     queue(&DoralinGenerator::createPage);
 }
 
 void DoralinGenerator::closePdfContext() {
-    if (painter)
-        painter->end();
-    const QByteArray pdf = currentReportData->data();
-    DoralinGeneratorDelegate* target = watchDelegate && !delegateObject ? nullptr : delegate;
-    reset();
-    if (target)
-        target->reportsGenerator(this, pdf);
+    // Still rendering, so no report starts, until the last pages are written.
+    drawer->finish([this](const QByteArray& pdf, const QString& error) {
+        if (!error.isEmpty()) {
+            failure = error;
+            endWithFailure();
+            return;
+        }
+        DoralinGeneratorDelegate* target = watchDelegate && !delegateObject ? nullptr : delegate;
+        reset();
+        if (target)
+            target->reportsGenerator(this, pdf);
+    });
 }
 
-// The step that failed may still hold layouts on the writer: the report ends in a step of its own.
+// The step that failed may still hold layouts: the report ends in a step of its own.
 void DoralinGenerator::fail(const QString& message) {
     if (!failure.isEmpty())
         return;
@@ -276,9 +264,7 @@ void DoralinGenerator::endWithFailure() {
 
 void DoralinGenerator::reset() {
     ahead->clear();
-    painter.reset();
-    writer.reset();
-    currentReportData.reset();
+    drawer.reset();
     reportTemplate.reset();
     dataSource = nullptr;
     delegate = nullptr;

@@ -13,11 +13,9 @@ class DoralinGeneratorDataSource;
 class DoralinGeneratorDelegate;
 class DoralinLayoutAhead;
 class DoralinPageLayout;
+class DoralinPdfDrawer;
 struct DoralinRenderedPage;
 class DoralinTemplate;
-class QBuffer;
-class QPainter;
-class QPdfWriter;
 
 // Turns a report template and its data source into a paginated PDF, one report at a time, on the main
 // thread in steps that leave the event loop running between them.
@@ -80,9 +78,8 @@ private:
     bool watchDataSource = false;
     bool watchDelegate = false;
 
-    std::unique_ptr<QBuffer> currentReportData;
-    std::unique_ptr<QPdfWriter> writer;
-    std::unique_ptr<QPainter> painter;
+    // Writes the PDF (the report's bytes) on a thread of its own.
+    std::unique_ptr<DoralinPdfDrawer> drawer;
     bool rendering = false;
     // Set once the report fails; it ends in the next step.
     QString failure;

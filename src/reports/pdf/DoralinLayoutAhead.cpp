@@ -14,19 +14,27 @@ bool DoralinLayoutAhead::has(const Key& key) const {
     return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
 }
 
-void DoralinLayoutAhead::start(const Key& key, const DoralinRenderedPage& page, QSizeF pageSize) {
+QFuture<DoralinLayoutAhead::Layout> DoralinLayoutAhead::layOut(const DoralinRenderedPage& page,
+                                                               QSizeF pageSize) {
     QThread* mainThread = QCoreApplication::instance()->thread();
-    pending_.push_back({key, QtConcurrent::run([page, pageSize, mainThread] {
-                            auto layout = std::make_shared<DoralinPageLayout>(page, pageSize);
-                            // The layout's own zero-time timers run out here first: a timer that moved
-                            // along would be stopped on the main thread before it is registered there.
-                            if (QAbstractEventDispatcher* events =
-                                    QThread::currentThread()->eventDispatcher())
-                                events->processEvents(QEventLoop::AllEvents);
-                            // Drawn and deleted on the main thread.
-                            layout->moveToThread(mainThread);
-                            return layout;
-                        })});
+    return QtConcurrent::run([page, pageSize, mainThread] {
+        auto layout = std::make_shared<DoralinPageLayout>(page, pageSize);
+        // The layout's own zero-time timers run out here first: a timer that moved along would be
+        // stopped on the main thread before it is registered there.
+        if (QAbstractEventDispatcher* events = QThread::currentThread()->eventDispatcher())
+            events->processEvents(QEventLoop::AllEvents);
+        // Searched on the main thread, drawn on the drawing thread, deleted on the main thread.
+        layout->moveToThread(mainThread);
+        return layout;
+    });
+}
+
+DoralinLayoutAhead::Layout DoralinLayoutAhead::layOutNow(const DoralinRenderedPage& page, QSizeF pageSize) {
+    return layOut(page, pageSize).result();
+}
+
+void DoralinLayoutAhead::start(const Key& key, const DoralinRenderedPage& page, QSizeF pageSize) {
+    pending_.push_back({key, layOut(page, pageSize)});
 }
 
 DoralinLayoutAhead::Layout DoralinLayoutAhead::take(const Key& key) {

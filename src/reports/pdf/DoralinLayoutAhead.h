@@ -24,6 +24,10 @@ public:
     DoralinLayoutAhead& operator=(const DoralinLayoutAhead&) = delete;
     ~DoralinLayoutAhead();
 
+    // Lays a page out on the pool and waits for it: every section is made the same way, off the main
+    // thread's timers.
+    static Layout layOutNow(const DoralinRenderedPage& page, QSizeF pageSize);
+
     bool has(const Key& key) const;
     void start(const Key& key, const DoralinRenderedPage& page, QSizeF pageSize);
     // The layout started for the key, waited for if still being made; null when none was started.
@@ -34,6 +38,8 @@ public:
     void clear();
 
 private:
+    static QFuture<Layout> layOut(const DoralinRenderedPage& page, QSizeF pageSize);
+
     struct Pending {
         Key key;
         QFuture<Layout> result;
