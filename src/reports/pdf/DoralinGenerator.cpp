@@ -105,7 +105,7 @@ std::shared_ptr<DoralinPageLayout> DoralinGenerator::layOut(quint64 count) {
             fail(tr("The report page %1 could not be made: %2").arg(currentReportPage).arg(why));
             return nullptr;
         }
-        layout = DoralinLayoutAhead::layOutNow(page, pageSize);
+        layout = ahead->layOutNow(page, pageSize);
     }
     if (!layout->error().isEmpty()) {
         fail(layout->error());

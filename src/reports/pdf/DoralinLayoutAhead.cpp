@@ -3,7 +3,6 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 DoralinLayoutAhead::~DoralinLayoutAhead() {
@@ -14,10 +13,16 @@ bool DoralinLayoutAhead::has(const Key& key) const {
     return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
 }
 
-QFuture<DoralinLayoutAhead::Layout> DoralinLayoutAhead::layOut(const DoralinRenderedPage& page,
-                                                               QSizeF pageSize) {
+DoralinLayoutAhead::DoralinLayoutAhead() {
+    pool_.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 2, 4));
+}
+
+std::future<DoralinLayoutAhead::Layout> DoralinLayoutAhead::layOut(const DoralinRenderedPage& page,
+                                                                   QSizeF pageSize) {
+    auto promise = std::make_shared<std::promise<Layout>>();
+    std::future<Layout> result = promise->get_future();
     QThread* mainThread = QCoreApplication::instance()->thread();
-    return QtConcurrent::run([page, pageSize, mainThread] {
+    pool_.start([promise, page, pageSize, mainThread] {
         auto layout = std::make_shared<DoralinPageLayout>(page, pageSize);
         // The layout's own zero-time timers run out here first: a timer that moved along would be
         // stopped on the main thread before it is registered there.
@@ -25,12 +30,13 @@ QFuture<DoralinLayoutAhead::Layout> DoralinLayoutAhead::layOut(const DoralinRend
             events->processEvents(QEventLoop::AllEvents);
         // Searched on the main thread, drawn on the drawing thread, deleted on the main thread.
         layout->moveToThread(mainThread);
-        return layout;
+        promise->set_value(std::move(layout));
     });
+    return result;
 }
 
 DoralinLayoutAhead::Layout DoralinLayoutAhead::layOutNow(const DoralinRenderedPage& page, QSizeF pageSize) {
-    return layOut(page, pageSize).result();
+    return layOut(page, pageSize).get();
 }
 
 void DoralinLayoutAhead::start(const Key& key, const DoralinRenderedPage& page, QSizeF pageSize) {
@@ -42,7 +48,7 @@ DoralinLayoutAhead::Layout DoralinLayoutAhead::take(const Key& key) {
         std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
     if (found == pending_.end())
         return nullptr;
-    Layout layout = found->result.result();
+    Layout layout = found->result.get();
     pending_.erase(found);
     return layout;
 }
@@ -50,7 +56,7 @@ DoralinLayoutAhead::Layout DoralinLayoutAhead::take(const Key& key) {
 void DoralinLayoutAhead::dropBefore(quint64 page) {
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->key.page < page) {
-            it->result.waitForFinished();
+            it->result.wait();
             it = pending_.erase(it);
         } else {
             ++it;
@@ -60,6 +66,6 @@ void DoralinLayoutAhead::dropBefore(quint64 page) {
 
 void DoralinLayoutAhead::clear() {
     for (Pending& p : pending_)
-        p.result.waitForFinished();
+        p.result.wait();
     pending_.clear();
 }

@@ -2,7 +2,8 @@
 
 #include "reports/pdf/DoralinPageLayout.h"
 
-#include <QFuture>
+#include <QThreadPool>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -19,14 +20,14 @@ public:
         bool operator==(const Key&) const = default;
     };
 
-    DoralinLayoutAhead() = default;
+    DoralinLayoutAhead();
     DoralinLayoutAhead(const DoralinLayoutAhead&) = delete;
     DoralinLayoutAhead& operator=(const DoralinLayoutAhead&) = delete;
     ~DoralinLayoutAhead();
 
     // Lays a page out on the pool and waits for it: every section is made the same way, off the main
     // thread's timers.
-    static Layout layOutNow(const DoralinRenderedPage& page, QSizeF pageSize);
+    Layout layOutNow(const DoralinRenderedPage& page, QSizeF pageSize);
 
     bool has(const Key& key) const;
     void start(const Key& key, const DoralinRenderedPage& page, QSizeF pageSize);
@@ -38,11 +39,14 @@ public:
     void clear();
 
 private:
-    static QFuture<Layout> layOut(const DoralinRenderedPage& page, QSizeF pageSize);
+    std::future<Layout> layOut(const DoralinRenderedPage& page, QSizeF pageSize);
 
     struct Pending {
         Key key;
-        QFuture<Layout> result;
+        std::future<Layout> result;
     };
     std::vector<Pending> pending_;
+    // A pool of its own: the main thread waits on it, so no other work may hold its threads, and no
+    // wait runs a queued layout on the waiting thread.
+    QThreadPool pool_;
 };

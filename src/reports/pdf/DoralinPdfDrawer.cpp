@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QPdfWriter>
-#include <QtConcurrent/QtConcurrentRun>
 
 DoralinPdfDrawer::DoralinPdfDrawer(QSizeF pageSize, QObject* mainContext) : mainContext_(mainContext) {
     thread_.setMaxThreadCount(1);
@@ -23,11 +22,8 @@ DoralinPdfDrawer::~DoralinPdfDrawer() {
 }
 
 void DoralinPdfDrawer::draw(std::shared_ptr<DoralinPageLayout> page) {
-    while (!waiting_.empty() && (waiting_.size() >= MostWaiting || waiting_.front().isFinished())) {
-        waiting_.front().waitForFinished();
-        waiting_.pop_front();
-    }
-    waiting_.push_back(QtConcurrent::run(&thread_, [this, page = std::move(page)]() mutable {
+    room_.acquire();
+    thread_.start([this, page = std::move(page)]() mutable {
         if (!started_) {
             started_ = true;
             if (!painter_.begin(writer_.get()))
@@ -41,16 +37,17 @@ void DoralinPdfDrawer::draw(std::shared_ptr<DoralinPageLayout> page) {
         // The page's documents belong to the main thread: the last reference ends there.
         QMetaObject::invokeMethod(
             mainContext_, [kept = std::move(page)] {}, Qt::QueuedConnection);
-    }));
+        room_.release();
+    });
 }
 
 void DoralinPdfDrawer::finish(Done done) {
-    waiting_.push_back(QtConcurrent::run(&thread_, [this, done = std::move(done)] {
+    thread_.start([this, done = std::move(done)] {
         if (painter_.isActive())
             painter_.end();
         const QByteArray pdf = error_.isEmpty() ? buffer_.data() : QByteArray();
         const QString error = error_;
         QMetaObject::invokeMethod(
             mainContext_, [done, pdf, error] { done(pdf, error); }, Qt::QueuedConnection);
-    }));
+    });
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QBuffer>
-#include <QFuture>
 #include <QPainter>
+#include <QSemaphore>
 #include <QThreadPool>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -40,5 +39,6 @@ private:
     // Used on the drawing thread only.
     bool started_ = false;
     QString error_;
-    std::deque<QFuture<void>> waiting_;
+    // Pages queued and not yet drawn may be this many at most.
+    QSemaphore room_{int(MostWaiting)};
 };
