@@ -41,20 +41,20 @@ void DoralinGenerator::createReportWithName1(const QString&, const QString& temp
                                              quint64 itemsPerPage, quint64 totalItems, qint64 pageOrientation,
                                              DoralinGeneratorDataSource* source,
                                              DoralinGeneratorDelegate* target, QString* error, double width) {
-    QString failure;
+    QString refusal;
     if (rendering) {
-        failure = tr("Another report is still being created. Try again when it is finished.");
+        refusal = tr("Another report is still being created. Try again when it is finished.");
     } else if (!source || !target) {
-        failure = tr("The report has no data or no receiver.");
+        refusal = tr("The report has no data or no receiver.");
     } else {
         QString why;
         reportTemplate = DoralinTemplate::parse(templateString, &why);
         if (!reportTemplate)
-            failure = tr("The report template could not be read: %1").arg(why);
+            refusal = tr("The report template could not be read: %1").arg(why);
     }
     if (error)
-        *error = failure;
-    if (!failure.isEmpty())
+        *error = refusal;
+    if (!refusal.isEmpty())
         return;
 
     dataSource = source;
