@@ -1,6 +1,7 @@
 #include "AppComposition.h"
 
 #include "core/app/PellorinAppDelegate.h"
+#include "charts/ChartsModule.h"
 #include "core/messages/ErrorRouting.h"
 #include "files/FilesModule.h"
 #include "forms/FormsClasses.h"
@@ -21,6 +22,7 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerForms();
     registerBridgeScreenClasses();
     registerFilesModule();
+    registerChartsModule();
     registerReports();
     registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();
