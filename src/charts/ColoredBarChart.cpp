@@ -62,6 +62,7 @@ void ColoredBarChart::renderInLayer(QChartView* hostingView, const ChartTheme* t
     y->setGridLinePen(majorGrid);
     y->setMinorGridLinePen(minorGrid);
     y->setLineVisible(false);
+    y->setLabelFormat(QStringLiteral("%g"));
     y->setLabelsAngle(-90);
     y->setLabelsColor(imageColor());
     y->setTitleText(plotData->ytitle);

@@ -97,6 +97,7 @@ void PlotItem::setPaddingDefaultsForGraph(QChart* graph, QRectF bounds) {
         return;
     const double p = std::round(bounds.width() / 20);
     const double displacement = std::round(bounds.height() / 18);
+    graph->layout()->setContentsMargins(0, 0, 0, 0);
     graph->setMargins(QMargins(int(p), int(displacement > 0 ? 2 * displacement : p), int(p), int(p)));
 }
 

@@ -12,7 +12,7 @@ class ChartTheme;
 #include <QChart>
 #include <QChartView>
 class QWidget;
-class ViewController;
+#include "platform/ui/ViewController.h"
 
 // A chart's drawing surface: the view hosting its graphs, the graphs themselves, and the fixed order
 // of drawing (tear down, new hosting view, data, the concrete chart's graph). Main thread only.

@@ -41,8 +41,9 @@ void SimplePieChart::renderInLayer(QChartView* hostingView, const ChartTheme* th
     graph->setTitleBrush(Qt::gray);
 
     const QMarginsF padding = ChartGeometry::piePadding(bounds.size());
-    graph->layout()->setContentsMargins(padding.left(), padding.top(), padding.right(), padding.bottom());
-    graph->setMargins(QMargins());
+    // Qt draws the background inside the layout's margins; the padding goes between it and the plot.
+    graph->layout()->setContentsMargins(0, 0, 0, 0);
+    graph->setMargins(padding.toMargins());
 
     auto* series = new QPieSeries;
     series->setName(title);
@@ -86,7 +87,7 @@ void SimplePieChart::fillSlices(QPieSeries* series) const {
         slice->setColor(theme->sliceColor(i));
         slice->setBorderColor(Qt::white);
         slice->setLabelVisible(true);
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         slice->setLabelColor(labelTextStyle().color);
         slice->setLabelFont(labelTextStyle().font);
         series->append(slice);
