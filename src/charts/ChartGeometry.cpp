@@ -24,7 +24,7 @@ QMarginsF ChartGeometry::piePadding(QSizeF bounds) {
 
 double ChartGeometry::pieRadius(QSizeF bounds) {
     const QMarginsF padding = piePadding(bounds);
-    const double radius = std::min(0.35 * (bounds.height() - 2 * padding.left()),
-                                   0.35 * (bounds.width() - 2 * padding.top()));
+    const double radius =
+        std::min(0.35 * (bounds.height() - 2 * padding.left()), 0.35 * (bounds.width() - 2 * padding.top()));
     return std::max(radius, 0.0);
 }

@@ -170,7 +170,7 @@ void ChartHostViewController::clickedButtonAtIndex(AlertView* alertView, int but
     guardedChartAction([this, alertView, buttonIndex] {
         if (buttonIndex != 1 || !alertView)
             return;
-        VantelPreviewController::createPreviewController(
-            lastSelectedFileName, alertView->tag() == SavedCloudFileAlertTag, this);
+        VantelPreviewController::createPreviewController(lastSelectedFileName,
+                                                         alertView->tag() == SavedCloudFileAlertTag, this);
     });
 }

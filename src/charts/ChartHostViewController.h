@@ -11,7 +11,9 @@ class PlotItem;
 // The chart screen with a toolbar: mail the chart as a picture, save it as a PNG file in the documents
 // or the cloud (when the cloud is there), or go back. Every action shows its failure instead of
 // throwing.
-class ChartHostViewController : public BaseViewController, public FileBrowserProtocol, public AlertViewDelegate {
+class ChartHostViewController : public BaseViewController,
+                                public FileBrowserProtocol,
+                                public AlertViewDelegate {
     Q_OBJECT
 public:
     // The toolbar's buttons and the codes of the last one pressed.

@@ -31,7 +31,8 @@ QString ChartLabels::pointLabel(const QString& label, const QString& yLabel) {
     return QStringLiteral("(%1,%2)").arg(label, yLabel);
 }
 
-QString ChartLabels::pieLegendTitle(const QString& label, const QString& yLabel, int selectedIndex, int index) {
+QString ChartLabels::pieLegendTitle(const QString& label, const QString& yLabel, int selectedIndex,
+                                    int index) {
     if (selectedIndex < 0)
         return trimLabel(label, 18);
     if (selectedIndex == index)

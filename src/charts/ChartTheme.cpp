@@ -28,13 +28,17 @@ QList<QColor> themeSlicePalette() {
 
 const QList<ChartTheme>& themeTable() {
     static const QList<ChartTheme> themes{
-        {ChartTheme::Slate, verticalGradient(QColor::fromRgbF(0.70f, 0.73f, 0.80f), QColor::fromRgbF(0.43f, 0.51f, 0.63f)),
+        {ChartTheme::Slate,
+         verticalGradient(QColor::fromRgbF(0.70f, 0.73f, 0.80f), QColor::fromRgbF(0.43f, 0.51f, 0.63f)),
          Qt::NoBrush, QColor(20, 20, 40), QColor(20, 20, 40), QColor(40, 40, 60), themeSlicePalette()},
-        {ChartTheme::DarkGradients, verticalGradient(QColor::fromRgbF(0.3f, 0.3f, 0.3f), QColor::fromRgbF(0.1f, 0.1f, 0.1f)),
+        {ChartTheme::DarkGradients,
+         verticalGradient(QColor::fromRgbF(0.3f, 0.3f, 0.3f), QColor::fromRgbF(0.1f, 0.1f, 0.1f)),
          verticalGradient(QColor::fromRgbF(0.25f, 0.25f, 0.25f), QColor::fromRgbF(0.15f, 0.15f, 0.15f)),
          Qt::white, Qt::white, QColor(190, 190, 190), themeSlicePalette()},
-        {ChartTheme::PlainBlack, QBrush(Qt::black), Qt::NoBrush, Qt::white, Qt::white, Qt::white, themeSlicePalette()},
-        {ChartTheme::PlainWhite, QBrush(Qt::white), Qt::NoBrush, Qt::black, Qt::black, Qt::black, themeSlicePalette()},
+        {ChartTheme::PlainBlack, QBrush(Qt::black), Qt::NoBrush, Qt::white, Qt::white, Qt::white,
+         themeSlicePalette()},
+        {ChartTheme::PlainWhite, QBrush(Qt::white), Qt::NoBrush, Qt::black, Qt::black, Qt::black,
+         themeSlicePalette()},
         {ChartTheme::Stocks, verticalGradient(QColor(0, 0, 0), QColor(0, 0, 60)),
          verticalGradient(QColor(20, 20, 70), QColor(0, 0, 20)), Qt::white, Qt::white, QColor(200, 200, 255),
          themeSlicePalette()},

@@ -71,7 +71,8 @@ void ColoredBarChart::renderInLayer(QChartView* hostingView, const ChartTheme* t
 
     graph->addAxis(x, Qt::AlignBottom);
     graph->addAxis(y, Qt::AlignLeft);
-    QStackedBarSeries* series = ChartBarSeries::make(numbersForPlot(BarField::BarTip, 0, plotNumbers.size()), 0.75);
+    QStackedBarSeries* series =
+        ChartBarSeries::make(numbersForPlot(BarField::BarTip, 0, plotNumbers.size()), 0.75);
     series->setName(QStringLiteral("Bar Plot 1"));
     for (int i = 0; i < series->count(); ++i)
         ChartBarSeries::setFill(series, i, barFillForBarPlot(i));

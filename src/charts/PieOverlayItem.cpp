@@ -6,7 +6,8 @@
 #include <QRadialGradient>
 #include <algorithm>
 
-PieOverlayItem::PieOverlayItem(QChart* chart, QPieSeries* pie) : QGraphicsObject(chart), chart_(chart), pie_(pie) {
+PieOverlayItem::PieOverlayItem(QChart* chart, QPieSeries* pie)
+    : QGraphicsObject(chart), chart_(chart), pie_(pie) {
     setZValue(10);
     // Taps go through to the slices underneath.
     setAcceptedMouseButtons(Qt::NoButton);

@@ -38,7 +38,17 @@ QImage renderChart(QChart* chart) {
     return picture;
 }
 
+bool plotAnimationsAllowed = true;
+
 } // namespace
+
+void PlotItem::setAnimationsAllowedForTesting(bool allowed) {
+    plotAnimationsAllowed = allowed;
+}
+
+bool PlotItem::animationsAllowed() {
+    return plotAnimationsAllowed;
+}
 
 PlotItem::PlotItem(QObject* parent) : QObject(parent) {}
 
@@ -117,7 +127,8 @@ QImage PlotItem::image() {
         view->resize(ImageWidth, ImageHeight);
         layOutHostingView(view);
         if (QChart* chart = view->chart(); chart && chart->scene())
-            chart->scene()->render(&painter, QRectF(0, 0, ImageWidth, ImageHeight), chart->sceneBoundingRect());
+            chart->scene()->render(&painter, QRectF(0, 0, ImageWidth, ImageHeight),
+                                   chart->sceneBoundingRect());
     }
     painter.end();
     // The canvas goes now: the chart must not keep a hosting view that is about to be deleted.
@@ -152,7 +163,7 @@ void PlotItem::renderInView(QWidget* view, const ChartTheme* theme, bool animate
     hostingView->setAccessibleName(title);
     defaultLayerHostingView = hostingView;
     generateData();
-    renderInLayer(hostingView, theme, animated);
+    renderInLayer(hostingView, theme, animated && animationsAllowed());
     // The graph knows its size before the first paint, so a picture may be taken at once.
     layOutHostingView(hostingView);
 }

@@ -58,6 +58,10 @@ public:
     QImage imageRepresentation(int index);
     virtual void orientationChanged() {}
 
+    // Tests that tap a chart turn its growing animations off, so what they tap is where it ends up.
+    static void setAnimationsAllowedForTesting(bool allowed);
+    static bool animationsAllowed();
+
 private:
     QImage cachedImage_;
 };

@@ -82,8 +82,8 @@ void SimplePieChart::fillSlices(QPieSeries* series) const {
     const ChartTheme* theme = ChartTheme::named(ChartTheme::DarkGradients);
     for (qsizetype i = 0; i < numberOfRecords(); ++i) {
         // Qt draws no slice of a value below 0; such a slice takes no room, as in a sum.
-        auto* slice = new QPieSlice(legendTitleForPieChart(i),
-                                    std::max(0.0, numberForPlot(PieField::SliceWidth, i)));
+        auto* slice =
+            new QPieSlice(legendTitleForPieChart(i), std::max(0.0, numberForPlot(PieField::SliceWidth, i)));
         slice->setColor(theme->sliceColor(i));
         slice->setBorderColor(Qt::white);
         slice->setLabelVisible(true);
@@ -144,7 +144,8 @@ void SimplePieChart::pieChartSliceWasSelectedAtRecordIndex(qsizetype index) {
 }
 
 void SimplePieChart::plotDataLabelWasSelectedAtRecordIndex(qsizetype index) {
-    qDebug().noquote() << QStringLiteral("Data label for '%1' was selected at index %2.").arg(title).arg(index);
+    qDebug().noquote()
+        << QStringLiteral("Data label for '%1' was selected at index %2.").arg(title).arg(index);
 }
 
 QPieSeries* SimplePieChart::pie() const {

@@ -26,9 +26,9 @@ inline ChartInfoPtr makeChart(const QString& title, const QList<QPair<QString, Q
 
 // A pie of test outcomes whose Failed slice holds the failures per project.
 inline ChartInfoPtr outcomesWithChild() {
-    ChartInfoPtr pie = makeChart(QStringLiteral("Test Results"),
-                                 {{QStringLiteral("Passed"), 60}, {QStringLiteral("Failed"), 30},
-                                  {QStringLiteral("Skipped"), 10}});
+    ChartInfoPtr pie = makeChart(
+        QStringLiteral("Test Results"),
+        {{QStringLiteral("Passed"), 60}, {QStringLiteral("Failed"), 30}, {QStringLiteral("Skipped"), 10}});
     pie->chartData.at(1)->childChart =
         makeChart(QStringLiteral("Failed"), {{QStringLiteral("Core"), 12.4}, {QStringLiteral("Web"), 18}});
     // A child without points: no drill-down.

@@ -57,7 +57,8 @@ TEST_P(ChartPictureTest, drawsA400By300PngThatPillowReadsWithTheChartsColours) {
     // Made once: a second call gives the same picture.
     EXPECT_EQ(chart->image().cacheKey(), picture.cacheKey());
 
-    const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("chart-%1.png").arg(c.name));
+    const QString path =
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("chart-%1.png").arg(c.name));
     ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
     const PilPicture read = readWithPil(path, expected);
     ASSERT_TRUE(read.failure.isEmpty()) << read.failure.toStdString();
@@ -75,21 +76,26 @@ const QList<QPair<QString, QVariant>> kOutcomes{
 
 INSTANTIATE_TEST_SUITE_P(
     EveryChart, ChartPictureTest,
-    ::testing::Values(
-        PictureCase{"simple-pie",
-                    [] { return std::make_unique<SimplePieChart>(makeChart(QStringLiteral("Test Results"), kOutcomes)); },
-                    // The default slice colours; the picture is drawn in Dark Gradients.
-                    [](SeededChartColours&) {
-                        return QList<QColor>{QColor(230, 85, 13), QColor(49, 130, 189), QColor(49, 163, 84),
-                                             QColor(40, 40, 40)};
-                    },
-                    200},
-        PictureCase{"colored-bar",
-                    [] { return std::make_unique<ColoredBarChart>(makeChart(QStringLiteral("Failed"), kOutcomes)); },
-                    [](SeededChartColours& seeded) {
-                        return QList<QColor>{seeded.next(), seeded.next(), seeded.next()};
-                    },
-                    40}),
+    ::testing::Values(PictureCase{"simple-pie",
+                                  [] {
+                                      return std::make_unique<SimplePieChart>(
+                                          makeChart(QStringLiteral("Test Results"), kOutcomes));
+                                  },
+                                  // The default slice colours; the picture is drawn in Dark Gradients.
+                                  [](SeededChartColours&) {
+                                      return QList<QColor>{QColor(230, 85, 13), QColor(49, 130, 189),
+                                                           QColor(49, 163, 84), QColor(40, 40, 40)};
+                                  },
+                                  200},
+                      PictureCase{"colored-bar",
+                                  [] {
+                                      return std::make_unique<ColoredBarChart>(
+                                          makeChart(QStringLiteral("Failed"), kOutcomes));
+                                  },
+                                  [](SeededChartColours& seeded) {
+                                      return QList<QColor>{seeded.next(), seeded.next(), seeded.next()};
+                                  },
+                                  40}),
     [](const ::testing::TestParamInfo<PictureCase>& info) {
         std::string name = info.param.name;
         std::erase(name, '-');

@@ -24,9 +24,8 @@ TEST(ChartRangesTest, coloredBarYRangeAddsFiveBelowEightyAndStartsAtZero) {
         QList<double> values;
         double length;
     } cases[] = {
-        {{10, 79}, 84},          {{80}, 80},        {{3, 120.5}, 120.5}, {{0, -4}, 5},
-        {{-10}, 5},              {{}, 5},           {{79.9}, 84.9},
-        {{std::numeric_limits<double>::quiet_NaN(), 20}, 25},
+        {{10, 79}, 84}, {{80}, 80}, {{3, 120.5}, 120.5}, {{0, -4}, 5},
+        {{-10}, 5},     {{}, 5},    {{79.9}, 84.9},      {{std::numeric_limits<double>::quiet_NaN(), 20}, 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
@@ -128,8 +127,8 @@ TEST(ChartRangesTest, niceTickIntervalsAreOneTwoOrFiveTimesAPowerOfTen) {
         int ticks;
         double interval;
     } cases[] = {
-        {84, 8, 20}, {80, 8, 10}, {5, 8, 1}, {1000, 8, 200}, {0.3, 8, 0.05}, {0, 8, 1}, {-3, 8, 1},
-        {std::numeric_limits<double>::infinity(), 8, 1},
+        {84, 8, 20},    {80, 8, 10}, {5, 8, 1},  {1000, 8, 200},
+        {0.3, 8, 0.05}, {0, 8, 1},   {-3, 8, 1}, {std::numeric_limits<double>::infinity(), 8, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);

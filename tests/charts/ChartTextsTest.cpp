@@ -34,11 +34,14 @@ TEST(ChartTextsTest, dataLabelsOfSlicesAndBars) {
     EXPECT_EQ(ChartLabels::coloredBarLabel(QStringLiteral("Failed"), 12.4), QStringLiteral("Failed (12)"));
     EXPECT_EQ(ChartLabels::coloredBarLabel(QStringLiteral("Passed"), QStringLiteral("7.6")),
               QStringLiteral("Passed (8)"));
-    EXPECT_EQ(ChartLabels::coloredBarLabel(QStringLiteral("Odd"), QStringLiteral("n/a")), QStringLiteral("Odd (0)"));
-    EXPECT_EQ(ChartLabels::barChartLabel(QStringLiteral("A very long project name"), QStringLiteral("12"), false),
-              QStringLiteral("(A very long proj.., 12)"));
-    EXPECT_EQ(ChartLabels::barChartLabel(QStringLiteral("A very long project name"), QStringLiteral("12"), true),
-              QStringLiteral("(A very long project name, 12)"));
+    EXPECT_EQ(ChartLabels::coloredBarLabel(QStringLiteral("Odd"), QStringLiteral("n/a")),
+              QStringLiteral("Odd (0)"));
+    EXPECT_EQ(
+        ChartLabels::barChartLabel(QStringLiteral("A very long project name"), QStringLiteral("12"), false),
+        QStringLiteral("(A very long proj.., 12)"));
+    EXPECT_EQ(
+        ChartLabels::barChartLabel(QStringLiteral("A very long project name"), QStringLiteral("12"), true),
+        QStringLiteral("(A very long project name, 12)"));
     EXPECT_EQ(ChartLabels::pointLabel(QStringLiteral("Mon"), QStringLiteral("4")), QStringLiteral("(Mon,4)"));
 }
 
@@ -54,8 +57,8 @@ TEST(ChartTextsTest, pieLegendTitlesFollowTheSelection) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(ChartLabels::pieLegendTitle(QStringLiteral("A rather long slice name"), QStringLiteral("40"),
-                                              c.selected, c.index),
+        EXPECT_EQ(ChartLabels::pieLegendTitle(QStringLiteral("A rather long slice name"),
+                                              QStringLiteral("40"), c.selected, c.index),
                   QString::fromUtf8(c.title));
     }
 }

@@ -25,9 +25,11 @@ PilPicture readWithPil(const QString& path, const QList<QColor>& colours) {
         arguments.append(QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
-        picture.failure = QStringLiteral("Pillow could not read %1: %2 %3")
-                              .arg(path, reader.errorString(), QString::fromUtf8(reader.readAllStandardError()));
+    if (!reader.waitForFinished(120000) || reader.exitStatus() != QProcess::NormalExit ||
+        reader.exitCode() != 0) {
+        picture.failure =
+            QStringLiteral("Pillow could not read %1: %2 %3")
+                .arg(path, reader.errorString(), QString::fromUtf8(reader.readAllStandardError()));
         return picture;
     }
     const QJsonObject out = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
