@@ -3,8 +3,12 @@
 #include "ChartFixtures.h"
 #include "PilReader.h"
 #include "charts/ChartColors.h"
+#include "charts/BarChart.h"
 #include "charts/ColoredBarChart.h"
+#include "charts/LineChart.h"
+#include "charts/PieChart.h"
 #include "charts/SimplePieChart.h"
+#include "charts/SimpleScatterPlot.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -95,7 +99,39 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](SeededChartColours& seeded) {
                                       return QList<QColor>{seeded.next(), seeded.next(), seeded.next()};
                                   },
-                                  40}),
+                                  40},
+        PictureCase{"line",
+                    [] { return std::make_unique<LineChart>(makeChart(QStringLiteral("Runs per day"), kOutcomes)); },
+                    // The points and line in the image colour over the Slate background.
+                    [](SeededChartColours&) {
+                        return QList<QColor>{BaseChart::imageColor(), QColor(179, 186, 204)};
+                    },
+                    40},
+        PictureCase{"pie",
+                    [] {
+                        return std::make_unique<PieChart>(
+                            makeChart(QStringLiteral("Outcomes"), kOutcomes, QStringLiteral("Plain White")));
+                    },
+                    [](SeededChartColours& seeded) {
+                        return QList<QColor>{seeded.next(), seeded.next(), seeded.next(), QColor(Qt::white)};
+                    },
+                    40},
+        PictureCase{"scatter",
+                    [] {
+                        return std::make_unique<SimpleScatterPlot>(
+                            makeChart(QStringLiteral("Durations"), kOutcomes, QStringLiteral("Plain Black")));
+                    },
+                    [](SeededChartColours&) { return QList<QColor>{BaseChart::imageColor(), QColor(Qt::black)}; },
+                    40},
+        PictureCase{"bar",
+                    [] {
+                        return std::make_unique<BarChart>(
+                            makeChart(QStringLiteral("Failures"), kOutcomes, QStringLiteral("Stocks")));
+                    },
+                    [](SeededChartColours& seeded) {
+                        return QList<QColor>{seeded.next(), seeded.next(), seeded.next()};
+                    },
+                    40}),
     [](const ::testing::TestParamInfo<PictureCase>& info) {
         std::string name = info.param.name;
         std::erase(name, '-');
