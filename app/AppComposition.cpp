@@ -1,7 +1,7 @@
 #include "AppComposition.h"
 
-#include "core/app/PellorinAppDelegate.h"
 #include "charts/ChartsModule.h"
+#include "core/app/PellorinAppDelegate.h"
 #include "core/messages/ErrorRouting.h"
 #include "files/FilesModule.h"
 #include "forms/FormsClasses.h"

@@ -112,8 +112,8 @@ QBrush BarChart::barFillForBarPlot(qsizetype index) const {
 }
 
 QString BarChart::dataLabelForPlot(qsizetype index) const {
-    const bool shown = DeviceHelper::isIPHONE() ? index == selectedIndex
-                                                : selectedIndex < 0 || index == selectedIndex;
+    const bool shown =
+        DeviceHelper::isIPHONE() ? index == selectedIndex : selectedIndex < 0 || index == selectedIndex;
     if (!shown)
         return QString();
     return ChartLabels::barChartLabel(xLabelAtIndex(index), yLabelAtIndex(index), index == selectedIndex);

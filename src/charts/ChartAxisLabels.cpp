@@ -16,8 +16,9 @@ QList<ChartAxisLabel> ChartAxisLabels::labelsOf(const ChartInfo& info, int trimL
                 labels.append({point->label, ChartLabels::numberOf(point->xValue)});
     }
     labels.removeIf([](const ChartAxisLabel& label) { return !std::isfinite(label.location); });
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const ChartAxisLabel& a, const ChartAxisLabel& b) { return a.location < b.location; });
+    std::stable_sort(labels.begin(), labels.end(), [](const ChartAxisLabel& a, const ChartAxisLabel& b) {
+        return a.location < b.location;
+    });
     if (trimLength > 0)
         for (ChartAxisLabel& label : labels)
             label.text = ChartLabels::trimLabel(label.text, trimLength);

@@ -13,5 +13,6 @@ public:
 
     // The labels in location order; texts trimmed to trimLength when it is positive.
     static QList<ChartAxisLabel> labelsOf(const ChartInfo& info, int trimLength);
-    static QCategoryAxis* makeAxis(const QList<ChartAxisLabel>& labels, const ChartTextStyle& style, int angle);
+    static QCategoryAxis* makeAxis(const QList<ChartAxisLabel>& labels, const ChartTextStyle& style,
+                                   int angle);
 };

@@ -88,7 +88,8 @@ void LineChart::createMainPlot(QChart* graph) {
     const ChartRange y = ChartRanges::fitted(values()).expanded(1.15);
     xAxis_->setRange(x.location, x.end());
     yAxis_->setRange(y.location, y.end());
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(symbols)}) {
+    for (QAbstractSeries* series :
+         {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(symbols)}) {
         series->attachAxis(xAxis_);
         series->attachAxis(yAxis_);
     }
@@ -134,7 +135,8 @@ double LineChart::numberForPlot(const QString& identifier, Field field, qsizetyp
 
 QString LineChart::dataLabelForPlot(const QString& identifier, qsizetype index) const {
     if (identifier == TouchPlot)
-        return index == 1 ? ChartLabels::pointLabel(xLabelAtIndex(touchIndex), yLabelAtIndex(touchIndex)) : QString();
+        return index == 1 ? ChartLabels::pointLabel(xLabelAtIndex(touchIndex), yLabelAtIndex(touchIndex))
+                          : QString();
     if (identifier == MainPlot && DeviceHelper::isIPAD() && !isCursorShown())
         return yLabelAtIndex(index);
     return QString();
@@ -202,9 +204,10 @@ void LineChart::reloadLabels() {
                                       dataLabelForPlot(MainPlot, i), style, background))
             label->setDisplacement(QPointF(0, -4 - 8));
     if (isCursorShown())
-        if (auto* label = labels_.add(chart, touchPlot_, QPointF(numberForPlot(TouchPlot, Field::X, 1),
-                                                                 numberForPlot(TouchPlot, Field::Y, 1)),
-                                      dataLabelForPlot(TouchPlot, 1), style, background))
+        if (auto* label = labels_.add(
+                chart, touchPlot_,
+                QPointF(numberForPlot(TouchPlot, Field::X, 1), numberForPlot(TouchPlot, Field::Y, 1)),
+                dataLabelForPlot(TouchPlot, 1), style, background))
             label->setDisplacement(QPointF(0, -12));
 }
 

@@ -69,8 +69,9 @@ void PieChart::renderInLayer(QChartView* hostingView, const ChartTheme* theme, b
         if (side > 0)
             series->setPieSize(std::clamp(2 * radius_ / side, 0.0, 1.0));
     });
-    connect(series, &QPieSeries::pressed, this,
-            [this, series](QPieSlice* slice) { pieChartSliceWasSelectedAtRecordIndex(series->slices().indexOf(slice)); });
+    connect(series, &QPieSeries::pressed, this, [this, series](QPieSlice* slice) {
+        pieChartSliceWasSelectedAtRecordIndex(series->slices().indexOf(slice));
+    });
     new PieOverlayItem(graph, series);
     createLegend(graph);
     reloadData();
@@ -142,8 +143,8 @@ void PieChart::reloadData() {
 QString PieChart::dataLabelForPlot(qsizetype index) const {
     if (piePlotIsRotating)
         return QString();
-    const bool shown = DeviceHelper::isIPHONE() ? index == selectedIndex
-                                                : selectedIndex < 0 || index == selectedIndex;
+    const bool shown =
+        DeviceHelper::isIPHONE() ? index == selectedIndex : selectedIndex < 0 || index == selectedIndex;
     return shown ? yLabelAtIndex(index) : QString();
 }
 
@@ -169,5 +170,6 @@ void PieChart::pieChartSliceWasSelectedAtRecordIndex(qsizetype index) {
 }
 
 void PieChart::plotDataLabelWasSelectedAtRecordIndex(qsizetype index) {
-    qDebug().noquote() << QStringLiteral("Data label for '%1' was selected at index %2.").arg(MainPlot).arg(index);
+    qDebug().noquote()
+        << QStringLiteral("Data label for '%1' was selected at index %2.").arg(MainPlot).arg(index);
 }

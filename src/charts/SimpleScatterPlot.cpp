@@ -11,7 +11,8 @@
 
 const QString SimpleScatterPlot::DataSourcePlot = QStringLiteral("Data Source Plot");
 
-SimpleScatterPlot::SimpleScatterPlot(ChartInfoPtr data, QObject* parent) : BaseChart(std::move(data), parent) {
+SimpleScatterPlot::SimpleScatterPlot(ChartInfoPtr data, QObject* parent)
+    : BaseChart(std::move(data), parent) {
     for (qsizetype i = 0; i < numberOfRecords(); ++i)
         plotNumbers.append({{QStringLiteral("x"), xAtIndex(i)}, {QStringLiteral("y"), yAtIndex(i)}});
 }
@@ -63,7 +64,8 @@ void SimpleScatterPlot::renderInLayer(QChartView* hostingView, const ChartTheme*
     const ChartRange yRange = ChartRanges::fitted(ys).expanded(1.15);
     x->setRange(xRange.location, xRange.end());
     y->setRange(yRange.location, yRange.end());
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(symbols)}) {
+    for (QAbstractSeries* series :
+         {static_cast<QAbstractSeries*>(line), static_cast<QAbstractSeries*>(symbols)}) {
         series->attachAxis(x);
         series->attachAxis(y);
     }
@@ -80,8 +82,9 @@ void SimpleScatterPlot::renderInLayer(QChartView* hostingView, const ChartTheme*
     ChartTextStyle style = tickStyle();
     style.color = imageColor();
     for (qsizetype i = 0; i < numberOfRecordsForPlot(); ++i)
-        if (auto* label = labels_.add(graph, symbols, QPointF(numberForPlot(Field::X, i), numberForPlot(Field::Y, i)),
-                                      dataLabelForPlot(i), style))
+        if (auto* label =
+                labels_.add(graph, symbols, QPointF(numberForPlot(Field::X, i), numberForPlot(Field::Y, i)),
+                            dataLabelForPlot(i), style))
             label->setDisplacement(QPointF(0, -12));
 }
 
@@ -94,7 +97,9 @@ void SimpleScatterPlot::killGraph() {
 double SimpleScatterPlot::numberForPlot(Field field, qsizetype index) const {
     if (index < 0 || index >= plotNumbers.size())
         return 0;
-    return plotNumbers.at(index).value(field == Field::X ? QStringLiteral("x") : QStringLiteral("y")).toDouble();
+    return plotNumbers.at(index)
+        .value(field == Field::X ? QStringLiteral("x") : QStringLiteral("y"))
+        .toDouble();
 }
 
 QString SimpleScatterPlot::dataLabelForPlot(qsizetype index) const {

@@ -2,8 +2,8 @@
 // read back by an independent reader (Debian's python3-pil) for its size and colours.
 #include "ChartFixtures.h"
 #include "PilReader.h"
-#include "charts/ChartColors.h"
 #include "charts/BarChart.h"
+#include "charts/ChartColors.h"
 #include "charts/ColoredBarChart.h"
 #include "charts/LineChart.h"
 #include "charts/PieChart.h"
@@ -80,33 +80,33 @@ const QList<QPair<QString, QVariant>> kOutcomes{
 
 INSTANTIATE_TEST_SUITE_P(
     EveryChart, ChartPictureTest,
-    ::testing::Values(PictureCase{"simple-pie",
-                                  [] {
-                                      return std::make_unique<SimplePieChart>(
-                                          makeChart(QStringLiteral("Test Results"), kOutcomes));
-                                  },
-                                  // The default slice colours; the picture is drawn in Dark Gradients.
-                                  [](SeededChartColours&) {
-                                      return QList<QColor>{QColor(230, 85, 13), QColor(49, 130, 189),
-                                                           QColor(49, 163, 84), QColor(40, 40, 40)};
-                                  },
-                                  200},
-                      PictureCase{"colored-bar",
-                                  [] {
-                                      return std::make_unique<ColoredBarChart>(
-                                          makeChart(QStringLiteral("Failed"), kOutcomes));
-                                  },
-                                  [](SeededChartColours& seeded) {
-                                      return QList<QColor>{seeded.next(), seeded.next(), seeded.next()};
-                                  },
-                                  40},
-        PictureCase{"line",
-                    [] { return std::make_unique<LineChart>(makeChart(QStringLiteral("Runs per day"), kOutcomes)); },
-                    // The points and line in the image colour over the Slate background.
-                    [](SeededChartColours&) {
-                        return QList<QColor>{BaseChart::imageColor(), QColor(179, 186, 204)};
+    ::testing::Values(
+        PictureCase{"simple-pie",
+                    [] {
+                        return std::make_unique<SimplePieChart>(
+                            makeChart(QStringLiteral("Test Results"), kOutcomes));
                     },
-                    40},
+                    // The default slice colours; the picture is drawn in Dark Gradients.
+                    [](SeededChartColours&) {
+                        return QList<QColor>{QColor(230, 85, 13), QColor(49, 130, 189), QColor(49, 163, 84),
+                                             QColor(40, 40, 40)};
+                    },
+                    200},
+        PictureCase{
+            "colored-bar",
+            [] { return std::make_unique<ColoredBarChart>(makeChart(QStringLiteral("Failed"), kOutcomes)); },
+            [](SeededChartColours& seeded) {
+                return QList<QColor>{seeded.next(), seeded.next(), seeded.next()};
+            },
+            40},
+        PictureCase{
+            "line",
+            [] { return std::make_unique<LineChart>(makeChart(QStringLiteral("Runs per day"), kOutcomes)); },
+            // The points and line in the image colour over the Slate background.
+            [](SeededChartColours&) {
+                return QList<QColor>{BaseChart::imageColor(), QColor(179, 186, 204)};
+            },
+            40},
         PictureCase{"pie",
                     [] {
                         return std::make_unique<PieChart>(
@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::make_unique<SimpleScatterPlot>(
                             makeChart(QStringLiteral("Durations"), kOutcomes, QStringLiteral("Plain Black")));
                     },
-                    [](SeededChartColours&) { return QList<QColor>{BaseChart::imageColor(), QColor(Qt::black)}; },
+                    [](SeededChartColours&) {
+                        return QList<QColor>{BaseChart::imageColor(), QColor(Qt::black)};
+                    },
                     40},
         PictureCase{"bar",
                     [] {
