@@ -24,6 +24,10 @@ TEST_F(PlotItemTest, redrawingReplacesTheHostingViewAndDropsTheCachedPicture) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->parentWidget(), &view);
     EXPECT_EQ(chart.graphs.size(), 1);
+    EXPECT_TRUE(chart.pdfRepresentions(0).startsWith("%PDF"));
+    EXPECT_TRUE(chart.pdfRepresentions(1).isEmpty());
+    EXPECT_EQ(chart.imageRepresentation(0).size(), QSize(500, 300));
+    EXPECT_TRUE(chart.imageRepresentation(-1).isNull());
     // The picture is made again after a redraw.
     EXPECT_NE(chart.image().cacheKey(), cached.cacheKey());
 
