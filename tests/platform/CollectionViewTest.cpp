@@ -132,7 +132,7 @@ TEST_F(CollectionViewTest, scrollBarsAreDrawnInTheirPaletteAndKeepTheirAccessibl
     make(10000);
     QScrollBar* bar = view->verticalScrollBar();
     QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor(200, 40, 40));
+    palette.setColor(QPalette::Button, QColor(200, 40, 40));
     palette.setColor(QPalette::Mid, QColor(20, 20, 160));
     bar->setPalette(palette);
     bar->setValue(bar->maximum() / 2);
@@ -144,7 +144,7 @@ TEST_F(CollectionViewTest, scrollBarsAreDrawnInTheirPaletteAndKeepTheirAccessibl
     const QPoint groove(drawn.width() / 2, drawn.height() / 4); // between the top arrow and the handle
     ASSERT_GT(groove.y(), arrow);
     EXPECT_EQ(drawn.pixelColor(middle).rgb(), QColor(20, 20, 160).rgb());
-    EXPECT_EQ(drawn.pixelColor(groove).rgb(), QColor(200, 40, 40).darker(106).rgb());
+    EXPECT_EQ(drawn.pixelColor(groove).rgb(), QColor(200, 40, 40).darker(104).rgb());
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
     ASSERT_NE(accessible, nullptr);

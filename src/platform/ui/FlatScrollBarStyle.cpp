@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 namespace {
@@ -19,7 +20,9 @@ void fillInBands(QPainter* painter, const QRect& area, const QColor& color) {
 
 } // namespace
 
-FlatScrollBarStyle::FlatScrollBarStyle() = default;
+// Over the application's own style rather than the desktop's, so sizes and hit areas match other bars.
+FlatScrollBarStyle::FlatScrollBarStyle()
+    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
 FlatScrollBarStyle* FlatScrollBarStyle::shared() {
     static QPointer<FlatScrollBarStyle> style;
@@ -39,7 +42,8 @@ void FlatScrollBarStyle::drawComplexControl(ComplexControl control, const QStyle
     }
     const QPalette& palette = bar->palette;
     const bool enabled = bar->state & State_Enabled;
-    fillInBands(painter, bar->rect, palette.color(QPalette::Window).darker(106));
+    // Button, as the base style's groove: a view's window brush may be a picture with no colour of its own.
+    fillInBands(painter, bar->rect, palette.color(QPalette::Button).darker(104));
 
     const QRect handle = subControlRect(control, bar, SC_ScrollBarSlider, widget);
     if (enabled && bar->maximum > bar->minimum && handle.isValid()) {
