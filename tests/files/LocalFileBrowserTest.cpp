@@ -1,6 +1,7 @@
 // The general browser of the documents, opened from the bridges list's settings menu: listing, search,
 // preview, new folder and delete, at its first level and below.
 #include "FilesFixture.h"
+#include "support/EventuallyAsserts.h"
 
 #include "core/store/Bridge.h"
 #include "files/LocalFileBroswerDataController.h"
@@ -174,7 +175,7 @@ TEST_P(LocalFileBrowserTest, underASearchEachTileActsOnTheEntryItShows) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->url.toLocalFile(), documents + QStringLiteral("/Résumé.txt"));
     navigation()->popViewControllerAnimated(false);
-    QTRY_COMPARE_WITH_TIMEOUT(navigation()->topViewController(), browser, 5000);
+    ASSERT_EVENTUALLY_EQ(navigation()->topViewController(), browser, 5000);
 
     // A folder opens as the next level.
     tapDisclosureOf(browser, QStringLiteral("REPORTS"));
@@ -183,7 +184,7 @@ TEST_P(LocalFileBrowserTest, underASearchEachTileActsOnTheEntryItShows) {
     ASSERT_TRUE(waitForRows(level, 1));
     EXPECT_EQ(level->title(), QStringLiteral("REPORTS"));
     navigation()->popViewControllerAnimated(false);
-    QTRY_COMPARE_WITH_TIMEOUT(navigation()->topViewController(), browser, 5000);
+    ASSERT_EVENTUALLY_EQ(navigation()->topViewController(), browser, 5000);
 
     // The tile's own delete button, shown by a swipe to the left.
     const qint64 shown = rowNamed(browser, QStringLiteral("report.txt"));
@@ -233,7 +234,7 @@ TEST_P(LocalFileBrowserTest, addMakesAFolderThroughTheFolderForm) {
     const QPointer<DirectoryDetailViewController> closing(form);
     tapSave(form);
     EXPECT_EQ(messages(), QStringList{"Folder Created."});
-    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull() || !closing->view()->isVisible(), 5000);
+    ASSERT_EVENTUALLY(closing.isNull() || !closing->view()->isVisible(), 5000);
     ASSERT_TRUE(waitForRows(browser, 1));
     EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/Drafts")).isDir());
 
