@@ -144,6 +144,7 @@ TEST_P(CloudFileBrowserTest, deleteUnderASearchRemovesTheShownDocumentAndTheList
     FileBrowserViewController* browser = openGeneralBrowser(3);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->title(), QStringLiteral("File Browser [iCloud]"));
+    EXPECT_EQ(unnamedControls(browser->view()), QStringList());
 
     browser->searchBar()->field()->setText(QStringLiteral("rep"));
     ASSERT_TRUE(waitForRows(browser, 2));

@@ -94,6 +94,7 @@ TEST_P(LocalFileBrowserTest, theSettingsMenuOpensTheDocumentsAndFoldersOpenBelow
     EXPECT_EQ(shownNames(browser), (QStringList{"Exports", "query.sql"}));
     EXPECT_EQ(browser->getGMGridData(rowNamed(browser, QStringLiteral("Exports")))->Image, "adbuiltin");
     EXPECT_EQ(browser->getGMGridData(rowNamed(browser, QStringLiteral("query.sql")))->Image, "workitems");
+    EXPECT_EQ(unnamedControls(browser->view()), QStringList());
 
     tapDisclosureOf(browser, QStringLiteral("Exports"));
     auto* level = qobject_cast<FileBrowserViewController*>(navigation()->topViewController());
@@ -106,6 +107,7 @@ TEST_P(LocalFileBrowserTest, theSettingsMenuOpensTheDocumentsAndFoldersOpenBelow
     EXPECT_NE(qobject_cast<LocalFileBroswerDataController*>(level->dataController.get()), nullptr);
     EXPECT_EQ(shownNames(level), (QStringList{"2026", "grid.csv"}));
     EXPECT_EQ(level->rowViewContoller()->tilesButtons, 1);
+    EXPECT_EQ(unnamedControls(level->view()), QStringList());
     EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
 }
 

@@ -17,6 +17,7 @@ TEST_P(RemoteFileBrowserTest, browsesCreatesRenamesDeletesAndChoosesWithTheBodie
     ASSERT_TRUE(waitForListing(drives, 2));
     EXPECT_EQ(drives->title(), QStringLiteral("Open Solution"));
     EXPECT_FALSE(drives->saveBar()->isVisible());
+    EXPECT_EQ(unnamedControls(drives->view()), QStringList());
     EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 1)), canonical(R"({
         "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
         "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "", "*.sln"]})"));
