@@ -2,6 +2,7 @@
 #include "shell/controls/BButton.h"
 #include "shell/popover/TrevanePopoverView.h"
 #include "shell/popover/TrevaneTouchView.h"
+#include "support/EventuallyAsserts.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -215,7 +216,7 @@ TEST_F(PopoverTest, showsTheContentTitleAndFollowsItsChanges) {
     shown->presentPopoverFromPoint(QPointF(512, 300));
     EXPECT_EQ(shown->contentView()->titleLabel()->text(), QStringLiteral("Content"));
     shown->viewController()->setTitle(QStringLiteral("Renamed"));
-    QTRY_COMPARE_WITH_TIMEOUT(shown->contentView()->titleLabel()->text(), QStringLiteral("Renamed"), 3000);
+    ASSERT_EVENTUALLY_EQ(shown->contentView()->titleLabel()->text(), QStringLiteral("Renamed"), 3000);
 }
 
 TEST_F(PopoverTest, aBorderlessPanelDropsTheTitleAndTheFrame) {

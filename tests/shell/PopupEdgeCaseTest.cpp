@@ -3,6 +3,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "shell/menus/MenuItem.h"
 #include "shell/menus/VerticalMenuViewController.h"
+#include "support/EventuallyAsserts.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -24,7 +25,7 @@ TEST_F(PopupEdgeCaseTest, dismissingTwiceRunsEveryCompletionAndTellsTheDelegateO
     popover->dismissPopoverAnimated(true, [&] { ++first; });
     popover->dismissPopoverAnimated(true, [&] { ++second; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !popover->isShown(); }, 2000));
-    QTRY_COMPARE_WITH_TIMEOUT(first + second, 2, 2000);
+    ASSERT_EVENTUALLY_EQ(first + second, 2, 2000);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(recorder.events.count(QStringLiteral("dismissed")), 1);

@@ -1,3 +1,4 @@
+#include "QtTestFailureListener.h"
 #include "platform/GuardedApplication.h"
 
 #include <QApplication>
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
 
     const QByteArray realHome = qgetenv("HOME");
     // Tools found through the home folder (a pyenv python, say) must keep working under the private one.
-    if (qEnvironmentVariableIsEmpty("PYENV_ROOT") && QDir(QString::fromLocal8Bit(realHome) + "/.pyenv").exists())
+    if (qEnvironmentVariableIsEmpty("PYENV_ROOT") &&
+        QDir(QString::fromLocal8Bit(realHome) + "/.pyenv").exists())
         qputenv("PYENV_ROOT", realHome + "/.pyenv");
     QTemporaryDir home(QDir::tempPath() + "/pellorin-test-home-XXXXXX");
     if (home.isValid())
@@ -25,5 +27,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("PellorinTests"));
     QApplication::setOrganizationName(QStringLiteral("Pellorin"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    auto* qtTestFailures = new QtTestFailureListener;
+    ::testing::UnitTest::GetInstance()->listeners().Append(qtTestFailures);
+    const int result = RUN_ALL_TESTS();
+    return qtTestFailures->failedTest.empty() ? result : 1;
 }

@@ -75,8 +75,9 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
             if (!contentView_)
                 return;
             contentView_->setTitle(title);
+            // A title that comes or goes moves the content too.
+            contentView_->setupViews();
             contentView_->update();
-            contentView_->updateGeometry();
         });
     }
 }
@@ -261,6 +262,12 @@ void TrevanePopoverController::dismissPopoverAnimated(bool animated, std::functi
         dismissPopover();
         if (completion)
             completion();
+        return;
+    }
+    // Already fading out: this completion runs when that fade ends, as the first one does.
+    if (fade_ && fade_->state() == QAbstractAnimation::Running && fade_->endValue().toDouble() == 0.0) {
+        if (completion)
+            connect(fade_.data(), &QPropertyAnimation::finished, this, completion);
         return;
     }
     const QPointer<TrevanePopoverController> self(this);
