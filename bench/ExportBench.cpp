@@ -1,6 +1,6 @@
 // Exports of a grid's table through the report data source and the export controller, as the pool runs
-// them: CSV of 10,000 and 100,000 rows x 10 columns, in rows per second. A tenth of the texts need
-// quoting (a comma, a quote or a line break) and every third column holds numbers.
+// them: CSV of 10,000 and 100,000 rows x 10 columns and XLS of 10,000, in rows per second. A tenth of the
+// texts need quoting (a comma, a quote or a line break) and every third column holds numbers.
 #include "core/bridge/ResponseTable.h"
 #include "framework/data/TableDataController.h"
 #include "reports/ReportController.h"
@@ -64,6 +64,32 @@ void BM_ExportCsv(benchmark::State& state) {
     state.counters["csv_MB"] = double(bytes) / (1024 * 1024);
 }
 BENCHMARK(BM_ExportCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same grid as an XLS workbook through the controller: formatted rows, the workbook written to its
+// temporary folder and read back.
+void BM_ExportXls(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    TableDataController controller;
+    controller.table = makeExportTable(rows);
+    auto source = std::make_shared<TableReportDataSource>(&controller);
+    auto report = std::make_shared<ReportController>(nullptr, source);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        report->takeSnapshot();
+        QString error;
+        const QByteArray xls = report->toExcelData(&error);
+        if (xls.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        bytes = xls.size();
+        benchmark::DoNotOptimize(xls.constData());
+    }
+    state.counters["rows_per_second"] =
+        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["xls_MB"] = double(bytes) / (1024 * 1024);
+}
+BENCHMARK(BM_ExportXls)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -82,7 +82,8 @@ void ReportController::shareHandler(qint64 index) {
     const auto dialog = [&](bool cloud, const QString& extension, const QString& dialogTitle) {
         if (!grid)
             return;
-        const QString name = QStringLiteral("%1.%2").arg(gridTitle, extension);
+        // The title comes from the bridge: as the name offered in the dialog it must not lead elsewhere.
+        const QString name = safeFileName(gridTitle, extension);
         if (cloud)
             grid->showCloudFileBrowser(true, name, extension, QString(), dialogTitle, this);
         else
@@ -278,9 +279,24 @@ QString ReportController::safeFileName(const QString& title, const QString& exte
                              c.category() == QChar::Other_Control || CsvWriter::isLineBreak(c);
         name += refused ? QLatin1Char('_') : c;
     }
-    // Leading dots would hide the file or name the folder above; "..": nothing but dots.
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
+    // Leading dots would hide the file or name the folder above; "..": nothing but dots. Spaces before
+    // them would only hide them from this.
+    qsizetype lead = 0;
+    while (lead < name.size() && (name.at(lead) == QLatin1Char('.') || name.at(lead).isSpace()))
+        ++lead;
+    name.remove(0, lead);
+    // Folders hold names of at most 255 bytes, and a safe write adds a suffix of its own: a long title
+    // (a hundred CJK characters are enough) would leave no file written at all.
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    while (kept < name.size()) {
+        const qsizetype units = name.at(kept).isHighSurrogate() && kept + 1 < name.size() ? 2 : 1;
+        bytes += QStringView(name).mid(kept, units).toUtf8().size();
+        if (bytes > kMaxFileNameBytes)
+            break;
+        kept += units;
+    }
+    name.truncate(kept);
     name = name.trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Report");

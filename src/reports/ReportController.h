@@ -44,6 +44,8 @@ public:
     static constexpr double kMenuWidth = 645;
     static constexpr quint64 kItemsPerPage = 100;
     static constexpr qint64 kLandscape = 1;
+    // The longest file name, in UTF-8 bytes, made from a title (before its extension).
+    static constexpr qsizetype kMaxFileNameBytes = 200;
 
     ReportController(BaseViewController* parent, std::shared_ptr<ReportProtocol> datasource);
     ~ReportController() override;
@@ -131,7 +133,8 @@ public:
 
     // ---- names ----
     // "<title>.<extension>" made safe as one file name inside a folder (no separators, control
-    // characters or leading dots); "Report" stands in for a title with nothing left.
+    // characters or leading dots, at most kMaxFileNameBytes before the extension); "Report" stands in
+    // for a title with nothing left.
     static QString safeFileName(const QString& title, const QString& extension);
 
 private:

@@ -89,6 +89,23 @@ TEST_P(ExportMenuTest, offersSixNamedChoicesWithTheirImages) {
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
 }
 
+// The grid's title comes from the bridge: the name the save dialog offers stays one file in the folder
+// the user picks.
+TEST_P(ExportMenuTest, theOfferedNameIsTheGridsTitleMadeOneFileName) {
+    open(GetParam());
+    grid->setTitle(QStringLiteral("../../etc/cron.d/x"));
+    ReportController* report = share();
+    ListSelectViewController* list = menu();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; }, kWait));
+    list->tapOnDisclosure(0);
+    SaveDialogDouble* shown = dialog();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->defaultFileName, "_.._etc_cron.d_x.csv");
+    report->dismissPopup(shown);
+}
+
 // Each choice sets its code; saves open the save dialog named after the grid, mails start at once.
 TEST_P(ExportMenuTest, eachChoiceSetsItsCodeAndOpensTheSaveDialogOrStartsTheMail) {
     const struct {

@@ -189,6 +189,12 @@ TEST(ExportNamesTest, theTemporaryFileNameStaysInsideItsFolder) {
         {QString::fromUtf16(u"para\u2029graph"), "para_graph.xls"},
         {"", "Report.xls"},
         {"   ", "Report.xls"},
+        {" ../x", "_x.xls"},
+        // Cut to a name a folder can hold, never inside a character.
+        {QString(300, QLatin1Char('x')), QString(200, QLatin1Char('x')) + ".xls"},
+        {QString(100, QChar(0x540D)), QString(66, QChar(0x540D)) + ".xls"},
+        {QLatin1Char('a') + QStringLiteral("😀").repeated(60),
+         QLatin1Char('a') + QStringLiteral("😀").repeated(49) + ".xls"},
     };
     const QString folder = QDir::tempPath() + QStringLiteral("/export-names");
     for (const auto& c : cases) {
@@ -196,6 +202,11 @@ TEST(ExportNamesTest, theTemporaryFileNameStaysInsideItsFolder) {
         EXPECT_EQ(name, c.name) << c.title.toStdString();
         EXPECT_EQ(QFileInfo(QDir(folder).filePath(name)).absolutePath(), folder) << c.title.toStdString();
     }
+    // A title too long for a file name still gives a workbook.
+    auto source = std::make_shared<ReportSourceDouble>(QStringList{"Name"}, QList<QVariantList>{{"a"}},
+                                                       QString(100, QChar(0x540D)));
+    QString error;
+    EXPECT_FALSE(reportSnapshot(source)->toExcelData(&error).isEmpty()) << error.toStdString();
     EXPECT_EQ(ReportController::excelColumnWidth(115), 2944);
     EXPECT_EQ(ReportController::excelColumnWidth(115.9), 2944);
     EXPECT_EQ(ReportController::excelColumnWidth(0), 0);
