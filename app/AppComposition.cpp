@@ -1,5 +1,6 @@
 #include "AppComposition.h"
 
+#include "charts/ChartsModule.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/messages/ErrorRouting.h"
 #include "files/FilesModule.h"
@@ -21,6 +22,7 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerForms();
     registerBridgeScreenClasses();
     registerFilesModule();
+    registerChartsModule();
     registerReports();
     registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();

@@ -2,6 +2,10 @@
 #include "ReportSourceDouble.h"
 #include "reports/pdf/DoralinGenerator.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <kainjow/mustache.hpp>
 
@@ -213,6 +217,55 @@ TEST_F(ReportRunTest, aReportThatFailsOrComesBackEmptyIsAnErrorNeverASave) {
     EXPECT_EQ(alerts.shown().at(1).title, "Error");
     ASSERT_TRUE(settled(report));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The whole road with the bundled template and the real kit: the mailed document holds every row once, in
+// order, under the table's head; its first page is kept as a picture.
+TEST_F(ReportRunTest, theBundledReportHoldsEveryRowInOrderAsPdftotextReadsIt) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftotext.isEmpty() || pdftoppm.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    rowCount = 120;
+    open(Device::Idiom::Pad);
+    ReportController* report = choose(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mail.drafts.size() == 1 || alerts.count() > 0; }, 4 * kWait));
+    ASSERT_TRUE(mail.drafts.size() == 1) << alerts.shown().first().message.toStdString();
+    ASSERT_TRUE(settled(report));
+    const QByteArray pdf = mail.drafts.first().attachments.first().data;
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    const QString path = folder.filePath(QStringLiteral("Services.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(kWait));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("Services")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Name")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Size")));
+    EXPECT_TRUE(out.contains(QStringLiteral("note 1"))) << "the grid's hidden columns are exported too";
+    qsizetype at = 0;
+    for (int i = 0; i < rowCount; ++i) {
+        const QRegularExpression row(QStringLiteral("Service %1\\s+%2\\s+note %1\\b").arg(i).arg(i * 10));
+        const QRegularExpressionMatch match = row.match(out, at);
+        ASSERT_TRUE(match.hasMatch()) << "row " << i;
+        EXPECT_EQ(out.indexOf(row, match.capturedEnd()), -1) << "row " << i << " twice";
+        at = match.capturedEnd();
+    }
+    EXPECT_GE(out.count(QLatin1Char('\f')), 2) << "120 rows take more than one page";
+
+    const QString picture =
+        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("export-report"));
+    QProcess page;
+    page.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                          QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                          QStringLiteral("1"), QStringLiteral("-singlefile"), path, picture});
+    ASSERT_TRUE(page.waitForFinished(kWait));
+    EXPECT_TRUE(QFile::exists(picture + QStringLiteral(".png")));
 }
 
 } // namespace
