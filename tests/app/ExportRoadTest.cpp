@@ -6,6 +6,7 @@
 #include "shell/web/VantelPreviewController.h"
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -38,6 +39,34 @@ TEST_P(ExportRoadTest, savesTheServicesAsCsvAndXlsInAFolderMadeInTheDialog) {
         EXPECT_FALSE(font.bold);
     EXPECT_EQ(QDir(documents() + QLatin1Char('/') + kFolder).entryList(QDir::Files),
               (QStringList{"Services.csv", "Services.xls"}));
+}
+
+TEST_P(ExportRoadTest, savesTheServicesAsAPdfWhoseTextHoldsEveryRowInOrder) {
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString pdf = saveThroughDialog(QStringLiteral("Save PDF"), QStringLiteral("Services.pdf"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(readFile(pdf).startsWith("%PDF")) << pdf.toStdString();
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(kWait) && reader.exitCode() == 0)
+        << "pdftotext (poppler-utils): " << reader.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Services")));
+    // Each row's first and last cells, one row after another; a cell may wrap onto lines of its own.
+    qsizetype at = 0;
+    for (const QStringList& row : expectedRows()) {
+        const QRegularExpression cells(QRegularExpression::escape(row.first()) +
+                                           QStringLiteral("\\s+\\S.*?") +
+                                           QRegularExpression::escape(row.last()),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = cells.match(text, at);
+        ASSERT_TRUE(match.hasMatch()) << row.first().toStdString() << " in order in\n" << text.toStdString();
+        at = match.capturedEnd();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Print Spooler, queue")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Windows \"Time\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bluetooth Été")));
 }
 
 TEST_P(ExportRoadTest, openOnTheSavedAlertPreviewsTheFile) {
