@@ -51,15 +51,8 @@ TEST_P(BrowserRoadTest, findsPreviewsAndDeletesWhatTheExportSaved) {
         kWait))
         << "the save dialog closes";
 
-    for (const char* back : {"FileServer", "Windows", "Bridges"}) {
-        press(QStringLiteral("Back to ") + QLatin1String(back), QAccessible::Button);
-        ASSERT_TRUE(waitForTitle(QLatin1String(back))) << topTitle().toStdString();
-    }
-    press(QStringLiteral("Settings"), QAccessible::Button);
-    ASSERT_NE(item(QStringLiteral("FIle Browser")), nullptr)
-        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-    AccessibleTree::press(item(QStringLiteral("FIle Browser")));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("File Browser"))) << topTitle().toStdString();
+    openFileBrowserFromServices();
+    ASSERT_FALSE(HasFatalFailure());
     picturesOfTilesAndList();
     ASSERT_FALSE(HasFatalFailure());
 

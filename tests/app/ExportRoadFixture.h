@@ -216,6 +216,20 @@ protected:
         return QDir(documents()).filePath(kFolder + QLatin1Char('/') + defaultName);
     }
 
+    // From the services list back to the bridges list, then the settings menu's file browser.
+    void openFileBrowserFromServices() {
+        for (const char* back : {"FileServer", "Windows", "Bridges"}) {
+            press(QStringLiteral("Back to ") + QLatin1String(back), QAccessible::Button);
+            ASSERT_TRUE(waitForTitle(QLatin1String(back))) << topTitle().toStdString();
+        }
+        press(QStringLiteral("Settings"), QAccessible::Button);
+        QAccessibleInterface* entry = waitSaying(QStringLiteral("FIle Browser"), QAccessible::ListItem);
+        ASSERT_NE(entry, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+        ASSERT_TRUE(AccessibleTree::press(entry));
+        ASSERT_TRUE(waitForTitle(QStringLiteral("File Browser"))) << topTitle().toStdString();
+    }
+
     // Runs Debian's own python (it carries python3-xlrd) on a script; its standard output.
     static QByteArray python(const QString& script, const QStringList& arguments) {
         QProcess process;
