@@ -67,6 +67,8 @@ TEST_P(BrowserRoadTest, findsPreviewsAndDeletesWhatTheExportSaved) {
 
     open(kFolder);
     ASSERT_TRUE(waitForTitle(kFolder)) << topTitle().toStdString();
+    ASSERT_NE(item(QStringLiteral("Services.csv")), nullptr);
+    screenshot(QStringLiteral("browser-folder"));
     open(QStringLiteral("Services.csv"));
     VantelPreviewController* preview = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(

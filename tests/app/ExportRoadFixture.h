@@ -7,9 +7,11 @@
 #include "platform/MailComposer.h"
 #include "support/PrivateHome.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScrollBar>
 
 // Keeps the drafts the application hands to the mail composer instead of opening one.
 class RoadMailRecorder : public MailComposer {
@@ -260,7 +262,23 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // A scroll bar that shows with nothing to scroll; a scroll area hides such bars on its next turn of
+    // the event loop, so a picture waits for that.
+    QStringList idleScrollBars() const {
+        QStringList idle;
+        for (const QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+            if (!area->isVisible())
+                continue;
+            for (const QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                if (bar->isVisible() && bar->maximum() == bar->minimum())
+                    idle.append(QString::fromLatin1(area->metaObject()->className()));
+        }
+        return idle;
+    }
+
     void screenshot(const QString& what) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return idleScrollBars().isEmpty(); }, kWait))
+            << idleScrollBars().join(", ").toStdString();
         const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
                                  .filePath(QStringLiteral("%1-%2.png").arg(what, idiom()));
         EXPECT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
