@@ -104,18 +104,8 @@ void BM_ListingToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ListingToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SearchKeystroke(benchmark::State& state) {
-    fillDocuments();
-    Opener opener;
-    opener.screen->showLocalFileBrowser(false, QString(), QStringLiteral("csv"), QString(), QString(),
-                                        nullptr);
-    QCoreApplication::processEvents();
-    FileBrowserViewController* dialog = opener.dialog();
-    if (!dialog || dialog->collectionView()->numberOfItems() != EntryCount) {
-        state.SkipWithError("the dialog did not list every entry");
-        return;
-    }
-    // Typed a letter at a time, then cleared: every keystroke filters all entries again.
+// Types a search a letter at a time, then clears it, timing each keystroke through to the repaint.
+void typeSearchKeystrokes(benchmark::State& state, FileBrowserViewController* dialog, Opener& opener) {
     const QString typed = QStringLiteral("RESUME 12");
     QLineEdit* field = dialog->searchBar()->field();
     qsizetype length = 0;
@@ -131,6 +121,21 @@ void BM_SearchKeystroke(benchmark::State& state) {
     }
     state.counters["worst_keystroke_ms"] = worst;
     state.counters["entries"] = EntryCount;
+}
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    fillDocuments();
+    Opener opener;
+    opener.screen->showLocalFileBrowser(false, QString(), QStringLiteral("csv"), QString(), QString(),
+                                        nullptr);
+    QCoreApplication::processEvents();
+    FileBrowserViewController* dialog = opener.dialog();
+    if (!dialog || dialog->collectionView()->numberOfItems() != EntryCount) {
+        state.SkipWithError("the dialog did not list every entry");
+        return;
+    }
+    // Every keystroke filters all entries again.
+    typeSearchKeystrokes(state, dialog, opener);
 }
 BENCHMARK(BM_SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -252,21 +257,7 @@ void BM_RemoteSearchKeystroke(benchmark::State& state) {
         return;
     }
     // Every cell of every row (type, name, path) is searched on each keystroke.
-    const QString typed = QStringLiteral("RESUME 12");
-    QLineEdit* field = dialog->searchBar()->field();
-    qsizetype length = 0;
-    double worst = 0;
-    for (auto _ : state) {
-        length = length >= typed.size() ? 0 : length + 1;
-        const auto start = std::chrono::steady_clock::now();
-        field->setText(typed.left(length));
-        opener.window.repaint();
-        const double elapsed = msSince(start);
-        worst = std::max(worst, elapsed);
-        state.SetIterationTime(elapsed / 1000);
-    }
-    state.counters["worst_keystroke_ms"] = worst;
-    state.counters["entries"] = EntryCount;
+    typeSearchKeystrokes(state, dialog, opener);
 }
 BENCHMARK(BM_RemoteSearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 

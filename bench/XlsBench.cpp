@@ -140,32 +140,24 @@ void registerLibreOfficePeer() {
         return;
     }
     const QString profile = scratch().filePath(QStringLiteral("office-profile"));
-    // A fresh profile: the first conversion a person would wait for.
-    benchmark::RegisterBenchmark("BM_LibreOfficeFirstCsvToXls10000",
-                                 [soffice, profile](benchmark::State& state) {
-                                     const QString csv = writePeerCsv();
-                                     double total = 0;
-                                     for (auto _ : state) {
-                                         const double seconds = libreOfficeSeconds(soffice, csv, profile);
-                                         state.SetIterationTime(seconds);
-                                         total += seconds;
-                                     }
-                                     recordMean(state, "officeFirst10000", total);
-                                 })
+    // The first run has a fresh profile: the first conversion a person would wait for.
+    const auto conversion = [soffice, profile](const char* key) {
+        return [soffice, profile, key](benchmark::State& state) {
+            const QString csv = writePeerCsv();
+            double total = 0;
+            for (auto _ : state) {
+                const double seconds = libreOfficeSeconds(soffice, csv, profile);
+                state.SetIterationTime(seconds);
+                total += seconds;
+            }
+            recordMean(state, key, total);
+        };
+    };
+    benchmark::RegisterBenchmark("BM_LibreOfficeFirstCsvToXls10000", conversion("officeFirst10000"))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
-    benchmark::RegisterBenchmark("BM_LibreOfficeCsvToXls10000",
-                                 [soffice, profile](benchmark::State& state) {
-                                     const QString csv = writePeerCsv();
-                                     double total = 0;
-                                     for (auto _ : state) {
-                                         const double seconds = libreOfficeSeconds(soffice, csv, profile);
-                                         state.SetIterationTime(seconds);
-                                         total += seconds;
-                                     }
-                                     recordMean(state, "officeWarm10000", total);
-                                 })
+    benchmark::RegisterBenchmark("BM_LibreOfficeCsvToXls10000", conversion("officeWarm10000"))
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class NavigationBar;
+class QScrollArea;
 class QStackedWidget;
 #include "platform/ui/ViewController.h"
 
@@ -33,7 +34,8 @@ public:
     ViewController* topScreen() const { return topViewController(); }
 
     NavigationBar* navigationBar() const { return bar_; }
-    // The bottom toolbar; its items come from the top controller's toolbarItems.
+    // The bottom toolbar; its items come from the top controller's toolbarItems. When they are wider
+    // than the window the bar scrolls sideways.
     QWidget* toolbar() const { return toolbar_; }
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated = false);
@@ -44,6 +46,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void adopt(ViewController* controller);
@@ -54,6 +57,7 @@ private:
 
     NavigationBar* bar_;
     QStackedWidget* screens_;
+    QScrollArea* toolbarArea_;
     QWidget* toolbar_;
     bool toolbarHidden_ = false;
     QList<QPointer<ViewController>> stack_;

@@ -64,6 +64,8 @@ protected:
     }
 
     void screenshot(const QString& what) {
+        // Posted layout requests (scroll bars shown or hidden) land before the picture is taken.
+        QCoreApplication::processEvents();
         const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
         const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
                                  .filePath(QStringLiteral("windows-%1-%2.png").arg(what, idiom));

@@ -1,6 +1,6 @@
-// Data that used to break the charts: no points, one bar of 0 or less, equal values. Every chart still
-// draws, and every axis range it sets is finite, not empty and not reversed, with a tick interval that
-// leaves a sane number of lines.
+// Data that used to break the charts: no points, one bar of 0 or less, equal values, values that are no
+// finite number or near the largest double. Every chart still draws, and every axis range it sets is
+// finite, not empty and not reversed, with a tick interval that leaves a sane number of lines.
 #include "ChartFixtures.h"
 #include "charts/BarChart.h"
 #include "charts/ColoredBarChart.h"
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -35,6 +36,13 @@ TEST(ChartFaultsTest, everyChartDrawsFaultyDataWithUsableAxes) {
         {"one negative bar", {{QStringLiteral("Minus"), -3}}},
         {"equal values", {{QStringLiteral("A"), 5}, {QStringLiteral("B"), 5}, {QStringLiteral("C"), 5}}},
         {"a text that is no number", {{QStringLiteral("Odd"), QStringLiteral("n/a")}}},
+        {"not a number and infinities",
+         {{QStringLiteral("NaN"), std::nan("")},
+          {QStringLiteral("Inf"), std::numeric_limits<double>::infinity()},
+          {QStringLiteral("-Inf"), -std::numeric_limits<double>::infinity()},
+          {QStringLiteral("Two"), 2}}},
+        {"huge values", {{QStringLiteral("Big"), 1e308}, {QStringLiteral("Bigger"), 1.7e308}}},
+        {"huge and tiny", {{QStringLiteral("Big"), 1e300}, {QStringLiteral("Small"), -1e300}}},
     };
     const std::pair<const char*, ChartMaker> charts[] = {
         {"simple pie", maker<SimplePieChart>()},

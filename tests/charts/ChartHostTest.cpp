@@ -10,6 +10,7 @@
 #include "platform/MailOutbox.h"
 #include "shell/presentation/FileBrowserDialog.h"
 #include "shell/web/VantelPreviewController.h"
+#include "support/EventuallyAsserts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,8 +77,8 @@ TEST_F(ChartHostTest, toolbarOffersMailHomeAndSaveButNoCloudWithoutOne) {
     QAbstractButton* home = toolbarButton(host, QStringLiteral("Home"));
     ASSERT_NE(home, nullptr);
     QTest::mouseClick(home, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(navigation()->viewControllers().size(), 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(chart.isNull(), 5000);
+    ASSERT_EVENTUALLY_EQ(navigation()->viewControllers().size(), 1, 5000);
+    ASSERT_EVENTUALLY(chart.isNull(), 5000);
 }
 
 TEST_F(ChartHostTest, mailedChartCarriesThePngAsChartPngThatPythonDecodesUnchanged) {
@@ -142,7 +143,7 @@ TEST_F(ChartHostTest, saveOpensTheLocalSaveDialogAndWritesThePngWhereChosen) {
     chosen->fullName = documents + QStringLiteral("/results.png");
     host->fileBrowseCompleted(chosen, host->fbViewcontroller.data());
     EXPECT_EQ(host->lastSelectedFileName, chosen->fullName);
-    QTRY_COMPARE_WITH_TIMEOUT(alerts.count(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(alerts.count(), 1, 5000);
     ASSERT_TRUE(QFileInfo::exists(chosen->fullName));
     if (!pilPython().isEmpty()) {
         const PilPicture read = readWithPil(chosen->fullName, {});
@@ -152,7 +153,7 @@ TEST_F(ChartHostTest, saveOpensTheLocalSaveDialogAndWritesThePngWhereChosen) {
     }
     // Open shows the saved picture.
     ASSERT_TRUE(alerts.answer(0, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VantelPreviewController*>(navigation()->topViewController()), 5000);
+    ASSERT_EVENTUALLY(qobject_cast<VantelPreviewController*>(navigation()->topViewController()), 5000);
 }
 
 TEST_F(ChartHostTest, aChartThatIsNotDrawnIsReportedInsteadOfMailedOrSaved) {

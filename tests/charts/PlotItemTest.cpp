@@ -5,6 +5,7 @@
 #include "charts/ChartTheme.h"
 #include "charts/ColoredBarChart.h"
 #include "files/FilesFixture.h"
+#include "support/EventuallyAsserts.h"
 
 #include <QChartView>
 
@@ -39,7 +40,7 @@ TEST_F(PlotItemTest, redrawingReplacesTheHostingViewAndDropsTheCachedPicture) {
         shown.append(child);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), chart.defaultLayerHostingView.data());
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 5000);
+    ASSERT_EVENTUALLY(first.isNull(), 5000);
 
     chart.killGraph();
     EXPECT_TRUE(chart.graphs.isEmpty());
@@ -59,9 +60,8 @@ TEST_F(PlotItemTest, aRotationDrawsTheChartAgain) {
 
     Device::setOverrideForTesting(QSizeF(700, 390), Device::Idiom::Phone);
     window->resize(700, 390);
-    QTRY_VERIFY_WITH_TIMEOUT(chart->defaultLayerHostingView && chart->defaultLayerHostingView != portrait,
-                             5000);
-    QTRY_VERIFY_WITH_TIMEOUT(portrait.isNull(), 5000);
+    ASSERT_EVENTUALLY(chart->defaultLayerHostingView && chart->defaultLayerHostingView != portrait, 5000);
+    ASSERT_EVENTUALLY(portrait.isNull(), 5000);
     EXPECT_EQ(chart->defaultLayerHostingView->accessibleName(), QStringLiteral("Failed"));
 }
 

@@ -1,6 +1,7 @@
 // The cloud dialog and the general cloud browser over the container folder that stands for the cloud:
 // the list the synchronisation reports, the save checks, search, delete and preview.
 #include "FilesFixture.h"
+#include "support/EventuallyAsserts.h"
 
 #include "files/CloudDocumentOperations.h"
 #include "files/CloudFileBrowserDataController.h"
@@ -127,9 +128,9 @@ TEST_P(CloudFileBrowserTest, saveRefusesBadAndExistingNamesAndDeliversAGoodOne) 
     EXPECT_EQ(opener->results.first()->parent, nullptr);
     EXPECT_TRUE(messages().isEmpty());
     if (Device::isPhone())
-        QTRY_COMPARE_WITH_TIMEOUT(navigation()->topViewController(), opener, 5000);
+        ASSERT_EVENTUALLY_EQ(navigation()->topViewController(), opener, 5000);
     else
-        QTRY_VERIFY_WITH_TIMEOUT(!opener->simplepopupController, 5000);
+        ASSERT_EVENTUALLY(!opener->simplepopupController, 5000);
     EXPECT_EQ(containerNames(), (QStringList{"Report.csv", "notes.txt"}));
 }
 
@@ -143,6 +144,7 @@ TEST_P(CloudFileBrowserTest, deleteUnderASearchRemovesTheShownDocumentAndTheList
     FileBrowserViewController* browser = openGeneralBrowser(3);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->title(), QStringLiteral("File Browser [iCloud]"));
+    EXPECT_EQ(unnamedControls(browser->view()), QStringList());
 
     browser->searchBar()->field()->setText(QStringLiteral("rep"));
     ASSERT_TRUE(waitForRows(browser, 2));
@@ -160,10 +162,10 @@ TEST_P(CloudFileBrowserTest, deleteUnderASearchRemovesTheShownDocumentAndTheList
     ASSERT_EQ(messages(), QStringList{"Delete Record?"});
     ASSERT_TRUE(alerts.answer(0, 1));
     ASSERT_TRUE(waitForRows(browser, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(browser->hudCount, 0u, 5000);
+    ASSERT_EVENTUALLY_EQ(browser->hudCount, 0u, 5000);
     // The overlay was made for the delete and is down again.
     ASSERT_NE(browser->HUD(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!browser->HUD()->isVisible(), 5000);
+    ASSERT_EVENTUALLY(!browser->HUD()->isVisible(), 5000);
     EXPECT_EQ(containerNames(), (QStringList{"Agenda.txt", "Report.csv"}));
     EXPECT_EQ(shownNames(browser), QStringList{"Report.csv"});
     EXPECT_EQ(browser->selectedRow, -1);
@@ -175,7 +177,7 @@ TEST_P(CloudFileBrowserTest, deleteUnderASearchRemovesTheShownDocumentAndTheList
         QTest::mouseClick(toolbarButton(browser, QStringLiteral("Delete")), Qt::LeftButton);
         ASSERT_TRUE(alerts.answer(alerts.count() - 1, 1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return rowNamed(browser, name) < 0; }, 5000));
-        QTRY_COMPARE_WITH_TIMEOUT(browser->hudCount, 0u, 5000);
+        ASSERT_EVENTUALLY_EQ(browser->hudCount, 0u, 5000);
     }
     ASSERT_TRUE(waitForRows(browser, 0));
     EXPECT_EQ(browser->selectedRow, -1);
@@ -207,14 +209,14 @@ TEST_P(CloudFileBrowserTest, aTapPreviewsTheShownDocumentAndAConflictedOneIsRefu
         5000));
     EXPECT_EQ(preview->url.toLocalFile(), QDir(container).filePath(QStringLiteral("beta.txt")));
     navigation()->popViewControllerAnimated(false);
-    QTRY_COMPARE_WITH_TIMEOUT(navigation()->topViewController(), browser, 5000);
+    ASSERT_EVENTUALLY_EQ(navigation()->topViewController(), browser, 5000);
 
     browser->searchBar()->field()->setText(QStringLiteral("gamma"));
     ASSERT_TRUE(waitForRows(browser, 1));
     alerts.clear();
     tapDisclosureOf(browser, QStringLiteral("gamma.txt"));
-    QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Operation Failed"}, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(browser->hudCount, 0u, 5000);
+    ASSERT_EVENTUALLY_EQ(messages(), QStringList{"Operation Failed"}, 5000);
+    ASSERT_EVENTUALLY_EQ(browser->hudCount, 0u, 5000);
     EXPECT_EQ(navigation()->topViewController(), browser);
 }
 

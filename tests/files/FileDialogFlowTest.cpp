@@ -1,6 +1,7 @@
 // The local open and save dialog as openers use it: through the shell's showLocalFileBrowser, pushed on
 // a phone and in a popup on a tablet.
 #include "FilesFixture.h"
+#include "support/EventuallyAsserts.h"
 
 #include "forms/controller/FenmarchController.h"
 #include "forms/controller/FenmarchTableView.h"
@@ -98,10 +99,10 @@ TEST_P(FileDialogFlowTest, saveKeepsTheTypedNameDownTwoFoldersAndDeliversFromThe
     EXPECT_EQ(result->fullName, folder + QStringLiteral("/deeper.csv"));
     EXPECT_EQ(opener->senders.first(), third);
     if (GetParam() == Device::Idiom::Phone) {
-        QTRY_COMPARE_WITH_TIMEOUT(navigation()->depth(), 1, 5000);
+        ASSERT_EVENTUALLY_EQ(navigation()->depth(), 1, 5000);
         EXPECT_EQ(navigation()->topViewController(), opener);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!opener->simplepopupController, 5000);
+        ASSERT_EVENTUALLY(!opener->simplepopupController, 5000);
         EXPECT_EQ(navigation()->depth(), 1);
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
@@ -138,7 +139,7 @@ TEST_P(FileDialogFlowTest, choosingAFileDeliversItsOwnRecordAndAnOpenDialogHasNo
         EXPECT_EQ(listed->fullName, documents + QStringLiteral("/notes.sql"));
         EXPECT_EQ(listed->parent->fullName, documents);
         EXPECT_FALSE(listed->isDir);
-        QTRY_VERIFY_WITH_TIMEOUT(navigation()->depth() == 1 && !opener->simplepopupController, 5000);
+        ASSERT_EVENTUALLY(navigation()->depth() == 1 && !opener->simplepopupController, 5000);
     }
 }
 
@@ -266,7 +267,7 @@ TEST_P(FileDialogFlowTest, eachKindOfDelegateHasTheDialogClosedBeforeTheResult) 
     QTest::mouseClick(second->buttonSave(), Qt::LeftButton);
     ASSERT_EQ(data->results.size(), 1);
     EXPECT_EQ(data->results.first()->fullName, documents + QStringLiteral("/Inner/a.csv"));
-    QTRY_VERIFY_WITH_TIMEOUT(navigation()->depth() == 1 && !opener->simplepopupController, 5000);
+    ASSERT_EVENTUALLY(navigation()->depth() == 1 && !opener->simplepopupController, 5000);
 
     PlainDelegate plain;
     makeFile(QStringLiteral("q.sql"));

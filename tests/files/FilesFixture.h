@@ -34,9 +34,11 @@
 #include "support/PrivateHome.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -238,6 +240,21 @@ protected:
     }
 
     // The messages of the alerts shown since the last clear.
+    // The class and text of every visible control under the screen's window that a person can use but a
+    // screen reader could not name.
+    static QStringList unnamedControls(const QWidget* screen) {
+        QStringList unnamed;
+        for (QWidget* control : screen->window()->findChildren<QWidget*>()) {
+            const bool usable =
+                qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                qobject_cast<QAbstractItemView*>(control) || control->inherits("DisclosureView");
+            if (usable && control->isVisible() && control->accessibleName().isEmpty())
+                unnamed.append(QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
+                               control->property("text").toString());
+        }
+        return unnamed;
+    }
+
     QStringList messages() const {
         QStringList texts;
         for (const RecordingAlertPresenter::Shown& shown : alerts.shown())

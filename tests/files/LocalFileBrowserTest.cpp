@@ -1,6 +1,7 @@
 // The general browser of the documents, opened from the bridges list's settings menu: listing, search,
 // preview, new folder and delete, at its first level and below.
 #include "FilesFixture.h"
+#include "support/EventuallyAsserts.h"
 
 #include "core/store/Bridge.h"
 #include "files/LocalFileBroswerDataController.h"
@@ -93,6 +94,7 @@ TEST_P(LocalFileBrowserTest, theSettingsMenuOpensTheDocumentsAndFoldersOpenBelow
     EXPECT_EQ(shownNames(browser), (QStringList{"Exports", "query.sql"}));
     EXPECT_EQ(browser->getGMGridData(rowNamed(browser, QStringLiteral("Exports")))->Image, "adbuiltin");
     EXPECT_EQ(browser->getGMGridData(rowNamed(browser, QStringLiteral("query.sql")))->Image, "workitems");
+    EXPECT_EQ(unnamedControls(browser->view()), QStringList());
 
     tapDisclosureOf(browser, QStringLiteral("Exports"));
     auto* level = qobject_cast<FileBrowserViewController*>(navigation()->topViewController());
@@ -105,6 +107,7 @@ TEST_P(LocalFileBrowserTest, theSettingsMenuOpensTheDocumentsAndFoldersOpenBelow
     EXPECT_NE(qobject_cast<LocalFileBroswerDataController*>(level->dataController.get()), nullptr);
     EXPECT_EQ(shownNames(level), (QStringList{"2026", "grid.csv"}));
     EXPECT_EQ(level->rowViewContoller()->tilesButtons, 1);
+    EXPECT_EQ(unnamedControls(level->view()), QStringList());
     EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
 }
 
@@ -174,7 +177,7 @@ TEST_P(LocalFileBrowserTest, underASearchEachTileActsOnTheEntryItShows) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->url.toLocalFile(), documents + QStringLiteral("/Résumé.txt"));
     navigation()->popViewControllerAnimated(false);
-    QTRY_COMPARE_WITH_TIMEOUT(navigation()->topViewController(), browser, 5000);
+    ASSERT_EVENTUALLY_EQ(navigation()->topViewController(), browser, 5000);
 
     // A folder opens as the next level.
     tapDisclosureOf(browser, QStringLiteral("REPORTS"));
@@ -183,7 +186,7 @@ TEST_P(LocalFileBrowserTest, underASearchEachTileActsOnTheEntryItShows) {
     ASSERT_TRUE(waitForRows(level, 1));
     EXPECT_EQ(level->title(), QStringLiteral("REPORTS"));
     navigation()->popViewControllerAnimated(false);
-    QTRY_COMPARE_WITH_TIMEOUT(navigation()->topViewController(), browser, 5000);
+    ASSERT_EVENTUALLY_EQ(navigation()->topViewController(), browser, 5000);
 
     // The tile's own delete button, shown by a swipe to the left.
     const qint64 shown = rowNamed(browser, QStringLiteral("report.txt"));
@@ -233,7 +236,7 @@ TEST_P(LocalFileBrowserTest, addMakesAFolderThroughTheFolderForm) {
     const QPointer<DirectoryDetailViewController> closing(form);
     tapSave(form);
     EXPECT_EQ(messages(), QStringList{"Folder Created."});
-    QTRY_VERIFY_WITH_TIMEOUT(closing.isNull() || !closing->view()->isVisible(), 5000);
+    ASSERT_EVENTUALLY(closing.isNull() || !closing->view()->isVisible(), 5000);
     ASSERT_TRUE(waitForRows(browser, 1));
     EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/Drafts")).isDir());
 

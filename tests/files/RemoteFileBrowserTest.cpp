@@ -1,6 +1,7 @@
 // The remote dialog over the bridge machine's folders, after a log-on, as the modules open it: every
 // call's whole body as the bridge receives it, and what each reply does to the dialog.
 #include "RemoteFixture.h"
+#include "support/EventuallyAsserts.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ TEST_P(RemoteFileBrowserTest, browsesCreatesRenamesDeletesAndChoosesWithTheBodie
     ASSERT_TRUE(waitForListing(drives, 2));
     EXPECT_EQ(drives->title(), QStringLiteral("Open Solution"));
     EXPECT_FALSE(drives->saveBar()->isVisible());
+    EXPECT_EQ(unnamedControls(drives->view()), QStringList());
     EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 1)), canonical(R"({
         "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1, "Tables": [],
         "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "", "*.sln"]})"));
@@ -53,7 +55,7 @@ TEST_P(RemoteFileBrowserTest, browsesCreatesRenamesDeletesAndChoosesWithTheBodie
     EXPECT_EQ(canonical(waitForCall("CreateDirectory")), canonical(R"({
         "Type": "Brenlow.Service.FileManager", "Method": "CreateDirectory",
         "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects", "Builds"]})"));
-    QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Directory created."}, 5000);
+    ASSERT_EVENTUALLY_EQ(messages(), QStringList{"Directory created."}, 5000);
     // Listed again as a fresh request for the table it showed.
     EXPECT_EQ(canonical(waitForCall("GetDirectoryCotents", 4)), canonical(R"({
         "Type": "Brenlow.Service.FileManager", "Method": "GetDirectoryCotents", "PageSize": -1,
@@ -86,9 +88,8 @@ TEST_P(RemoteFileBrowserTest, browsesCreatesRenamesDeletesAndChoosesWithTheBodie
         typeInto(nameField(form), QString::fromUtf8(rename.typed));
         tapSave(form);
         EXPECT_EQ(canonical(waitForCall("Rename", ++renamed)), canonical(rename.body));
-        QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{"Item renamed."}, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(navigation()->topViewController() != form && !projects->popupController,
-                                 5000);
+        ASSERT_EVENTUALLY_EQ(messages(), QStringList{"Item renamed."}, 5000);
+        ASSERT_EVENTUALLY(navigation()->topViewController() != form && !projects->popupController, 5000);
         waitForCall("GetDirectoryCotents", 4 + renamed);
         ASSERT_TRUE(waitForListing(projects, 3));
     }
@@ -103,8 +104,7 @@ TEST_P(RemoteFileBrowserTest, browsesCreatesRenamesDeletesAndChoosesWithTheBodie
     EXPECT_EQ(canonical(waitForCall("Delete")), canonical(R"({
         "Type": "Brenlow.Service.FileManager", "Method": "Delete",
         "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects\\src", ""]})"));
-    QTRY_COMPARE_WITH_TIMEOUT(messages(), (QStringList{"Delete src?", "Operation Completed Successfully."}),
-                              5000);
+    ASSERT_EVENTUALLY_EQ(messages(), (QStringList{"Delete src?", "Operation Completed Successfully."}), 5000);
     waitForCall("GetDirectoryCotents", listings + 1);
     ASSERT_TRUE(waitForListing(projects, 3));
     EXPECT_EQ(projects->selectedRow, -1);
@@ -195,7 +195,7 @@ TEST_P(RemoteFileBrowserTest, saveChecksTheLevelAndTheNameAndDeliversInTheFolder
             navigation()->popViewControllerAnimated(false);
         else
             drive->dismissPopup();
-        QTRY_VERIFY_WITH_TIMEOUT(navigation()->topViewController() != form && !drive->popupController, 5000);
+        ASSERT_EVENTUALLY(navigation()->topViewController() != form && !drive->popupController, 5000);
     }
     EXPECT_EQ(bodiesOf(QStringLiteral("CreateDirectory")).size() + bodiesOf(QStringLiteral("Rename")).size(),
               0);
@@ -241,7 +241,7 @@ TEST_P(RemoteFileBrowserTest, underASearchTapAndDeleteActOnTheShownEntryAndARefu
     EXPECT_EQ(canonical(waitForCall("Delete")), canonical(R"({
         "Type": "Brenlow.Service.FileManager", "Method": "Delete",
         "Parameters": ["5f2b8c1e9a7d4e3fb6c0a1d2e3f4a5b6", "C:\\Projects\\Notes.txt", "Yes"]})"));
-    QTRY_VERIFY_WITH_TIMEOUT(messages().contains(QStringLiteral("Access is denied.")), 5000);
+    ASSERT_EVENTUALLY(messages().contains(QStringLiteral("Access is denied.")), 5000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return level->hudCount == 0; }, 5000));
     // Only the refresh asked for here lists again: the refused delete did not.
     QTest::mouseClick(toolbarButton(level, QStringLiteral("Refresh")), Qt::LeftButton);
@@ -259,7 +259,7 @@ TEST_P(RemoteFileBrowserTest, underASearchTapAndDeleteActOnTheShownEntryAndARefu
     ASSERT_NE(home, nullptr);
     QTest::mouseClick(home, Qt::LeftButton);
     if (!Device::isPhone())
-        QTRY_VERIFY_WITH_TIMEOUT(!opener->simplepopupController, 5000);
+        ASSERT_EVENTUALLY(!opener->simplepopupController, 5000);
     EXPECT_EQ(opener->results.size(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/AlertSink.h"
 #include "platform/AlertViewDelegate.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "support/EventuallyAsserts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -120,7 +121,7 @@ TEST(AlertViewTest, alertShownFromAnotherThreadIsPresentedOnTheMainThread) {
     worker->start();
     ASSERT_TRUE(worker->wait(5000));
     delete worker;
-    QTRY_COMPARE_WITH_TIMEOUT(presenter.count(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(presenter.count(), 1, 5000);
     ASSERT_NE(presenter.alert(0), nullptr);
     EXPECT_EQ(presenter.alert(0)->thread(), QCoreApplication::instance()->thread());
 }
@@ -198,8 +199,8 @@ TEST_F(MessageBoxAlertTest, showReturnsBeforeAnyAnswerAndAClickReachesTheDelegat
     ASSERT_EQ(delegate.answers.size(), 1);
     EXPECT_EQ(delegate.answers.first().index, 2);
     EXPECT_EQ(delegate.answers.first().tag, 9);
-    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(openBoxes().isEmpty(), 5000);
+    ASSERT_EVENTUALLY(guard.isNull(), 5000);
+    ASSERT_EVENTUALLY(openBoxes().isEmpty(), 5000);
 }
 
 TEST_F(MessageBoxAlertTest, escapeMeansTheCancelButton) {
@@ -207,7 +208,7 @@ TEST_F(MessageBoxAlertTest, escapeMeansTheCancelButton) {
     confirmation(&delegate, 2)->show();
     ASSERT_EQ(openBoxes().size(), 1);
     QTest::keyClick(openBoxes().first(), Qt::Key_Escape);
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.answers.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 1, 5000);
     EXPECT_EQ(delegate.answers.first().index, 0);
 }
 
@@ -217,7 +218,7 @@ TEST_F(MessageBoxAlertTest, severalAlertsStackAndAnAnswerFromCodeClosesItsBox) {
     confirmation(nullptr, 2)->show();
     ASSERT_EQ(openBoxes().size(), 2);
     first->clickButtonAtIndex(1);
-    QTRY_COMPARE_WITH_TIMEOUT(openBoxes().size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(openBoxes().size(), 1, 5000);
 }
 
 TEST_F(MessageBoxAlertTest, aSecureAlertHidesWhatIsTypedAndHandsItOverOnlyWithOk) {
@@ -257,7 +258,7 @@ TEST_F(MessageBoxAlertTest, aSecureAlertHidesWhatIsTypedAndHandsItOverOnlyWithOk
         } else {
             QTest::keyClick(dialog, Qt::Key_Escape);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.answers.size(), 1, 5000);
+        ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 1, 5000);
         EXPECT_EQ(delegate.answers.first().index, c.index);
         EXPECT_EQ(delegate.answers.first().text, c.text);
     }

@@ -6,7 +6,9 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,62 @@ TEST_F(CollectionViewTest, scrollingReusesCellsAndFillsOnlyTheRowsComingIn) {
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_LE(view->createdCells(), created + 1);
     EXPECT_EQ(labelOf(9999), "row 9999");
+}
+
+// Cells leaving the screen are filled again where they stand for the rows coming in: what reaches the
+// window must be what a view opened at that offset shows (no pixels of the rows that left).
+TEST_F(CollectionViewTest, aScrolledViewShowsWhatAViewOpenedAtThatOffsetShows) {
+    const auto onScreen = [](CollectionView* shown) {
+        QCoreApplication::processEvents(); // hands the pending updates to the window
+        return shown->screen()->grabWindow(shown->winId()).toImage();
+    };
+    make(10000);
+    for (const int offset : {30, 45, 300, 3000, 2990, 0}) { // a row, part of one, a page, far, back
+        SCOPED_TRACE(offset);
+        view->verticalScrollBar()->setValue(offset);
+        const QImage scrolled = onScreen(view.get());
+        ASSERT_FALSE(scrolled.isNull());
+
+        RowSource freshSource;
+        freshSource.count = source.count;
+        auto layout = std::make_shared<FlowLayout>();
+        layout->setMinimumLineSpacing(0);
+        CollectionView fresh(layout);
+        fresh.setDataSource(&freshSource);
+        fresh.resize(view->size());
+        fresh.move(view->pos());
+        fresh.show();
+        fresh.reloadData();
+        fresh.verticalScrollBar()->setValue(offset);
+        EXPECT_EQ(scrolled, onScreen(&fresh));
+    }
+}
+
+// The grid's scroll bars are drawn flat in their own palette (so themes reach them) and stay scroll bars
+// to assistive tools.
+TEST_F(CollectionViewTest, scrollBarsAreDrawnInTheirPaletteAndKeepTheirAccessibleValue) {
+    make(10000);
+    QScrollBar* bar = view->verticalScrollBar();
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Button, QColor(200, 40, 40));
+    palette.setColor(QPalette::Mid, QColor(20, 20, 160));
+    bar->setPalette(palette);
+    bar->setValue(bar->maximum() / 2);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->height() > 200; }, 2000));
+    const QImage drawn = bar->grab().toImage();
+    const QPoint middle(drawn.width() / 2, drawn.height() / 2); // on the handle, half way down
+    const int arrow = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    const QPoint groove(drawn.width() / 2, drawn.height() / 4); // between the top arrow and the handle
+    ASSERT_GT(groove.y(), arrow);
+    EXPECT_EQ(drawn.pixelColor(middle).rgb(), QColor(20, 20, 160).rgb());
+    EXPECT_EQ(drawn.pixelColor(groove).rgb(), QColor(200, 40, 40).darker(104).rgb());
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::ScrollBar);
+    ASSERT_NE(accessible->valueInterface(), nullptr);
+    EXPECT_EQ(accessible->valueInterface()->currentValue().toInt(), bar->maximum() / 2);
 }
 
 TEST_F(CollectionViewTest, reloadRefillsTheCellsOnScreen) {

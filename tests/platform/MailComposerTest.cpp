@@ -2,6 +2,7 @@
 #include "platform/MailComposeDialog.h"
 #include "platform/MailHandlerProbe.h"
 #include "platform/MailOutbox.h"
+#include "support/EventuallyAsserts.h"
 #include "support/PrivateHome.h"
 
 #include <QApplication>
@@ -147,7 +148,7 @@ TEST_F(MailComposerTest, sendHandsTheEditedMessageToTheMailProgram) {
     EXPECT_TRUE(message.contains("To: a@example.com, b@example.com\r\n"));
     EXPECT_TRUE(message.contains("Subject: Edited\r\n"));
     EXPECT_TRUE(message.contains("filename=\"debug.log\""));
-    QTRY_VERIFY_WITH_TIMEOUT(openDialog() == nullptr, 5000);
+    ASSERT_EVENTUALLY(openDialog() == nullptr, 5000);
 }
 
 TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {
@@ -179,7 +180,7 @@ TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {
         EXPECT_EQ(lastError.isNull(), c.expected != MailComposeResult::Failed);
         EXPECT_EQ(emlFiles(MailOutbox::outboxPath()).size(), c.outboxFiles);
         EXPECT_EQ(emlFiles(MailOutbox::draftsPath()).size(), c.draftFiles);
-        QTRY_VERIFY_WITH_TIMEOUT(openDialog() == nullptr, 5000);
+        ASSERT_EVENTUALLY(openDialog() == nullptr, 5000);
         EXPECT_EQ(results.size(), 1);
     }
 }
@@ -189,7 +190,7 @@ TEST_F(MailComposerTest, closingTheWindowCancels) {
     MailComposeDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 5000);
+    ASSERT_EVENTUALLY_EQ(results.size(), 1, 5000);
     EXPECT_EQ(results.first(), MailComposeResult::Cancelled);
     EXPECT_TRUE(opened.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/NavigationViewController.h"
+#include "support/EventuallyAsserts.h"
 
 #include <QPointer>
 #include <QTest>
@@ -78,7 +79,7 @@ TEST_F(ModalPresentationTest, coversTheWindowOrCentresASheetByIdiom) {
 
         EXPECT_TRUE(ModalPresentation::dismiss(presenting, true));
         EXPECT_EQ(ModalPresentation::presentedViewController(presenting), nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 3000);
+        ASSERT_EVENTUALLY(guard.isNull(), 3000);
         EXPECT_TRUE(presenting->calls.filter(QStringLiteral("Disappear")).isEmpty());
         window.reset();
     }
@@ -95,7 +96,7 @@ TEST_F(ModalPresentationTest, aControllerInAPresentedStackDismissesTheStack) {
     EXPECT_TRUE(inner->isAppearing());
     EXPECT_TRUE(ModalPresentation::dismiss(inner, true));
     EXPECT_TRUE(inner->calls.contains(QStringLiteral("willDisappear")));
-    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 3000);
+    ASSERT_EVENTUALLY(guard.isNull(), 3000);
     EXPECT_FALSE(ModalPresentation::dismiss(presenting, true));
 }
 

@@ -3,8 +3,11 @@
 #include "platform/ui/ViewController.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +139,49 @@ TEST_F(NavigationControllerTest, toolbarShowsTheTopControllersItemsAndCanBeHidde
     EXPECT_FALSE(navigation.toolbar()->isVisible());
     navigation.pushViewController(new JournalController(QStringLiteral("c"), &journal));
     EXPECT_NE(button->parentWidget(), navigation.toolbar());
+}
+
+TEST_F(NavigationControllerTest, toolbarButtonsThatDoNotFitScrollInsteadOfWideningThePhonesWindow) {
+    // A phone's window and a screen with more buttons than its width holds.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* phone = new NavigationController;
+    layout->addWidget(phone);
+    window.resize(390, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* screen = new JournalController(QStringLiteral("s"), &journal);
+    QList<QWidget*> buttons;
+    for (int i = 0; i < 12; ++i) {
+        auto* button = new QToolButton;
+        button->setText(QStringLiteral("B%1").arg(i));
+        button->setFixedSize(46, 30);
+        buttons.append(button);
+    }
+    screen->setToolbarItems(buttons);
+    phone->setRootViewController(screen);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(window.width(), 390);
+    QWidget* last = buttons.last();
+    QTRY_VERIFY(last->isVisible());
+    // Scrolled to, the last button shows whole inside the window, at its full height.
+    auto* area = qobject_cast<QScrollArea*>(phone->toolbar()->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    area->ensureWidgetVisible(last);
+    const QRect shown(last->mapTo(&window, QPoint(0, 0)), last->size());
+    EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "," << shown.y();
+    EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size());
+
+    // A screen whose buttons fit has no scroll bar and the plain bar height.
+    auto* few = new JournalController(QStringLiteral("f"), &journal);
+    auto* one = new QToolButton;
+    one->setFixedSize(46, 30);
+    few->setToolbarItems({one});
+    phone->pushViewController(few);
+    QTRY_COMPARE(area->height(), 44);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
 }
 
 } // namespace

@@ -321,6 +321,12 @@ private:
 
     // Counts that are fractional or of another kind read as 0.
     bool count(od::value& value, int depth, quint64* out) {
+        // Nearly always a plain integer; anything else stays unread for the checks below.
+        int64_t integer = 0;
+        if (value.get_int64().get(integer) == simdjson::SUCCESS) {
+            *out = quint64(integer);
+            return true;
+        }
         *out = 0;
         bool ok = false;
         if (typeOf(value, &ok) != od::json_type::number)

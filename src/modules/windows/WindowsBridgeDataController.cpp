@@ -41,8 +41,10 @@ void WindowsBridgeDataController::calendarTouched(QObject* button) {
     // One sheet at a time: a second touch replaces the first.
     if (actionSheetDatePicker_)
         actionSheetDatePicker_->close();
+    // Over the window of the pressed button, even when another window has the focus.
+    const auto* origin = qobject_cast<const QWidget*>(button);
     auto* sheet = new DatePickerSheet(QString(), DatePicker::Mode::Date, calendarDate_, button,
-                                      QApplication::activeWindow());
+                                      origin ? origin->window() : QApplication::activeWindow());
     actionSheetDatePicker_ = sheet;
     const QDateTime now = QDateTime::currentDateTime();
     sheet->addCustomButton(tr("Today"), now);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/FlatScrollBarStyle.h"
 
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -26,6 +27,8 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
         layout_->setCollectionView(this);
     verticalScrollBar()->setSingleStep(30);
     horizontalScrollBar()->setSingleStep(30);
+    verticalScrollBar()->setStyle(FlatScrollBarStyle::shared());
+    horizontalScrollBar()->setStyle(FlatScrollBarStyle::shared());
     longPress_->setSingleShot(true);
     longPress_->setInterval(kLongPressMs);
     connect(longPress_, &QTimer::timeout, this, [this] {
@@ -360,10 +363,12 @@ void CollectionView::layoutPass(bool refill) {
             wanted.insert(attributes.item, &attributes);
     }
 
-    // Cells whose items left the screen (or all of them on a reload) wait in the pool.
+    // Cells whose items left the screen (or all of them on a reload) are filled for the items coming in
+    // where they stand, sparing a hide and a show of every subview; those left over wait in the pool.
+    QList<CollectionViewCell*> leaving;
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (refill || !wanted.contains(it.key())) {
-            enqueueCell(it.value());
+            leaving.append(it.value());
             it = visible_.erase(it);
         } else {
             ++it;
@@ -375,7 +380,12 @@ void CollectionView::layoutPass(bool refill) {
         CollectionViewCell* cell = visible_.value(attributes.item);
         const QRect frame = attributes.frame.translated(-offset).toRect();
         if (!cell) {
-            cell = dequeueCell();
+            if (leaving.isEmpty()) {
+                cell = dequeueCell();
+            } else {
+                cell = leaving.takeLast();
+                cell->update();
+            }
             cell->setItem(attributes.item);
             cell->setSelected(attributes.item == selected_);
             visible_.insert(attributes.item, cell);
@@ -389,6 +399,8 @@ void CollectionView::layoutPass(bool refill) {
             cell->setGeometry(frame);
         cell->show();
     }
+    for (CollectionViewCell* cell : std::as_const(leaving))
+        enqueueCell(cell);
     if (refill)
         prepareSpareCells(elements);
 

@@ -210,6 +210,7 @@ TEST_F(WindowsStateChangeTest, theCalendarOffersTheCurrentDateWithQuickChoicesAn
         EXPECT_EQ(sheet->picker()->mode(), DatePicker::Mode::Date);
         EXPECT_TRUE(sheet->isCancelHidden());
         EXPECT_EQ(sheet->origin(), &origin);
+        EXPECT_EQ(sheet->parentWidget(), origin.window());
         // Preselected with the screen's date, a day before now until one is picked.
         if (before.isValid()) {
             EXPECT_EQ(sheet->picker()->date(), before);
