@@ -84,6 +84,8 @@ void ReportController::shareHandler(qint64 index) {
             return;
         // The title comes from the bridge: as the name offered in the dialog it must not lead elsewhere.
         const QString name = safeFileName(gridTitle, extension);
+        NavigationController* navigation = grid->navigationController();
+        dialogOpener = navigation && !DeviceHelper::isIPAD() ? navigation->topViewController() : nullptr;
         if (cloud)
             grid->showCloudFileBrowser(true, name, extension, QString(), dialogTitle, this);
         else
@@ -126,7 +128,14 @@ void ReportController::dismissPopup(QObject* dialog) {
         grid->dismissPopup();
         return;
     }
-    if (NavigationController* navigation = grid->navigationController())
+    NavigationController* navigation = grid->navigationController();
+    if (!navigation)
+        return;
+    // The dialog may be folders deep: all its levels go at once.
+    ViewController* opener = dialogOpener.data();
+    if (opener && navigation->viewControllers().contains(opener))
+        navigation->popToViewController(opener, true);
+    else
         navigation->popViewControllerAnimated(true);
 }
 

@@ -3,6 +3,7 @@
 #include "core/containers/OrderedDictionary.h"
 #include "core/files/FileInfo.h"
 #include "platform/AlertViewDelegate.h"
+#include "platform/ui/ViewController.h"
 #include "reports/ReportProtocol.h"
 #include "reports/pdf/DoralinGeneratorDataSource.h"
 #include "reports/pdf/DoralinGeneratorDelegate.h"
@@ -65,6 +66,9 @@ public:
     QPointer<BaseViewController> mainGridViewController;
     // Path or cloud name of the file saved last, for the Open answer.
     QString lastSelectedFileName;
+    // On a phone, the screen the save dialog was pushed over (the menu): closing the dialog comes back to
+    // it from any folder level.
+    QPointer<ViewController> dialogOpener;
 
     // ---- menu and dispatch ----
     void showMenu();

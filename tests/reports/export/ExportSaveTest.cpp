@@ -78,6 +78,22 @@ TEST_F(ExportSaveTest, onAPhoneTheOverlayShowsOnTheMenuThatStaysUnderTheDialog) 
     EXPECT_EQ(alerts.shown().first().message, "Successfully Saved.");
 }
 
+// Answered from a folder level, the dialog goes with all its levels, back to the menu.
+TEST_F(ExportSaveTest, onAPhoneASaveFromAFolderLevelClosesEveryLevelOfTheDialog) {
+    open(Device::Idiom::Phone);
+    ReportController* report = choose(0);
+    NavigationController* navigation = window->navigationController();
+    ViewController* list = navigation->viewControllers().value(1);
+    ASSERT_NE(qobject_cast<ListSelectViewController*>(list), nullptr);
+    for (int level = 0; level < 2; ++level)
+        navigation->pushViewController(new SaveDialogDouble, false);
+    ASSERT_EQ(navigation->viewControllers().size(), 5);
+    saveAs(report, folder.filePath(QStringLiteral("Services.csv")));
+    EXPECT_EQ(navigation->viewControllers(), (QList<ViewController*>{grid, list}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kWait));
+    ASSERT_TRUE(settled(report));
+}
+
 TEST_F(ExportSaveTest, aFileThatCannotBeWrittenIsReportedAsAnErrorNeverAsSaved) {
     open(Device::Idiom::Pad);
     // A path below a plain file cannot be written by anyone.

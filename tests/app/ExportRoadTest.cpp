@@ -1,0 +1,121 @@
+// The export road in the real application against a bridge on loopback: a machine's services list saved
+// as CSV and XLS through the share menu and the local save dialog into a folder made there, read back by
+// independent readers, and mailed as CSV.
+#include "ExportRoadFixture.h"
+#include "XlrdReader.h"
+#include "shell/web/VantelPreviewController.h"
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+
+class ExportRoadTest : public ExportRoadFixture {};
+
+TEST_P(ExportRoadTest, savesTheServicesAsCsvAndXlsInAFolderMadeInTheDialog) {
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString csv = saveThroughDialog(QStringLiteral("Save CSV"), QStringLiteral("Services.csv"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QFileInfo(csv).isFile()) << csv.toStdString();
+    EXPECT_EQ(readCsv(csv), expectedRows());
+    closeSavedAlert();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString xls = saveThroughDialog(QStringLiteral("Save XLS"), QStringLiteral("Services.xls"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QFileInfo(xls).isFile()) << xls.toStdString();
+    const XlrdWorkbook book = readWithXlrd(xls);
+    ASSERT_TRUE(book.failure.isEmpty()) << book.failure.toStdString();
+    EXPECT_EQ(book.sheets, QStringList{QStringLiteral("Services")});
+    EXPECT_EQ(book.cells, expectedRows());
+    ASSERT_EQ(book.headerFonts.size(), 3);
+    for (const XlrdFont& font : book.headerFonts) {
+        EXPECT_TRUE(font.bold);
+        EXPECT_EQ(font.name, QStringLiteral("Verdana"));
+    }
+    for (const XlrdFont& font : book.bodyFonts)
+        EXPECT_FALSE(font.bold);
+    EXPECT_EQ(QDir(documents() + QLatin1Char('/') + kFolder).entryList(QDir::Files),
+              (QStringList{"Services.csv", "Services.xls"}));
+}
+
+TEST_P(ExportRoadTest, savesTheServicesAsAPdfWhoseTextHoldsEveryRowInOrder) {
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString pdf = saveThroughDialog(QStringLiteral("Save PDF"), QStringLiteral("Services.pdf"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(readFile(pdf).startsWith("%PDF")) << pdf.toStdString();
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(reader.waitForFinished(kWait) && reader.exitCode() == 0)
+        << "pdftotext (poppler-utils): " << reader.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Services")));
+    // Each row's first and last cells, one row after another; a cell may wrap onto lines of its own.
+    qsizetype at = 0;
+    for (const QStringList& row : expectedRows()) {
+        const QRegularExpression cells(QRegularExpression::escape(row.first()) +
+                                           QStringLiteral("\\s+\\S.*?") +
+                                           QRegularExpression::escape(row.last()),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch match = cells.match(text, at);
+        ASSERT_TRUE(match.hasMatch()) << row.first().toStdString() << " in order in\n" << text.toStdString();
+        at = match.capturedEnd();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Print Spooler, queue")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Windows \"Time\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bluetooth Été")));
+}
+
+TEST_P(ExportRoadTest, openOnTheSavedAlertPreviewsTheFile) {
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString csv = saveThroughDialog(QStringLiteral("Save CSV"), QStringLiteral("Services.csv"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(alerts.answer(alerts.count() - 1, 1));
+    VantelPreviewController* preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            preview =
+                qobject_cast<VantelPreviewController*>(window->navigationController()->topViewController());
+            return preview && preview->isContentLoaded();
+        },
+        kWait))
+        << topTitle().toStdString();
+    EXPECT_EQ(preview->url.toLocalFile(), csv);
+    EXPECT_EQ(preview->kind(), FilePreviewKind::Text);
+    auto* text = qobject_cast<QPlainTextEdit*>(preview->contentView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), QString::fromUtf8(readFile(csv)));
+    EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("Name,Display Name,Status\n")));
+}
+
+TEST_P(ExportRoadTest, mailsTheServicesAsACsvAttachment) {
+    RoadMailRecorder mail;
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+    chooseExport(QStringLiteral("Mail CSV"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mail.drafts.size() == 1; }, kWait))
+        << alerts.count() << " alerts";
+    const MailDraft& draft = mail.drafts.first();
+    EXPECT_EQ(draft.subject, QStringLiteral("Services"));
+    ASSERT_EQ(draft.attachments.size(), 1);
+    EXPECT_EQ(draft.attachments.first().fileName, QStringLiteral("Services.csv"));
+    EXPECT_EQ(draft.attachments.first().mimeType, QStringLiteral("text/csv"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mailed.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(draft.attachments.first().data);
+    file.close();
+    EXPECT_EQ(readCsv(path), expectedRows());
+    EXPECT_EQ(alerts.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, ExportRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+
+} // namespace
