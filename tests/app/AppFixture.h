@@ -4,7 +4,9 @@
 #include "AppComposition.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/bridge/BridgeCaller.h"
+#include "core/crypto/CryptoHelper.h"
 #include "core/store/Bridge.h"
+#include "core/store/Server.h"
 #include "core/store/StoreStack.h"
 #include "platform/ApplicationMain.h"
 #include "platform/MainWindow.h"
@@ -83,6 +85,31 @@ protected:
 
     // What a test adds to the bridge and the store before the application starts.
     virtual void prepare() {}
+
+    // A saved bridge on this test's fake bridge (admin / s3cret).
+    void saveLoopbackBridge() {
+        BridgePtr saved = Bridge::Add();
+        saved->setServer(QStringLiteral("127.0.0.1"));
+        saved->setPort(bridge.port());
+        saved->setTimeout(10);
+        saved->setSsl(false);
+        saved->setUserid(QStringLiteral("admin"));
+        saved->setPassword(md5(QStringLiteral("s3cret")));
+        ASSERT_TRUE(saved->Save());
+    }
+
+    // A saved Windows machine of that name with that stored password.
+    static void saveMachine(const QString& name = QStringLiteral("FileServer"),
+                            const QString& password = CryptoHelper::encrypt(QStringLiteral("Pa55word"))) {
+        ServerPtr machine = Server::Add();
+        machine->setType(6);
+        machine->setName(name);
+        machine->setServer(QStringLiteral("fs01"));
+        machine->setUser(QStringLiteral("administrator"));
+        machine->setPassword(password);
+        machine->setDomain(QStringLiteral("CORP"));
+        ASSERT_TRUE(machine->Save());
+    }
 
     QString topTitle() const {
         ViewController* top = window->navigationController()->topViewController();

@@ -16,25 +16,8 @@ protected:
         bridge.addReply(
             kTokenType, QStringLiteral("GetToken"),
             QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"machine-token"}}});
-        BridgePtr saved = Bridge::Add();
-        saved->setServer(QStringLiteral("127.0.0.1"));
-        saved->setPort(bridge.port());
-        saved->setTimeout(10);
-        saved->setUserid(QStringLiteral("admin"));
-        saved->setPassword(md5(QStringLiteral("s3cret")));
-        ASSERT_TRUE(saved->Save());
-        saveMachine(QStringLiteral("FileServer"), CryptoHelper::encrypt(QStringLiteral("Pa55word")));
-    }
-
-    static void saveMachine(const QString& name, const QString& password) {
-        ServerPtr machine = Server::Add();
-        machine->setType(6);
-        machine->setName(name);
-        machine->setServer(QStringLiteral("fs01"));
-        machine->setUser(QStringLiteral("administrator"));
-        machine->setPassword(password);
-        machine->setDomain(QStringLiteral("CORP"));
-        ASSERT_TRUE(machine->Save());
+        saveLoopbackBridge();
+        saveMachine();
     }
 
     void toMachines() {

@@ -38,22 +38,8 @@ protected:
         bridge.addReply(kServices, QStringLiteral("ChangeServiceStatus"),
                         QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"done"}}});
 
-        BridgePtr saved = Bridge::Add();
-        saved->setServer(QStringLiteral("127.0.0.1"));
-        saved->setPort(bridge.port());
-        saved->setTimeout(10);
-        saved->setSsl(false);
-        saved->setUserid(QStringLiteral("admin"));
-        saved->setPassword(md5(QStringLiteral("s3cret")));
-        ASSERT_TRUE(saved->Save());
-        ServerPtr machine = Server::Add();
-        machine->setType(6);
-        machine->setName(QStringLiteral("FileServer"));
-        machine->setServer(QStringLiteral("fs01"));
-        machine->setUser(QStringLiteral("administrator"));
-        machine->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
-        machine->setDomain(QStringLiteral("CORP"));
-        ASSERT_TRUE(machine->Save());
+        saveLoopbackBridge();
+        saveMachine();
     }
 
     int count(const QString& method) const {
