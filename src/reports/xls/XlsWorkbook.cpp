@@ -5,7 +5,10 @@
 #include "reports/xls/XlsSheetData.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -104,18 +107,29 @@ bool XlsWorkbook::save(const QString& path, QString* error) const {
             *error = sentence;
         return false;
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it: a failed write leaves any earlier file as it was.
+    // No flush to disk: the export reads the file straight back, and the shell's own save is the one
+    // that must survive a crash.
+    const QString partial = path + QStringLiteral(".part");
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(QStringLiteral("The workbook could not be opened for writing at %1: %2.")
                         .arg(shown, file.errorString()));
-    if (!CompoundFileWriter::write(file, QStringLiteral("Workbook"), XlsBiffStream::build(sheet_->data))) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const bool written =
+        CompoundFileWriter::write(file, QStringLiteral("Workbook"), XlsBiffStream::build(sheet_->data)) &&
+        file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        QFile::remove(partial);
         return fail(
             QStringLiteral("The workbook could not be written in full to %1: %2.").arg(shown, reason));
     }
-    if (!file.commit())
-        return fail(
-            QStringLiteral("The workbook could not be saved as %1: %2.").arg(shown, file.errorString()));
+    // rename() replaces the target in one step.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(partial);
+        return fail(QStringLiteral("The workbook could not be saved as %1: %2.").arg(shown, why));
+    }
     return true;
 }
