@@ -1,6 +1,5 @@
 #include "framework/data/ResultCsv.h"
-
-#include <QMetaType>
+#include "framework/data/CellValueText.h"
 
 namespace {
 
@@ -18,30 +17,6 @@ void appendQuoted(QString& out, const QString& text) {
             written[i] = QLatin1Char('\'');
     }
     out += QLatin1Char('"');
-}
-
-// A string as it is, a number in decimal form; null and anything else write nothing.
-QString cellText(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return {};
-    switch (value.metaType().id()) {
-    case QMetaType::QString:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
-    }
 }
 
 } // namespace
@@ -102,7 +77,7 @@ QString ResultCsv::text(const MatrixResponsePtr& reply) {
                         appendQuoted(out, *text);
                     continue;
                 }
-                const QString text = cellText(value);
+                const QString text = cellValueText(value);
                 if (!text.isEmpty())
                     appendQuoted(out, text);
             }

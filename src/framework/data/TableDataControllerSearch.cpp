@@ -1,8 +1,8 @@
 // The search over the loaded rows and the tile lists built from texts.
+#include "framework/data/CellValueText.h"
 #include "framework/data/GridViewControllerProtocol.h"
 #include "framework/data/TableDataController.h"
 
-#include <QMetaType>
 #include <vector>
 
 namespace {
@@ -62,29 +62,6 @@ QString fold(const QString& text) {
     return folded;
 }
 
-// The text a cell is searched by: a string as it is, a number in decimal; null for anything else.
-QString searchableText(const QVariant& value) {
-    switch (value.metaType().id()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toString();
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 bool TableDataController::containsFolded(const QString& haystack, const QString& needle) {
@@ -112,7 +89,7 @@ TableDataController::RowPredicate TableDataController::getTableSearchBlock(const
         if (!cells)
             return false;
         for (const ResponseRowColumn& cell : cells->Columns) {
-            const QString value = searchableText(cell.Value);
+            const QString value = cellValueText(cell.Value);
             if (!value.isNull() && fold(value).contains(needle))
                 return true;
         }
