@@ -89,6 +89,9 @@ private:
     void forgetPassword();
     // A column of the row selected in the users list, from this screen or one above it.
     QString userColumn(const QString& column) const;
+    // The distinguished name of the group chosen on that screen; an empty text, shown as a failure, when
+    // none.
+    QString chosenGroup(const QString& screenId);
     // A single call on the directory type with the connection token first.
     void callDirectory(const QString& method, const QVariantList& parameters, const QString& message,
                        std::function<void()> done, QObject* delegate = nullptr);

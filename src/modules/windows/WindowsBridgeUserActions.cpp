@@ -125,15 +125,20 @@ void WindowsBridgeDataController::removeUser() {
                   LocalizedStrings::UserRemoved(), [self] { self->refreshView(); });
 }
 
-void WindowsBridgeDataController::removeGroup() {
+QString WindowsBridgeDataController::chosenGroup(const QString& screenId) {
     const GridViewControllerProtocol* grid = mainGridViewController();
     const QString group =
-        getColumnValueInScreen(kMemberOf, QStringLiteral("DN"), grid ? grid->parentLink() : nullptr)
+        getColumnValueInScreen(screenId, QStringLiteral("DN"), grid ? grid->parentLink() : nullptr)
             .toString();
-    if (group.isEmpty()) {
+    if (group.isEmpty())
         MessageHelper::ShowMessage(LocalizedStrings::OperationFailed(), true);
+    return group;
+}
+
+void WindowsBridgeDataController::removeGroup() {
+    const QString group = chosenGroup(kMemberOf);
+    if (group.isEmpty())
         return;
-    }
     QPointer<WindowsBridgeDataController> self(this);
     callDirectory(QStringLiteral("AddRemoveUserToGroup"),
                   {userColumn(QStringLiteral("DN")), group, QStringLiteral("Yes")},
@@ -145,14 +150,9 @@ void WindowsBridgeDataController::removeGroup() {
 }
 
 void WindowsBridgeDataController::saveGroup() {
-    const GridViewControllerProtocol* grid = mainGridViewController();
-    const QString group =
-        getColumnValueInScreen(kGroupPicker, QStringLiteral("DN"), grid ? grid->parentLink() : nullptr)
-            .toString();
-    if (group.isEmpty()) {
-        MessageHelper::ShowMessage(LocalizedStrings::OperationFailed(), true);
+    const QString group = chosenGroup(kGroupPicker);
+    if (group.isEmpty())
         return;
-    }
     QPointer<WindowsBridgeDataController> self(this);
     callDirectory(QStringLiteral("AddRemoveUserToGroup"),
                   {userColumn(QStringLiteral("DN")), group, QStringLiteral("No")},
