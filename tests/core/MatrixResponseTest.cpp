@@ -86,7 +86,7 @@ TEST_P(MatrixResponseTest, cellValuesKeepTheirJsonKinds) {
         {"Column":1,"Value":true},{"Column":2,"Value":-7},{"Column":3,"Value":1e2},
         {"Column":4,"Value":"line\n\"q\" caf\u00e9 \ud83d\ude00 \/"},{"Column":5,"Value":[1,null,"a"]},
         {"Column":6,"Value":{"k":{"n":null}}},{"Column":7,"Value":12345678901234},{"Column":8,"Value":""}]}]}]})"));
-    const QList<ResponseRowColumn>& cells = response.Tables.first()->Rows.first()->Columns;
+    const ResponseCells& cells = response.Tables.first()->Rows.first()->Columns;
     ASSERT_EQ(cells.size(), 8);
     EXPECT_EQ(cells[0].Value, QVariant(true));
     EXPECT_EQ(cells[1].Value, QVariant(qlonglong(-7)));
@@ -250,6 +250,9 @@ TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
         {"byte order mark before an escape", "\"\xEF\xBB\xBF\\u0041\""},
         {"escapes", R"("line\n\"q\" caf\u00e9 \ud83d\ude00 \/")"},
         {"escaped nul", R"("a\u0000b")"},
+        {"empty text", R"("")"},
+        {"plain text beyond ASCII", "\"caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x82\xAC\""},
+        {"escape after text beyond ASCII", "\"caf\xC3\xA9\\n\""},
         {"lone surrogate", R"("\ud800")"},
         {"nested nulls", R"([1,null,{"n":null,"e":[]}])"},
         {"null", "null"},

@@ -2,6 +2,7 @@
 
 #include "core/bridge/ResponseTable.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +104,61 @@ TEST_F(ResponseRowTest, tableDictionaryLeavesOutUnsetTextsAndValues) {
         "Columns":[{"Name":"Id","Header":"Number","Type":"int","Length":4,"Order":1},{"Name":"Note","Length":0,"Order":2}],
         "Rows":[{"Order":4,"Columns":[{"Column":1,"Value":9},{"Column":2},{"Column":2,"Value":"text"}]}]})");
     EXPECT_EQ(compactJson(table.toDictionary()), compactJson(expected));
+}
+
+TEST(ResponseCellsTest, valuesReadBackWithTheirOwnTypes) {
+    const QVariant values[] = {
+        QVariant(),
+        QVariant::fromValue(nullptr),
+        QVariant(7),
+        QVariant(qlonglong(-9000000000)),
+        QVariant(2.5),
+        QVariant(true),
+        QVariant(QString()),
+        QVariant(QString("")),
+        QVariant(QString::fromUtf8("caf\u00e9 \U0001F600")),
+        QVariant(QVariantList{1, "a"}),
+        QVariant(QVariantMap{{"k", 1}}),
+        QVariant(QDate(2026, 12, 15)),
+    };
+    ResponseCells cells;
+    for (qsizetype i = 0; i < qsizetype(std::size(values)); ++i)
+        cells.append(quint64(i + 1), values[i]);
+    ASSERT_EQ(cells.size(), qsizetype(std::size(values)));
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(QDebug::toString(values[i]).toStdString());
+        const QVariant value = cells.at(i).Value;
+        EXPECT_EQ(cells.column(i), quint64(i + 1));
+        EXPECT_EQ(value.typeId(), values[i].typeId());
+        EXPECT_EQ(value, values[i]);
+        if (values[i].typeId() == QMetaType::QString) {
+            EXPECT_EQ(value.toString().isNull(), values[i].toString().isNull());
+        }
+        EXPECT_EQ(cells.isEmptyValue(i), !values[i].isValid() || values[i].typeId() == QMetaType::Nullptr);
+        // Texts read in place; every other kind has no text view.
+        const QStringView text = cells.text(i);
+        if (values[i].typeId() == QMetaType::QString && !values[i].toString().isNull()) {
+            EXPECT_EQ(text, values[i].toString());
+        } else {
+            EXPECT_TRUE(text.isNull());
+        }
+    }
+}
+
+TEST(ResponseCellsTest, replacedAndPrependedCellsKeepTheOthersIntact) {
+    ResponseCells cells{{1, "first"}, {2, 5}, {3, "third"}};
+    cells.setValue(0, 2.5);
+    cells.setValue(1, "second, now text");
+    cells.prepend({9, QVariantList{"x"}});
+    const QVariant expected[] = {QVariantList{"x"}, 2.5, "second, now text", "third"};
+    const quint64 columns[] = {9, 1, 2, 3};
+    ASSERT_EQ(cells.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i) {
+        EXPECT_EQ(cells[i].Value, expected[i]);
+        EXPECT_EQ(cells[i].Column, columns[i]);
+    }
+    cells.clear();
+    EXPECT_TRUE(cells.isEmpty());
 }
 
 } // namespace

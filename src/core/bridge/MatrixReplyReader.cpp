@@ -60,6 +60,17 @@ QString text(Utf8 utf8) {
     return decoder(bytes);
 }
 
+// Key names are short and constant: compared inline, byte by byte, rather than by a call per key.
+template <size_t N> bool is(const Utf8& key, const char (&name)[N]) {
+    if (key.bytes.size() != N - 1)
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i) {
+        if (key.bytes[i] != name[i])
+            return false;
+    }
+    return true;
+}
+
 // Qt drops a byte order mark that starts a key written without escapes only after it has merged repeated
 // keys, which can make such a key replace another; its reader settles that rare case.
 bool startsWithByteOrderMark(Utf8 key) {
@@ -154,13 +165,13 @@ public:
                 return false;
             od::value& value = field.value();
             bool ok = false;
-            if (key.bytes == "Success")
+            if (is(key, "Success"))
                 ok = success(value, &response->Success);
-            else if (key.bytes == "Message")
+            else if (is(key, "Message"))
                 ok = textField(value, 2, &response->Message);
-            else if (key.bytes == "Id")
+            else if (is(key, "Id"))
                 ok = textField(value, 2, &response->Id);
-            else if (key.bytes == "Tables")
+            else if (is(key, "Tables"))
                 ok = tables(value, &response->Tables);
             else
                 ok = check(value, 2);
@@ -407,15 +418,15 @@ private:
                 return false;
             od::value& value = field.value();
             bool ok = false;
-            if (key.bytes == "Name")
+            if (is(key, "Name"))
                 ok = textField(value, 4, &table->Name);
-            else if (key.bytes == "CurrentPage")
+            else if (is(key, "CurrentPage"))
                 ok = count(value, 4, &table->CurrentPage);
-            else if (key.bytes == "TotalPages")
+            else if (is(key, "TotalPages"))
                 ok = count(value, 4, &table->TotalPages);
-            else if (key.bytes == "Columns")
+            else if (is(key, "Columns"))
                 ok = columns(value, &table->Columns);
-            else if (key.bytes == "Rows")
+            else if (is(key, "Rows"))
                 ok = rows(value, &table->Rows);
             else
                 ok = check(value, 4);
@@ -440,17 +451,17 @@ private:
                     return false;
                 od::value& value = field.value();
                 bool ok = false;
-                if (key.bytes == "Name")
+                if (is(key, "Name"))
                     ok = textField(value, 6, &column.Name);
-                else if (key.bytes == "Header")
+                else if (is(key, "Header"))
                     ok = textField(value, 6, &column.Header);
-                else if (key.bytes == "Type")
+                else if (is(key, "Type"))
                     ok = textField(value, 6, &column.Type);
-                else if (key.bytes == "Length")
+                else if (is(key, "Length"))
                     ok = count(value, 6, &column.Length);
-                else if (key.bytes == "Order")
+                else if (is(key, "Order"))
                     ok = count(value, 6, &column.Order);
-                else if (key.bytes == "Hide")
+                else if (is(key, "Hide"))
                     ok = textField(value, 6, &column.Hide);
                 else
                     ok = check(value, 6);
@@ -487,9 +498,9 @@ private:
                 return false;
             od::value& value = field.value();
             bool ok = false;
-            if (key.bytes == "Order")
+            if (is(key, "Order"))
                 ok = count(value, 6, &row->Order);
-            else if (key.bytes == "Columns")
+            else if (is(key, "Columns"))
                 ok = cells(value, &row->Columns);
             else
                 ok = check(value, 6);
@@ -499,7 +510,7 @@ private:
         return true;
     }
 
-    bool cells(od::value& value, QList<ResponseRowColumn>* cells) {
+    bool cells(od::value& value, ResponseCells* cells) {
         cells->clear();
         od::array array;
         bool present = false;
@@ -507,10 +518,11 @@ private:
             return false;
         if (!present)
             return true;
-        // Rows of a table hold about as many cells as the row before.
+        // Rows of a table hold about as many cells and as much text as the row before.
         cells->reserve(lastCellCount_);
+        cells->reserveTexts(lastTextUnits_ + 16);
         const bool ok = objects(array, [&](od::object object) {
-            ResponseRowColumn& cell = cells->emplace_back();
+            const qsizetype cell = cells->appendEmpty();
             for (auto member : object) {
                 od::field field;
                 Utf8 key;
@@ -518,22 +530,101 @@ private:
                     return false;
                 od::value& value = field.value();
                 bool ok = false;
-                if (key.bytes == "Column")
-                    ok = count(value, 8, &cell.Column);
-                else if (key.bytes == "Value")
-                    ok = variant(value, 8, false, &cell.Value);
-                else
+                if (is(key, "Column")) {
+                    quint64 column = 0;
+                    ok = count(value, 8, &column);
+                    cells->setColumn(cell, column);
+                } else if (is(key, "Value")) {
+                    ok = cellValue(value, cells, cell);
+                } else {
                     ok = check(value, 8);
+                }
                 if (!ok)
                     return false;
             }
             return true;
         });
         lastCellCount_ = cells->size();
+        lastTextUnits_ = cells->textsSize();
         return ok;
     }
 
+    // A cell's value as variant() gives it, stored in the row's compact form.
+    bool cellValue(od::value& value, ResponseCells* cells, qsizetype cell) {
+        bool ok = false;
+        switch (typeOf(value, &ok)) {
+        case od::json_type::string:
+            return ok && textCell(value, cells, cell);
+        case od::json_type::number: {
+            Number number;
+            if (!ok || !readNumber(value, &number))
+                return false;
+            if (number.whole)
+                cells->setInteger(cell, number.integer);
+            else
+                cells->setReal(cell, number.real);
+            return true;
+        }
+        case od::json_type::boolean: {
+            bool flag = false;
+            if (!ok || value.get_bool().get(flag) != simdjson::SUCCESS)
+                return false;
+            cells->setFlag(cell, flag);
+            return true;
+        }
+        case od::json_type::null:
+            return ok && isNull(value);
+        default: {
+            QVariant other;
+            if (!ok || !variant(value, 8, false, &other))
+                return false;
+            cells->setValue(cell, other);
+            return true;
+        }
+        }
+    }
+
+    // Text is written straight into the row's text buffer: plain ASCII widened as it is scanned for its
+    // end, anything else decoded as text() does.
+    static bool textCell(od::value& value, ResponseCells* cells, qsizetype cell) {
+        // The token runs from the opening quote past the closing one, and the text is never longer in
+        // UTF-16 units than in bytes, so it is room enough.
+        const std::string_view token = value.raw_json_token();
+        char16_t* const room = cells->textRoom(qsizetype(token.size()));
+        char16_t* out = room;
+        unsigned char bits = 0;
+        size_t end = 1;
+        for (; end < token.size() && token[end] != '"' && token[end] != '\\'; ++end) {
+            const auto byte = static_cast<unsigned char>(token[end]);
+            bits |= byte;
+            *out++ = byte;
+        }
+        Utf8 contents;
+        if (end < token.size() && token[end] == '"') {
+            od::raw_json_string raw;
+            if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS)
+                return false;
+            if (bits < 0x80) {
+                cells->commitText(cell, out - room);
+                return true;
+            }
+            contents = Utf8{token.substr(1, end - 1), false};
+        } else {
+            contents.escaped = true;
+            if (value.get_string().get(contents.bytes) != simdjson::SUCCESS)
+                return false;
+        }
+        QStringDecoder decoder(QStringConverter::Utf8, contents.escaped
+                                                           ? QStringConverter::Flag::ConvertInitialBom
+                                                           : QStringConverter::Flag::Default);
+        const QByteArrayView bytes(contents.bytes.data(), qsizetype(contents.bytes.size()));
+        QChar* const written = decoder.appendToBuffer(reinterpret_cast<QChar*>(room), bytes);
+        cells->commitText(cell, reinterpret_cast<char16_t*>(written) - room);
+        return true;
+    }
+
     qsizetype lastCellCount_ = 0;
+    qsizetype lastTextUnits_ = 0;
 };
 
 // Reads the text on the fast path; false when Qt's reader must decide.

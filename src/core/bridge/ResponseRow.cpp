@@ -2,25 +2,16 @@
 
 #include <algorithm>
 
-namespace {
-
-// A cell without a value: never set, or a JSON null.
-bool isEmptyValue(const QVariant& value) {
-    return !value.isValid() || value.typeId() == QMetaType::Nullptr;
-}
-
-} // namespace
-
 QVariantMap ResponseRow::ToDictionary(const ResponseColumns& columns) const {
     QVariantMap values;
-    for (const ResponseRowColumn& cell : Columns) {
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
         for (const ResponseColumn& column : columns) {
-            if (column.Order != cell.Column)
+            if (column.Order != Columns.column(i))
                 continue;
-            if (isEmptyValue(cell.Value))
+            if (Columns.isEmptyValue(i))
                 values.remove(column.Name);
             else
-                values.insert(column.Name, cell.Value);
+                values.insert(column.Name, Columns.value(i));
         }
     }
     return values;
@@ -28,18 +19,18 @@ QVariantMap ResponseRow::ToDictionary(const ResponseColumns& columns) const {
 
 QVariant ResponseRow::GetColumnValue(const QString& name, const ResponseColumns& columns) const {
     // The last cell that belongs to any column of that name decides, as in ToDictionary.
-    const ResponseRowColumn* found = nullptr;
-    for (const ResponseRowColumn& cell : Columns) {
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
         for (const ResponseColumn& column : columns) {
-            if (column.Order == cell.Column && column.Name == name) {
-                found = &cell;
+            if (column.Order == Columns.column(i) && column.Name == name) {
+                found = i;
                 break;
             }
         }
     }
-    if (!found || isEmptyValue(found->Value))
+    if (found < 0 || Columns.isEmptyValue(found))
         return {};
-    return found->Value;
+    return Columns.value(found);
 }
 
 void ResponseRow::SetColumnValue(const QString& name, const QVariant& value, const ResponseColumns& columns) {
@@ -48,14 +39,11 @@ void ResponseRow::SetColumnValue(const QString& name, const QVariant& value, con
     // A name that is not among the columns has no cell to set.
     if (column == columns.cend())
         return;
-    for (ResponseRowColumn& cell : Columns) {
-        if (cell.Column == column->Order) {
-            cell.Value = value;
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        if (Columns.column(i) == column->Order) {
+            Columns.setValue(i, value);
             return;
         }
     }
-    ResponseRowColumn cell;
-    cell.Column = column->Order;
-    cell.Value = value;
-    Columns.append(std::move(cell));
+    Columns.append(column->Order, value);
 }

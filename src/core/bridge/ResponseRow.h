@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bridge/ResponseCells.h"
 #include "core/bridge/ResponseColumn.h"
-#include "core/bridge/ResponseRowColumn.h"
 
 #include <QVariantMap>
 #include <memory>
@@ -11,7 +11,7 @@ class ResponseRow {
     Q_GADGET
     Q_PROPERTY(quint64 Order MEMBER Order)
 public:
-    QList<ResponseRowColumn> Columns;
+    ResponseCells Columns;
     quint64 Order = 0;
 
     // Column Name -> cell Value for every cell whose Column equals a column's Order; empty cells and

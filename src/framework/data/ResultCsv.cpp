@@ -7,7 +7,7 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 // Appended in place: a large result has millions of cells, and a temporary per cell costs more than
 // the writing.
-void appendQuoted(QString& out, const QString& text) {
+void appendQuoted(QString& out, QStringView text) {
     out += QLatin1Char('"');
     const qsizetype start = out.size();
     out += text;
@@ -69,15 +69,14 @@ QString ResultCsv::text(const MatrixResponsePtr& reply) {
                 if (!first)
                     out += QLatin1Char(',');
                 first = false;
-                const QVariant& value = row->Columns.at(k).Value;
-                if (value.metaType().id() == QMetaType::QString) {
-                    // The cell's own text, without a copy.
-                    const QString* text = static_cast<const QString*>(value.constData());
-                    if (!text->isEmpty())
-                        appendQuoted(out, *text);
+                // A text cell is read in place, without a copy.
+                const QStringView cellText = row->Columns.text(k);
+                if (!cellText.isNull()) {
+                    if (!cellText.isEmpty())
+                        appendQuoted(out, cellText);
                     continue;
                 }
-                const QString text = cellValueText(value);
+                const QString text = cellValueText(row->Columns.value(k));
                 if (!text.isEmpty())
                     appendQuoted(out, text);
             }

@@ -8,8 +8,8 @@
 namespace {
 
 // Lower case without accents, the slow way: "Ärger" and "arger" fold alike.
-QString foldSlowly(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+QString foldSlowly(QStringView text) {
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
     for (const QChar c : decomposed) {
@@ -46,7 +46,7 @@ private:
     std::vector<char16_t> units_;
 };
 
-QString fold(const QString& text) {
+QString fold(QStringView text) {
     static const FoldTable table;
     QString folded(text.size(), Qt::Uninitialized);
     qsizetype length = 0;
@@ -88,8 +88,16 @@ TableDataController::RowPredicate TableDataController::getTableSearchBlock(const
         const ResponseRowPtr cells = row.value<ResponseRowPtr>();
         if (!cells)
             return false;
-        for (const ResponseRowColumn& cell : cells->Columns) {
-            const QString value = cellValueText(cell.Value);
+        const ResponseCells& values = cells->Columns;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            // Text cells are folded in place; other values through their text.
+            const QStringView text = values.text(i);
+            if (!text.isNull()) {
+                if (fold(text).contains(needle))
+                    return true;
+                continue;
+            }
+            const QString value = cellValueText(values.value(i));
             if (!value.isNull() && fold(value).contains(needle))
                 return true;
         }
