@@ -303,6 +303,28 @@ TEST(MatrixReplyTextTest, keysInAnyOrderAndEscapedKeysAreRead) {
 }
 
 // Both readers must build the same records from the same reply.
+TEST(MatrixReplyTextTest, repeatedCellKeysReadAsTheParsedReplyReadsThem) {
+    // Of repeated keys the last decides, whatever the kinds of the two values.
+    const QByteArray values[] = {"1", "2.5", R"("a")", R"("caf\u00e9")", "null", "true", "[1]", R"({"k":1})"};
+    QByteArray json = R"({"Tables":[{"Rows":[)";
+    bool firstRow = true;
+    for (const QByteArray& before : values) {
+        for (const QByteArray& after : values) {
+            json += (firstRow ? "" : ",") + QByteArray(R"({"Columns":[{"Column":1,"Value":)") + before +
+                    R"(,"Value":)" + after + R"(,"Column":2}]})";
+            firstRow = false;
+        }
+    }
+    json += "]}]}";
+
+    MatrixResponse fromText;
+    MatrixResponse fromParsed;
+    ASSERT_TRUE(fromText.FromJSON(json));
+    ASSERT_TRUE(fromParsed.FromDictionary(QJsonDocument::fromJson(json).object()));
+    EXPECT_EQ(replyDifference(fromText, fromParsed).toStdString(), "");
+    EXPECT_EQ(fromText.Tables.first()->Rows.size(), 64);
+}
+
 TEST(MatrixReplyTextTest, textAndParsedReadersAgree) {
     QByteArray json =
         R"({"Success":true,"Id":"x","Tables":[{"Name":"T","CurrentPage":1,"TotalPages":9,"Columns":[)";

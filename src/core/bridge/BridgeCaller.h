@@ -34,33 +34,36 @@ public:
     static void resetBridgeUrl();
 
     // Single calls. The token named in the table of operations is inserted at index 0 of parameters.
-    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
-                                             QObject* delegate, BridgeResponseHandler responseHandler,
-                                             const QVariant& tag);
-    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method, QVariantList& parameters,
-                                             QObject* delegate, BridgeResponseHandler responseHandler,
-                                             const QVariant& tag, bool synchronous);
+    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method,
+                                             QVariantList& parameters, QObject* delegate,
+                                             BridgeResponseHandler responseHandler, const QVariant& tag);
+    static BridgeResponsePtr InvokeAppSingle(const QString& type, const QString& method,
+                                             QVariantList& parameters, QObject* delegate,
+                                             BridgeResponseHandler responseHandler, const QVariant& tag,
+                                             bool synchronous);
     static BridgeResponsePtr InvokeSingle(const QString& token, const QString& type, const QString& method,
                                           QVariantList& parameters, QObject* delegate,
                                           BridgeResponseHandler responseHandler, const QVariant& tag,
                                           bool synchronous);
     // No token inserted: the log-on calls put theirs in by hand.
-    static BridgeResponsePtr InvokeSingle(const QString& type, const QString& method, QVariantList& parameters,
-                                          QObject* delegate, BridgeResponseHandler responseHnadler,
-                                          const QVariant& tag, bool synchronous);
+    static BridgeResponsePtr InvokeSingle(const QString& type, const QString& method,
+                                          QVariantList& parameters, QObject* delegate,
+                                          BridgeResponseHandler responseHnadler, const QVariant& tag,
+                                          bool synchronous);
 
     // Table calls: Parameters is the request-properties dictionary, ExtraParam the positional array.
-    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method, const QVariantMap& Parameters,
-                                             QVariantList& ExtraParam, QObject* delegate,
-                                             BridgeResponseHandler responseHandler, const QVariant& tag);
-    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method, const QVariantMap& Parameters,
-                                             QVariantList& ExtraParam, QObject* delegate,
-                                             BridgeResponseHandler responseHandler, const QVariant& tag,
-                                             bool synchronous);
+    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method,
+                                             const QVariantMap& Parameters, QVariantList& ExtraParam,
+                                             QObject* delegate, BridgeResponseHandler responseHandler,
+                                             const QVariant& tag);
+    static BridgeResponsePtr InvokeAppMatrix(const QString& type, const QString& Method,
+                                             const QVariantMap& Parameters, QVariantList& ExtraParam,
+                                             QObject* delegate, BridgeResponseHandler responseHandler,
+                                             const QVariant& tag, bool synchronous);
     static BridgeResponsePtr InvokeMatrix(const QString& token, const QString& type, const QString& Method,
-                                          const QVariantMap& Parameters, QVariantList& ExtraParam, QObject* delegate,
-                                          BridgeResponseHandler responseHandler, const QVariant& tag,
-                                          bool synchronous);
+                                          const QVariantMap& Parameters, QVariantList& ExtraParam,
+                                          QObject* delegate, BridgeResponseHandler responseHandler,
+                                          const QVariant& tag, bool synchronous);
 
     // Lower operations.
     static BridgeResponsePtr Invoke(const BridgeRequestPtr& request);
@@ -76,19 +79,25 @@ public:
     // authentication succeeds, after Token is set.
     static void GetToken(const Bridge& bridge, QObject* delegate, BridgeResponseHandler responseHandler);
     // A back-end session for a saved server: [server, port, user, wire password, Token].
-    static void GetAppToken(const QString& type, const QString& method, const Server& server, QObject* delegate,
-                            BridgeResponseHandler responseHandler);
+    static void GetAppToken(const QString& type, const QString& method, const Server& server,
+                            QObject* delegate, BridgeResponseHandler responseHandler);
     // Module log-ons: the module's fields with the wire password in its place and Token last. The
     // handler gets the reply, success or not.
-    static void GetWindowsToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetWindowsToken(const Server& server, QObject* delegate,
+                                BridgeResponseHandler responseHnadler);
     static void GetTFSToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
-    static void GetVisualStudioToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetVisualStudioToken(const Server& server, QObject* delegate,
+                                     BridgeResponseHandler responseHnadler);
     static void GetMySqlToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
-    static void GetPostgreSqlToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
-    static void GetOracleToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetPostgreSqlToken(const Server& server, QObject* delegate,
+                                   BridgeResponseHandler responseHnadler);
+    static void GetOracleToken(const Server& server, QObject* delegate,
+                               BridgeResponseHandler responseHnadler);
     static void GetDB2Token(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
-    static void GetSqlServerToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
-    static void GetAccessToken(const Server& server, QObject* delegate, BridgeResponseHandler responseHnadler);
+    static void GetSqlServerToken(const Server& server, QObject* delegate,
+                                  BridgeResponseHandler responseHnadler);
+    static void GetAccessToken(const Server& server, QObject* delegate,
+                               BridgeResponseHandler responseHnadler);
 
     // Clears the session state; tests start from it.
     static void resetForTesting();

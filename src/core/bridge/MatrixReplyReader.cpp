@@ -573,7 +573,11 @@ private:
             return true;
         }
         case od::json_type::null:
-            return ok && isNull(value);
+            // Of repeated keys the last decides, so a null clears a value read before it.
+            if (!ok || !isNull(value))
+                return false;
+            cells->setValue(cell, QVariant());
+            return true;
         default: {
             QVariant other;
             if (!ok || !variant(value, 8, false, &other))
@@ -584,36 +588,35 @@ private:
         }
     }
 
-    // Text is written straight into the row's text buffer: plain ASCII widened as it is scanned for its
-    // end, anything else decoded as text() does.
+    // Text is written straight into the row's text buffer: plain ASCII widened as it stands, anything else
+    // decoded as text() does.
     static bool textCell(od::value& value, ResponseCells* cells, qsizetype cell) {
-        // The token runs from the opening quote past the closing one, and the text is never longer in
-        // UTF-16 units than in bytes, so it is room enough.
-        const std::string_view token = value.raw_json_token();
-        char16_t* const room = cells->textRoom(qsizetype(token.size()));
-        char16_t* out = room;
-        unsigned char bits = 0;
+        const std::string_view token = value.raw_json_token(); // from the opening quote
         size_t end = 1;
-        for (; end < token.size() && token[end] != '"' && token[end] != '\\'; ++end) {
-            const auto byte = static_cast<unsigned char>(token[end]);
-            bits |= byte;
-            *out++ = byte;
-        }
+        unsigned char bits = 0;
+        for (; end < token.size() && token[end] != '"' && token[end] != '\\'; ++end)
+            bits |= static_cast<unsigned char>(token[end]);
         Utf8 contents;
         if (end < token.size() && token[end] == '"') {
             od::raw_json_string raw;
             if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS)
                 return false;
+            contents = Utf8{token.substr(1, end - 1), false};
             if (bits < 0x80) {
-                cells->commitText(cell, out - room);
+                const qsizetype size = qsizetype(contents.bytes.size());
+                char16_t* out = cells->textRoom(size);
+                for (const char c : contents.bytes)
+                    *out++ = static_cast<unsigned char>(c);
+                cells->commitText(cell, size);
                 return true;
             }
-            contents = Utf8{token.substr(1, end - 1), false};
         } else {
             contents.escaped = true;
             if (value.get_string().get(contents.bytes) != simdjson::SUCCESS)
                 return false;
         }
+        // Never more UTF-16 units than UTF-8 bytes.
+        char16_t* const room = cells->textRoom(qsizetype(contents.bytes.size()));
         QStringDecoder decoder(QStringConverter::Utf8, contents.escaped
                                                            ? QStringConverter::Flag::ConvertInitialBom
                                                            : QStringConverter::Flag::Default);
