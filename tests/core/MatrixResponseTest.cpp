@@ -303,6 +303,16 @@ TEST(MatrixReplyTextTest, keysInAnyOrderAndEscapedKeysAreRead) {
 }
 
 // Both readers must build the same records from the same reply.
+// The reply's text read straight into records gives what reading Qt's parse of it gives.
+void expectReadersAgree(const QByteArray& json, qsizetype rows) {
+    MatrixResponse fromText;
+    MatrixResponse fromParsed;
+    ASSERT_TRUE(fromText.FromJSON(json));
+    ASSERT_TRUE(fromParsed.FromDictionary(QJsonDocument::fromJson(json).object()));
+    EXPECT_EQ(replyDifference(fromText, fromParsed).toStdString(), "");
+    EXPECT_EQ(fromText.Tables.first()->Rows.size(), rows);
+}
+
 TEST(MatrixReplyTextTest, repeatedCellKeysReadAsTheParsedReplyReadsThem) {
     // Of repeated keys the last decides, whatever the kinds of the two values.
     const QByteArray values[] = {"1", "2.5", R"("a")", R"("caf\u00e9")", "null", "true", "[1]", R"({"k":1})"};
@@ -316,13 +326,7 @@ TEST(MatrixReplyTextTest, repeatedCellKeysReadAsTheParsedReplyReadsThem) {
         }
     }
     json += "]}]}";
-
-    MatrixResponse fromText;
-    MatrixResponse fromParsed;
-    ASSERT_TRUE(fromText.FromJSON(json));
-    ASSERT_TRUE(fromParsed.FromDictionary(QJsonDocument::fromJson(json).object()));
-    EXPECT_EQ(replyDifference(fromText, fromParsed).toStdString(), "");
-    EXPECT_EQ(fromText.Tables.first()->Rows.size(), 64);
+    expectReadersAgree(json, 64);
 }
 
 TEST(MatrixReplyTextTest, textAndParsedReadersAgree) {
@@ -347,13 +351,7 @@ TEST(MatrixReplyTextTest, textAndParsedReadersAgree) {
         json += "]}";
     }
     json += "]}]}";
-
-    MatrixResponse fromText;
-    MatrixResponse fromParsed;
-    ASSERT_TRUE(fromText.FromJSON(json));
-    ASSERT_TRUE(fromParsed.FromDictionary(QJsonDocument::fromJson(json).object()));
-    EXPECT_EQ(replyDifference(fromText, fromParsed).toStdString(), "");
-    EXPECT_EQ(fromText.Tables.first()->Rows.size(), 200);
+    expectReadersAgree(json, 200);
 }
 
 } // namespace

@@ -158,30 +158,32 @@ od::json_type typeOf(od::value& value, bool* ok) {
 class RecordReader {
 public:
     bool reply(od::object object, MatrixResponse* response) {
+        return members(object, [&](const Utf8& key, od::value& value) {
+            if (is(key, "Success"))
+                return success(value, &response->Success);
+            if (is(key, "Message"))
+                return textField(value, 2, &response->Message);
+            if (is(key, "Id"))
+                return textField(value, 2, &response->Id);
+            if (is(key, "Tables"))
+                return tables(value, &response->Tables);
+            return check(value, 2);
+        });
+    }
+
+private:
+    // The members of an object, one by one: read(key, value) takes each and says whether it could.
+    template <typename Read> static bool members(od::object object, Read read) {
         for (auto member : object) {
             od::field field;
             Utf8 key;
-            if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
-                return false;
-            od::value& value = field.value();
-            bool ok = false;
-            if (is(key, "Success"))
-                ok = success(value, &response->Success);
-            else if (is(key, "Message"))
-                ok = textField(value, 2, &response->Message);
-            else if (is(key, "Id"))
-                ok = textField(value, 2, &response->Id);
-            else if (is(key, "Tables"))
-                ok = tables(value, &response->Tables);
-            else
-                ok = check(value, 2);
-            if (!ok)
+            if (std::move(member).get(field) != simdjson::SUCCESS || !RecordReader::key(field, &key) ||
+                !read(key, field.value()))
                 return false;
         }
         return true;
     }
 
-private:
     // A key with escapes is decoded, which also checks them.
     static bool key(od::field& field, Utf8* out) {
         const char* start = field.key().raw();
@@ -212,14 +214,7 @@ private:
             od::object object;
             if (!ok || depth > MaxDepth || value.get_object().get(object) != simdjson::SUCCESS)
                 return false;
-            for (auto member : object) {
-                od::field field;
-                Utf8 key;
-                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key) ||
-                    !check(field.value(), depth + 1))
-                    return false;
-            }
-            return true;
+            return members(object, [&](const Utf8&, od::value& member) { return check(member, depth + 1); });
         }
         case od::json_type::array: {
             od::array array;
@@ -264,15 +259,15 @@ private:
             if (!ok || depth > MaxDepth || value.get_object().get(object) != simdjson::SUCCESS)
                 return false;
             QVariantMap map;
-            for (auto member : object) {
-                od::field field;
-                Utf8 key;
+            const bool read = members(object, [&](const Utf8& key, od::value& member) {
                 QVariant item;
-                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key) ||
-                    startsWithByteOrderMark(key) || !variant(field.value(), depth + 1, true, &item))
+                if (startsWithByteOrderMark(key) || !variant(member, depth + 1, true, &item))
                     return false;
                 map.insert(text(key), std::move(item));
-            }
+                return true;
+            });
+            if (!read)
+                return false;
             *out = std::move(map);
             return true;
         }
@@ -411,29 +406,19 @@ private:
     }
 
     bool table(od::object object, ResponseTable* table) {
-        for (auto member : object) {
-            od::field field;
-            Utf8 key;
-            if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
-                return false;
-            od::value& value = field.value();
-            bool ok = false;
+        return members(object, [&](const Utf8& key, od::value& value) {
             if (is(key, "Name"))
-                ok = textField(value, 4, &table->Name);
-            else if (is(key, "CurrentPage"))
-                ok = count(value, 4, &table->CurrentPage);
-            else if (is(key, "TotalPages"))
-                ok = count(value, 4, &table->TotalPages);
-            else if (is(key, "Columns"))
-                ok = columns(value, &table->Columns);
-            else if (is(key, "Rows"))
-                ok = rows(value, &table->Rows);
-            else
-                ok = check(value, 4);
-            if (!ok)
-                return false;
-        }
-        return true;
+                return textField(value, 4, &table->Name);
+            if (is(key, "CurrentPage"))
+                return count(value, 4, &table->CurrentPage);
+            if (is(key, "TotalPages"))
+                return count(value, 4, &table->TotalPages);
+            if (is(key, "Columns"))
+                return columns(value, &table->Columns);
+            if (is(key, "Rows"))
+                return rows(value, &table->Rows);
+            return check(value, 4);
+        });
     }
 
     bool columns(od::value& value, ResponseColumns* columns) {
@@ -444,30 +429,23 @@ private:
             return false;
         return !present || objects(array, [&](od::object object) {
             ResponseColumn column;
-            for (auto member : object) {
-                od::field field;
-                Utf8 key;
-                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
-                    return false;
-                od::value& value = field.value();
-                bool ok = false;
+            const bool read = members(object, [&](const Utf8& key, od::value& value) {
                 if (is(key, "Name"))
-                    ok = textField(value, 6, &column.Name);
-                else if (is(key, "Header"))
-                    ok = textField(value, 6, &column.Header);
-                else if (is(key, "Type"))
-                    ok = textField(value, 6, &column.Type);
-                else if (is(key, "Length"))
-                    ok = count(value, 6, &column.Length);
-                else if (is(key, "Order"))
-                    ok = count(value, 6, &column.Order);
-                else if (is(key, "Hide"))
-                    ok = textField(value, 6, &column.Hide);
-                else
-                    ok = check(value, 6);
-                if (!ok)
-                    return false;
-            }
+                    return textField(value, 6, &column.Name);
+                if (is(key, "Header"))
+                    return textField(value, 6, &column.Header);
+                if (is(key, "Type"))
+                    return textField(value, 6, &column.Type);
+                if (is(key, "Length"))
+                    return count(value, 6, &column.Length);
+                if (is(key, "Order"))
+                    return count(value, 6, &column.Order);
+                if (is(key, "Hide"))
+                    return textField(value, 6, &column.Hide);
+                return check(value, 6);
+            });
+            if (!read)
+                return false;
             columns->append(std::move(column));
             return true;
         });
@@ -491,23 +469,13 @@ private:
     }
 
     bool row(od::object object, ResponseRow* row) {
-        for (auto member : object) {
-            od::field field;
-            Utf8 key;
-            if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
-                return false;
-            od::value& value = field.value();
-            bool ok = false;
+        return members(object, [&](const Utf8& key, od::value& value) {
             if (is(key, "Order"))
-                ok = count(value, 6, &row->Order);
-            else if (is(key, "Columns"))
-                ok = cells(value, &row->Columns);
-            else
-                ok = check(value, 6);
-            if (!ok)
-                return false;
-        }
-        return true;
+                return count(value, 6, &row->Order);
+            if (is(key, "Columns"))
+                return cells(value, &row->Columns);
+            return check(value, 6);
+        });
     }
 
     bool cells(od::value& value, ResponseCells* cells) {
@@ -523,26 +491,17 @@ private:
         cells->reserveTexts(lastTextUnits_ + 16);
         const bool ok = objects(array, [&](od::object object) {
             const qsizetype cell = cells->appendEmpty();
-            for (auto member : object) {
-                od::field field;
-                Utf8 key;
-                if (std::move(member).get(field) != simdjson::SUCCESS || !this->key(field, &key))
-                    return false;
-                od::value& value = field.value();
-                bool ok = false;
+            return members(object, [&](const Utf8& key, od::value& value) {
                 if (is(key, "Column")) {
                     quint64 column = 0;
-                    ok = count(value, 8, &column);
+                    const bool ok = count(value, 8, &column);
                     cells->setColumn(cell, column);
-                } else if (is(key, "Value")) {
-                    ok = cellValue(value, cells, cell);
-                } else {
-                    ok = check(value, 8);
+                    return ok;
                 }
-                if (!ok)
-                    return false;
-            }
-            return true;
+                if (is(key, "Value"))
+                    return cellValue(value, cells, cell);
+                return check(value, 8);
+            });
         });
         lastCellCount_ = cells->size();
         lastTextUnits_ = cells->textsSize();
