@@ -363,40 +363,34 @@ private:
         }
     }
 
-    // A list that is absent or null reads as empty (*present false); anything else but a list gives up.
-    bool list(od::value& value, od::array* out, bool* present) {
-        *present = false;
+    // The objects of a list, one by one. A list that is absent or null reads as empty; anything else but a
+    // list of objects gives up.
+    template <typename Read> bool objects(od::value& value, Read read) {
         bool ok = false;
         switch (typeOf(value, &ok)) {
         case od::json_type::null:
             return ok && isNull(value);
-        case od::json_type::array:
-            *present = true;
-            return ok && value.get_array().get(*out) == simdjson::SUCCESS;
+        case od::json_type::array: {
+            od::array array;
+            if (!ok || value.get_array().get(array) != simdjson::SUCCESS)
+                return false;
+            for (auto element : array) {
+                od::value item;
+                od::object object;
+                if (std::move(element).get(item) != simdjson::SUCCESS ||
+                    item.get_object().get(object) != simdjson::SUCCESS || !read(object))
+                    return false;
+            }
+            return true;
+        }
         default:
             return false;
         }
     }
 
-    // Objects in a list, one by one.
-    template <typename Read> bool objects(od::array array, Read read) {
-        for (auto element : array) {
-            od::value value;
-            od::object object;
-            if (std::move(element).get(value) != simdjson::SUCCESS ||
-                value.get_object().get(object) != simdjson::SUCCESS || !read(object))
-                return false;
-        }
-        return true;
-    }
-
     bool tables(od::value& value, QList<ResponseTablePtr>* tables) {
         tables->clear();
-        od::array array;
-        bool present = false;
-        if (!list(value, &array, &present))
-            return false;
-        return !present || objects(array, [&](od::object object) {
+        return objects(value, [&](od::object object) {
             auto table = std::make_shared<ResponseTable>();
             if (!this->table(object, table.get()))
                 return false;
@@ -423,11 +417,7 @@ private:
 
     bool columns(od::value& value, ResponseColumns* columns) {
         columns->clear();
-        od::array array;
-        bool present = false;
-        if (!list(value, &array, &present))
-            return false;
-        return !present || objects(array, [&](od::object object) {
+        return objects(value, [&](od::object object) {
             ResponseColumn column;
             const bool read = members(object, [&](const Utf8& key, od::value& value) {
                 if (is(key, "Name"))
@@ -453,11 +443,7 @@ private:
 
     bool rows(od::value& value, QList<ResponseRowPtr>* rows) {
         rows->clear();
-        od::array array;
-        bool present = false;
-        if (!list(value, &array, &present))
-            return false;
-        const bool ok = !present || objects(array, [&](od::object object) {
+        const bool ok = objects(value, [&](od::object object) {
             auto row = std::make_shared<ResponseRow>();
             if (!this->row(object, row.get()))
                 return false;
@@ -480,16 +466,12 @@ private:
 
     bool cells(od::value& value, ResponseCells* cells) {
         cells->clear();
-        od::array array;
-        bool present = false;
-        if (!list(value, &array, &present))
-            return false;
-        if (!present)
-            return true;
-        // Rows of a table hold about as many cells and as much text as the row before.
-        cells->reserve(lastCellCount_);
-        cells->reserveTexts(lastTextUnits_ + 16);
-        const bool ok = objects(array, [&](od::object object) {
+        const bool ok = objects(value, [&](od::object object) {
+            // Rows of a table hold about as many cells and as much text as the row before.
+            if (cells->isEmpty()) {
+                cells->reserve(lastCellCount_);
+                cells->reserveTexts(lastTextUnits_ + 16);
+            }
             const qsizetype cell = cells->appendEmpty();
             return members(object, [&](const Utf8& key, od::value& value) {
                 if (is(key, "Column")) {
@@ -503,8 +485,10 @@ private:
                 return check(value, 8);
             });
         });
-        lastCellCount_ = cells->size();
-        lastTextUnits_ = cells->textsSize();
+        if (!cells->isEmpty()) {
+            lastCellCount_ = cells->size();
+            lastTextUnits_ = cells->textsSize();
+        }
         return ok;
     }
 
