@@ -1,12 +1,11 @@
 #pragma once
 
 // Which QMetaType ids hold numbers. The character types count as integers, as Qt converts them.
-class NumberTypes {
-public:
-    NumberTypes() = delete;
+namespace NumberTypes {
 
-    static bool isInteger(int typeId);
-    static bool isUnsigned(int typeId);
-    static bool isFloat(int typeId);
-    static bool isCharacter(int typeId);
-};
+bool isInteger(int typeId);
+bool isUnsigned(int typeId);
+bool isFloat(int typeId);
+bool isCharacter(int typeId);
+
+} // namespace NumberTypes
