@@ -26,28 +26,16 @@ BarChart::BarChart(ChartInfoPtr data, QObject* parent) : BaseChart(std::move(dat
 
 void BarChart::renderInLayer(QChartView* hostingView, const ChartTheme* theme, bool animated) {
     Q_UNUSED(theme);
-    const QRectF bounds = hostingView ? QRectF(hostingView->rect()) : QRectF(0, 0, ImageWidth, ImageHeight);
     selectedIndex = -1;
-    auto* graph = new QChart;
-    addGraph(graph, hostingView);
-    applyThemetoGraph(graph);
-    setTitleDefaultsForGraph(graph, bounds);
-    setPaddingDefaultsForGraph(graph, bounds);
+    QChart* graph = openGraph(hostingView);
     graph->setMargins(QMargins(60, 40, 10, 10));
     graph->legend()->hide();
     graph->setAnimationOptions(animated ? QChart::SeriesAnimations : QChart::NoAnimation);
 
-    auto* x = new QValueAxis;
-    const ChartRange xRange = ChartRanges::barXRange(plotNumbers.size(), 0.75, 1.05);
-    x->setRange(xRange.location, xRange.end());
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(0);
-    x->setTickInterval(1);
-    x->setMinorTickCount(0);
+    QValueAxis* x = ChartBarSeries::makeXAxis(plotNumbers.size());
     x->setGridLinePen(majorGridLineStyle());
     x->setMinorGridLinePen(minorGridLineStyle());
     x->setLinePen(axislineStyle());
-    x->setLabelsVisible(false);
 
     auto* y = new QValueAxis;
     const ChartRange yRange = ChartRanges::barChartYRange(plotNumbers);

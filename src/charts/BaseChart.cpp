@@ -44,6 +44,25 @@ void BaseChart::applyThemetoGraph(QChart* graph) {
     applyTheme(ChartTheme::named(plotData->theme), graph, ChartTheme::named(ChartTheme::Slate));
 }
 
+QRectF BaseChart::graphBounds(const QChartView* hostingView) {
+    return hostingView ? QRectF(hostingView->rect()) : QRectF(0, 0, ImageWidth, ImageHeight);
+}
+
+QChart* BaseChart::openGraph(QChartView* hostingView) {
+    return openGraph(hostingView, ChartTheme::named(plotData->theme), ChartTheme::named(ChartTheme::Slate));
+}
+
+QChart* BaseChart::openGraph(QChartView* hostingView, const ChartTheme* theme,
+                             const ChartTheme* defaultTheme) {
+    const QRectF bounds = graphBounds(hostingView);
+    auto* graph = new QChart;
+    addGraph(graph, hostingView);
+    applyTheme(theme, graph, defaultTheme);
+    setTitleDefaultsForGraph(graph, bounds);
+    setPaddingDefaultsForGraph(graph, bounds);
+    return graph;
+}
+
 void BaseChart::setPaddingDefaultsForGraph(QChart* graph, QRectF bounds) {
     Q_UNUSED(bounds);
     if (!graph)

@@ -80,6 +80,13 @@ public:
     static QString trimLabel(const QString& text, int length);
 
 protected:
+    // Where a graph is drawn: the hosting view, or the picture's size without one.
+    static QRectF graphBounds(const QChartView* hostingView);
+    // A new graph on the hosting view in the ChartInfo's theme (or the theme given, with its default), with
+    // the title and padding defaults for its bounds.
+    QChart* openGraph(QChartView* hostingView);
+    QChart* openGraph(QChartView* hostingView, const ChartTheme* theme, const ChartTheme* defaultTheme);
+
     // The label rotation the framework took in radians, as Qt's degrees (counter-clockwise).
     static int labelAngle(double radians);
 

@@ -1,8 +1,11 @@
 #include "charts/ChartBarSeries.h"
 
+#include "charts/ChartRanges.h"
+
 #include <QBarSet>
 #include <QPen>
 #include <QStackedBarSeries>
+#include <QValueAxis>
 
 QStackedBarSeries* ChartBarSeries::make(const QList<double>& values, double barWidth) {
     auto* series = new QStackedBarSeries;
@@ -31,4 +34,16 @@ void ChartBarSeries::setFill(QStackedBarSeries* series, int index, const QBrush&
     if (!series || index < 0 || index >= series->count())
         return;
     series->barSets().at(index)->setBrush(fill);
+}
+
+QValueAxis* ChartBarSeries::makeXAxis(qsizetype count) {
+    auto* axis = new QValueAxis;
+    const ChartRange range = ChartRanges::barXRange(count, 0.75, 1.05);
+    axis->setRange(range.location, range.end());
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(1);
+    axis->setMinorTickCount(0);
+    axis->setLabelsVisible(false);
+    return axis;
 }

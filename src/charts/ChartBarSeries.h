@@ -4,6 +4,7 @@
 #include <QList>
 
 class QStackedBarSeries;
+class QValueAxis;
 
 // Bars that each take their own fill: Qt Charts fills a bar set in one brush, so every bar is a set of
 // its own that holds its value at its index and 0 elsewhere, stacked.
@@ -16,4 +17,6 @@ public:
     // The bar whose set that is, or -1.
     static int barIndex(QStackedBarSeries* series, const QObject* set);
     static void setFill(QStackedBarSeries* series, int index, const QBrush& fill);
+    // The axis under that many bars: a tick at each, no minor ticks, no labels; its pens are the chart's.
+    static QValueAxis* makeXAxis(qsizetype count);
 };

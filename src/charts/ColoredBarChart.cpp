@@ -25,12 +25,7 @@ const ChartTextStyle& ColoredBarChart::labelTextStyle() {
 }
 
 void ColoredBarChart::renderInLayer(QChartView* hostingView, const ChartTheme* theme, bool animated) {
-    const QRectF bounds = hostingView ? QRectF(hostingView->rect()) : QRectF(0, 0, ImageWidth, ImageHeight);
-    auto* graph = new QChart;
-    addGraph(graph, hostingView);
-    applyTheme(theme, graph, ChartTheme::named(ChartTheme::DarkGradients));
-    setTitleDefaultsForGraph(graph, bounds);
-    setPaddingDefaultsForGraph(graph, bounds);
+    QChart* graph = openGraph(hostingView, theme, ChartTheme::named(ChartTheme::DarkGradients));
     const QMargins frame = graph->margins();
     graph->setMargins(QMargins(frame.left() + 60, frame.top() + 25, frame.right() + 20, frame.bottom() + 20));
     graph->legend()->hide();
@@ -39,17 +34,10 @@ void ColoredBarChart::renderInLayer(QChartView* hostingView, const ChartTheme* t
     const QPen majorGrid(QColor(255, 255, 255, int(0.75 * 255)), 1);
     const QPen minorGrid(QColor(255, 255, 255, int(0.25 * 255)), 1);
 
-    auto* x = new QValueAxis;
-    const ChartRange xRange = ChartRanges::barXRange(plotNumbers.size(), 0.75, 1.05);
-    x->setRange(xRange.location, xRange.end());
-    x->setTickType(QValueAxis::TicksDynamic);
-    x->setTickAnchor(0);
-    x->setTickInterval(1);
-    x->setMinorTickCount(0);
+    QValueAxis* x = ChartBarSeries::makeXAxis(plotNumbers.size());
     x->setGridLinePen(majorGrid);
     x->setMinorGridLinePen(minorGrid);
     x->setLineVisible(false);
-    x->setLabelsVisible(false);
 
     auto* y = new QValueAxis;
     const ChartRange yRange = ChartRanges::coloredBarYRange(plotNumbers);

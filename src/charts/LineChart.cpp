@@ -33,12 +33,7 @@ LineChart::LineChart(ChartInfoPtr data, QObject* parent) : BaseChart(std::move(d
 void LineChart::renderInLayer(QChartView* hostingView, const ChartTheme* theme, bool animated) {
     Q_UNUSED(theme);
     Q_UNUSED(animated);
-    const QRectF bounds = hostingView ? QRectF(hostingView->rect()) : QRectF(0, 0, ImageWidth, ImageHeight);
-    auto* graph = new QChart;
-    addGraph(graph, hostingView);
-    applyThemetoGraph(graph);
-    setTitleDefaultsForGraph(graph, bounds);
-    setPaddingDefaultsForGraph(graph, bounds);
+    QChart* graph = openGraph(hostingView);
     graph->legend()->hide();
     createXAxis(graph);
     createYAxis(graph);

@@ -36,14 +36,10 @@ QPointF PieChart::centreAnchor() const {
 
 void PieChart::renderInLayer(QChartView* hostingView, const ChartTheme* theme, bool animated) {
     Q_UNUSED(theme);
-    const QRectF bounds = hostingView ? QRectF(hostingView->rect()) : QRectF(0, 0, ImageWidth, ImageHeight);
+    const QRectF bounds = graphBounds(hostingView);
     selectedIndex = -1;
     piePlotIsRotating = false;
-    auto* graph = new QChart;
-    addGraph(graph, hostingView);
-    applyThemetoGraph(graph);
-    setTitleDefaultsForGraph(graph, bounds);
-    setPaddingDefaultsForGraph(graph, bounds);
+    QChart* graph = openGraph(hostingView);
 
     auto* series = new QPieSeries;
     series->setName(MainPlot);

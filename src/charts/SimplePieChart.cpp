@@ -26,7 +26,7 @@ const ChartTextStyle& SimplePieChart::labelTextStyle() {
 }
 
 void SimplePieChart::renderInLayer(QChartView* hostingView, const ChartTheme* theme, bool animated) {
-    const QRectF bounds = hostingView ? QRectF(hostingView->rect()) : QRectF(0, 0, ImageWidth, ImageHeight);
+    const QRectF bounds = graphBounds(hostingView);
     auto* graph = new QChart;
     addGraph(graph, hostingView);
     applyThemetoGraph(graph);

@@ -20,12 +20,7 @@ SimpleScatterPlot::SimpleScatterPlot(ChartInfoPtr data, QObject* parent)
 void SimpleScatterPlot::renderInLayer(QChartView* hostingView, const ChartTheme* theme, bool animated) {
     Q_UNUSED(theme);
     Q_UNUSED(animated);
-    const QRectF bounds = hostingView ? QRectF(hostingView->rect()) : QRectF(0, 0, ImageWidth, ImageHeight);
-    auto* graph = new QChart;
-    addGraph(graph, hostingView);
-    applyThemetoGraph(graph);
-    setTitleDefaultsForGraph(graph, bounds);
-    setPaddingDefaultsForGraph(graph, bounds);
+    QChart* graph = openGraph(hostingView);
     graph->setMargins(QMargins(20, 0, 10, 75));
     graph->legend()->hide();
 

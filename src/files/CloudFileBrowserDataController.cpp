@@ -94,21 +94,16 @@ void CloudFileBrowserDataController::tapOnDisclosure(qint64 index) {
 
 void CloudFileBrowserDataController::saveTouched(QObject* button) {
     Q_UNUSED(button);
-    const FileBrowserViewController* level = dialog();
-    if (!level)
-        return;
-    const QString typed = level->typedFileName();
     // The name becomes a file of the container: it must be one plain name inside it.
-    if (!isAcceptableName(typed)) {
-        MessageHelper::ShowMessage(LocalizedStrings::InvalidFileName(), false);
+    const std::optional<QString> typed = nameToSave();
+    if (!typed)
         return;
-    }
     CloudDocumentSync* sync = iCloud ? iCloud.data() : CloudDocumentSync::sharedInstance();
-    if (level->saveDialog && sync->fileExistInCloud(typed)) {
+    if (dialog()->saveDialog && sync->fileExistInCloud(*typed)) {
         MessageHelper::ShowMessage(LocalizedStrings::FileAlreadyExists(), false);
         return;
     }
     auto file = std::make_shared<FileInfo>();
-    file->name = typed;
+    file->name = *typed;
     closeFileBrowse(file);
 }

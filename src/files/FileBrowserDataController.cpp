@@ -186,20 +186,27 @@ FileBrowserViewController* FileBrowserDataController::openFolder(const FileInfoP
     return next;
 }
 
-void FileBrowserDataController::saveTouched(QObject* button) {
-    Q_UNUSED(button);
+std::optional<QString> FileBrowserDataController::nameToSave() const {
     const FileBrowserViewController* level = dialog();
     if (!level)
-        return;
+        return std::nullopt;
     const QString typed = level->typedFileName();
     if (!isAcceptableName(typed)) {
         MessageHelper::ShowMessage(LocalizedStrings::InvalidFileName(), false);
-        return;
+        return std::nullopt;
     }
+    return typed;
+}
+
+void FileBrowserDataController::saveTouched(QObject* button) {
+    Q_UNUSED(button);
+    const std::optional<QString> typed = nameToSave();
+    if (!typed)
+        return;
     auto file = std::make_shared<FileInfo>();
-    file->name = typed;
+    file->name = *typed;
     file->parent = currentFolder();
-    file->fullName = file->parent->fullName + QLatin1Char('/') + typed;
+    file->fullName = file->parent->fullName + QLatin1Char('/') + *typed;
     closeFileBrowse(file);
 }
 

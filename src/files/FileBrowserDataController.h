@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 class FileBrowserViewController;
 
@@ -54,6 +55,9 @@ public:
     Q_INVOKABLE virtual void closeFileBrowse(const FileInfoPtr& file);
 
 protected:
+    // The name typed in the dialog's level, checked for its Save button; none on a screen that is no
+    // dialog, or after saying "Invalid File Name." for a bad name.
+    std::optional<QString> nameToSave() const;
     // The name a row is shown, listed and searched by: the record's name here.
     virtual QString rowName(const QVariant& row) const;
     // Pushes a new FileBrowserViewController for the folder, with that screen; a dialog's level takes the

@@ -1,19 +1,20 @@
 #include "core/mapping/DictionaryRunTime.h"
 
+#include "core/mapping/KeyValueCoding.h"
+#include "core/mapping/NumberTypes.h"
+
 #include <QDateTime>
 #include <QJsonValue>
 #include <QLocale>
 
 namespace {
 
-bool isNil(const QVariant& value) {
-    if (!value.isValid())
-        return true;
+// An unset property: what key-value coding calls nil, and also null bytes and dates. A JSON value
+// property holds a value even when it is JSON null.
+bool isUnset(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::Nullptr:
-        return true;
-    case QMetaType::QString:
-        return value.toString().isNull();
+    case QMetaType::QJsonValue:
+        return false;
     case QMetaType::QByteArray:
         return value.toByteArray().isNull();
     case QMetaType::QDateTime:
@@ -23,12 +24,8 @@ bool isNil(const QVariant& value) {
     case QMetaType::QTime:
         return value.toTime().isNull();
     default:
-        break;
+        return KeyValueCoding::isNil(value);
     }
-    if (value.metaType().flags() &
-        (QMetaType::PointerToQObject | QMetaType::PointerToGadget | QMetaType::IsPointer))
-        return *static_cast<void* const*>(value.constData()) == nullptr;
-    return false;
 }
 
 bool holdsNumber(const QVariant& value) {
@@ -66,21 +63,9 @@ QVariant plain(const QVariant& value) {
 } // namespace
 
 bool DictionaryRunTime::isNumberType(QMetaType type) {
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    // A character field is not a number field: it keeps what it is given.
+    const int id = type.id();
+    return (NumberTypes::isInteger(id) && !NumberTypes::isCharacter(id)) || NumberTypes::isFloat(id);
 }
 
 QMap<QString, QString> DictionaryRunTime::propertiesOfClass(const QMetaObject* cls) {
@@ -102,7 +87,7 @@ QVariantMap DictionaryRunTime::dictionaryFromClass(const PropertyTarget& object)
     for (int i = cls->propertyOffset(); i < cls->propertyCount(); ++i) {
         const QMetaProperty property = cls->property(i);
         QVariant value = object.read(property);
-        if (!isNil(value))
+        if (!isUnset(value))
             dictionary.insert(QString::fromLatin1(property.name()), std::move(value));
     }
     return dictionary;

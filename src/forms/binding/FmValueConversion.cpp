@@ -1,5 +1,7 @@
 #include "forms/binding/FmValueConversion.h"
 
+#include "core/mapping/NumberTypes.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonValue>
@@ -11,43 +13,15 @@
 
 namespace {
 
-bool isIntegerType(int id) {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isUnsignedType(int id) {
-    return id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::ULong ||
-           id == QMetaType::UShort || id == QMetaType::UChar;
-}
-
-bool isFloatType(int id) {
-    return id == QMetaType::Double || id == QMetaType::Float;
-}
-
 std::optional<QVariant> asText(const QVariant& value) {
     const int id = value.typeId();
     if (id == QMetaType::Bool)
         return QVariant(value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (isFloatType(id))
+    if (NumberTypes::isFloat(id))
         return QVariant(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
-    if (isIntegerType(id))
-        return QVariant(isUnsignedType(id) ? QString::number(value.toULongLong())
-                                           : QString::number(value.toLongLong()));
+    if (NumberTypes::isInteger(id))
+        return QVariant(NumberTypes::isUnsigned(id) ? QString::number(value.toULongLong())
+                                                    : QString::number(value.toLongLong()));
     switch (id) {
     case QMetaType::QByteArray:
         return QVariant(QString::fromUtf8(value.toByteArray()));
@@ -69,7 +43,7 @@ std::optional<QVariant> asFlag(const QVariant& value) {
     const int id = value.typeId();
     if (id == QMetaType::Bool)
         return value;
-    if (isIntegerType(id) || isFloatType(id))
+    if (NumberTypes::isInteger(id) || NumberTypes::isFloat(id))
         return QVariant(value.toDouble() != 0.0);
     if (id == QMetaType::QString) {
         const QString text = value.toString().trimmed().toLower();
@@ -86,15 +60,17 @@ std::optional<QVariant> asWhole(const QVariant& value, QMetaType type) {
     qint64 whole = 0;
     if (id == QMetaType::Bool) {
         whole = value.toBool() ? 1 : 0;
-    } else if (isIntegerType(id)) {
-        if (isUnsignedType(id) && value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
+    } else if (NumberTypes::isInteger(id)) {
+        if (NumberTypes::isUnsigned(id) &&
+            value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
             QVariant big = value;
-            if (isUnsignedType(type.id()) && big.convert(type) && big.toULongLong() == value.toULongLong())
+            if (NumberTypes::isUnsigned(type.id()) && big.convert(type) &&
+                big.toULongLong() == value.toULongLong())
                 return big;
             return std::nullopt;
         }
         whole = value.toLongLong();
-    } else if (isFloatType(id) || id == QMetaType::QString) {
+    } else if (NumberTypes::isFloat(id) || id == QMetaType::QString) {
         double number = 0;
         if (id == QMetaType::QString) {
             bool ok = false;
@@ -116,7 +92,7 @@ std::optional<QVariant> asWhole(const QVariant& value, QMetaType type) {
     } else {
         return std::nullopt;
     }
-    if (whole < 0 && isUnsignedType(type.id()))
+    if (whole < 0 && NumberTypes::isUnsigned(type.id()))
         return std::nullopt;
     QVariant converted(whole);
     if (!converted.convert(type) || converted.toLongLong() != whole)
@@ -127,7 +103,7 @@ std::optional<QVariant> asWhole(const QVariant& value, QMetaType type) {
 std::optional<QVariant> asReal(const QVariant& value, QMetaType type) {
     const int id = value.typeId();
     QVariant number;
-    if (id == QMetaType::Bool || isIntegerType(id) || isFloatType(id)) {
+    if (id == QMetaType::Bool || NumberTypes::isInteger(id) || NumberTypes::isFloat(id)) {
         number = QVariant(value.toDouble());
     } else if (id == QMetaType::QString) {
         bool ok = false;
@@ -146,7 +122,15 @@ std::optional<QVariant> asReal(const QVariant& value, QMetaType type) {
 } // namespace
 
 bool FmValueConversion::isNumberType(int typeId) {
-    return isIntegerType(typeId) || isFloatType(typeId);
+    return NumberTypes::isInteger(typeId) || NumberTypes::isFloat(typeId);
+}
+
+QVariant FmValueConversion::ticksOf(const QDateTime& date) {
+    return date.isValid() ? QVariant(double(date.toMSecsSinceEpoch()) / 1000.0) : QVariant();
+}
+
+QDateTime FmValueConversion::dateFromTicks(double seconds) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0));
 }
 
 std::optional<QVariant> FmValueConversion::toType(const QVariant& given, QMetaType type) {
@@ -159,9 +143,9 @@ std::optional<QVariant> FmValueConversion::toType(const QVariant& given, QMetaTy
         return asText(value);
     if (type.id() == QMetaType::Bool)
         return asFlag(value);
-    if (isIntegerType(type.id()))
+    if (NumberTypes::isInteger(type.id()))
         return asWhole(value, type);
-    if (isFloatType(type.id()))
+    if (NumberTypes::isFloat(type.id()))
         return asReal(value, type);
     // Lists, dictionaries, enumerations and the like: only what Qt itself converts.
     if (!QMetaType::canConvert(value.metaType(), type) || !value.convert(type))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QVariant>
 #include <optional>
@@ -16,4 +17,8 @@ public:
     static std::optional<QVariant> toType(const QVariant& value, QMetaType type);
 
     static bool isNumberType(int typeId);
+
+    // A date as the seconds since the epoch that ticks properties hold (fractions kept); invalid for none.
+    static QVariant ticksOf(const QDateTime& date);
+    static QDateTime dateFromTicks(double seconds);
 };

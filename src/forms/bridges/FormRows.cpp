@@ -42,7 +42,11 @@ FmElementPtr FormRows::choice(const QString& title, const QString& bind, const Q
     QVariantList list;
     for (const QString& item : items)
         list.append(item);
-    auto row = std::make_shared<FmRadioElement>(list, 0, title);
+    return choice(title, bind, list);
+}
+
+FmElementPtr FormRows::choice(const QString& title, const QString& bind, const QVariantList& items) {
+    auto row = std::make_shared<FmRadioElement>(items, 0, title);
     row->setBind(bind);
     return row;
 }

@@ -19,6 +19,7 @@ public:
     static FmElementPtr number(const QString& title, const QString& bind);
     static FmElementPtr toggle(const QString& title, const QString& bind, bool on);
     static FmElementPtr choice(const QString& title, const QString& bind, const QStringList& items);
+    static FmElementPtr choice(const QString& title, const QString& bind, const QVariantList& items);
     static FmElementPtr label(const QString& title);
     static FmElementPtr button(const QString& title, const QString& controllerAction);
 };

@@ -81,20 +81,7 @@ void FmMultilineTextViewController::viewWillDisappear(bool animated) {
 }
 
 void FmMultilineTextViewController::setResizeWhenKeyboardPresented(bool resize) {
-    if (resize == resizeWhenKeyboardPresented_)
-        return;
-    resizeWhenKeyboardPresented_ = resize;
-    for (const QMetaObject::Connection& connection : std::as_const(keyboardConnections_))
-        disconnect(connection);
-    keyboardConnections_.clear();
-    if (!resize)
-        return;
-    SoftKeyboard* keyboard = &SoftKeyboard::shared();
-    keyboardConnections_
-        << connect(keyboard, &SoftKeyboard::keyboardWillShow, this,
-                   [this](const KeyboardNotification& note) { resizeForKeyboard(note, true); })
-        << connect(keyboard, &SoftKeyboard::keyboardWillHide, this,
-                   [this](const KeyboardNotification& note) { resizeForKeyboard(note, false); });
+    keyboardFollower_.setFollowing(resize);
 }
 
 void FmMultilineTextViewController::resizeForKeyboard(const KeyboardNotification& notification,

@@ -2,7 +2,7 @@
 
 #include "forms/cells/FmEntryTableViewCell.h"
 #include "forms/controller/FmPopupSized.h"
-#include "platform/ui/SoftKeyboard.h"
+#include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPlainTextEdit>
@@ -34,7 +34,7 @@ public:
     bool viewOnScreen() const { return viewOnScreen_; }
 
     // Follows the keyboard's coming and going (what docks under the focused editor stands for it).
-    bool resizeWhenKeyboardPresented() const { return resizeWhenKeyboardPresented_; }
+    bool resizeWhenKeyboardPresented() const { return keyboardFollower_.isFollowing(); }
     void setResizeWhenKeyboardPresented(bool resize);
     // On a phone, while the editor is on screen, the text keeps clear of the keyboard's height at its
     // bottom; a tablet's popover needs no room.
@@ -60,8 +60,9 @@ private:
     QPointer<QPlainTextEdit> textView_;
     QString lastText_;
     bool viewOnScreen_ = false;
-    bool resizeWhenKeyboardPresented_ = false;
     bool keyboardVisible_ = false;
-    QList<QMetaObject::Connection> keyboardConnections_;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           resizeForKeyboard(notification, willShow);
+                                       }};
     bool restoring_ = false;
 };

@@ -154,27 +154,7 @@ FmTableViewProtocol* FenmarchController::formTableView() {
 // ---- keyboard ----
 
 void FenmarchController::setResizeWhenKeyboardPresented(bool resize) {
-    if (resize == resizeWhenKeyboardPresented_)
-        return;
-    resizeWhenKeyboardPresented_ = resize;
-    for (const QMetaObject::Connection& connection : std::as_const(keyboardConnections_))
-        disconnect(connection);
-    keyboardConnections_.clear();
-    if (!resize)
-        return;
-    SoftKeyboard* keyboard = &SoftKeyboard::shared();
-    keyboardConnections_ << connect(keyboard, &SoftKeyboard::keyboardWillShow, this,
-                                    &FenmarchController::onKeyboardWillShow)
-                         << connect(keyboard, &SoftKeyboard::keyboardWillHide, this,
-                                    &FenmarchController::onKeyboardWillHide);
-}
-
-void FenmarchController::onKeyboardWillShow(const KeyboardNotification& notification) {
-    resizeForKeyboard(notification, true);
-}
-
-void FenmarchController::onKeyboardWillHide(const KeyboardNotification& notification) {
-    resizeForKeyboard(notification, false);
+    keyboardFollower_.setFollowing(resize);
 }
 
 void FenmarchController::resizeForKeyboard(const KeyboardNotification& notification, bool willShow) {

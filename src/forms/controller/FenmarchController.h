@@ -3,7 +3,7 @@
 #include "forms/controller/FmPopoverAware.h"
 #include "forms/model/FmControllerProtocol.h"
 #include "forms/model/FmTypes.h"
-#include "platform/ui/SoftKeyboard.h"
+#include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/TableView.h"
 #include "shell/controllers/BaseViewController.h"
 #include "shell/popover/TrevanePopoverController.h"
@@ -109,7 +109,7 @@ public:
     bool prefersStatusBarHidden() const;
 
     // ---- keyboard ----
-    bool resizeWhenKeyboardPresented() const { return resizeWhenKeyboardPresented_; }
+    bool resizeWhenKeyboardPresented() const { return keyboardFollower_.isFollowing(); }
     void setResizeWhenKeyboardPresented(bool resize);
     // Makes room under the rows for the keyboard while the form is on screen; when the keyboard goes,
     // the room goes too, on screen or not.
@@ -140,20 +140,19 @@ protected:
     void loadView() override;
 
 private:
-    void onKeyboardWillShow(const KeyboardNotification& notification);
-    void onKeyboardWillHide(const KeyboardNotification& notification);
     void popoverGone(TrevanePopoverController* popover);
 
     FmRootElementPtr root_;
     QPointer<FenmarchTableView> fenmarchTableView_;
     bool keyboardVisible_ = false;
     bool viewOnScreen_ = false;
-    bool resizeWhenKeyboardPresented_ = false;
     bool editing_ = false;
     QPointer<TrevanePopoverController> popoverBeingPresented_;
     QPointer<TrevanePopoverController> popoverForChildRoot_;
     QPointer<ViewController> popoverBeingPresentedParent_;
     QPointer<QWidget> popoverAnchor_;
     QPointer<QPropertyAnimation> loadingFade_;
-    QList<QMetaObject::Connection> keyboardConnections_;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           resizeForKeyboard(notification, willShow);
+                                       }};
 };

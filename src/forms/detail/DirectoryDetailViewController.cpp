@@ -3,7 +3,7 @@
 #include "core/files/FileInfo.h"
 #include "core/mapping/KeyValueCoding.h"
 #include "core/strings/LocalizedStrings.h"
-#include "forms/elements/FmButtonElement.h"
+#include "forms/bridges/FormRows.h"
 #include "forms/elements/FmEntryElement.h"
 #include "forms/model/FmRootElement.h"
 #include "forms/model/FmSection.h"
@@ -32,9 +32,7 @@ FmRootElementPtr DirectoryDetailViewController::createFormWithTitle(const QStrin
     root->addSection(fields);
 
     auto actions = std::make_shared<FmSection>();
-    auto save = std::make_shared<FmButtonElement>(LocalizedStrings::Save());
-    save->setControllerAction(QStringLiteral("onSave:"));
-    actions->addElement(save);
+    actions->addElement(FormRows::button(LocalizedStrings::Save(), QStringLiteral("onSave:")));
     root->addSection(actions);
     return root;
 }

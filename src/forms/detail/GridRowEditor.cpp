@@ -4,10 +4,19 @@
 #include "core/mapping/KeyValueCoding.h"
 #include "core/strings/LocalizedStrings.h"
 #include "forms/detail/QuickDetailViewController.h"
+#include "forms/model/FmRootElement.h"
 #include "framework/data/BaseDataController.h"
 #include "framework/registry/Invocation.h"
 
 #include <QDebug>
+
+FmRootElementPtr GridRowEditor::emptyForm(const QString& title, const QString& controllerName) {
+    auto root = std::make_shared<FmRootElement>();
+    root->setGrouped(true);
+    root->setTitle(title);
+    root->setControllerName(controllerName);
+    return root;
+}
 
 QVariantList GridRowEditor::columnItems(const BaseViewController* editor) {
     QVariantList items{LocalizedStrings::None()};

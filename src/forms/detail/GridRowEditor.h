@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/model/FmTypes.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -11,6 +13,9 @@ class QuickDetailViewController;
 class GridRowEditor {
 public:
     GridRowEditor() = delete;
+
+    // An empty grouped root with that title, made for that controller class; the rows come later.
+    static FmRootElementPtr emptyForm(const QString& title, const QString& controllerName);
 
     // "None", then the header of every column of the table the editor's grid shows (the editor's link's
     // data controller), in column order. Only "None" when any step is missing.

@@ -2,7 +2,7 @@
 
 #include "core/containers/OrderedDictionary.h"
 #include "core/strings/LocalizedStrings.h"
-#include "forms/elements/FmButtonElement.h"
+#include "forms/bridges/FormRows.h"
 #include "forms/elements/FmLabelElement.h"
 #include "forms/model/FmRootElement.h"
 #include "forms/model/FmSortingSection.h"
@@ -59,9 +59,7 @@ void OrderingDetailViewController::createFields() {
     form->addSection(sorting);
 
     auto actions = std::make_shared<FmSection>();
-    auto save = std::make_shared<FmButtonElement>(LocalizedStrings::Save());
-    save->setControllerAction(QStringLiteral("onSave:"));
-    actions->addElement(save);
+    actions->addElement(FormRows::button(LocalizedStrings::Save(), QStringLiteral("onSave:")));
     form->addSection(actions);
 }
 

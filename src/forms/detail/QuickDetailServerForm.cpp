@@ -1,7 +1,7 @@
 // The standard connection form that the modules' connection forms start from.
 #include "core/strings/LocalizedStrings.h"
+#include "forms/bridges/FormRows.h"
 #include "forms/detail/QuickDetailViewController.h"
-#include "forms/elements/FmButtonElement.h"
 #include "forms/elements/FmDecimalElement.h"
 #include "forms/elements/FmEntryElement.h"
 #include "forms/model/FmRootElement.h"
@@ -48,9 +48,7 @@ FmRootElementPtr QuickDetailViewController::createServerFormWithTitle(const QStr
     root->addSection(login);
 
     auto save = std::make_shared<FmSection>();
-    auto button = std::make_shared<FmButtonElement>(LocalizedStrings::Save());
-    button->setControllerAction(QStringLiteral("onSave:"));
-    save->addElement(button);
+    save->addElement(FormRows::button(LocalizedStrings::Save(), QStringLiteral("onSave:")));
     root->addSection(save);
     return root;
 }

@@ -1,38 +1,28 @@
 #include "forms/detail/SortDetailViewController.h"
 
 #include "core/strings/LocalizedStrings.h"
+#include "forms/bridges/FormRows.h"
 #include "forms/detail/GridRowEditor.h"
-#include "forms/elements/FmBooleanElement.h"
-#include "forms/elements/FmButtonElement.h"
-#include "forms/elements/FmRadioElement.h"
 #include "forms/model/FmRootElement.h"
 #include "forms/model/FmSection.h"
 
 SortDetailViewController::SortDetailViewController(QObject* parent) : QuickDetailViewController(parent) {}
 
 FmRootElementPtr SortDetailViewController::createForm() {
-    auto root = std::make_shared<FmRootElement>();
-    root->setGrouped(true);
-    root->setTitle(LocalizedStrings::SortColumns());
-    root->setControllerName(QStringLiteral("SortDetailViewController"));
-    return root;
+    return GridRowEditor::emptyForm(LocalizedStrings::SortColumns(),
+                                    QStringLiteral("SortDetailViewController"));
 }
 
 void SortDetailViewController::createFields() {
     auto fields = std::make_shared<FmSection>();
-    auto column =
-        std::make_shared<FmRadioElement>(GridRowEditor::columnItems(caller()), 0, LocalizedStrings::Column());
-    column->setBind(QStringLiteral("selectedItem:Header"));
-    fields->addElement(column);
-    auto ascending = std::make_shared<FmBooleanElement>(LocalizedStrings::Ascending(), true);
-    ascending->setBind(QStringLiteral("boolValue:Ascending"));
-    fields->addElement(ascending);
+    fields->addElement(FormRows::choice(LocalizedStrings::Column(), QStringLiteral("selectedItem:Header"),
+                                        GridRowEditor::columnItems(caller())));
+    fields->addElement(
+        FormRows::toggle(LocalizedStrings::Ascending(), QStringLiteral("boolValue:Ascending"), true));
     root()->addSection(fields);
 
     auto actions = std::make_shared<FmSection>();
-    auto save = std::make_shared<FmButtonElement>(LocalizedStrings::Save());
-    save->setControllerAction(QStringLiteral("onSave:"));
-    actions->addElement(save);
+    actions->addElement(FormRows::button(LocalizedStrings::Save(), QStringLiteral("onSave:")));
     root()->addSection(actions);
 }
 

@@ -1,14 +1,12 @@
 #include "forms/elements/FmBooleanElement.h"
 
 #include "core/mapping/KeyValueCoding.h"
-#include "forms/binding/FmValueConversion.h"
 #include "forms/model/FmTableViewProtocol.h"
 #include "platform/Dispatch.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "shell/theme/Theme.h"
 
-#include <QDebug>
 #include <QIcon>
 #include <QToolButton>
 
@@ -39,13 +37,8 @@ void FmBooleanElement::setNumberValue(const QVariant& number) {
         setBoolValue(false);
         return;
     }
-    const std::optional<QVariant> flag = FmValueConversion::toType(number, QMetaType::fromType<bool>());
-    if (!flag) {
-        qWarning().noquote() << QStringLiteral("Refused a value of type %1 for property 'numberValue' of %2")
-                                    .arg(QString::fromLatin1(number.typeName()), className());
-        return;
-    }
-    setBoolValue(flag->toBool());
+    if (const std::optional<QVariant> flag = convertedFor("numberValue", number, QMetaType::fromType<bool>()))
+        setBoolValue(flag->toBool());
 }
 
 QImage FmBooleanElement::onImage() const {

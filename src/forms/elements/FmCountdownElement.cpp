@@ -1,7 +1,6 @@
 #include "forms/elements/FmCountdownElement.h"
 
 #include "core/mapping/KeyValueCoding.h"
-#include "forms/binding/FmValueConversion.h"
 
 #include <QDebug>
 
@@ -29,11 +28,7 @@ void FmCountdownElement::setTicksValue(const QVariant& ticks) {
         ticks_ = 0;
         return;
     }
-    const std::optional<QVariant> seconds = FmValueConversion::toType(ticks, QMetaType::fromType<double>());
-    if (!seconds) {
-        qWarning().noquote() << QStringLiteral("Refused a value of type %1 for property 'ticksValue' of %2")
-                                    .arg(QString::fromLatin1(ticks.typeName()), className());
-        return;
-    }
-    ticks_ = qint64(seconds->toDouble());
+    if (const std::optional<QVariant> seconds =
+            convertedFor("ticksValue", ticks, QMetaType::fromType<double>()))
+        ticks_ = qint64(seconds->toDouble());
 }

@@ -58,19 +58,15 @@ void FmDateTimeElement::setMinuteInterval(qint64 minutes) {
 }
 
 QVariant FmDateTimeElement::ticksValue() const {
-    return dateValue_.isValid() ? QVariant(double(dateValue_.toMSecsSinceEpoch()) / 1000.0) : QVariant();
+    return FmValueConversion::ticksOf(dateValue_);
 }
 
 void FmDateTimeElement::setTicksValue(const QVariant& ticks) {
     if (KeyValueCoding::isNil(ticks))
         return;
-    const std::optional<QVariant> seconds = FmValueConversion::toType(ticks, QMetaType::fromType<double>());
-    if (!seconds) {
-        qWarning().noquote() << QStringLiteral("Refused a value of type %1 for property 'ticksValue' of %2")
-                                    .arg(QString::fromLatin1(ticks.typeName()), className());
-        return;
-    }
-    setDateValue(QDateTime::fromMSecsSinceEpoch(qint64(seconds->toDouble() * 1000.0)));
+    if (const std::optional<QVariant> seconds =
+            convertedFor("ticksValue", ticks, QMetaType::fromType<double>()))
+        setDateValue(FmValueConversion::dateFromTicks(seconds->toDouble()));
 }
 
 void FmDateTimeElement::initializeRoot() {

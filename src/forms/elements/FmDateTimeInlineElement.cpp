@@ -6,7 +6,6 @@
 #include "forms/model/FmTableViewProtocol.h"
 #include "platform/ui/ImageView.h"
 
-#include <QDebug>
 #include <QLineEdit>
 
 namespace {
@@ -39,20 +38,15 @@ void FmDateTimeInlineElement::setDateValue(const QDateTime& date) {
 }
 
 QVariant FmDateTimeInlineElement::ticksValue() const {
-    const QDateTime date = dateValue();
-    return date.isValid() ? QVariant(double(date.toMSecsSinceEpoch()) / 1000.0) : QVariant();
+    return FmValueConversion::ticksOf(dateValue());
 }
 
 void FmDateTimeInlineElement::setTicksValue(const QVariant& ticks) {
     if (KeyValueCoding::isNil(ticks))
         return;
-    const std::optional<QVariant> seconds = FmValueConversion::toType(ticks, QMetaType::fromType<double>());
-    if (!seconds) {
-        qWarning().noquote() << QStringLiteral("Refused a value of type %1 for property 'ticksValue' of %2")
-                                    .arg(QString::fromLatin1(ticks.typeName()), className());
-        return;
-    }
-    setDateValue(QDateTime::fromMSecsSinceEpoch(qint64(seconds->toDouble() * 1000.0)));
+    if (const std::optional<QVariant> seconds =
+            convertedFor("ticksValue", ticks, QMetaType::fromType<double>()))
+        setDateValue(FmValueConversion::dateFromTicks(seconds->toDouble()));
 }
 
 QString FmDateTimeInlineElement::textValue() const {

@@ -9,7 +9,6 @@
 #include "forms/model/FmSection.h"
 #include "platform/ui/ImageView.h"
 
-#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -114,13 +113,10 @@ void FmRadioElement::setSelectedItem(const QVariant& item) {
     qsizetype index = items_.indexOf(item);
     if (index < 0 && item.metaType() != items_.first().metaType()) {
         // A number bound to a list of texts is looked for as text.
-        const std::optional<QVariant> converted = FmValueConversion::toType(item, items_.first().metaType());
-        if (!converted) {
-            qWarning().noquote() << QStringLiteral(
-                                        "Refused a value of type %1 for property 'selectedItem' of %2")
-                                        .arg(QString::fromLatin1(item.typeName()), className());
+        const std::optional<QVariant> converted =
+            convertedFor("selectedItem", item, items_.first().metaType());
+        if (!converted)
             return;
-        }
         index = items_.indexOf(*converted);
     }
     setSelected(index);

@@ -13,6 +13,16 @@ std::optional<QMetaProperty> FmBindable::property(const QString& name) const {
     return metaObject()->property(index);
 }
 
+std::optional<QVariant> FmBindable::convertedFor(const char* propertyName, const QVariant& value,
+                                                 QMetaType type) const {
+    std::optional<QVariant> converted = FmValueConversion::toType(value, type);
+    if (!converted)
+        qWarning().noquote() << QStringLiteral("Refused a value of type %1 for property '%2' of %3")
+                                    .arg(QString::fromLatin1(value.typeName()), QLatin1String(propertyName),
+                                         className());
+    return converted;
+}
+
 bool FmBindable::hasProperty(const QString& name) const {
     return property(name).has_value();
 }

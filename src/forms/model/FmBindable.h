@@ -50,4 +50,8 @@ public:
 
 protected:
     std::optional<QMetaProperty> property(const QString& name) const;
+    // The value as that type for the named property of a row's own setter; nullopt, with a log line,
+    // when refused.
+    std::optional<QVariant> convertedFor(const char* propertyName, const QVariant& value,
+                                         QMetaType type) const;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/QueryEditorRecords.h"
 #include "framework/data/TableDataController.h"
 
 // The filter editor: edits the filters of the list that opened it; its search button reloads that list.
@@ -27,8 +28,5 @@ private:
     QList<FilterPtr>* listFilters() const;
     void takeRowsFromList();
 
-    // The filter a new row was made as, and the filter the form's copy stands for.
-    FilterPtr added_;
-    FilterPtr edited_;
-    FilterPtr editCopy_;
+    QueryEditorRecords<Filter> records_;
 };

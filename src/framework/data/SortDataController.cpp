@@ -1,6 +1,5 @@
 #include "framework/data/SortDataController.h"
 
-#include "core/messages/MessageHelper.h"
 #include "core/strings/LocalizedStrings.h"
 #include "core/utilities/Util.h"
 #include "framework/data/GridViewControllerProtocol.h"
@@ -14,11 +13,7 @@ QList<SortPtr>* SortDataController::listSorts() const {
 }
 
 void SortDataController::takeRowsFromList() {
-    rows.clear();
-    if (const QList<SortPtr>* sorts = listSorts()) {
-        for (const SortPtr& sort : *sorts)
-            rows.append(QVariant::fromValue(sort));
-    }
+    rows = QueryEditorRecords<Sort>::rowsOf(listSorts());
     searchAgain();
 }
 
@@ -42,9 +37,7 @@ void SortDataController::addRow() {
     auto sort = std::make_shared<Sort>();
     Util::initObjectWithEmptyString(*sort);
     sort->Ascending = true;
-    added_ = sort;
-    edited_.reset();
-    editCopy_.reset();
+    records_.startNew(sort);
     if (GridViewControllerProtocol* grid = mainGridViewController())
         grid->ShowDetail(QVariant::fromValue(sort));
 }
@@ -53,10 +46,7 @@ void SortDataController::openCopy(const SortPtr& shown) {
     GridViewControllerProtocol* grid = mainGridViewController();
     if (!shown || !grid)
         return;
-    added_.reset();
-    edited_ = shown;
-    editCopy_ = std::make_shared<Sort>(*shown);
-    grid->ShowDetail(QVariant::fromValue(editCopy_));
+    grid->ShowDetail(QVariant::fromValue(records_.startCopy(shown)));
 }
 
 void SortDataController::editRow() {
@@ -68,55 +58,24 @@ void SortDataController::editRow(qint64 index) {
 }
 
 bool SortDataController::saveRow(const QVariant& row) {
-    const SortPtr sort = row.value<SortPtr>();
-    QList<SortPtr>* sorts = listSorts();
-    if (!sort || !sorts)
-        return false;
-    // Checked on a copy: a refused row changes nothing the list sends.
-    Sort candidate = *sort;
-    BaseDataController* list = QueryEditorSupport::listController(this);
-    candidate.Column = list && list->table ? list->table->columnForHeader(candidate.Header) : QString();
-    if (candidate.Header == LocalizedStrings::None() ||
-        !MessageHelper::ValidateTextStringInObject(candidate, &Sort::staticMetaObject)) {
-        MessageHelper::ShowMessage(LocalizedStrings::InvalidData(), false);
-        return false;
-    }
-    *sort = candidate;
-    const bool isNew = sort == added_ || (lastClickedButton == 1 && sort != editCopy_);
-    if (isNew) {
-        if (QueryEditorSupport::indexOfSame(*sorts, sort) < 0)
-            sorts->append(sort);
-        added_.reset();
-    } else if (sort == editCopy_ && edited_) {
-        *edited_ = candidate;
-    }
-    takeRowsFromList();
-    return true;
+    const bool kept =
+        records_.save(row.value<SortPtr>(), listSorts(), this, lastClickedButton == 1,
+                      [](const Sort& candidate) { return candidate.Header != LocalizedStrings::None(); });
+    if (kept)
+        takeRowsFromList();
+    return kept;
 }
 
 bool SortDataController::deleteRow() {
-    QList<SortPtr>* sorts = listSorts();
     const SortPtr shown = QueryEditorSupport::selectedShownRow(this).value<SortPtr>();
-    const qsizetype at = sorts ? QueryEditorSupport::indexOfSame(*sorts, shown) : -1;
-    if (at < 0)
+    if (!QueryEditorRecords<Sort>::remove(listSorts(), shown))
         return false;
-    sorts->removeAt(at);
     takeRowsFromList();
     return true;
 }
 
 void SortDataController::itemsReorderd() {
-    QList<SortPtr>* list = listSorts();
-    if (!list)
-        return;
-    QList<SortPtr> ordered;
-    for (const QVariant& row : std::as_const(rows)) {
-        if (const SortPtr record = row.value<SortPtr>(); QueryEditorSupport::indexOfSame(*list, record) >= 0)
-            ordered.append(record);
-    }
-    // Only a reorder of the same records is taken over; anything else leaves the list alone.
-    if (ordered.size() == list->size())
-        *list = ordered;
+    QueryEditorRecords<Sort>::reorder(listSorts(), rows);
 }
 
 void SortDataController::searchTouched(QObject* button) {

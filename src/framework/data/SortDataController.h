@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/data/QueryEditorRecords.h"
 #include "framework/data/TableDataController.h"
 
 // The sort editor: edits the sorts of the list that opened it; its search button reloads that list.
@@ -31,7 +32,5 @@ private:
     void takeRowsFromList();
     void openCopy(const SortPtr& shown);
 
-    SortPtr added_;
-    SortPtr edited_;
-    SortPtr editCopy_;
+    QueryEditorRecords<Sort> records_;
 };

@@ -1,0 +1,20 @@
+#include "platform/ui/KeyboardFollower.h"
+
+KeyboardFollower::KeyboardFollower(QObject* context, Handler handler)
+    : context_(context), handler_(std::move(handler)) {}
+
+void KeyboardFollower::setFollowing(bool follow) {
+    if (follow == isFollowing())
+        return;
+    if (!follow) {
+        for (const QMetaObject::Connection& connection : std::as_const(connections_))
+            QObject::disconnect(connection);
+        connections_.clear();
+        return;
+    }
+    SoftKeyboard* keyboard = &SoftKeyboard::shared();
+    connections_ << QObject::connect(keyboard, &SoftKeyboard::keyboardWillShow, context_,
+                                     [this](const KeyboardNotification& note) { handler_(note, true); })
+                 << QObject::connect(keyboard, &SoftKeyboard::keyboardWillHide, context_,
+                                     [this](const KeyboardNotification& note) { handler_(note, false); });
+}
