@@ -21,8 +21,8 @@ SimplePopupViewController::SimplePopupViewController(ViewController* viewControl
 
 SimplePopupViewController::SimplePopupViewController(ViewController* viewController, QSizeF contentSize,
                                                      bool withBorder, QObject* parent)
-    : OrietnationViewController(parent), overlay_(
-                                             this, [this] { setupView(); }, [this] { emit fadeFinished(); }),
+    : OrietnationViewController(parent), overlay_{this, [this] { setupView(); },
+                                                  [this] { emit fadeFinished(); }},
       contentSize_(contentSize), withBorder_(withBorder) {
     viewController_ = viewController;
     if (viewController && !viewController->parent())

@@ -22,8 +22,8 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
 TrevanePopoverController::TrevanePopoverController(ViewController* viewController,
                                                    TrevanePopoverControllerDelegate* delegate,
                                                    bool doneButton, QObject* parent)
-    : OrietnationViewController(parent), overlay_(
-                                             this, [this] { setupView(); }, [this] { emit fadeFinished(); }),
+    : OrietnationViewController(parent), overlay_{this, [this] { setupView(); },
+                                                  [this] { emit fadeFinished(); }},
       doneButton_(doneButton) {
     setDelegate(delegate);
     // Loads the view: the orientation and notification observers start here.
