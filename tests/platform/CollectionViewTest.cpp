@@ -2,6 +2,7 @@
 #include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/HorizontalFlowLayout.h"
 #include "platform/ui/ViewTag.h"
 
 #include <QAccessible>
@@ -267,6 +268,76 @@ TEST(FlowLayoutTest, placesItemsInLinesWithinTheInsets) {
             << "width " << c.itemWidth;
         EXPECT_EQ(layout->layoutAttributesForItem(0).frame.topLeft(), QPointF(10, 10));
     }
+}
+
+// Items of assorted sizes, some a fraction of a point over what fits.
+class SizedSource : public CollectionViewDataSource {
+public:
+    QList<QSizeF> sizes;
+    qint64 numberOfItems(CollectionView*) override { return sizes.size(); }
+    QSizeF sizeForItem(CollectionView*, qint64 item) override { return sizes.at(item); }
+    void configureCell(CollectionView*, CollectionViewCell*, qint64) override {}
+};
+
+// The sideways layout must be the vertical one with x and y swapped, to the last fraction of a point.
+TEST(HorizontalFlowLayoutTest, isTheFlowLayoutWithItsAxesSwapped) {
+    const auto swapped = [](const QRectF& r) { return QRectF(r.y(), r.x(), r.height(), r.width()); };
+    const QList<QSizeF> sizes{{90, 50}, {130, 20},   {60.3, 70}, {200, 40},   {90, 90},
+                              {45, 10}, {310.4, 30}, {20, 20},   {284.6, 15}, {1, 1}};
+    for (const qsizetype count : {qsizetype(0), qsizetype(1), sizes.size()}) {
+        SCOPED_TRACE(count);
+        SizedSource across;
+        SizedSource down;
+        for (qsizetype i = 0; i < count; ++i) {
+            across.sizes.append(sizes.at(i));
+            down.sizes.append(sizes.at(i).transposed());
+        }
+        auto lines = std::make_shared<FlowLayout>();
+        lines->setSectionInset(QMarginsF(10, 5, 15, 20));
+        lines->setMinimumInteritemSpacing(7);
+        lines->setMinimumLineSpacing(3);
+        auto columns = std::make_shared<HorizontalFlowLayout>();
+        columns->setSectionInset(QMarginsF(5, 10, 20, 15));
+        columns->setMinimumInteritemSpacing(7);
+        columns->setMinimumLineSpacing(3);
+        CollectionView lineView(lines);
+        lineView.setDataSource(&across);
+        lineView.viewport()->resize(320, 400);
+        lineView.reloadData();
+        CollectionView columnView(columns);
+        columnView.setDataSource(&down);
+        columnView.viewport()->resize(400, 320);
+        columnView.reloadData();
+
+        EXPECT_EQ(columns->collectionViewContentSize(), lines->collectionViewContentSize().transposed());
+        for (qint64 i = 0; i < count; ++i)
+            EXPECT_EQ(columns->layoutAttributesForItem(i).frame,
+                      swapped(lines->layoutAttributesForItem(i).frame))
+                << "item " << i;
+        for (const QRectF& rect : {QRectF(0, 0, 320, 60), QRectF(0, 55, 320, 1), QRectF(100, 90, 50, 200),
+                                   QRectF(0, 300, 320, 100)}) {
+            QList<qint64> inLines;
+            for (const LayoutAttributes& a : lines->layoutAttributesForElementsInRect(rect))
+                inLines.append(a.item);
+            QList<qint64> inColumns;
+            for (const LayoutAttributes& a : columns->layoutAttributesForElementsInRect(swapped(rect)))
+                inColumns.append(a.item);
+            EXPECT_EQ(inColumns, inLines) << "rect " << rect.x() << "," << rect.y();
+        }
+    }
+    // And the columns themselves: down first, then to the right.
+    SizedSource down;
+    down.sizes = {{40, 100}, {60, 100}, {30, 100}};
+    auto columns = std::make_shared<HorizontalFlowLayout>();
+    columns->setMinimumInteritemSpacing(10);
+    columns->setMinimumLineSpacing(5);
+    CollectionView columnView(columns);
+    columnView.setDataSource(&down);
+    columnView.viewport()->resize(400, 250);
+    columnView.reloadData();
+    EXPECT_EQ(columns->layoutAttributesForItem(1).frame, QRectF(0, 110, 60, 100));
+    EXPECT_EQ(columns->layoutAttributesForItem(2).frame, QRectF(65, 0, 30, 100));
+    EXPECT_EQ(columns->collectionViewContentSize(), QSizeF(95, 250));
 }
 
 TEST(ViewTagTest, findsTheViewItselfOrADescendant) {

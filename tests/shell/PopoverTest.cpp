@@ -209,6 +209,18 @@ TEST_F(PopoverTest, followsTheWindowWhenItTurns) {
     QTRY_COMPARE_WITH_TIMEOUT(shown->contentView()->geometry(), QRect(568, 300, 200, 300), 3000);
 }
 
+// A window resized without turning places the panel again at once, on the side that now has more room.
+TEST_F(PopoverTest, takesTheRoomierSideOfAWindowResizedWithoutTurning) {
+    openWindow(kPad);
+    TrevanePopoverController* shown = popover();
+    shown->presentPopoverFromPoint(QPointF(500, 300));
+    EXPECT_EQ(shown->contentView()->geometry(), QRect(500, 150, 200, 300));
+    rotate(QSize(900, 700));
+    EXPECT_EQ(shown->view()->size(), QSize(900, 700));
+    EXPECT_EQ(shown->contentView()->geometry(), QRect(300, 150, 200, 300));
+    EXPECT_EQ(shown->contentView()->arrowDirection(), TrevanePopoverController::ArrowRight);
+}
+
 TEST_F(PopoverTest, showsTheContentTitleAndFollowsItsChanges) {
     openWindow(kPad);
     TrevanePopoverController* shown = popover();

@@ -122,6 +122,17 @@ TEST_F(SimplePopupTest, staysCentredWhenTheWindowTurns) {
     QTRY_COMPARE_WITH_TIMEOUT(shown->contentView()->geometry(), QRect(184, 112, 400, 800), 3000);
 }
 
+// A window resized without turning lays the popup out again at once, without a move.
+TEST_F(SimplePopupTest, followsAWindowResizedWithoutTurning) {
+    openWindow(kPad, Device::Idiom::Pad);
+    SimplePopupViewController* shown = popup(QSizeF(300, 200));
+    shown->presentPopoverFromPoint(QPointF(0, 0));
+    EXPECT_EQ(shown->contentView()->geometry(), QRect(362, 284, 300, 200));
+    rotate(QSize(900, 700));
+    EXPECT_EQ(shown->view()->size(), QSize(900, 700));
+    EXPECT_EQ(shown->contentView()->geometry(), QRect(300, 250, 300, 200));
+}
+
 TEST_F(SimplePopupTest, aBorderedPanelHasTheBarColourFrameAndAShadow) {
     openWindow(kPad);
     SimplePopupViewController* shown = popup(QSizeF(300, 300), true);
@@ -161,6 +172,22 @@ TEST_F(SimplePopupTest, givesTheContentADoneItemThatClosesThePopupAtOnce) {
     done->click();
     EXPECT_FALSE(shown.isShown());
     EXPECT_EQ(recorder.events, QStringList{QStringLiteral("popupDismissed")});
+}
+
+// A content controller that something else owns survives its popup and can be shown again.
+TEST_F(SimplePopupTest, leavesAContentControllerItDoesNotOwnIntact) {
+    openWindow(kPad);
+    QObject owner;
+    auto* content = new PopupContent(QStringLiteral("Kept"), &owner);
+    QWidget* contentView = content->view();
+    {
+        SimplePopupViewController shown(content, QSizeF(300, 200));
+        shown.presentPopoverFromPoint(QPointF(0, 0));
+        EXPECT_TRUE(shown.view()->isAncestorOf(contentView));
+    }
+    ASSERT_TRUE(content->isViewLoaded());
+    EXPECT_EQ(content->view(), contentView);
+    EXPECT_EQ(contentView->parentWidget(), nullptr);
 }
 
 TEST_F(SimplePopupTest, withoutAWindowDismissesItselfAtOnce) {

@@ -42,6 +42,15 @@ CollectionView::~CollectionView() {
         layout_->setCollectionView(nullptr);
 }
 
+void CollectionView::setBackgroundBrush(const QBrush& brush) {
+    viewport()->setAutoFillBackground(true);
+    // A scroll area's viewport paints its base colour unless told otherwise.
+    viewport()->setBackgroundRole(QPalette::Window);
+    QPalette palette = viewport()->palette();
+    palette.setBrush(QPalette::Window, brush);
+    viewport()->setPalette(palette);
+}
+
 QSizeF CollectionView::sizeForItem(qint64 item) {
     return dataSource_ ? dataSource_->sizeForItem(this, item) : QSizeF();
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/CollectionViewLayout.h"
 
 #include <QAbstractScrollArea>
+#include <QBrush>
 #include <QHash>
 #include <QPointF>
 #include <QPointer>
@@ -30,6 +31,8 @@ public:
     void setCellReuseIdentifier(const QString& identifier) { cellIdentifier_ = identifier; }
     // The header cell is made only when registered and the layout places one.
     void registerHeader(bool registered) { headerRegistered_ = registered; }
+    // The viewport's fill where no cell covers it: a colour or a pattern.
+    void setBackgroundBrush(const QBrush& brush);
 
     // Reads the item count again, lays out and refills every cell on screen.
     void reloadData();

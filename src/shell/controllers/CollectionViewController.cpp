@@ -79,11 +79,7 @@ void CollectionViewController::createGrid() {
     grid->setCellReuseIdentifier(CellIdentifier);
     grid->setDataSource(this);
     grid->registerHeader(qobject_cast<ColumnsRowViewController*>(rowViewContoller_.get()) != nullptr);
-    grid->viewport()->setBackgroundRole(QPalette::Window);
-    QPalette palette = grid->viewport()->palette();
-    palette.setBrush(QPalette::Window, ThemeColors::BackColor());
-    grid->viewport()->setPalette(palette);
-    grid->viewport()->setAutoFillBackground(true);
+    grid->setBackgroundBrush(ThemeColors::BackColor());
     grid->setGeometry(gridviewContentSize().toRect());
     grid->show();
     pstcollectionView_ = grid;
@@ -110,11 +106,8 @@ double CollectionViewController::rowAreaWidth() const {
 
 void CollectionViewController::setBackGround() {
     BaseViewController::setBackGround();
-    if (pstcollectionView_) {
-        QPalette palette = pstcollectionView_->viewport()->palette();
-        palette.setBrush(QPalette::Window, ThemeColors::BackColor());
-        pstcollectionView_->viewport()->setPalette(palette);
-    }
+    if (pstcollectionView_)
+        pstcollectionView_->setBackgroundBrush(ThemeColors::BackColor());
 }
 
 void CollectionViewController::customViewWillAppear() {

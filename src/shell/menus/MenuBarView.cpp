@@ -4,7 +4,6 @@
 #include "platform/MainWindow.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/HorizontalFlowLayout.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/menus/MenuCell.h"
 #include "shell/menus/VerticalMenuViewController.h"
@@ -15,7 +14,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -41,12 +39,7 @@ MenuBarView::MenuBarView(ViewController* viewController, const QList<MenuItemPtr
     setDataSource(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(true);
-    // A scroll area's viewport paints its base colour unless told otherwise.
-    viewport()->setBackgroundRole(QPalette::Window);
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, backgroundColor_);
-    viewport()->setPalette(palette);
+    setBackgroundBrush(backgroundColor_);
     resetFrame();
     // The bar spans its parent's width as the window is resized.
     parentWidget()->installEventFilter(this);
@@ -111,27 +104,10 @@ QSizeF MenuBarView::sizeForItem(CollectionView* view, qint64 item) {
 
 void MenuBarView::configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) {
     Q_UNUSED(view);
-    MenuCell::clear(cell);
-    if (item < 0 || item >= menuItems_.size())
-        return;
-    const MenuItemPtr& menuItem = menuItems_.at(item);
-    const std::shared_ptr<Theme> theme = Theme::current();
-    const QSizeF size = sizeForItem(this, item);
-    double x = 0;
-    if (!menuItem->image.isEmpty()) {
-        auto* image = new ImageView(cell);
-        image->setObjectName(QStringLiteral("menuImage"));
-        image->setGeometry(0, 0, static_cast<int>(imageBox), static_cast<int>(imageBox));
-        image->setImage(QPixmap::fromImage(barImage(menuItem->image)),
-                        menuItem->text.isEmpty() ? menuItem->image : QString());
-        image->show();
-        x = imageBox;
-    }
-    QLabel* label = MenuCell::makeLabel(cell, menuItem->text, theme->RowLabelHeaderFont(),
-                                        theme->buttonTitleColor(), Qt::AlignCenter);
-    label->setGeometry(QRectF(x, 0, size.width() - x, barHeight).toRect());
-    cell->setBackgroundColor(backgroundColor_);
-    menuItem->view = cell;
+    const MenuItemPtr menuItem = item >= 0 && item < menuItems_.size() ? menuItems_.at(item) : nullptr;
+    MenuCell::fill(
+        cell, menuItem, sizeForItem(this, item),
+        {Theme::current()->RowLabelHeaderFont(), Qt::AlignCenter, backgroundColor_, imageBox, &barImage});
 }
 
 void MenuBarView::didSelectItem(CollectionView* view, qint64 item) {

@@ -1,5 +1,8 @@
 #include "shell/menus/MenuCell.h"
 
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
+#include "shell/theme/Theme.h"
 #include "shell/theme/ThemedImage.h"
 
 #include <QLabel>
@@ -7,12 +10,11 @@
 #include <QWidget>
 #include <algorithm>
 
-void MenuCell::clear(QWidget* cell) {
-    qDeleteAll(cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-}
+namespace {
 
-QLabel* MenuCell::makeLabel(QWidget* cell, const QString& text, const QFont& font, const QColor& color,
-                            Qt::Alignment alignment) {
+// A transparent label with the item's text.
+QLabel* makeMenuLabel(QWidget* cell, const QString& text, const QFont& font, const QColor& color,
+                      Qt::Alignment alignment) {
     auto* label = new QLabel(text, cell);
     label->setObjectName(QStringLiteral("menuText"));
     label->setFont(font);
@@ -26,6 +28,31 @@ QLabel* MenuCell::makeLabel(QWidget* cell, const QString& text, const QFont& fon
     label->setPalette(palette);
     label->show();
     return label;
+}
+
+} // namespace
+
+void MenuCell::fill(CollectionViewCell* cell, const MenuItemPtr& item, const QSizeF& size,
+                    const MenuCellStyle& style) {
+    qDeleteAll(cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    if (!item)
+        return;
+    double x = 0;
+    if (!item->image.isEmpty()) {
+        auto* image = new ImageView(cell);
+        image->setObjectName(QStringLiteral("menuImage"));
+        image->setGeometry(0, 0, static_cast<int>(style.imageBox), static_cast<int>(style.imageBox));
+        // Decorative next to a text; it names the item only when there is no text.
+        image->setImage(QPixmap::fromImage(style.image(item->image)),
+                        item->text.isEmpty() ? item->image : QString());
+        image->show();
+        x = style.imageBox;
+    }
+    QLabel* label =
+        makeMenuLabel(cell, item->text, style.font, Theme::current()->buttonTitleColor(), style.alignment);
+    label->setGeometry(QRectF(x, 0, size.width() - x, size.height()).toRect());
+    cell->setBackgroundColor(style.background);
+    item->view = cell;
 }
 
 QImage MenuCell::centredInBox(const QImage& image, const QSizeF& box) {

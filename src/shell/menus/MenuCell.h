@@ -1,24 +1,35 @@
 #pragma once
 
+#include "shell/menus/MenuItem.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 
-class QLabel;
-class QWidget;
+class CollectionViewCell;
+
+// How a menu draws its items.
+struct MenuCellStyle {
+    QFont font;
+    Qt::Alignment alignment{};
+    QColor background;
+    // The square room of an item's image, at the cell's left.
+    double imageBox = 0;
+    // An item's image as the cell shows it, from the image's name.
+    QImage (*image)(const QString& name) = nullptr;
+};
 
 // What the vertical menu and the menu bar share when they fill a cell.
 class MenuCell {
 public:
     MenuCell() = delete;
 
-    // A reused cell loses every view of the item it showed before.
-    static void clear(QWidget* cell);
-    // A transparent label with the item's text.
-    static QLabel* makeLabel(QWidget* cell, const QString& text, const QFont& font, const QColor& color,
-                             Qt::Alignment alignment);
+    // A reused cell loses every view of the item it showed before; then, for an item, the cell of the
+    // given size shows the item's image and text, and the item remembers the cell.
+    static void fill(CollectionViewCell* cell, const MenuItemPtr& item, const QSizeF& size,
+                     const MenuCellStyle& style);
     // The image drawn at its own size in the middle of a transparent box of that size (in points).
     static QImage centredInBox(const QImage& image, const QSizeF& box);
 };

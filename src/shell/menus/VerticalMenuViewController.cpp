@@ -3,7 +3,6 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/FlowLayout.h"
-#include "platform/ui/ImageView.h"
 #include "shell/controllers/BaseViewController.h"
 #include "shell/menus/MenuBarView.h"
 #include "shell/menus/MenuCell.h"
@@ -12,8 +11,6 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QLabel>
-#include <QPainter>
 #include <algorithm>
 
 VerticalMenuViewController::VerticalMenuViewController(const QList<MenuItemPtr>& menuItems, QObject* menuBar,
@@ -71,12 +68,7 @@ void VerticalMenuViewController::setupCollectionView() {
     list->setCellReuseIdentifier(CellIdentifier);
     list->setDataSource(this);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->viewport()->setAutoFillBackground(true);
-    // A scroll area's viewport paints its base colour unless told otherwise.
-    list->viewport()->setBackgroundRole(QPalette::Window);
-    QPalette palette = list->viewport()->palette();
-    palette.setColor(QPalette::Window, bgColor_);
-    list->viewport()->setPalette(palette);
+    list->setBackgroundBrush(bgColor_);
     list->setGeometry(QRectF(QPointF(0, 0), menuSize_).toRect());
     view()->resize(menuSize_.toSize());
     // The list follows the view's size, so a menu cut to a small window scrolls.
@@ -117,27 +109,10 @@ QSizeF VerticalMenuViewController::sizeForItem(CollectionView* view, qint64 item
 
 void VerticalMenuViewController::configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) {
     Q_UNUSED(view);
-    MenuCell::clear(cell);
-    if (item < 0 || item >= menuItems_.size())
-        return;
-    const MenuItemPtr& menuItem = menuItems_.at(item);
-    const std::shared_ptr<Theme> theme = Theme::current();
-    double x = 0;
-    if (!menuItem->image.isEmpty()) {
-        auto* image = new ImageView(cell);
-        image->setObjectName(QStringLiteral("menuImage"));
-        image->setGeometry(0, 0, static_cast<int>(imageBox), static_cast<int>(imageBox));
-        // Decorative next to a text; it names the item only when there is no text.
-        image->setImage(QPixmap::fromImage(menuImage(menuItem->image)),
-                        menuItem->text.isEmpty() ? menuItem->image : QString());
-        image->show();
-        x = imageBox;
-    }
-    QLabel* label = MenuCell::makeLabel(cell, menuItem->text, theme->popupMenuFont(),
-                                        theme->buttonTitleColor(), Qt::AlignLeft | Qt::AlignVCenter);
-    label->setGeometry(QRectF(x, 0, maxItemSize_.width() - x, maxItemSize_.height()).toRect());
-    cell->setBackgroundColor(bgColor_);
-    menuItem->view = cell;
+    const MenuItemPtr menuItem = item >= 0 && item < menuItems_.size() ? menuItems_.at(item) : nullptr;
+    MenuCell::fill(cell, menuItem, maxItemSize_,
+                   {Theme::current()->popupMenuFont(), Qt::AlignLeft | Qt::AlignVCenter, bgColor_, imageBox,
+                    &menuImage});
 }
 
 void VerticalMenuViewController::didSelectItem(CollectionView* view, qint64 item) {

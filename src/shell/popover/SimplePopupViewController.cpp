@@ -8,14 +8,10 @@
 #include "shell/popover/TrevaneTouchView.h"
 #include "shell/theme/ThemeColors.h"
 
-#include <QEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kFadeMs = 200;
 constexpr double kBorderWidth = 5;
 } // namespace
 
@@ -25,7 +21,9 @@ SimplePopupViewController::SimplePopupViewController(ViewController* viewControl
 
 SimplePopupViewController::SimplePopupViewController(ViewController* viewController, QSizeF contentSize,
                                                      bool withBorder, QObject* parent)
-    : OrietnationViewController(parent), contentSize_(contentSize), withBorder_(withBorder) {
+    : OrietnationViewController(parent), overlay_{this, [this] { setupView(); },
+                                                  [this] { emit fadeFinished(); }},
+      contentSize_(contentSize), withBorder_(withBorder) {
     viewController_ = viewController;
     if (viewController && !viewController->parent())
         viewController->setParent(this);
@@ -33,14 +31,11 @@ SimplePopupViewController::SimplePopupViewController(ViewController* viewControl
     QWidget* root = view();
     root->setObjectName(QStringLiteral("simplePopup"));
 
-    auto* touch = new TrevaneTouchView(root);
-    touch->setGeometry(root->rect());
-    touchView_ = touch;
-    const QPointer<SimplePopupViewController> weak(this);
-    touch->setTouchedOutsideBlock([weak] {
-        if (weak && !weak->disableAutoClose_)
-            weak->dismissPopoverAnimated(true);
+    TrevaneTouchView* touch = overlay_.makeTouchView([this] {
+        if (!disableAutoClose_)
+            dismissPopoverAnimated(true);
     });
+    touchView_ = touch;
 
     const QRect frame(0, 0, static_cast<int>(contentSize.width()), static_cast<int>(contentSize.height()));
     auto* panel = new QWidget(touch);
@@ -50,6 +45,7 @@ SimplePopupViewController::SimplePopupViewController(ViewController* viewControl
     fill->setContentsMargins(0, 0, 0, 0);
     fill->setSpacing(0);
     contentView_ = panel;
+    overlay_.setPanel(panel);
     if (viewController) {
         QWidget* content = viewController->view();
         content->setGeometry(frame);
@@ -70,12 +66,7 @@ SimplePopupViewController::SimplePopupViewController(ViewController* viewControl
 
 SimplePopupViewController::~SimplePopupViewController() {
     removeObservers();
-    // A content controller that others own keeps its view for its next showing.
-    if (viewController_ && viewController_->parent() != this && viewController_->isViewLoaded() &&
-        isViewLoaded() && view()->isAncestorOf(viewController_->view())) {
-        viewController_->view()->hide();
-        viewController_->view()->setParent(nullptr);
-    }
+    overlay_.releaseContent(viewController_);
 }
 
 void SimplePopupViewController::viewDidLoad() {
@@ -104,73 +95,8 @@ void SimplePopupViewController::setDelegate(SimplePopoverControllerDelegate* del
 
 void SimplePopupViewController::presentPopoverFromPoint(QPointF point) {
     origin_ = point;
-    QWidget* root = view();
-    if (parentView_)
-        parentView_->removeEventFilter(this);
-    root->hide();
-    root->setParent(nullptr);
-    window_ = nullptr;
-    parentView_ = nullptr;
-    MainWindow* first = MainWindow::firstWindow();
-    if (!first) {
+    if (!overlay_.show(viewController_, 1.0))
         dismissPopoverAnimated(false);
-        return;
-    }
-    window_ = first;
-    parentView_ = first->rootView();
-    shown_ = true;
-    if (parentView_) {
-        root->setParent(parentView_);
-        root->show();
-        root->raise();
-        parentView_->installEventFilter(this);
-    }
-    if (viewController_)
-        viewController_->viewDidAppear(true);
-    setupView();
-    opacityEffect()->setOpacity(0.0);
-    fadeTo(1.0, {});
-}
-
-QGraphicsOpacityEffect* SimplePopupViewController::opacityEffect() {
-    QWidget* root = view();
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(root->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(root);
-        effect->setOpacity(1.0);
-        root->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
-void SimplePopupViewController::fadeTo(double opacity, std::function<void()> done) {
-    QGraphicsOpacityEffect* effect = opacityEffect();
-    if (fade_)
-        fade_->stop();
-    // Qt cannot draw the panel's shadow effect inside the fading view's effect: it waits for the end.
-    if (contentView_ && contentView_->graphicsEffect())
-        contentView_->graphicsEffect()->setEnabled(false);
-    auto* animation = new QPropertyAnimation(effect, "opacity", this);
-    animation->setDuration(kFadeMs);
-    animation->setStartValue(effect->opacity());
-    animation->setEndValue(opacity);
-    fade_ = animation;
-    const QPointer<SimplePopupViewController> self(this);
-    connect(animation, &QPropertyAnimation::finished, this, [self, opacity, done] {
-        if (!self)
-            return;
-        // A fully opaque view draws without the effect.
-        if (opacity >= 1.0 && self->isViewLoaded()) {
-            self->view()->setGraphicsEffect(nullptr);
-            if (self->contentView_ && self->contentView_->graphicsEffect())
-                self->contentView_->graphicsEffect()->setEnabled(true);
-        }
-        if (done)
-            done();
-        if (self)
-            emit self->fadeFinished();
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void SimplePopupViewController::dismissPopoverAnimated(bool animated) {
@@ -179,7 +105,7 @@ void SimplePopupViewController::dismissPopoverAnimated(bool animated) {
         return;
     }
     const QPointer<SimplePopupViewController> self(this);
-    fadeTo(0.0, [self] {
+    overlay_.fadeTo(0.0, [self] {
         if (self)
             self->dismissPopover();
     });
@@ -187,31 +113,20 @@ void SimplePopupViewController::dismissPopoverAnimated(bool animated) {
 
 void SimplePopupViewController::dismissPopover() {
     removeObservers();
-    if (parentView_)
-        parentView_->removeEventFilter(this);
-    if (fade_)
-        fade_->stop();
-    if (move_)
-        move_->stop();
-    if (isViewLoaded()) {
-        view()->hide();
-        view()->setParent(nullptr);
-    }
-    shown_ = false;
-    if (SimplePopoverControllerDelegate* told = delegate())
-        told->SimplePopoverControllerDidDismissPopover(this);
-    window_ = nullptr;
-    parentView_ = nullptr;
+    overlay_.hide([this] {
+        if (SimplePopoverControllerDelegate* told = delegate())
+            told->SimplePopoverControllerDidDismissPopover(this);
+    });
 }
 
 // ---- layout ----
 
 double SimplePopupViewController::parentWidth() const {
-    return parentView_ ? parentView_->width() : 0;
+    return overlay_.parentWidth();
 }
 
 double SimplePopupViewController::parentHeight() const {
-    return parentView_ ? parentView_->height() : 0;
+    return overlay_.parentHeight();
 }
 
 void SimplePopupViewController::setupView() {
@@ -221,11 +136,9 @@ void SimplePopupViewController::setupView() {
 void SimplePopupViewController::layout(bool animated) {
     if (!touchView_ || !contentView_)
         return;
+    overlay_.fillParent(touchView_);
     const double W = parentWidth();
     const double H = parentHeight();
-    QWidget* root = view();
-    root->setGeometry(0, 0, static_cast<int>(W), static_cast<int>(H));
-    touchView_->setGeometry(root->rect());
 
     const bool pad = DeviceHelper::isIPAD();
     double h = contentSize_.height();
@@ -245,21 +158,12 @@ void SimplePopupViewController::layout(bool animated) {
 
     const QRect before = contentView_->geometry();
     const QRect after = QRectF(x, y, w, h).toRect();
-    if (move_)
-        move_->stop();
+    overlay_.stopMove();
     contentView_->setGeometry(after);
-    if (animated && before != after && root->isVisible()) {
-        auto* animation = new QPropertyAnimation(contentView_.data(), "geometry", this);
-        animation->setDuration(kFadeMs);
-        animation->setStartValue(before);
-        animation->setEndValue(after);
-        move_ = animation;
-        contentView_->setGeometry(before);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    overlay_.animateMove(before, after, animated);
     contentView_->update();
     touchView_->update();
-    root->update();
+    view()->update();
     addDoneButton();
 }
 
@@ -283,17 +187,7 @@ void SimplePopupViewController::orientationChanged() {
 }
 
 bool SimplePopupViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
-        // The popup sizes its own view; only the window's root view drives the layout.
-        if (isViewLoaded() && watched == view())
-            return false;
-        if (watched == parentView_.data()) {
-            const qint64 before = orientation;
-            deviceOrientationDidChange();
-            if (orientation == before)
-                setupView();
-            return false;
-        }
-    }
+    if (overlay_.handleResize(watched, event))
+        return false;
     return OrietnationViewController::eventFilter(watched, event);
 }

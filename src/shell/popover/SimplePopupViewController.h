@@ -1,17 +1,15 @@
 #pragma once
 
 #include "shell/controllers/OrietnationViewController.h"
+#include "shell/popover/PopoverOverlay.h"
 #include "shell/popover/SimplePopoverControllerDelegate.h"
 
 #include <QPointF>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QSizeF>
-#include <functional>
 
 #include "platform/MainWindow.h"
 #include "shell/popover/TrevaneTouchView.h"
-class QGraphicsOpacityEffect;
 
 // Shows another controller's view as a plain floating panel over the whole window, at a top-left point or
 // centred, optionally with a thick border in the bar colour and a shadow. No arrow, title or Close
@@ -31,8 +29,8 @@ public:
     QWidget* contentView() const { return contentView_.data(); }
     TrevaneTouchView* touchView() const { return touchView_.data(); }
     void setTouchView(TrevaneTouchView* touchView) { touchView_ = touchView; }
-    MainWindow* window() const { return window_.data(); }
-    QWidget* parentView() const { return parentView_.data(); }
+    MainWindow* window() const { return overlay_.window(); }
+    QWidget* parentView() const { return overlay_.parentView(); }
     QPointF origin() const { return origin_; }
     QSizeF contentSize() const { return contentSize_; }
     void setContentSize(QSizeF size) { contentSize_ = size; }
@@ -42,7 +40,7 @@ public:
     void setDelegate(SimplePopoverControllerDelegate* delegate);
     bool withBorder() const { return withBorder_; }
     // True from presentation until dismissal.
-    bool isShown() const { return shown_; }
+    bool isShown() const { return overlay_.isShown(); }
 
     // (0, 0) centres the panel.
     void presentPopoverFromPoint(QPointF point);
@@ -69,11 +67,8 @@ protected:
 
 private:
     void layout(bool animated);
-    QGraphicsOpacityEffect* opacityEffect();
-    void fadeTo(double opacity, std::function<void()> done);
 
-    QPointer<MainWindow> window_;
-    QPointer<QWidget> parentView_;
+    PopoverOverlay overlay_;
     QPointer<QWidget> contentView_;
     QPointF origin_;
     QPointer<ViewController> viewController_;
@@ -84,7 +79,4 @@ private:
     bool delegateIsObject_ = false;
     QSizeF contentSize_;
     bool withBorder_ = false;
-    bool shown_ = false;
-    QPointer<QPropertyAnimation> fade_;
-    QPointer<QPropertyAnimation> move_;
 };

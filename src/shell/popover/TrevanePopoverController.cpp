@@ -9,17 +9,11 @@
 #include "shell/popover/TrevaneTouchView.h"
 #include "shell/theme/ThemeColors.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-constexpr int kFadeMs = 200;
-} // namespace
 
 TrevanePopoverController::TrevanePopoverController(ViewController* viewController, bool doneButton,
                                                    QObject* parent)
@@ -28,7 +22,9 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
 TrevanePopoverController::TrevanePopoverController(ViewController* viewController,
                                                    TrevanePopoverControllerDelegate* delegate,
                                                    bool doneButton, QObject* parent)
-    : OrietnationViewController(parent), doneButton_(doneButton) {
+    : OrietnationViewController(parent), overlay_{this, [this] { setupView(); },
+                                                  [this] { emit fadeFinished(); }},
+      doneButton_(doneButton) {
     setDelegate(delegate);
     // Loads the view: the orientation and notification observers start here.
     setAlpha(1.0);
@@ -37,19 +33,17 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
     root->setObjectName(QStringLiteral("popover"));
     border_ = true;
 
-    auto* touch = new TrevaneTouchView(root);
-    touch->setGeometry(root->rect());
-    touchView_ = touch;
-    const QPointer<TrevanePopoverController> weak(this);
-    touch->setTouchedOutsideBlock([weak] {
+    TrevaneTouchView* touch = overlay_.makeTouchView([this] {
         // With a Close button only the button closes the popover.
-        if (weak && !weak->doneButton_)
-            weak->dismissPopoverAnimated(true);
+        if (!doneButton_)
+            dismissPopoverAnimated(true);
     });
+    touchView_ = touch;
 
     contentSize_ = QSizeF(200, 300);
     auto* panel = new TrevanePopoverView(QRect(0, 0, 200, 300), touch);
     contentView_ = panel;
+    overlay_.setPanel(panel);
     viewController_ = viewController;
     if (viewController && !viewController->parent())
         viewController->setParent(this);
@@ -84,16 +78,7 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
 
 TrevanePopoverController::~TrevanePopoverController() {
     removeObservers();
-    releaseContentView();
-}
-
-void TrevanePopoverController::releaseContentView() {
-    // A content controller that others own keeps its view for its next showing.
-    if (viewController_ && viewController_->parent() != this && viewController_->isViewLoaded() &&
-        isViewLoaded() && view()->isAncestorOf(viewController_->view())) {
-        viewController_->view()->hide();
-        viewController_->view()->setParent(nullptr);
-    }
+    overlay_.releaseContent(viewController_);
 }
 
 void TrevanePopoverController::viewDidLoad() {
@@ -122,13 +107,12 @@ void TrevanePopoverController::setDelegate(TrevanePopoverControllerDelegate* del
 void TrevanePopoverController::setAlpha(double alpha) {
     alpha_ = alpha;
     QWidget* root = view();
-    if (fade_)
-        fade_->stop();
+    overlay_.stopFade();
     if (alpha >= 1.0) {
         root->setGraphicsEffect(nullptr);
         return;
     }
-    opacityEffect()->setOpacity(alpha);
+    overlay_.opacityEffect()->setOpacity(alpha);
 }
 
 void TrevanePopoverController::setBorder(bool border) {
@@ -184,77 +168,9 @@ void TrevanePopoverController::presentPopoverFromPoint(QPointF point) {
     origin_ = point;
     if (!border_ && viewController_)
         viewController_->setTitle(QString());
-    QWidget* root = view();
-    if (parentView_)
-        parentView_->removeEventFilter(this);
-    root->hide();
-    root->setParent(nullptr);
-    window_ = nullptr;
-    parentView_ = nullptr;
-    MainWindow* first = MainWindow::firstWindow();
-    if (!first) {
+    if (!overlay_.show(viewController_, alpha_))
         dismissPopoverAnimated(false);
-    } else {
-        window_ = first;
-        parentView_ = first->rootView();
-        shown_ = true;
-        if (parentView_) {
-            root->setParent(parentView_);
-            root->show();
-            root->raise();
-            // The popover follows the window's size, whatever else it observes.
-            parentView_->installEventFilter(this);
-        }
-        if (viewController_)
-            viewController_->viewDidAppear(true);
-        setupView();
-        if (fade_)
-            fade_->stop();
-        opacityEffect()->setOpacity(0.0);
-        fadeTo(alpha_, {});
-    }
     NotificationCenter::defaultCenter().postNotificationName(NewPopoverPresentedNotification, this);
-}
-
-QGraphicsOpacityEffect* TrevanePopoverController::opacityEffect() {
-    QWidget* root = view();
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(root->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(root);
-        effect->setOpacity(1.0);
-        root->setGraphicsEffect(effect);
-    }
-    return effect;
-}
-
-void TrevanePopoverController::fadeTo(double opacity, std::function<void()> done) {
-    QGraphicsOpacityEffect* effect = opacityEffect();
-    if (fade_)
-        fade_->stop();
-    // Qt cannot draw the panel's shadow effect inside the fading view's effect: it waits for the end.
-    if (contentView_ && contentView_->graphicsEffect())
-        contentView_->graphicsEffect()->setEnabled(false);
-    auto* animation = new QPropertyAnimation(effect, "opacity", this);
-    animation->setDuration(kFadeMs);
-    animation->setStartValue(effect->opacity());
-    animation->setEndValue(opacity);
-    fade_ = animation;
-    const QPointer<TrevanePopoverController> self(this);
-    connect(animation, &QPropertyAnimation::finished, this, [self, opacity, done] {
-        if (!self)
-            return;
-        // A fully opaque view draws without the effect.
-        if (opacity >= 1.0 && self->alpha_ >= 1.0 && self->isViewLoaded()) {
-            self->view()->setGraphicsEffect(nullptr);
-            if (self->contentView_ && self->contentView_->graphicsEffect())
-                self->contentView_->graphicsEffect()->setEnabled(true);
-        }
-        if (done)
-            done();
-        if (self)
-            emit self->fadeFinished();
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TrevanePopoverController::dismissPopoverAnimated(bool animated, std::function<void()> completion) {
@@ -265,13 +181,13 @@ void TrevanePopoverController::dismissPopoverAnimated(bool animated, std::functi
         return;
     }
     // Already fading out: this completion runs when that fade ends, as the first one does.
-    if (fade_ && fade_->state() == QAbstractAnimation::Running && fade_->endValue().toDouble() == 0.0) {
+    if (QPropertyAnimation* fading = overlay_.runningFadeOut()) {
         if (completion)
-            connect(fade_.data(), &QPropertyAnimation::finished, this, completion);
+            connect(fading, &QPropertyAnimation::finished, this, completion);
         return;
     }
     const QPointer<TrevanePopoverController> self(this);
-    fadeTo(0.0, [self, completion] {
+    overlay_.fadeTo(0.0, [self, completion] {
         if (self)
             self->dismissPopover();
         if (completion)
@@ -281,31 +197,20 @@ void TrevanePopoverController::dismissPopoverAnimated(bool animated, std::functi
 
 void TrevanePopoverController::dismissPopover() {
     removeObservers();
-    if (parentView_)
-        parentView_->removeEventFilter(this);
-    if (fade_)
-        fade_->stop();
-    if (move_)
-        move_->stop();
-    if (isViewLoaded()) {
-        view()->hide();
-        view()->setParent(nullptr);
-    }
-    shown_ = false;
-    if (TrevanePopoverControllerDelegate* told = delegate())
-        told->popoverControllerDidDismissPopover(this);
-    window_ = nullptr;
-    parentView_ = nullptr;
+    overlay_.hide([this] {
+        if (TrevanePopoverControllerDelegate* told = delegate())
+            told->popoverControllerDidDismissPopover(this);
+    });
 }
 
 // ---- layout ----
 
 double TrevanePopoverController::parentWidth() const {
-    return parentView_ ? parentView_->width() : 0;
+    return overlay_.parentWidth();
 }
 
 double TrevanePopoverController::parentHeight() const {
-    return parentView_ ? parentView_->height() : 0;
+    return overlay_.parentHeight();
 }
 
 void TrevanePopoverController::setupView() {
@@ -315,22 +220,11 @@ void TrevanePopoverController::setupView() {
 void TrevanePopoverController::layout(bool animated) {
     if (!touchView_ || !contentView_)
         return;
-    QWidget* root = view();
-    root->setGeometry(0, 0, static_cast<int>(parentWidth()), static_cast<int>(parentHeight()));
-    touchView_->setGeometry(root->rect());
+    overlay_.fillParent(touchView_);
     const QRect before = contentView_->geometry();
-    if (move_)
-        move_->stop();
+    overlay_.stopMove();
     const QRect after = bestArrowDirectionAndFrameFromView(fromView_).toRect();
-    if (animated && before != after && root->isVisible()) {
-        auto* animation = new QPropertyAnimation(contentView_.data(), "geometry", this);
-        animation->setDuration(kFadeMs);
-        animation->setStartValue(before);
-        animation->setEndValue(after);
-        move_ = animation;
-        contentView_->setGeometry(before);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
-    }
+    overlay_.animateMove(before, after, animated);
     contentView_->update();
     touchView_->update();
 }
@@ -516,17 +410,7 @@ void TrevanePopoverController::orientationChanged() {
 }
 
 bool TrevanePopoverController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
-        // The popover sizes its own view; only the window's root view drives the layout.
-        if (isViewLoaded() && watched == view())
-            return false;
-        if (watched == parentView_.data()) {
-            const qint64 before = orientation;
-            deviceOrientationDidChange();
-            if (orientation == before)
-                setupView();
-            return false;
-        }
-    }
+    if (overlay_.handleResize(watched, event))
+        return false;
     return OrietnationViewController::eventFilter(watched, event);
 }

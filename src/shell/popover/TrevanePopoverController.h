@@ -1,12 +1,12 @@
 #pragma once
 
 #include "shell/controllers/OrietnationViewController.h"
+#include "shell/popover/PopoverOverlay.h"
 #include "shell/popover/TrevanePopoverControllerDelegate.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QRectF>
 #include <QSizeF>
 #include <functional>
@@ -15,7 +15,6 @@
 #include "shell/controls/BButton.h"
 #include "shell/popover/TrevanePopoverView.h"
 #include "shell/popover/TrevaneTouchView.h"
-class QGraphicsOpacityEffect;
 
 // Shows another controller's view in a floating panel over the whole window, beside an anchor view or
 // point, with an optional title band, Close button and arrow. Not modal: its full-screen view goes into
@@ -45,8 +44,8 @@ public:
     TrevanePopoverView* contentView() const { return contentView_.data(); }
     ViewController* viewController() const { return viewController_.data(); }
     // The window and root view while shown; null otherwise.
-    MainWindow* window() const { return window_.data(); }
-    QWidget* parentView() const { return parentView_.data(); }
+    MainWindow* window() const { return overlay_.window(); }
+    QWidget* parentView() const { return overlay_.parentView(); }
     // The anchor of the last presentPopoverFromView.
     QWidget* fromView() const { return fromView_.data(); }
     // The Close button; null without one.
@@ -80,7 +79,7 @@ public:
     // Removes the popover at once and tells the delegate.
     void dismissPopover();
     // True from presentation until dismissal.
-    bool isShown() const { return shown_; }
+    bool isShown() const { return overlay_.isShown(); }
 
     // Lays the popover out again against the parent's current size.
     void setupView();
@@ -114,19 +113,13 @@ protected:
 
 private:
     void layout(bool animated);
-    QGraphicsOpacityEffect* opacityEffect();
-    void fadeTo(double opacity, std::function<void()> done);
-    void releaseContentView();
 
+    PopoverOverlay overlay_;
     QPointer<TrevaneTouchView> touchView_;
     QPointer<TrevanePopoverView> contentView_;
     QPointer<ViewController> viewController_;
-    QPointer<MainWindow> window_;
-    QPointer<QWidget> parentView_;
     QPointer<QWidget> fromView_;
     QPointer<BButton> closeButton_;
-    QPointer<QPropertyAnimation> fade_;
-    QPointer<QPropertyAnimation> move_;
     bool shadowsHidden_ = false;
     QColor shadowColor_;
     bool doneButton_ = false;
@@ -138,6 +131,5 @@ private:
     double alpha_ = 1.0;
     QSizeF contentSize_{200, 300};
     QPointF origin_;
-    bool shown_ = false;
     bool notified_ = false;
 };
