@@ -1,13 +1,13 @@
 #pragma once
 
 #include "GridDouble.h"
+#include "core/FakeBridgeSession.h"
 #include "core/bridge/BridgeCaller.h"
 #include "core/store/StoreStack.h"
 #include "framework/factory/ModuleScreenFactories.h"
 #include "modules/windows/WindowsModule.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/UserDefaults.h"
-#include "support/FakeBridge.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -32,10 +32,7 @@ protected:
         ASSERT_TRUE(storeFolder.isValid());
         StoreStack::shared().resetForTesting(storeFolder.path());
         BridgeCaller::resetForTesting();
-        ASSERT_TRUE(bridge.start());
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
-        BridgeCaller::setToken(kSession);
-        BridgeCaller::setAppToken(kConnection);
+        ASSERT_TRUE(startFakeBridgeSession(bridge, kSession, kConnection));
         registerWindowsModule();
     }
 
