@@ -6,6 +6,7 @@
 #include "framework/screens/BridgeScreenData.h"
 #include "platform/AlertSink.h"
 #include "platform/UserDefaults.h"
+#include "support/FakeBridge.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -20,6 +20,7 @@
 #include "shell/ShellClasses.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/popover/SimplePopupViewController.h"
+#include "support/FakeBridge.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -8,6 +8,7 @@
 #include "modules/windows/WindowsModule.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/UserDefaults.h"
+#include "support/FakeBridge.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

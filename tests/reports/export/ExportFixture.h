@@ -23,6 +23,7 @@
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/popover/SimplePopupViewController.h"
 #include "shell/presentation/FileBrowserDialog.h"
+#include "support/FakeBridge.h"
 
 #include <QAccessible>
 #include <QFileInfo>
