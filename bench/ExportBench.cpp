@@ -1,12 +1,12 @@
 // Exports of a grid's table through the report data source and the export controller, as the pool runs
 // them: CSV of 10,000 and 100,000 rows x 10 columns and XLS of 10,000, in rows per second. A tenth of the
 // texts need quoting (a comma, a quote or a line break) and every third column holds numbers.
+#include "BenchMain.h"
 #include "core/bridge/ResponseTable.h"
 #include "framework/data/TableDataController.h"
 #include "reports/ReportController.h"
 #include "reports/TableReportDataSource.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,61 +45,63 @@ ResponseTablePtr makeExportTable(int rows) {
     return table;
 }
 
+// A grid's controller holding a generated table of the benchmark's row count and the export controller
+// on its data source, as the grid's share button makes them.
+struct ExportedGrid {
+    explicit ExportedGrid(const benchmark::State& state) : rows(int(state.range(0))) {
+        controller.table = makeExportTable(rows);
+        source = std::make_shared<TableReportDataSource>(&controller);
+        report = std::make_shared<ReportController>(nullptr, source);
+    }
+    // The rows exported a second and the size of the last export in MB, under `sizeCounter`.
+    void count(benchmark::State& state, const char* sizeCounter) const {
+        state.counters["rows_per_second"] =
+            benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters[sizeCounter] = double(bytes) / (1024 * 1024);
+    }
+
+    const int rows;
+    TableDataController controller;
+    std::shared_ptr<TableReportDataSource> source;
+    std::shared_ptr<ReportController> report;
+    qsizetype bytes = 0;
+};
+
 // One export of the whole table as CSV text, from the snapshot to the bytes the file or mail gets.
 void BM_ExportCsv(benchmark::State& state) {
-    const int rows = int(state.range(0));
-    TableDataController controller;
-    controller.table = makeExportTable(rows);
-    auto source = std::make_shared<TableReportDataSource>(&controller);
-    auto report = std::make_shared<ReportController>(nullptr, source);
-    qsizetype bytes = 0;
+    ExportedGrid grid(state);
     for (auto _ : state) {
-        report->takeSnapshot();
-        const QByteArray csv = report->toCSV().toUtf8();
-        bytes = csv.size();
+        grid.report->takeSnapshot();
+        const QByteArray csv = grid.report->toCSV().toUtf8();
+        grid.bytes = csv.size();
         benchmark::DoNotOptimize(csv.constData());
     }
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["csv_MB"] = double(bytes) / (1024 * 1024);
+    grid.count(state, "csv_MB");
 }
 BENCHMARK(BM_ExportCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same grid as an XLS workbook through the controller: formatted rows, the workbook written to its
 // temporary folder and read back.
 void BM_ExportXls(benchmark::State& state) {
-    const int rows = int(state.range(0));
-    TableDataController controller;
-    controller.table = makeExportTable(rows);
-    auto source = std::make_shared<TableReportDataSource>(&controller);
-    auto report = std::make_shared<ReportController>(nullptr, source);
-    qsizetype bytes = 0;
+    ExportedGrid grid(state);
     for (auto _ : state) {
-        report->takeSnapshot();
+        grid.report->takeSnapshot();
         QString error;
-        const QByteArray xls = report->toExcelData(&error);
+        const QByteArray xls = grid.report->toExcelData(&error);
         if (xls.isEmpty()) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
-        bytes = xls.size();
+        grid.bytes = xls.size();
         benchmark::DoNotOptimize(xls.constData());
     }
-    state.counters["rows_per_second"] =
-        benchmark::Counter(double(rows) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["xls_MB"] = double(bytes) / (1024 * 1024);
+    grid.count(state, "xls_MB");
 }
 BENCHMARK(BM_ExportXls)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The data source reads the grid's table on the main thread; the theme and fonts need a GUI application.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The data source reads the grid's table on the main thread; the theme and fonts need a GUI application.
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv);
 }

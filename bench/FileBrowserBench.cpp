@@ -5,6 +5,7 @@
 // over a bridge machine's folder of 10,000 entries, answered by the fake bridge on loopback: from the
 // request to open the dialog (so the call, the reply's reading and the drawing) to the first paint, and
 // one search keystroke over every cell of the rows.
+#include "BenchMain.h"
 #include "core/bridge/BridgeCaller.h"
 #include "core/files/FileManager.h"
 #include "files/FileBrowserViewController.h"
@@ -264,8 +265,7 @@ BENCHMARK(BM_RemoteSearchKeystroke)->UseManualTime()->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessPlatformChosen();
     // The entries go into a home folder of the run's own.
     QTemporaryDir home;
     if (!home.isValid())
@@ -278,8 +278,5 @@ int main(int argc, char** argv) {
     registerShellClasses();
     registerFilesModule();
     Device::setOverrideForTesting(QSizeF(1024, 768));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runSelectedBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // A form of 500 rows opened from a record as the shell opens forms: the tree built and the controller
 // made on the pool, the record bound and the form pushed on the main thread, then the first paint. And
 // typing into one of its fields, counting the rows rebuilt meanwhile (there should be none).
+#include "BenchMain.h"
 #include "forms/FormsClasses.h"
 #include "forms/appearance/FmTableViewCell.h"
 #include "forms/controller/FenmarchTableView.h"
@@ -203,18 +204,13 @@ BENCHMARK(BM_TypingIntoAField)->Unit(benchmark::kMicrosecond)->Iterations(200);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerFrameworkClasses();
-    registerShellClasses();
-    registerForms();
-    registerFormClass<BenchForm>();
-    Device::setOverrideForTesting(QSizeF(1024, 768));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, [] {
+        registerFrameworkClasses();
+        registerShellClasses();
+        registerForms();
+        registerFormClass<BenchForm>();
+        Device::setOverrideForTesting(QSizeF(1024, 768));
+    });
 }
 
 #include "FormBench.moc"

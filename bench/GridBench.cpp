@@ -2,6 +2,9 @@
 // the first paint, full scrolls from top to bottom (the first one after the first paint and a warm one,
 // each beside a page of plain labels painted with the same texts in the same run), what a scroll makes
 // (screen definitions, widgets), and memory of the grid against the reply records.
+#include "BenchMain.h"
+#include "GeneratedRows.h"
+#include "PeakMemory.h"
 #include "core/bridge/MatrixResponse.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/data/TableDataController.h"
@@ -14,7 +17,6 @@
 
 #include <QApplication>
 #include <QChildEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
@@ -41,21 +43,8 @@ QByteArray makeReply(int rows) {
                 R"(,"Hide":"N"})";
     }
     json += R"(],"Rows":[)";
-    for (int r = 0; r < rows; ++r) {
-        if (r)
-            json += ',';
-        json += R"({"Order":)" + QByteArray::number(r) + R"(,"Columns":[)";
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (c)
-                json += ',';
-            json += R"({"Column":)" + QByteArray::number(c + 1) + R"(,"Value":)";
-            json += c % 2 ? QByteArray::number(qint64(r) * 7 + c)
-                          : R"(")" + QByteArray("item ") + QByteArray::number(r) + '-' +
-                                QByteArray::number(c) + '"';
-            json += '}';
-        }
-        json += "]}";
-    }
+    appendGeneratedRows(json, rows, ColumnCount,
+                        [](int r, int c) { return QByteArray::number(qint64(r) * 7 + c); });
     json += "]}]}";
     return json;
 }
@@ -63,17 +52,6 @@ QByteArray makeReply(int rows) {
 size_t heapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
-}
-
-double peakRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 std::shared_ptr<BridgeScreenData> screen() {
@@ -302,14 +280,9 @@ BENCHMARK(BM_FullScrollTopToBottom)->UseManualTime()->Unit(benchmark::kMilliseco
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerFrameworkClasses();
-    registerShellClasses();
-    Device::setOverrideForTesting(QSizeF(1024, 768));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runGuiBenchmarks(argc, argv, [] {
+        registerFrameworkClasses();
+        registerShellClasses();
+        Device::setOverrideForTesting(QSizeF(1024, 768));
+    });
 }

@@ -1,6 +1,7 @@
 // Reading large table replies into records against Qt's bare parse of the same bytes, in the same run:
 // warmed up on one thread (steady state) and on a fresh thread each time (a first call, which pays for the
 // parser's buffers), and the read's peak memory against the reply's size in a process of its own.
+#include "GeneratedRows.h"
 #include "core/bridge/MatrixResponse.h"
 #include "platform/HttpClient.h"
 
@@ -33,23 +34,9 @@ QByteArray makeReply(int rows) {
                 R"(","Length":50,"Order":)" + QByteArray::number(c + 1) + R"(,"Hide":"N"})";
     }
     json += R"(],"Rows":[)";
-    for (int r = 0; r < rows; ++r) {
-        if (r)
-            json += ',';
-        json += R"({"Order":)" + QByteArray::number(r) + R"(,"Columns":[)";
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (c)
-                json += ',';
-            json += R"({"Column":)" + QByteArray::number(c + 1) + R"(,"Value":)";
-            if (c % 2)
-                json += c == 3 ? QByteArray::number(r * 0.25, 'f', 2) : QByteArray::number(qint64(r) * 7 + c);
-            else
-                json +=
-                    R"(")" + QByteArray("item ") + QByteArray::number(r) + '-' + QByteArray::number(c) + '"';
-            json += '}';
-        }
-        json += "]}";
-    }
+    appendGeneratedRows(json, rows, ColumnCount, [](int r, int c) {
+        return c == 3 ? QByteArray::number(r * 0.25, 'f', 2) : QByteArray::number(qint64(r) * 7 + c);
+    });
     json += "]}]}";
     return json;
 }

@@ -4,6 +4,8 @@
 //
 // --write-html=<file> --rows=<n> writes the same report as one HTML document (every row in one table) for
 // a browser to print, as bench/peers/chromium-pdf.sh does.
+#include "BenchMain.h"
+#include "PeakMemory.h"
 #include "reports/pdf/DoralinGenerator.h"
 #include "reports/pdf/DoralinGeneratorDataSource.h"
 #include "reports/pdf/DoralinGeneratorDelegate.h"
@@ -19,17 +21,6 @@ namespace {
 
 constexpr int ColumnCount = 10;
 constexpr double ColumnWidth = 100;
-
-double peakRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 QString cellText(quint64 row, int column) {
     return column % 2 ? QString::number(qint64(row) * 7 + column)
@@ -186,8 +177,7 @@ bool writeHtml(const QString& path, quint64 rows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessPlatformChosen();
     QApplication app(argc, argv);
     QString htmlPath;
     quint64 htmlRows = 10000;
@@ -199,8 +189,5 @@ int main(int argc, char** argv) {
     }
     if (!htmlPath.isEmpty())
         return writeHtml(htmlPath, htmlRows) ? 0 : 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runSelectedBenchmarks(argc, argv);
 }

@@ -50,6 +50,20 @@ QAccessibleInterface* AccessibleTree::findSaying(QWidget* window, const QString&
     return found;
 }
 
+QAccessibleInterface* AccessibleTree::waitFor(QWidget* window, const QString& name, QAccessible::Role role,
+                                              int timeoutMs) {
+    QAccessibleInterface* found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = find(window, name, role)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+QAccessibleInterface* AccessibleTree::waitForSaying(QWidget* window, const QString& text,
+                                                    QAccessible::Role role, int timeoutMs) {
+    QAccessibleInterface* found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = findSaying(window, text, role)) != nullptr; }, timeoutMs);
+    return found;
+}
+
 QStringList AccessibleTree::names(QWidget* window, QAccessible::Role role) {
     QStringList found;
     walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {

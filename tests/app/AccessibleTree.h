@@ -16,6 +16,11 @@ public:
     // The first visible element of that role whose spoken name holds the text (a tile reads its image
     // and its text).
     static QAccessibleInterface* findSaying(QWidget* window, const QString& text, QAccessible::Role role);
+    // The same, waiting until the element shows; null when it does not within the time.
+    static QAccessibleInterface* waitFor(QWidget* window, const QString& name, QAccessible::Role role,
+                                         int timeoutMs);
+    static QAccessibleInterface* waitForSaying(QWidget* window, const QString& text, QAccessible::Role role,
+                                               int timeoutMs);
     // Names of every visible element with that role, for messages of failed searches.
     static QStringList names(QWidget* window, QAccessible::Role role);
     // Every visible control a person can use that has no name, described for a failure message.

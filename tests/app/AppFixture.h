@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
 #include "support/FakeBridge.h"
+#include "support/WindowIdioms.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -32,14 +33,7 @@ inline QString md5(const QString& text) {
 
 // The real application, composed as the program composes it, in a window of the test's size (a tablet's
 // shows forms in popovers, a phone's pushes them), with a bridge on loopback that knows one account.
-class AppFixture : public ::testing::TestWithParam<QSize> {
-public:
-    static constexpr QSize kTablet{1024, 768};
-    static constexpr QSize kPhone{390, 700};
-    static std::string idiomName(const ::testing::TestParamInfo<QSize>& info) {
-        return info.param.width() >= 768 ? std::string("Tablet") : std::string("Phone");
-    }
-
+class AppFixture : public ::testing::TestWithParam<QSize>, public WindowIdioms {
 protected:
     void SetUp() override {
         UserDefaults::standard().resetForTesting();
@@ -118,10 +112,11 @@ protected:
 
     // Waits until an element with that name and role shows.
     QAccessibleInterface* waitFor(const QString& name, QAccessible::Role role) {
-        QAccessibleInterface* found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (found = AccessibleTree::find(window.get(), name, role)) != nullptr; }, kWait);
-        return found;
+        return AccessibleTree::waitFor(window.get(), name, role, kWait);
+    }
+    // Waits until an element of that role whose name says the text shows.
+    QAccessibleInterface* waitSaying(const QString& text, QAccessible::Role role) {
+        return AccessibleTree::waitForSaying(window.get(), text, role, kWait);
     }
 
     // Adds a bridge on this test's fake bridge through the toolbar's Add button and the bridge form.
@@ -156,13 +151,7 @@ protected:
 
     // Opens the tile or row that says the text with its Open button.
     void open(const QString& text) {
-        QAccessibleInterface* item = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                return (item = AccessibleTree::findSaying(window.get(), text, QAccessible::ListItem)) !=
-                       nullptr;
-            },
-            kWait);
+        QAccessibleInterface* item = waitSaying(text, QAccessible::ListItem);
         ASSERT_NE(item, nullptr)
             << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
         QAccessibleInterface* button =

@@ -1,11 +1,7 @@
 // Pictures of the first screens of the real application, written next to the test binary for review:
 // the saved-bridges list, the bridge form and the settings form, in both idioms.
 #include "AppFixture.h"
-
-#include <QDir>
-#include <QGraphicsEffect>
-#include <QImage>
-#include <QSet>
+#include "support/ReviewPictures.h"
 
 namespace {
 
@@ -18,26 +14,8 @@ protected:
     // Saves the window's picture once nothing fades any more, reads it back and checks that something
     // was drawn.
     void shoot(const QString& name) {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QWidget* widget : window->findChildren<QWidget*>())
-                    if (widget->isVisible() &&
-                        qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
-                        return false;
-                return true;
-            },
-            kWait));
-        QCoreApplication::processEvents();
-        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
-                                 .filePath(QStringLiteral("%1-%2.png").arg(name, idiom()));
-        ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-        const QImage read(path);
-        EXPECT_EQ(read.size(), window->size());
-        QSet<QRgb> colours;
-        for (int y = 0; y < read.height(); y += 5)
-            for (int x = 0; x < read.width(); x += 5)
-                colours.insert(read.pixel(x, y));
-        EXPECT_GT(colours.size(), 8) << path.toStdString();
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
     }
 
     void saveBridge(const QString& host) {

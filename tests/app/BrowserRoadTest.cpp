@@ -70,15 +70,8 @@ TEST_P(BrowserRoadTest, findsPreviewsAndDeletesWhatTheExportSaved) {
     ASSERT_NE(item(QStringLiteral("Services.csv")), nullptr);
     screenshot(QStringLiteral("browser-folder"));
     open(QStringLiteral("Services.csv"));
-    VantelPreviewController* preview = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            preview =
-                qobject_cast<VantelPreviewController*>(window->navigationController()->topViewController());
-            return preview && preview->isContentLoaded();
-        },
-        kWait))
-        << topTitle().toStdString();
+    VantelPreviewController* preview = loadedPreview();
+    ASSERT_NE(preview, nullptr) << topTitle().toStdString();
     auto* text = qobject_cast<QPlainTextEdit*>(preview->contentView());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText(), QString::fromUtf8(readFile(csv)));

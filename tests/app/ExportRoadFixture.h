@@ -5,6 +5,7 @@
 #include "core/files/FileManager.h"
 #include "core/store/Server.h"
 #include "platform/MailComposer.h"
+#include "shell/web/VantelPreviewController.h"
 #include "support/PrivateHome.h"
 
 #include <QAbstractScrollArea>
@@ -102,11 +103,17 @@ protected:
             << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
     }
 
-    QAccessibleInterface* waitSaying(const QString& text, QAccessible::Role role) {
-        QAccessibleInterface* found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (found = AccessibleTree::findSaying(window.get(), text, role)) != nullptr; }, kWait);
-        return found;
+    // The file preview on top of the stack once it has loaded the file; null when none does in time.
+    VantelPreviewController* loadedPreview() {
+        VantelPreviewController* preview = nullptr;
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                preview = qobject_cast<VantelPreviewController*>(
+                    window->navigationController()->topViewController());
+                return preview && preview->isContentLoaded();
+            },
+            kWait);
+        return loaded ? preview : nullptr;
     }
 
     // Presses the control of that name and role once it shows and can be used.

@@ -75,15 +75,8 @@ TEST_P(ExportRoadTest, openOnTheSavedAlertPreviewsTheFile) {
     const QString csv = saveThroughDialog(QStringLiteral("Save CSV"), QStringLiteral("Services.csv"));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(alerts.answer(alerts.count() - 1, 1));
-    VantelPreviewController* preview = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            preview =
-                qobject_cast<VantelPreviewController*>(window->navigationController()->topViewController());
-            return preview && preview->isContentLoaded();
-        },
-        kWait))
-        << topTitle().toStdString();
+    VantelPreviewController* preview = loadedPreview();
+    ASSERT_NE(preview, nullptr) << topTitle().toStdString();
     EXPECT_EQ(preview->url.toLocalFile(), csv);
     EXPECT_EQ(preview->kind(), FilePreviewKind::Text);
     auto* text = qobject_cast<QPlainTextEdit*>(preview->contentView());

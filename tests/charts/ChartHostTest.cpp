@@ -5,11 +5,9 @@
 #include "charts/ChartHostViewController.h"
 #include "charts/SimplePieChart.h"
 #include "files/FilesFixture.h"
-#include "platform/MailComposeDialog.h"
-#include "platform/MailHandlerProbe.h"
-#include "platform/MailOutbox.h"
 #include "shell/presentation/FileBrowserDialog.h"
 #include "shell/web/VantelPreviewController.h"
+#include "support/DesktopMailDouble.h"
 #include "support/EventuallyAsserts.h"
 
 #include <QJsonArray>
@@ -25,18 +23,14 @@ protected:
     void SetUp() override {
         FilesFixture::SetUp();
         PlotItem::setAnimationsAllowedForTesting(false);
-        MailHandlerProbe::setProbe([] { return true; });
-        MailOutbox::setOpener([this](const QUrl& url) {
-            mailed.append(url);
-            return true;
-        });
+        replaceDesktopMail([] { return true; },
+                           [this](const QUrl& url) {
+                               mailed.append(url);
+                               return true;
+                           });
     }
     void TearDown() override {
-        MailHandlerProbe::setProbe({});
-        MailOutbox::setOpener({});
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<MailComposeDialog*>(widget))
-                delete widget;
+        restoreDesktopMail();
         PlotItem::setAnimationsAllowedForTesting(true);
         FilesFixture::TearDown();
     }
@@ -52,13 +46,6 @@ protected:
             [&] { return chart->defaultLayerHostingView && chart->defaultLayerHostingView->isVisible(); },
             5000));
         return host;
-    }
-
-    static MailComposeDialog* composeDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<MailComposeDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
     }
 
     QList<QUrl> mailed;
@@ -87,7 +74,7 @@ TEST_F(ChartHostTest, mailedChartCarriesThePngAsChartPngThatPythonDecodesUnchang
     ASSERT_NE(mail, nullptr);
     QTest::mouseClick(mail, Qt::LeftButton);
     EXPECT_EQ(host->lastClickedButton, ChartHostViewController::MailClicked);
-    MailComposeDialog* dialog = composeDialog();
+    MailComposeDialog* dialog = shownComposeDialog();
     ASSERT_NE(dialog, nullptr);
     const MailDraft draft = dialog->draft();
     EXPECT_EQ(draft.subject, QStringLiteral("Test Results"));
@@ -166,7 +153,7 @@ TEST_F(ChartHostTest, aChartThatIsNotDrawnIsReportedInsteadOfMailedOrSaved) {
     chosen->fullName = documents + QStringLiteral("/empty.png");
     host->lastClickedButton = ChartHostViewController::SaveClicked;
     host->fileBrowseCompleted(chosen, nullptr);
-    EXPECT_EQ(composeDialog(), nullptr);
+    EXPECT_EQ(shownComposeDialog(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(chosen->fullName));
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));

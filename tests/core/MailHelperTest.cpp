@@ -6,6 +6,7 @@
 #include "platform/MailHandlerProbe.h"
 #include "platform/MailOutbox.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "support/DesktopMailDouble.h"
 #include "support/PrivateHome.h"
 
 #include <QApplication>
@@ -195,17 +196,14 @@ TEST(MailHelperDesktopTest, sendFromTheComposeWindowReachesTheScreen) {
     RecordingAlertPresenter alerts;
     MailingScreen screen;
     QList<QUrl> opened;
-    MailHandlerProbe::setProbe([] { return true; });
-    MailOutbox::setOpener([&](const QUrl& url) {
-        opened.append(url);
-        return true;
-    });
+    replaceDesktopMail([] { return true; },
+                       [&](const QUrl& url) {
+                           opened.append(url);
+                           return true;
+                       });
 
     MailHelper::sendEmailToWithAttachment("a@example.com", "Result", "a,b\r\n", &screen);
-    MailComposeDialog* dialog = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* candidate = qobject_cast<MailComposeDialog*>(widget); candidate && candidate->isVisible())
-            dialog = candidate;
+    MailComposeDialog* dialog = shownComposeDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(screen.results.isEmpty());
     QTest::mouseClick(dialog->findChild<QPushButton*>("send"), Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "FormHarness.h"
 #include "LogCapture.h"
+#include "OneSectionFormFixture.h"
 #include "forms/cells/FmEntryTableViewCell.h"
 #include "forms/cells/FmMultilineTextViewController.h"
 #include "forms/elements/FmMultilineElement.h"
@@ -28,26 +29,12 @@ std::shared_ptr<FmRadioElement> operatorRow() {
     return row;
 }
 
-class ChoiceRowTest : public ::testing::Test {
+class ChoiceRowTest : public OneSectionFormFixture {
 protected:
-    FormHarnessController& show(const QList<FmElementPtr>& rows, FmSectionPtr section = nullptr) {
-        auto root = std::make_shared<FmRootElement>();
-        root->setGrouped(true);
-        if (!section)
-            section = std::make_shared<FmSection>();
-        for (const FmElementPtr& row : rows)
-            section->addElement(row);
-        root->addSection(section);
-        form_ = std::make_unique<FormHarnessController>(root);
-        EXPECT_TRUE(form_->showAndActivate());
-        return *form_;
-    }
     QString shownChoice(qint64 row) {
         auto* cell = qobject_cast<FmEntryTableViewCell*>(form_->table()->cell(0, row));
         return cell ? cell->editor()->text() : QStringLiteral("(no cell)");
     }
-
-    std::unique_ptr<FormHarnessController> form_;
 };
 
 TEST_F(ChoiceRowTest, choiceRowShowsTheBoundItemAndStoresItsText) {

@@ -1,5 +1,6 @@
 #include "FormHarness.h"
 #include "LogCapture.h"
+#include "OneSectionFormFixture.h"
 #include "forms/cells/FmAutoEntryTableViewCell.h"
 #include "forms/cells/FmBadgeTableCell.h"
 #include "forms/cells/FmDateEntryTableViewCell.h"
@@ -31,26 +32,13 @@
 namespace {
 
 // A fixture form holding one of each further row kind, shown in the harness.
-class FurtherRowsTest : public ::testing::Test {
+class FurtherRowsTest : public OneSectionFormFixture {
 protected:
     void TearDown() override {
         FmImagePicker::setPickerForTesting(nullptr);
         ThemedImage::removeImagesForTesting();
     }
-    FormHarnessController& show(const QList<FmElementPtr>& rows) {
-        auto root = std::make_shared<FmRootElement>();
-        root->setGrouped(true);
-        auto section = std::make_shared<FmSection>();
-        for (const FmElementPtr& row : rows)
-            section->addElement(row);
-        root->addSection(section);
-        form_ = std::make_unique<FormHarnessController>(root);
-        EXPECT_TRUE(form_->showAndActivate());
-        return *form_;
-    }
     template <typename T> T* cell(qint64 row) { return qobject_cast<T*>(form_->table()->cell(0, row)); }
-
-    std::unique_ptr<FormHarnessController> form_;
 };
 
 TEST_F(FurtherRowsTest, autoCompletionSuggestsTheRestAndLeavingTakesIt) {

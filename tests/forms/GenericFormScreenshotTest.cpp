@@ -3,11 +3,9 @@
 #include "forms/detail/ResponseRowDetailViewController.h"
 #include "forms/elements/FmBooleanElement.h"
 #include "forms/model/FmSection.h"
+#include "support/ReviewPictures.h"
 
-#include <QDir>
-#include <QImage>
 #include <QLabel>
-#include <QSet>
 
 // The standard connection form with an SSL switch, as a module's connection form builds it.
 class ServerEditForm : public QuickDetailViewController {
@@ -46,17 +44,7 @@ protected:
         if (TrevanePopoverController* popover = host->popupController) {
             EXPECT_TRUE(QTest::qWaitFor([popover] { return !popover->view()->graphicsEffect(); }, 3000));
         }
-        QCoreApplication::processEvents();
-        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
-        EXPECT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-        const QImage read(path);
-        EXPECT_EQ(read.size(), window->size());
-        QSet<QRgb> colours;
-        for (int y = 0; y < read.height(); y += 5)
-            for (int x = 0; x < read.width(); x += 5)
-                colours.insert(read.pixel(x, y));
-        EXPECT_GT(colours.size(), 8) << file.toStdString();
-        return read;
+        return writeCheckedReviewPicture(window.get(), file);
     }
     QRect inWindow(QWidget* widget) const {
         return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());

@@ -1,5 +1,6 @@
 #include "FormHarness.h"
 #include "LogCapture.h"
+#include "OneSectionFormFixture.h"
 #include "forms/appearance/FmAppearance.h"
 #include "forms/elements/FmBooleanElement.h"
 #include "forms/elements/FmButtonElement.h"
@@ -22,22 +23,9 @@ using Accessory = TableViewCell::AccessoryType;
 using Selection = TableViewCell::SelectionStyle;
 
 // One form of the given rows in one section, shown in the harness.
-class LabelRowsTest : public ::testing::Test {
+class LabelRowsTest : public OneSectionFormFixture {
 protected:
-    FormHarnessController& show(const QList<FmElementPtr>& rows) {
-        auto root = std::make_shared<FmRootElement>();
-        root->setGrouped(true);
-        auto section = std::make_shared<FmSection>();
-        for (const FmElementPtr& row : rows)
-            section->addElement(row);
-        root->addSection(section);
-        form_ = std::make_unique<FormHarnessController>(root);
-        EXPECT_TRUE(form_->showAndActivate());
-        return *form_;
-    }
     TableViewCell* cell(qint64 row) { return form_->table()->cell(0, row); }
-
-    std::unique_ptr<FormHarnessController> form_;
 };
 
 TEST_F(LabelRowsTest, labelShowsAnAccessoryAndAHighlightOnlyWhenATapLeadsSomewhere) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridDouble.h"
+#include "core/FakeBridgeSession.h"
 #include "core/bridge/BridgeCaller.h"
 #include "framework/screens/BridgeScreenData.h"
 #include "platform/AlertSink.h"
@@ -21,10 +22,7 @@ protected:
     void SetUp() override {
         UserDefaults::standard().resetForTesting();
         BridgeCaller::resetForTesting();
-        ASSERT_TRUE(bridge.start());
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
-        BridgeCaller::setToken(QStringLiteral("SESSION"));
-        BridgeCaller::setAppToken(QStringLiteral("CONN"));
+        ASSERT_TRUE(startFakeBridgeSession(bridge));
         previousPresenter = AlertSink::setPresenter(
             [this](const QString&, const QString& message, const QStringList&) { alerts.append(message); });
         bridge.setHandler(kType, kMethod, [](const QJsonObject& body) {

@@ -2,6 +2,7 @@
 #include "platform/MailComposeDialog.h"
 #include "platform/MailHandlerProbe.h"
 #include "platform/MailOutbox.h"
+#include "support/DesktopMailDouble.h"
 #include "support/EventuallyAsserts.h"
 #include "support/PrivateHome.h"
 
@@ -21,29 +22,17 @@ namespace {
 class MailComposerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MailHandlerProbe::setProbe([this] {
-            ++probes;
-            return handlerKnown;
-        });
-        MailOutbox::setOpener([this](const QUrl& url) {
-            opened.append(url);
-            return programOpens;
-        });
+        replaceDesktopMail(
+            [this] {
+                ++probes;
+                return handlerKnown;
+            },
+            [this](const QUrl& url) {
+                opened.append(url);
+                return programOpens;
+            });
     }
-    void TearDown() override {
-        MailHandlerProbe::setProbe({});
-        MailOutbox::setOpener({});
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<MailComposeDialog*>(widget))
-                delete widget;
-    }
-
-    static MailComposeDialog* openDialog() {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<MailComposeDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
-    }
+    void TearDown() override { restoreDesktopMail(); }
 
     void compose() {
         MailDraft draft;
@@ -117,7 +106,7 @@ TEST_F(MailComposerTest, desktopProbeAsksForAMessageOrMailtoHandler) {
 
 TEST_F(MailComposerTest, composeReturnsAtOnceWithTheDraftInTheWindow) {
     compose();
-    MailComposeDialog* dialog = openDialog();
+    MailComposeDialog* dialog = shownComposeDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(results.isEmpty());
     const MailDraft shown = dialog->draft();
@@ -129,7 +118,7 @@ TEST_F(MailComposerTest, composeReturnsAtOnceWithTheDraftInTheWindow) {
 
 TEST_F(MailComposerTest, sendHandsTheEditedMessageToTheMailProgram) {
     compose();
-    MailComposeDialog* dialog = openDialog();
+    MailComposeDialog* dialog = shownComposeDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QLineEdit*>("to")->setText("a@example.com; b@example.com");
     dialog->findChild<QLineEdit*>("subject")->setText("Edited");
@@ -148,7 +137,7 @@ TEST_F(MailComposerTest, sendHandsTheEditedMessageToTheMailProgram) {
     EXPECT_TRUE(message.contains("To: a@example.com, b@example.com\r\n"));
     EXPECT_TRUE(message.contains("Subject: Edited\r\n"));
     EXPECT_TRUE(message.contains("filename=\"debug.log\""));
-    ASSERT_EVENTUALLY(openDialog() == nullptr, 5000);
+    ASSERT_EVENTUALLY(shownComposeDialog() == nullptr, 5000);
 }
 
 TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {
@@ -173,21 +162,21 @@ TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {
         programOpens = c.programOpens;
 
         compose();
-        MailComposeDialog* dialog = openDialog();
+        MailComposeDialog* dialog = shownComposeDialog();
         ASSERT_NE(dialog, nullptr);
         QTest::mouseClick(dialog->findChild<QPushButton*>(c.button), Qt::LeftButton);
         ASSERT_EQ(results, QList<MailComposeResult>({c.expected}));
         EXPECT_EQ(lastError.isNull(), c.expected != MailComposeResult::Failed);
         EXPECT_EQ(emlFiles(MailOutbox::outboxPath()).size(), c.outboxFiles);
         EXPECT_EQ(emlFiles(MailOutbox::draftsPath()).size(), c.draftFiles);
-        ASSERT_EVENTUALLY(openDialog() == nullptr, 5000);
+        ASSERT_EVENTUALLY(shownComposeDialog() == nullptr, 5000);
         EXPECT_EQ(results.size(), 1);
     }
 }
 
 TEST_F(MailComposerTest, closingTheWindowCancels) {
     compose();
-    MailComposeDialog* dialog = openDialog();
+    MailComposeDialog* dialog = shownComposeDialog();
     ASSERT_NE(dialog, nullptr);
     QTest::keyClick(dialog, Qt::Key_Escape);
     ASSERT_EVENTUALLY_EQ(results.size(), 1, 5000);
@@ -203,8 +192,8 @@ TEST_F(MailComposerTest, unwritableOutboxFails) {
     blocker.close();
 
     compose();
-    ASSERT_NE(openDialog(), nullptr);
-    QTest::mouseClick(openDialog()->findChild<QPushButton*>("send"), Qt::LeftButton);
+    ASSERT_NE(shownComposeDialog(), nullptr);
+    QTest::mouseClick(shownComposeDialog()->findChild<QPushButton*>("send"), Qt::LeftButton);
     ASSERT_EQ(results, QList<MailComposeResult>({MailComposeResult::Failed}));
     EXPECT_FALSE(lastError.description.isEmpty());
     EXPECT_TRUE(opened.isEmpty());

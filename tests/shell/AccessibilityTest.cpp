@@ -63,14 +63,8 @@ TEST_F(AccessibilityTest, everyRowAndButtonOfAGridScreenIsNamedAndPressable) {
 }
 
 TEST_F(AccessibilityTest, tileButtonsAndTheBackButtonSayWhatTheyDo) {
-    definitions.insert(QStringLiteral("SCREEN_TILES"), [] {
-        auto screen = std::make_shared<ScreenData>();
-        screen->id = QStringLiteral("SCREEN_TILES");
-        screen->dataController = QStringLiteral("TileListController");
-        screen->rowView = QStringLiteral("GenericRowViewController");
-        screen->disclosure = true;
-        return screen;
-    });
+    definitions.insert(QStringLiteral("SCREEN_TILES"),
+                       [] { return tileScreen(QString(), QStringLiteral("GenericRowViewController")); });
     MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TILES"), kPhone);
     grid->collectionView()->swipeItem(0, CollectionViewDataSource::Swipe::Left);
     auto* child = new MainCollectionViewController;

@@ -94,17 +94,7 @@ TEST_F(GridDataFlowTest, filterEditorsSearchButtonReloadsTheListAndClosesTheEdit
         MainCollectionViewController* grid = open(QStringLiteral("SCREEN_SEARCHED"), size);
         grid->dataController->filters = {nameFilter()};
         grid->showPopup(QStringLiteral("InQuery"), QStringLiteral("Menu"));
-        MainCollectionViewController* editor = nullptr;
-        if (size == kPad) {
-            ASSERT_NE(grid->simplepopupController, nullptr);
-            auto* stack =
-                qobject_cast<NavigationViewController*>(grid->simplepopupController->viewController());
-            ASSERT_NE(stack, nullptr);
-            editor = qobject_cast<MainCollectionViewController*>(stack->rootViewController());
-        } else {
-            editor = qobject_cast<MainCollectionViewController*>(
-                window->navigationController()->topViewController());
-        }
+        MainCollectionViewController* editor = shownEditor(grid, size == kPad);
         ASSERT_NE(editor, nullptr);
         ASSERT_NE(editor, grid);
         QTRY_COMPARE_WITH_TIMEOUT(rowsShown(editor), 1, 5000);

@@ -16,11 +16,7 @@ protected:
         StatusBarState::shared().setHidden(true);
         totalPages = 3;
         definitions.insert(QStringLiteral("SCREEN_PAGED"), [] {
-            auto screen = tableScreen();
-            screen->id = QStringLiteral("SCREEN_PAGED");
-            const quint32 buttons[] = {4, 7, 30};
-            screen->buttonBits = BitManager::createButtonVector(buttons, 3);
-            return screen;
+            return tableScreenWithButtons(QStringLiteral("SCREEN_PAGED"), {4, 7, 30});
         });
         definitions.insert(QStringLiteral("SCREEN_SORT_GENERA"), [] {
             auto screen = std::make_shared<ScreenData>();

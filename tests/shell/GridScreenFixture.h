@@ -1,9 +1,12 @@
 #pragma once
 
+#include "GridScreenState.h"
 #include "TestDataControllers.h"
+#include "core/FakeBridgeSession.h"
 #include "core/app/AppDelegateRegistry.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/bridge/BridgeCaller.h"
+#include "core/containers/BitManager.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/registry/ClassRegistry.h"
 #include "framework/screens/BridgeScreenData.h"
@@ -12,9 +15,11 @@
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/NavigationViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/ShellClasses.h"
 #include "shell/controllers/MainCollectionViewController.h"
+#include "shell/popover/SimplePopupViewController.h"
 #include "support/FakeBridge.h"
 
 #include <QJsonArray>
@@ -31,20 +36,13 @@ protected:
     static constexpr QSize kPad{1024, 768};
 
     void SetUp() override {
-        UserDefaults::standard().resetForTesting();
-        BridgeCaller::resetForTesting();
-        Storyboard::main().resetForTesting();
-        registerFrameworkClasses();
-        registerShellClasses();
+        startGridScreenTest();
         ClassRegistry::registerClass<SearchingTableController>();
         ClassRegistry::registerClass<DynamicImageController>();
         ClassRegistry::registerClass<TileListController>();
         ClassRegistry::registerClass<EditorListController>();
         ClassRegistry::registerClass<RecordColumnsController>();
-        ASSERT_TRUE(bridge.start());
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
-        BridgeCaller::setToken(QStringLiteral("SESSION"));
-        BridgeCaller::setAppToken(QStringLiteral("CONN"));
+        ASSERT_TRUE(startFakeBridgeSession(bridge));
         previousPresenter = AlertSink::setPresenter(
             [this](const QString&, const QString& message, const QStringList&) { alerts.append(message); });
         bridge.setHandler(kType, kMethod, [this](const QJsonObject& body) { return reply(body); });
@@ -59,23 +57,35 @@ protected:
         window.reset();
         Device::clearOverrideForTesting();
         AlertSink::setPresenter(previousPresenter);
-        AppDelegateRegistry::resetForTesting();
-        BridgeCaller::resetForTesting();
-        Storyboard::main().resetForTesting();
-        UserDefaults::standard().resetForTesting();
+        endGridScreenTest();
     }
 
     static std::shared_ptr<BridgeScreenData> tableScreen() {
-        auto screen = std::make_shared<BridgeScreenData>();
-        screen->id = screen->screen = QStringLiteral("SCREEN_TABLES");
-        screen->title = QStringLiteral("Tables");
-        screen->brigeType = kType;
-        screen->bridgeMethod = kMethod;
-        screen->dataController = QStringLiteral("SearchingTableController");
-        screen->rowView = QStringLiteral("ColumnsRowViewController");
+        auto screen = columnGridScreen(QStringLiteral("SCREEN_TABLES"), QStringLiteral("Tables"), kType,
+                                       kMethod, QStringLiteral("SearchingTableController"));
         screen->disclosure = true;
         screen->childscreen = QStringLiteral("SCREEN_CHILD");
         screen->toSegue = QStringLiteral("Menu");
+        return screen;
+    }
+
+    // The table screen under another id, with those buttons in its toolbar.
+    static std::shared_ptr<BridgeScreenData> tableScreenWithButtons(const QString& id,
+                                                                    const QList<quint32>& buttons) {
+        auto screen = tableScreen();
+        screen->id = id;
+        screen->buttonBits = BitManager::createButtonVector(buttons.constData(), quint32(buttons.size()));
+        return screen;
+    }
+
+    // A screen of tiles, "SCREEN_TILES", whose tiles open further screens.
+    static std::shared_ptr<ScreenData> tileScreen(const QString& title, const QString& rowView) {
+        auto screen = std::make_shared<ScreenData>();
+        screen->id = QStringLiteral("SCREEN_TILES");
+        screen->title = title;
+        screen->dataController = QStringLiteral("TileListController");
+        screen->rowView = rowView;
+        screen->disclosure = true;
         return screen;
     }
 
@@ -131,6 +141,20 @@ protected:
 
     static qint64 rowsShown(MainCollectionViewController* grid) {
         return grid->collectionView() ? grid->collectionView()->numberOfItems() : 0;
+    }
+
+    // The grid's filter or sort editor as its pager menu opens it: the root of the grid's popup on a
+    // tablet, pushed over the grid on a phone. Null when it is not there.
+    MainCollectionViewController* shownEditor(MainCollectionViewController* grid, bool inPopup) const {
+        if (!inPopup)
+            return qobject_cast<MainCollectionViewController*>(
+                window->navigationController()->topViewController());
+        if (!grid->simplepopupController) {
+            ADD_FAILURE() << "the grid has no popup";
+            return nullptr;
+        }
+        auto* stack = qobject_cast<NavigationViewController*>(grid->simplepopupController->viewController());
+        return stack ? qobject_cast<MainCollectionViewController*>(stack->rootViewController()) : nullptr;
     }
 
     FakeBridge bridge;

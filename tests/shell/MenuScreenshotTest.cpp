@@ -1,4 +1,5 @@
 #include "GridScreenFixture.h"
+#include "PopoverTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/Device.h"
 #include "platform/StatusBarState.h"
@@ -9,38 +10,13 @@
 #include "shell/popover/SimplePopupViewController.h"
 #include "shell/popover/TrevanePopoverController.h"
 #include "shell/tabs/MultiTabView.h"
+#include "support/ReviewPictures.h"
 
-#include <QDir>
-#include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace {
-
-// One tab's page: a line of text on the screen's background.
-class PageController : public ViewController {
-public:
-    explicit PageController(const QString& text) : text_(text) {}
-
-protected:
-    void loadView() override {
-        auto* view = new QWidget;
-        view->setAutoFillBackground(true);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        view->setPalette(palette);
-        auto* layout = new QVBoxLayout(view);
-        auto* label = new QLabel(text_);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-        setView(view);
-    }
-
-private:
-    QString text_;
-};
 
 // Writes pictures of menus and the tab strip next to the test binary, for review.
 class MenuScreenshotTest : public ThemedFixture {
@@ -54,15 +30,9 @@ protected:
         ThemedFixture::TearDown();
     }
 
-    static QString path(const QString& file) {
-        return QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
-    }
-
     // Saves the widget's picture and checks that something was drawn.
     static QImage save(QWidget* widget, const QString& file) {
-        QCoreApplication::processEvents();
-        const QImage picture = widget->grab().toImage();
-        EXPECT_TRUE(picture.save(path(file))) << file.toStdString();
+        const QImage picture = writeReviewPicture(widget, file);
         QSet<QRgb> colours;
         for (int y = 0; y < picture.height(); y += 3)
             for (int x = 0; x < picture.width(); x += 3)
@@ -89,7 +59,7 @@ TEST_F(MenuScreenshotTest, writesAFourTabStripInBothIdioms) {
         screen.view()->show();
         auto* strip = new MultiTabView(&screen);
         for (int i = 1; i <= 4; ++i)
-            strip->addPage(new PageController(QStringLiteral("Results of query %1").arg(i)),
+            strip->addPage(new PopupContent(QStringLiteral("Results of query %1").arg(i)),
                            QStringLiteral("Query %1").arg(i));
         ASSERT_TRUE(QTest::qWaitFor([&] { return strip->currentIndex() == 3; }, 2000));
         strip->selectTab(1);
@@ -118,11 +88,7 @@ protected:
         UserDefaults::standard().setObject(QStringLiteral("imagetheme"), QStringLiteral("Orange"));
         Theme::setCurrent(Theme::getDefaultTheme());
         definitions.insert(QStringLiteral("SCREEN_PAGED"), [] {
-            auto screen = tableScreen();
-            screen->id = QStringLiteral("SCREEN_PAGED");
-            const quint32 buttons[] = {4, 7, 30};
-            screen->buttonBits = BitManager::createButtonVector(buttons, 3);
-            return screen;
+            return tableScreenWithButtons(QStringLiteral("SCREEN_PAGED"), {4, 7, 30});
         });
     }
     void TearDown() override {
@@ -131,13 +97,7 @@ protected:
         StatusBarState::shared().setHidden(false);
     }
 
-    QImage settled(const QString& file) {
-        QCoreApplication::processEvents();
-        const QImage picture = window->grab().toImage();
-        EXPECT_TRUE(picture.save(QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file)))
-            << file.toStdString();
-        return picture;
-    }
+    QImage settled(const QString& file) { return writeReviewPicture(window.get(), file); }
 
     // Pixels near the colour inside the widget's frame in the window.
     int pixelsNear(const QImage& picture, QWidget* widget, const QColor& colour) {

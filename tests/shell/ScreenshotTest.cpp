@@ -11,12 +11,12 @@
 #include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 
+#include "support/ReviewPictures.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QSet>
 #include <QSignalSpy>
 
 namespace {
@@ -27,41 +27,23 @@ protected:
     void SetUp() override {
         GridScreenFixture::SetUp();
         definitions.insert(QStringLiteral("SCREEN_TILES"), [] {
-            auto screen = std::make_shared<ScreenData>();
-            screen->id = QStringLiteral("SCREEN_TILES");
-            screen->title = QStringLiteral("Databases");
-            screen->dataController = QStringLiteral("TileListController");
-            screen->rowView = QStringLiteral("GenericRowViewController");
-            screen->disclosure = true;
-            return screen;
+            return tileScreen(QStringLiteral("Databases"), QStringLiteral("GenericRowViewController"));
         });
     }
 
     void shoot(const QString& screenId, QSize size, const QString& file) {
         MainCollectionViewController* grid = open(screenId, size);
         ASSERT_NE(grid, nullptr);
-        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
-        // Pending layout requests (the hidden toolbar's space) are settled before the picture.
-        QCoreApplication::processEvents();
-        const QImage picture = window->grab().toImage();
-        ASSERT_TRUE(picture.save(path)) << path.toStdString();
-        const QImage read(path);
-        EXPECT_EQ(read.size(), window->size());
-        // Something was drawn: rows, texts and images, not a flat picture.
-        QSet<QRgb> colours;
-        for (int y = 0; y < read.height(); y += 7)
-            for (int x = 0; x < read.width(); x += 7)
-                colours.insert(read.pixel(x, y));
-        EXPECT_GT(colours.size(), 8);
+        // Pending layout requests (the hidden toolbar's space) are settled before the picture, and
+        // something was drawn: rows, texts and images, not a flat picture.
+        writeCheckedReviewPicture(window.get(), file, 7);
         window.reset();
     }
 
     // Saves the window's picture and reads it back.
     QImage save(const QString& file) {
-        QCoreApplication::processEvents();
-        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
-        EXPECT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-        return QImage(path);
+        writeReviewPicture(window.get(), file);
+        return QImage(reviewPicturePath(file));
     }
     QRect inWindow(QWidget* widget) const {
         return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
@@ -103,19 +85,12 @@ TEST_F(ScreenshotTest, writesTheFilterEditorOfAGridInBothIdioms) {
             grid->dataController->filters.append(filter);
         }
         grid->showPopup(QStringLiteral("InQuery"), QStringLiteral("Menu"));
-        MainCollectionViewController* editor = nullptr;
         if (size == kPad) {
             ASSERT_NE(grid->simplepopupController, nullptr);
             QSignalSpy faded(grid->simplepopupController.data(), &SimplePopupViewController::fadeFinished);
             ASSERT_TRUE(faded.wait(3000));
-            auto* stack =
-                qobject_cast<NavigationViewController*>(grid->simplepopupController->viewController());
-            ASSERT_NE(stack, nullptr);
-            editor = qobject_cast<MainCollectionViewController*>(stack->rootViewController());
-        } else {
-            editor = qobject_cast<MainCollectionViewController*>(
-                window->navigationController()->topViewController());
         }
+        MainCollectionViewController* editor = shownEditor(grid, size == kPad);
         ASSERT_NE(editor, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(rowsShown(editor), 2, 5000);
         const QImage picture = save(QStringLiteral("filter-editor-%1.png").arg(QLatin1String(idiom)));
@@ -142,11 +117,7 @@ TEST_F(ScreenshotTest, writesThemedColumnGridsWithToolbarsInADarkAndALightTheme)
         const char* file;
     };
     definitions.insert(QStringLiteral("SCREEN_THEMED"), [] {
-        auto screen = tableScreen();
-        screen->id = QStringLiteral("SCREEN_THEMED");
-        const quint32 buttons[] = {1, 2, 3, 4, 7, 40};
-        screen->buttonBits = BitManager::createButtonVector(buttons, 6);
-        return screen;
+        return tableScreenWithButtons(QStringLiteral("SCREEN_THEMED"), {1, 2, 3, 4, 7, 40});
     });
     QList<QRgb> barColours;
     for (const Look& look :
@@ -156,8 +127,7 @@ TEST_F(ScreenshotTest, writesThemedColumnGridsWithToolbarsInADarkAndALightTheme)
         UserDefaults::standard().setObject(QStringLiteral("imagetheme"), QString::fromLatin1(look.accent));
         Theme::setCurrent(Theme::getDefaultTheme());
         shoot(QStringLiteral("SCREEN_THEMED"), kPad, QString::fromLatin1(look.file));
-        const QImage picture(
-            QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QString::fromLatin1(look.file)));
+        const QImage picture(reviewPicturePath(QString::fromLatin1(look.file)));
         barColours.append(picture.pixel(2, picture.height() - 3)); // the bottom toolbar's edge
     }
     Theme::setCurrent(nullptr);
@@ -221,13 +191,7 @@ namespace {
 class PopupScreenshotTest : public ScreenshotTest {
 protected:
     // A picture of the window once the popup has faded in.
-    QImage settled(const QString& file) {
-        QCoreApplication::processEvents();
-        const QImage picture = window->grab().toImage();
-        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(file);
-        EXPECT_TRUE(picture.save(path)) << path.toStdString();
-        return picture;
-    }
+    QImage settled(const QString& file) { return writeReviewPicture(window.get(), file); }
 };
 
 // A popover with its arrow pointing at a toolbar button, a title band and a Close button; and a bordered
@@ -235,11 +199,7 @@ protected:
 TEST_F(PopupScreenshotTest, writesAPopoverAndASimplePopup) {
     StatusBarState::shared().setHidden(true);
     definitions.insert(QStringLiteral("SCREEN_BUTTONS"), [] {
-        auto screen = tableScreen();
-        screen->id = QStringLiteral("SCREEN_BUTTONS");
-        const quint32 buttons[] = {1, 2, 3, 4, 7, 40};
-        screen->buttonBits = BitManager::createButtonVector(buttons, 6);
-        return screen;
+        return tableScreenWithButtons(QStringLiteral("SCREEN_BUTTONS"), {1, 2, 3, 4, 7, 40});
     });
     rowCount = 30;
     MainCollectionViewController* grid = open(QStringLiteral("SCREEN_BUTTONS"), kPad);

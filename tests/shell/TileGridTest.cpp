@@ -17,13 +17,7 @@ protected:
     void SetUp() override {
         GridScreenFixture::SetUp();
         definitions.insert(QStringLiteral("SCREEN_TILES"), [] {
-            auto screen = std::make_shared<ScreenData>();
-            screen->id = QStringLiteral("SCREEN_TILES");
-            screen->title = QStringLiteral("Tiles");
-            screen->dataController = QStringLiteral("TileListController");
-            screen->rowView = QStringLiteral("GenericOrderableRowViewController");
-            screen->disclosure = true;
-            return screen;
+            return tileScreen(QStringLiteral("Tiles"), QStringLiteral("GenericOrderableRowViewController"));
         });
     }
     TileListController* tiles(MainCollectionViewController* grid) {

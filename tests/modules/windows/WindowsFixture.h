@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridDouble.h"
+#include "core/FakeBridgeSession.h"
 #include "core/bridge/BridgeCaller.h"
 #include "core/store/StoreStack.h"
 #include "framework/factory/ModuleScreenFactories.h"
@@ -32,10 +33,7 @@ protected:
         ASSERT_TRUE(storeFolder.isValid());
         StoreStack::shared().resetForTesting(storeFolder.path());
         BridgeCaller::resetForTesting();
-        ASSERT_TRUE(bridge.start());
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
-        BridgeCaller::setToken(kSession);
-        BridgeCaller::setAppToken(kConnection);
+        ASSERT_TRUE(startFakeBridgeSession(bridge, kSession, kConnection));
         registerWindowsModule();
     }
 

@@ -15,6 +15,7 @@
 #include "shell/ShellClasses.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/theme/ShellTheme.h"
+#include "support/WindowIdioms.h"
 
 // The application delegate as after launch: it has its settings object.
 class WindowsLaunchedDelegate : public PellorinAppDelegate {
@@ -24,14 +25,9 @@ public:
 
 // A Windows list screen in a main window of a phone's or a tablet's size, with the layers composed as
 // at start-up, on the fake bridge of WindowsFixture.
-class WindowsWindowFixture : public WindowsFixture, public ::testing::WithParamInterface<QSize> {
-public:
-    static constexpr QSize kTablet{1024, 768};
-    static constexpr QSize kPhone{390, 700};
-    static std::string idiomName(const ::testing::TestParamInfo<QSize>& info) {
-        return info.param.width() >= 768 ? std::string("Tablet") : std::string("Phone");
-    }
-
+class WindowsWindowFixture : public WindowsFixture,
+                             public ::testing::WithParamInterface<QSize>,
+                             public WindowIdioms {
 protected:
     static constexpr int kScreenWait = 10000;
 
@@ -81,22 +77,12 @@ protected:
 
     // Waits until an element with that name and role shows.
     QAccessibleInterface* waitFor(const QString& name, QAccessible::Role role) {
-        QAccessibleInterface* found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (found = AccessibleTree::find(window.get(), name, role)) != nullptr; }, kScreenWait);
-        return found;
+        return AccessibleTree::waitFor(window.get(), name, role, kScreenWait);
     }
 
     // Waits until a row or tile that says the text shows.
     QAccessibleInterface* waitForItem(const QString& text) {
-        QAccessibleInterface* found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                return (found = AccessibleTree::findSaying(window.get(), text, QAccessible::ListItem)) !=
-                       nullptr;
-            },
-            kScreenWait);
-        return found;
+        return AccessibleTree::waitForSaying(window.get(), text, QAccessible::ListItem, kScreenWait);
     }
 
     // How many requests of that method the bridge has had.

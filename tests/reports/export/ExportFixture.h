@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FakeBridgeSession.h"
 #include "core/app/AppDelegateRegistry.h"
 #include "core/app/PellorinAppDelegate.h"
 #include "core/bridge/BridgeCaller.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "reports/ReportController.h"
 #include "reports/ReportsRegistration.h"
+#include "shell/GridScreenState.h"
 #include "shell/ShellClasses.h"
 #include "shell/controllers/ListSelectViewController.h"
 #include "shell/controllers/MainCollectionViewController.h"
@@ -91,17 +93,10 @@ protected:
     static constexpr int kWait = 15000;
 
     void SetUp() override {
-        UserDefaults::standard().resetForTesting();
-        BridgeCaller::resetForTesting();
-        Storyboard::main().resetForTesting();
-        registerFrameworkClasses();
-        registerShellClasses();
+        startGridScreenTest();
         Storyboard::main().registerScene(QStringLiteral("FileBrowserViewController"),
                                          [] { return new SaveDialogDouble; });
-        ASSERT_TRUE(bridge.start());
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 10});
-        BridgeCaller::setToken(QStringLiteral("SESSION"));
-        BridgeCaller::setAppToken(QStringLiteral("CONN"));
+        ASSERT_TRUE(startFakeBridgeSession(bridge));
         bridge.setHandler(kType, kMethod, [this](const QJsonObject&) { return reply(); });
         AppDelegateRegistry::setScreenLookup([](const QString& id, const std::shared_ptr<void>&) {
             return id == QLatin1String("SCREEN_SERVICES") ? std::shared_ptr<void>(servicesScreen())
@@ -117,20 +112,12 @@ protected:
         QCoreApplication::processEvents();
         ReportController::setTemplatePathForTesting(QString());
         Device::clearOverrideForTesting();
-        AppDelegateRegistry::resetForTesting();
-        BridgeCaller::resetForTesting();
-        Storyboard::main().resetForTesting();
-        UserDefaults::standard().resetForTesting();
+        endGridScreenTest();
     }
 
     static std::shared_ptr<BridgeScreenData> servicesScreen() {
-        auto screen = std::make_shared<BridgeScreenData>();
-        screen->id = screen->screen = QStringLiteral("SCREEN_SERVICES");
-        screen->title = QStringLiteral("Services");
-        screen->brigeType = kType;
-        screen->bridgeMethod = kMethod;
-        screen->dataController = QStringLiteral("TableDataController");
-        screen->rowView = QStringLiteral("ColumnsRowViewController");
+        auto screen = columnGridScreen(QStringLiteral("SCREEN_SERVICES"), QStringLiteral("Services"), kType,
+                                       kMethod, QStringLiteral("TableDataController"));
         screen->buttonBits.setBit(40);
         return screen;
     }

@@ -2,11 +2,7 @@
 #include "platform/ui/NavigationViewController.h"
 #include "shell/controllers/ListSelectViewController.h"
 #include "shell/popover/SimplePopupViewController.h"
-
-#include <QDir>
-#include <QGraphicsOpacityEffect>
-#include <QImage>
-#include <QSet>
+#include "support/ReviewPictures.h"
 
 namespace {
 
@@ -29,15 +25,7 @@ protected:
     }
 
     void waitForStillWindow() {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (const QWidget* widget : window->findChildren<QWidget*>())
-                    if (widget->isVisible() &&
-                        qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()))
-                        return false;
-                return true;
-            },
-            kWait));
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         QCoreApplication::processEvents();
     }
 };
@@ -196,18 +184,9 @@ TEST_P(ExportMenuTest, writesAPictureOfTheMenu) {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return list->collectionView() && list->collectionView()->numberOfItems() == 6; }, kWait));
-    waitForStillWindow();
-    const QString path =
-        QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
-            .filePath(QStringLiteral("export-menu-%1.png").arg(phone() ? "phone" : "tablet"));
-    ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-    const QImage read(path);
-    EXPECT_EQ(read.size(), window->size());
-    QSet<QRgb> colours;
-    for (int y = 0; y < read.height(); y += 5)
-        for (int x = 0; x < read.width(); x += 5)
-            colours.insert(read.pixel(x, y));
-    EXPECT_GT(colours.size(), 8) << path.toStdString();
+    EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    writeCheckedReviewPicture(window.get(),
+                              QStringLiteral("export-menu-%1.png").arg(phone() ? "phone" : "tablet"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, ExportMenuTest,

@@ -91,19 +91,27 @@ signals:
     void ended();
 };
 
-// The text of a PDF through poppler's pdftotext, one string per page; pages from first to last.
-inline QStringList pdfPages(const QByteArray& pdf) {
+// What a poppler tool prints about a PDF: the tool is run on the PDF written to a file of its own, with
+// the arguments before and after the file's name. Empty when the file cannot be written.
+inline QString pdfToolOutput(const QByteArray& pdf, const QString& tool, const QStringList& before,
+                             const QStringList& after = {}) {
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("report.pdf")));
     if (!file.open(QIODevice::WriteOnly))
         return {};
     file.write(pdf);
     file.close();
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
-    tool.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\f'));
+    QProcess process;
+    process.start(tool, before + QStringList{file.fileName()} + after);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of a PDF through poppler's pdftotext, one string per page; pages from first to last.
+inline QStringList pdfPages(const QByteArray& pdf) {
+    QStringList pages =
+        pdfToolOutput(pdf, QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, {QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -111,16 +119,7 @@ inline QStringList pdfPages(const QByteArray& pdf) {
 
 // The page sizes in points that poppler's pdfinfo reads.
 inline QString pdfPageSize(const QByteArray& pdf) {
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("report.pdf")));
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(pdf);
-    file.close();
-    QProcess tool;
-    tool.start(QStringLiteral("pdfinfo"), {file.fileName()});
-    tool.waitForFinished(60000);
-    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& line : pdfToolOutput(pdf, QStringLiteral("pdfinfo"), {}).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Page size:")))
             return line.mid(10).trimmed();
     }

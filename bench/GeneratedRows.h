@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+// The rows of a generated table reply, as the "Rows" array holds them: row r has "item r-c" in its even
+// columns and number(r, c) in its odd ones.
+template <typename Number>
+void appendGeneratedRows(QByteArray& json, int rows, int columnCount, Number number) {
+    for (int r = 0; r < rows; ++r) {
+        if (r)
+            json += ',';
+        json += R"({"Order":)" + QByteArray::number(r) + R"(,"Columns":[)";
+        for (int c = 0; c < columnCount; ++c) {
+            if (c)
+                json += ',';
+            json += R"({"Column":)" + QByteArray::number(c + 1) + R"(,"Value":)";
+            if (c % 2)
+                json += number(r, c);
+            else
+                json +=
+                    R"(")" + QByteArray("item ") + QByteArray::number(r) + '-' + QByteArray::number(c) + '"';
+            json += '}';
+        }
+        json += "]}";
+    }
+}
