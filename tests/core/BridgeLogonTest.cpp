@@ -45,7 +45,7 @@ protected:
         LocalizedStrings::setTableForTesting({});
         ASSERT_TRUE(bridge.start());
         bridge.setHandler(kVersionType, "VersionCheck", [this](const QJsonObject&) { return versionReply; });
-        bridge.setHandler(kAuthType, "GetToken", [this](const QJsonObject& body) {
+        bridge.setHandler(kAuthType, "GetToken", [](const QJsonObject& body) {
             const QJsonArray p = body["Parameters"].toArray();
             if (p.size() == 2 && p[0] == "admin" && p[1] == independentMd5("s3cret"))
                 return QJsonObject{{"Success", true}, {"Rows", QJsonArray{kSessionToken}}};

@@ -270,10 +270,15 @@ TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
                                 R"(],"Tables":[{"Rows":[{"Columns":[{"Column":1,"Value":)" + c.value +
                                 "}]}]}]}";
         const std::optional<QVariant> single = singleReplyValue(text);
-        // With and without spare room after the text, which spares the reader a copy.
+        // With and without spare room after the text, which spares the reader a copy; and with room only
+        // before it, left by bytes removed from its start, which is no room to read past the end.
         QByteArray roomy = text;
         roomy.reserve(text.size() + 100);
-        for (const QByteArray& data : {QByteArray::fromRawData(text.constData(), text.size()), roomy}) {
+        QByteArray shifted;
+        shifted.reserve(text.size() + 65);
+        shifted.append(QByteArray(64, ' ')).append(text).remove(0, 64);
+        for (const QByteArray& data :
+             {QByteArray::fromRawData(text.constData(), text.size()), roomy, shifted}) {
             MatrixResponse response;
             QString error;
             const bool read = response.FromJSON(data, &error);

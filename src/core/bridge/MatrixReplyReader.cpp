@@ -579,8 +579,11 @@ bool readFast(const QByteArray& data, MatrixResponse* response) {
     const qsizetype skipped = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const char* json = data.constData() + skipped;
     const size_t length = size_t(data.size() - skipped);
-    // simdjson reads a little past the end: the text's own spare room spares a copy when it suffices.
-    size_t room = size_t(qMax(data.capacity(), data.size()) - skipped);
+    // simdjson reads a little past the end: the text's own spare room spares a copy when it suffices. That
+    // is the room after its end only: capacity() also counts room left before its start (by remove(0, n)).
+    // data_ptr() has no const form; it only reads here.
+    const qsizetype after = const_cast<QByteArray&>(data).data_ptr().freeSpaceAtEnd();
+    size_t room = size_t(data.size() + after - skipped);
     ThreadState& state = threadState();
     if (room < length + simdjson::SIMDJSON_PADDING) {
         if (!state.copy || state.copyCapacity < length) {
