@@ -36,7 +36,7 @@ public:
     // The scroll indicators keep the same insets as the content.
     void setContentInset(const QMarginsF& insets) override;
     // The row's cell while the row shows and is on screen, else null.
-    TableViewCell* cellForElement(const FmElement& element) const;
+    TableViewCell* cellForElement(const FmElement& element) const override;
     // Coming back from a sub-form: the selected row is drawn again with its new value, then its
     // selection fades.
     void deselectRows();
@@ -49,8 +49,8 @@ public:
     using TableView::cellForRowAtIndexPath;
     using TableView::deselectRowAtIndexPath;
     using TableView::selectRowAtIndexPath;
-    void selectRowAtIndexPath(const FmIndexPath& indexPath, bool animated);
-    void deselectRowAtIndexPath(const FmIndexPath& indexPath, bool animated);
+    void selectRowAtIndexPath(const FmIndexPath& indexPath, bool animated) override;
+    void deselectRowAtIndexPath(const FmIndexPath& indexPath, bool animated) override;
     TableViewCell* dequeueReusableCellWithIdentifier(const QString& identifier) override;
     TableViewCell* cellForRowAtIndexPath(const FmIndexPath& indexPath) const override;
     bool isEditing() const override { return TableView::isEditing(); }
