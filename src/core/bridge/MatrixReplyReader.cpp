@@ -50,14 +50,19 @@ struct Utf8 {
     bool escaped = false;
 };
 
-// As Qt makes text of it: a string without escapes goes through QString::fromUtf8, which drops a leading
-// byte order mark; one with escapes Qt decodes itself, keeping it.
+// Decodes as Qt makes text of it: a string without escapes goes through QString::fromUtf8, which drops a
+// leading byte order mark; one with escapes Qt decodes itself, keeping it. Writes at most as many UTF-16
+// units as there are bytes, from out on, and returns the end of what it wrote.
+QChar* decode(Utf8 utf8, QChar* out) {
+    QStringDecoder decoder(QStringConverter::Utf8, utf8.escaped ? QStringConverter::Flag::ConvertInitialBom
+                                                                : QStringConverter::Flag::Default);
+    return decoder.appendToBuffer(out, QByteArrayView(utf8.bytes.data(), qsizetype(utf8.bytes.size())));
+}
+
 QString text(Utf8 utf8) {
-    const QByteArrayView bytes(utf8.bytes.data(), qsizetype(utf8.bytes.size()));
-    if (!utf8.escaped)
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(bytes);
+    QString out(qsizetype(utf8.bytes.size()), Qt::Uninitialized);
+    out.truncate(decode(utf8, out.data()) - out.constData());
+    return out;
 }
 
 // Key names are short and constant: compared inline, byte by byte, rather than by a call per key.
@@ -558,13 +563,8 @@ private:
             if (value.get_string().get(contents.bytes) != simdjson::SUCCESS)
                 return false;
         }
-        // Never more UTF-16 units than UTF-8 bytes.
         char16_t* const room = cells->textRoom(qsizetype(contents.bytes.size()));
-        QStringDecoder decoder(QStringConverter::Utf8, contents.escaped
-                                                           ? QStringConverter::Flag::ConvertInitialBom
-                                                           : QStringConverter::Flag::Default);
-        const QByteArrayView bytes(contents.bytes.data(), qsizetype(contents.bytes.size()));
-        QChar* const written = decoder.appendToBuffer(reinterpret_cast<QChar*>(room), bytes);
+        QChar* const written = decode(contents, reinterpret_cast<QChar*>(room));
         cells->commitText(cell, reinterpret_cast<char16_t*>(written) - room);
         return true;
     }
