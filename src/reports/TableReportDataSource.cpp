@@ -94,17 +94,19 @@ QVariantMap TableReportDataSource::reportRow(quint64 index) {
     if (!row)
         return out;
     if (table == keyedTable_) {
-        for (const ResponseRowColumn& cell : row->Columns) {
-            const auto keys = keysByOrder_.constFind(cell.Column);
+        const ResponseCells& cells = row->Columns;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const auto keys = keysByOrder_.constFind(cells.column(i));
             if (keys == keysByOrder_.constEnd())
                 continue;
             // Empty cells give no value, and clear an earlier cell's, as ToDictionary does.
-            const bool empty = !cell.Value.isValid() || cell.Value.typeId() == QMetaType::Nullptr;
+            const bool empty = cells.isEmptyValue(i);
+            const QVariant value = empty ? QVariant() : cells.value(i);
             for (const QString& key : *keys) {
                 if (empty)
                     out.remove(key);
                 else
-                    out.insert(key, cell.Value);
+                    out.insert(key, value);
             }
         }
         return out;

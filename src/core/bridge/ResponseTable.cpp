@@ -45,14 +45,15 @@ QJsonObject ResponseTable::toDictionary() const {
         if (!row)
             continue;
         QJsonArray cells;
-        for (const ResponseRowColumn& cell : row->Columns) {
+        for (qsizetype i = 0; i < row->Columns.size(); ++i) {
             QJsonObject object;
-            object.insert(QStringLiteral("Column"), qint64(cell.Column));
-            if (cell.Value.isValid() && cell.Value.typeId() != QMetaType::Nullptr) {
+            object.insert(QStringLiteral("Column"), qint64(row->Columns.column(i)));
+            if (!row->Columns.isEmptyValue(i)) {
+                const QVariant cell = row->Columns.value(i);
                 QJsonValue value;
                 // A value without a JSON form of its own (a date, say) goes as Qt's text form of it.
-                if (!JSONConverter::toJsonValue(cell.Value, &value))
-                    value = QJsonValue::fromVariant(cell.Value);
+                if (!JSONConverter::toJsonValue(cell, &value))
+                    value = QJsonValue::fromVariant(cell);
                 object.insert(QStringLiteral("Value"), value);
             }
             cells.append(object);
