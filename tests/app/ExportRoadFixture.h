@@ -52,27 +52,7 @@ protected:
 
     static QJsonObject servicesReply() {
         const QList<QStringList> rows = expectedRows();
-        QJsonArray columns;
-        const QStringList headers = rows.first();
-        for (int c = 0; c < headers.size(); ++c)
-            columns.append(QJsonObject{{"Name", headers[c]},
-                                       {"Header", headers[c]},
-                                       {"Order", c + 1},
-                                       {"Hide", "N"},
-                                       {"Length", 20}});
-        QJsonArray body;
-        for (int r = 1; r < rows.size(); ++r) {
-            QJsonArray cells;
-            for (int c = 0; c < rows[r].size(); ++c)
-                cells.append(QJsonObject{{"Column", c + 1}, {"Value", rows[r][c]}});
-            body.append(QJsonObject{{"Order", r - 1}, {"Columns", cells}});
-        }
-        const QJsonObject table{{"Name", "Services"},
-                                {"CurrentPage", 1},
-                                {"TotalPages", 1},
-                                {"Columns", columns},
-                                {"Rows", body}};
-        return QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{table}}};
+        return FakeBridge::textTableReply(rows.first(), rows.mid(1), QStringLiteral("Services"), 20);
     }
 
     void prepare() override {

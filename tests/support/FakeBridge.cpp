@@ -71,6 +71,28 @@ bool FakeBridge::listen(quint16 port) {
     return m_port != 0;
 }
 
+QJsonObject FakeBridge::textTableReply(const QStringList& columns, const QList<QStringList>& rows,
+                                       const QString& name, int length) {
+    QJsonArray columnArray;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        QJsonObject column{
+            {"Name", columns[i]}, {"Header", columns[i]}, {"Order", int(i + 1)}, {"Hide", "N"}};
+        if (length > 0)
+            column.insert(QStringLiteral("Length"), length);
+        columnArray.append(column);
+    }
+    QJsonArray rowArray;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QJsonArray cells;
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            cells.append(QJsonObject{{"Column", int(c + 1)}, {"Value", rows[r][c]}});
+        rowArray.append(QJsonObject{{"Order", int(r)}, {"Columns", cells}});
+    }
+    const QJsonObject table{
+        {"Name", name}, {"CurrentPage", 1}, {"TotalPages", 1}, {"Columns", columnArray}, {"Rows", rowArray}};
+    return QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{table}}};
+}
+
 QUrl FakeBridge::url(const QString& path) const {
     QUrl address;
     address.setScheme(m_tls ? QStringLiteral("https") : QStringLiteral("http"));

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -54,6 +55,11 @@ public:
     bool isTls() const { return m_tls; }
     // Address of a path on this bridge, e.g. url("/api/BridgeMatrix").
     QUrl url(const QString& path = QStringLiteral("/api/Bridge")) const;
+
+    // A successful one-page table reply: the columns by name, all shown and `length` wide (0 leaves
+    // "Length" out), then the rows as texts in column order.
+    static QJsonObject textTableReply(const QStringList& columns, const QList<QStringList>& rows,
+                                      const QString& name = QStringLiteral("T"), int length = 0);
 
     // A fixed reply for type and method; endpoint ("Bridge" or "BridgeMatrix") limits it to one route.
     void addReply(const QString& type, const QString& method, const QJsonObject& reply,

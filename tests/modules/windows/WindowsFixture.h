@@ -55,23 +55,7 @@ protected:
 
     // A table reply: the columns by name, all shown, then the rows as texts in column order.
     static QJsonObject tableReply(const QStringList& columns, const QList<QStringList>& rows) {
-        QJsonArray columnArray;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            columnArray.append(QJsonObject{
-                {"Name", columns[i]}, {"Header", columns[i]}, {"Order", int(i + 1)}, {"Hide", "N"}});
-        QJsonArray rowArray;
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            QJsonArray cells;
-            for (qsizetype c = 0; c < rows[r].size(); ++c)
-                cells.append(QJsonObject{{"Column", int(c + 1)}, {"Value", rows[r][c]}});
-            rowArray.append(QJsonObject{{"Order", int(r)}, {"Columns", cells}});
-        }
-        const QJsonObject table{{"Name", "T"},
-                                {"CurrentPage", 1},
-                                {"TotalPages", 1},
-                                {"Columns", columnArray},
-                                {"Rows", rowArray}};
-        return QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{table}}};
+        return FakeBridge::textTableReply(columns, rows);
     }
 
     QTemporaryDir storeFolder;
