@@ -3,6 +3,7 @@
 #include "reports/ReportController.h"
 
 #include "core/helpers/DateHelper.h"
+#include "core/helpers/Strings.h"
 #include "core/messages/MailHelper.h"
 #include "core/messages/MessageHelper.h"
 #include "core/strings/LocalizedStrings.h"
@@ -41,7 +42,7 @@ void ReportController::setTemplatePathForTesting(const QString& path) {
 // ---- template ----
 
 QString ReportController::escapeTemplateText(const QString& text) {
-    QString out = text.toHtmlEscaped();
+    QString out = Strings::withValidSurrogates(text).toHtmlEscaped();
     out.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
     out.replace(QLatin1Char('{'), QStringLiteral("&#123;"));
     out.replace(QLatin1Char('}'), QStringLiteral("&#125;"));

@@ -7,6 +7,8 @@
 #include "platform/UserDefaults.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -174,10 +176,39 @@ TEST(UtilTest, stringsGivesCellTexts) {
         {2.5, "2.5"},
         {true, "1"},
         {QDate(2024, 3, 5), "2024-03-05"},
+        // Lists and maps as compact JSON, never their type's name.
+        {QVariantList{1, "a", QVariant()}, "[1,\"a\",null]"},
+        {QVariantMap{{"k", QVariantList{true}}, {"n", 2.5}}, "{\"k\":[true],\"n\":2.5}"},
+        {QVariant(QJsonArray{1, "b"}), "[1,\"b\"]"},
+        {QVariant(QJsonObject{{"x", "y"}}), "{\"x\":\"y\"}"},
+        {QVariantList{}, "[]"},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(Strings::getString(value), QString::fromLatin1(expected)) << expected;
     EXPECT_FALSE(Strings::getString(QVariant()).isNull());
+    EXPECT_TRUE(Strings::jsonText(QStringLiteral("[1]")).isNull()) << "a text stays a text";
+}
+
+TEST(UtilTest, unpairedSurrogatesBecomeReplacementCharacters) {
+    const QChar high(0xD800);
+    const QChar low(0xDC00);
+    const QString smile = QString::fromUtf16(u"\U0001F600");
+    const QChar replacement = QChar::ReplacementCharacter;
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {smile, smile},
+        {QStringLiteral("a") + high + QStringLiteral("b"),
+         QStringLiteral("a") + replacement + QStringLiteral("b")},
+        {QString(high), QString(replacement)},
+        {QString(low) + QStringLiteral("x"), QString(replacement) + QStringLiteral("x")},
+        {QString(low) + QString(high), QString(replacement) + QString(replacement)},
+        {QString(high) + smile, QString(replacement) + smile},
+        {smile + QString(high), smile + QString(replacement)},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(Strings::withValidSurrogates(text), expected);
+        EXPECT_EQ(Strings::hasUnpairedSurrogate(text), text != expected);
+    }
 }
 
 TEST(UtilTest, numbersListsIntegersInOrder) {

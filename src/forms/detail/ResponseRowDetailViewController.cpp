@@ -1,5 +1,6 @@
 #include "forms/detail/ResponseRowDetailViewController.h"
 
+#include "core/helpers/Strings.h"
 #include "core/mapping/KeyValueCoding.h"
 #include "core/strings/LocalizedStrings.h"
 #include "forms/elements/FmLabelElement.h"
@@ -10,8 +11,6 @@
 #include "shell/theme/Theme.h"
 
 #include <QFontMetricsF>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QWidget>
 
 namespace {
@@ -39,12 +38,9 @@ ResponseRowDetailViewController::ResponseRowDetailViewController(QObject* parent
 QString ResponseRowDetailViewController::displayText(const QVariant& value) {
     if (KeyValueCoding::isNil(value))
         return QStringLiteral("(null)");
-    QString text;
-    const int type = value.typeId();
-    if (type == QMetaType::QVariantList || type == QMetaType::QVariantMap || type == QMetaType::QJsonArray ||
-        type == QMetaType::QJsonObject)
-        text = QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
-    else
+    // Lists and maps as the exports write them.
+    QString text = Strings::jsonText(value);
+    if (text.isNull())
         text = FmLabelElement::describe(value);
     return trimBlanks(text);
 }

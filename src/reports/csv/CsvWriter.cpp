@@ -1,5 +1,7 @@
 #include "reports/csv/CsvWriter.h"
 
+#include "core/helpers/Strings.h"
+
 #include <utility>
 
 CsvWriter::CsvWriter(QChar delimiter) : delimiter_(delimiter) {}
@@ -28,6 +30,11 @@ bool CsvWriter::needsQuoting(QStringView field) const {
 }
 
 void CsvWriter::writeField(QStringView field) {
+    // Half a character cannot be written as UTF-8; it would come out as "?".
+    if (Strings::hasUnpairedSurrogate(field)) {
+        writeField(Strings::withValidSurrogates(field.toString()));
+        return;
+    }
     if (fieldsInLine_ > 0)
         text_ += delimiter_;
     else

@@ -8,7 +8,7 @@
 // Writes lines of fields as comma-separated text into memory. A field holding the delimiter, a double
 // quote or any line break (LF, CR, VT, FF, NEL, U+2028, U+2029) is quoted with its quotes doubled; any
 // other field is written as it is, except that a line of one empty field is written as "" so that it
-// still reads back as a row. Every line ends with "\n".
+// still reads back as a row, and an unpaired surrogate becomes U+FFFD. Every line ends with "\n".
 class CsvWriter {
 public:
     explicit CsvWriter(QChar delimiter = QLatin1Char(','));

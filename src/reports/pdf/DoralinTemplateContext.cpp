@@ -1,5 +1,7 @@
 #include "reports/pdf/DoralinTemplateContext.h"
 
+#include "core/helpers/Strings.h"
+
 namespace {
 
 // Unicode noncharacters, meant for a program's own use; data never carries them (they are removed from it).
@@ -17,7 +19,8 @@ std::string endMarker(int section) {
 }
 
 std::string dataText(const QString& text) {
-    QString clean = text;
+    // Half a character would come out as "?".
+    QString clean = Strings::withValidSurrogates(text);
     clean.removeIf([](QChar c) { return c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDEF; });
     return clean.toStdString();
 }

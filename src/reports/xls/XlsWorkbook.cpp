@@ -1,5 +1,6 @@
 #include "reports/xls/XlsWorkbook.h"
 
+#include "core/helpers/Strings.h"
 #include "reports/xls/CompoundFileWriter.h"
 #include "reports/xls/XlsBiffStream.h"
 #include "reports/xls/XlsSheetData.h"
@@ -53,7 +54,7 @@ struct XlsWorkbook::Sheet {
 };
 
 XlsWorkbook::XlsWorkbook(const QString& sheetName) : sheet_(std::make_unique<Sheet>()) {
-    sheet_->data.name = acceptableXlsSheetName(sheetName);
+    sheet_->data.name = acceptableXlsSheetName(Strings::withValidSurrogates(sheetName));
 }
 
 XlsWorkbook::~XlsWorkbook() = default;
@@ -68,7 +69,7 @@ void XlsWorkbook::setColumnWidth(int column, quint16 width) {
 }
 
 int XlsWorkbook::addBoldFormat(const QString& fontName) {
-    QString name = cutXlsText(fontName, kMaxFontNameLength);
+    QString name = cutXlsText(Strings::withValidSurrogates(fontName), kMaxFontNameLength);
     if (name.isEmpty())
         name = QStringLiteral("Arial");
     QStringList& fonts = sheet_->data.boldFonts;
@@ -96,7 +97,9 @@ bool XlsWorkbook::label(int row, int column, const QString& text, int format) {
         if (row < last.row || (row == last.row && column <= last.column))
             data.cellsInOrder = false;
     }
-    data.cells.push_back({data.strings.add(text), quint16(row), quint16(column), xf});
+    // Half a character makes the whole workbook unreadable to some readers.
+    data.cells.push_back(
+        {data.strings.add(Strings::withValidSurrogates(text)), quint16(row), quint16(column), xf});
     return true;
 }
 

@@ -28,7 +28,7 @@ public:
     // A cell format whose font is the named one in bold; returns its handle for label().
     int addBoldFormat(const QString& fontName);
     // A text cell. Cells are written row after row; false for a cell outside the worksheet, a text longer
-    // than kMaxTextLength or a format this workbook did not make.
+    // than kMaxTextLength or a format this workbook did not make. An unpaired surrogate becomes U+FFFD.
     bool label(int row, int column, const QString& text, int format = kDefaultFormat);
 
     // Writes the whole file; false with a sentence in *error when it cannot.

@@ -54,6 +54,21 @@ TEST(CsvExportTest, writesTheHeaderLineThenOneLineForEveryRowInOrder) {
     EXPECT_EQ(reportSnapshot(source)->toCSV(), "Name,Size,Note\nalpha,42,\"a,b\"\nbeta,,\ngamma,2.5,1\n");
 }
 
+// Values the bridge can send that are no plain text: lists and maps as the row detail shows them, and half
+// a character (an unpaired surrogate) as U+FFFD rather than the "?" UTF-8 would make of it.
+TEST(CsvExportTest, writesListsAndMapsAsJsonAndHalfACharacterAsAReplacement) {
+    const QChar half(0xD800);
+    auto source = std::make_shared<ReportSourceDouble>(
+        QStringList{QStringLiteral("Name") + half, "List", "Map"},
+        QList<QVariantList>{{QStringLiteral("a") + half + QStringLiteral("b"), QVariantList{1, "x"},
+                             QVariantMap{{"k", "v"}, {"n", 2}}}});
+    const QString csv = reportSnapshot(source)->toCSV();
+    EXPECT_EQ(
+        csv, QString::fromUtf16(
+                 u"Name\uFFFD,List,Map\na\uFFFDb,\"[1,\"\"x\"\"]\",\"{\"\"k\"\":\"\"v\"\",\"\"n\"\":2}\"\n"));
+    EXPECT_FALSE(csv.toUtf8().contains('?'));
+}
+
 TEST(CsvExportTest, aTableWithoutRowsGivesTheHeaderLineOnly) {
     auto source =
         std::make_shared<ReportSourceDouble>(QStringList{"Name", "Header, quoted"}, QList<QVariantList>{});

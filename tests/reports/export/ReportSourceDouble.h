@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers/Strings.h"
 #include "reports/ReportController.h"
 #include "reports/ReportProtocol.h"
 
@@ -47,10 +48,11 @@ public:
         }
         return row;
     }
+    // Formatted as the grid's own source formats it.
     QVariantMap reportRowFormatted(quint64 index) override {
         QVariantMap row = reportRow(index);
         for (auto it = row.begin(); it != row.end(); ++it)
-            it.value() = it.value().toString();
+            it.value() = Strings::getString(it.value());
         return row;
     }
 

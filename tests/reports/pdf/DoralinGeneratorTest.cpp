@@ -126,6 +126,22 @@ TEST(ReportGenerator, anItemTallerThanAPageGoesAloneOnAPageAndTheRestFollows) {
     EXPECT_EQ(rowsOf(pages.at(2)), (QList<int>{4, 5, 6}));
 }
 
+// Half a character (an unpaired surrogate from the bridge) shows as U+FFFD, as in the other formats.
+TEST(ReportGenerator, halfACharacterInACellShowsAsAReplacementCharacter) {
+    FakeReport report;
+    report.rowCount = 1;
+    report.cell = [](quint64, int column) {
+        return column == 2 ? QStringLiteral("left") + QChar(0xD800) + QStringLiteral("right")
+                           : QStringLiteral("cell %1").arg(column);
+    };
+    ASSERT_TRUE(report.run(report.templateText()).isEmpty());
+    ASSERT_TRUE(report.failure.isEmpty()) << report.failure.toStdString();
+    const QStringList pages = pdfPages(report.pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.first().contains(QString::fromUtf16(u"left\uFFFDright")))
+        << pages.first().toStdString();
+}
+
 TEST(ReportGenerator, refusesASecondReportWhileOneRendersAndTheFirstGoesOn) {
     FakeReport first;
     first.rowCount = 120;

@@ -2,6 +2,7 @@
 
 #include "reports/ReportController.h"
 #include "reports/ReportProtocol.h"
+#include "reports/export/ReportSourceDouble.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,6 +43,22 @@ public:
     }
 };
 
+// The export's workbook as Debian's xlrd reads it back from a file; the failure says why not.
+XlrdWorkbook readBack(ReportController& report) {
+    XlrdWorkbook failed;
+    QString error;
+    const QByteArray bytes = report.toExcelData(&error);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Services.xls")));
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+        failed.failure = bytes.isEmpty() ? error : file.errorString();
+        return failed;
+    }
+    file.write(bytes);
+    file.close();
+    return readWithXlrd(file.fileName());
+}
+
 // The workbook the export makes, as an independent reader sees it: the title as the sheet, a bold Verdana
 // head, every value as text in the grid's column order, an absent value as an empty cell, and the widths
 // of the grid in tenths of points.
@@ -49,16 +66,7 @@ TEST(XlsExportTest, theGridsWorkbookReadsBackWithItsCellsWidthsAndBoldHead) {
     const auto source = std::make_shared<ServicesSource>();
     ReportController report(nullptr, source);
     report.takeSnapshot();
-    QString error;
-    const QByteArray bytes = report.toExcelData(&error);
-    ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
-    QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("Services.xls")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-
-    const XlrdWorkbook book = readWithXlrd(file.fileName());
+    const XlrdWorkbook book = readBack(report);
     ASSERT_TRUE(book.failure.isEmpty()) << book.failure.toStdString();
     EXPECT_EQ(book.sheets, QStringList{"Services"});
     EXPECT_EQ(book.nonTextCells, 0);
@@ -78,6 +86,29 @@ TEST(XlsExportTest, theGridsWorkbookReadsBackWithItsCellsWidthsAndBoldHead) {
     }
     for (const XlrdFont& font : book.bodyFonts)
         EXPECT_FALSE(font.bold) << font.name.toStdString();
+}
+
+// Values the bridge can send that are no plain text: half a character (an unpaired surrogate, the JSON
+// escape \ud800 alone) in a cell, a head or the title made the whole file unreadable; lists and maps
+// came out as their type's name. Each now reads back: the half as U+FFFD, a list or map as compact JSON.
+TEST(XlsExportTest, oddValuesStillGiveAWorkbookThatReadsBack) {
+    const QChar half(0xD800);
+    const QChar otherHalf(0xDC00);
+    const QString smile = QString::fromUtf16(u"\U0001F600");
+    auto source = std::make_shared<ReportSourceDouble>(
+        QStringList{QStringLiteral("Name") + otherHalf, "List", "Map"},
+        QList<QVariantList>{{QStringLiteral("a") + half + QStringLiteral("b") + smile, QVariantList{1, "x"},
+                             QVariantMap{{"k", "v"}}}},
+        QStringLiteral("Services") + half);
+    const XlrdWorkbook book = readBack(*reportSnapshot(source));
+    ASSERT_TRUE(book.failure.isEmpty()) << book.failure.toStdString();
+    const QString replacement(QChar::ReplacementCharacter);
+    EXPECT_EQ(book.sheets, QStringList{QStringLiteral("Services") + replacement});
+    const QList<QStringList> expected{
+        {QStringLiteral("Name") + replacement, "List", "Map"},
+        {QStringLiteral("a") + replacement + QStringLiteral("b") + smile, "[1,\"x\"]", "{\"k\":\"v\"}"},
+    };
+    EXPECT_EQ(book.cells, expected);
 }
 
 } // namespace
