@@ -99,8 +99,9 @@ public:
 
     // ---- CSV and XLS (pool) ----
     QString toCSV();
-    // The workbook's bytes; empty with a sentence in *error when it cannot be made.
-    QByteArray toExcelData(QString* error);
+    // The workbook's bytes; empty with a sentence in *error when it cannot be made, naming the workbook
+    // by fileName (the saved file or the mailed attachment; empty: the title's name).
+    QByteArray toExcelData(QString* error, const QString& fileName = QString());
     void saveCSV(const QString& fileName, bool iCloud);
     void saveXLS(const QString& fileName, bool iCloud);
     void mailCSV();

@@ -6,12 +6,14 @@
 #include "core/messages/MailHelper.h"
 #include "core/strings/LocalizedStrings.h"
 #include "platform/Dispatch.h"
+#include "platform/FileWriting.h"
 #include "reports/csv/CsvWriter.h"
 #include "reports/xls/XlsWorkbook.h"
 #include "shell/controllers/BaseViewController.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 QString ReportController::toCSV() {
@@ -46,7 +48,7 @@ quint16 ReportController::excelColumnWidth(double points) {
     return static_cast<quint16>(std::min<qint64>(whole * 256 / 10, 65535));
 }
 
-QByteArray ReportController::toExcelData(QString* error) {
+QByteArray ReportController::toExcelData(QString* error, const QString& fileName) {
     const auto fail = [error](const QString& message) {
         if (error)
             *error = message;
@@ -62,7 +64,12 @@ QByteArray ReportController::toExcelData(QString* error) {
             QString::number(rowCount), QString::number(columnCount),
             QString::number(XlsWorkbook::kMaxRows - 1), QString::number(XlsWorkbook::kMaxColumns)));
     }
-    const QString workbookFailed = QStringLiteral("The workbook could not be made: %@");
+    // Failures name the file as the user knows it, never the temporary one it is made in.
+    const QString shownName = fileName.isEmpty() ? safeFileName(title, QStringLiteral("xls")) : fileName;
+    const auto workbookFailed = [&](const QString& reason) {
+        return fail(LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("The workbook \"%@\" could not be made: %@."), shownName, reason));
+    };
     XlsWorkbook workbook(title);
     for (qsizetype k = 0; k < columnCount; ++k)
         workbook.setColumnWidth(static_cast<int>(k), excelColumnWidth(columnWidths.value(k, 0)));
@@ -93,43 +100,33 @@ QByteArray ReportController::toExcelData(QString* error) {
             written = workbook.label(static_cast<int>(d + 1), static_cast<int>(k), text) && written;
         }
     }
-    if (!written) {
-        return fail(LocalizedStrings::getMessageWithFormat(
-            workbookFailed,
-            LocalizedStrings::getLocalizedString(QStringLiteral("A cell could not be written."))));
-    }
+    if (!written)
+        return workbookFailed(
+            LocalizedStrings::getLocalizedString(QStringLiteral("a cell could not be written")));
 
     // A folder of its own for every export, so two exports never share a file.
     const QString folder = VantelAppDelegate::URLForTemporaryFolder().toLocalFile();
     if (folder.isEmpty()) {
-        return fail(LocalizedStrings::getMessageWithFormat(
-            workbookFailed,
-            LocalizedStrings::getLocalizedString(QStringLiteral("No temporary folder could be made."))));
+        return workbookFailed(
+            LocalizedStrings::getLocalizedString(QStringLiteral("no temporary folder could be made")));
     }
     const QString path = QDir(folder).filePath(safeFileName(title, QStringLiteral("xls")));
-    QString saveError;
+    QString reason;
     QByteArray bytes;
-    QString readError;
-    const bool saved = workbook.save(path, &saveError);
+    const bool saved = workbook.save(path, nullptr, &reason);
     if (saved) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
         else
-            readError = file.errorString();
+            reason = FileWriting::reason(file);
     }
     // A removal error leaves a stray folder in the temporary place, nothing worse.
     QDir(folder).removeRecursively();
-    if (!saved)
-        return fail(LocalizedStrings::getMessageWithFormat(workbookFailed, saveError));
-    if (!readError.isEmpty()) {
-        return fail(LocalizedStrings::getMessageWithFormat(
-            QStringLiteral("The file \"%@\" could not be read: %@"), path, readError));
-    }
-    if (bytes.isEmpty()) {
-        return fail(LocalizedStrings::getMessageWithFormat(
-            workbookFailed, LocalizedStrings::getLocalizedString(QStringLiteral("The workbook is empty."))));
-    }
+    if (!reason.isEmpty())
+        return workbookFailed(reason);
+    if (bytes.isEmpty())
+        return workbookFailed(LocalizedStrings::getLocalizedString(QStringLiteral("it came out empty")));
     return bytes;
 }
 
@@ -139,7 +136,7 @@ void ReportController::saveCSV(const QString& fileName, bool iCloud) {
 
 void ReportController::saveXLS(const QString& fileName, bool iCloud) {
     QString error;
-    const QByteArray bytes = toExcelData(&error);
+    const QByteArray bytes = toExcelData(&error, QFileInfo(fileName).fileName());
     // An empty file saved as "Successfully Saved." would hide the failure.
     if (bytes.isEmpty()) {
         reportFailure(error);
@@ -166,7 +163,7 @@ void ReportController::mailCSV() {
 
 void ReportController::mailXLS() {
     QString error;
-    const QByteArray bytes = toExcelData(&error);
+    const QByteArray bytes = toExcelData(&error, QStringLiteral("%1.xls").arg(title));
     if (bytes.isEmpty()) {
         reportFailure(error);
         return;

@@ -1,5 +1,7 @@
 #include "reports/xls/CompoundFileWriter.h"
 
+#include "platform/FileWriting.h"
+
 #include <QIODevice>
 #include <QtEndian>
 
@@ -163,7 +165,7 @@ QByteArray directory(const CompoundLayout& layout, const QString& streamName, qs
 bool CompoundFileWriter::write(QIODevice& device, const QString& streamName, const QByteArray& stream) {
     const CompoundLayout layout(stream.size());
     const qsizetype padding = qsizetype(layout.dataSectors) * kSectorSize - stream.size();
-    const auto put = [&device](const QByteArray& bytes) { return device.write(bytes) == bytes.size(); };
+    const auto put = [&device](const QByteArray& bytes) { return FileWriting::writeAll(device, bytes); };
     return put(header(layout)) && put(stream) && put(QByteArray(padding, '\0')) && put(miniFat(layout)) &&
            put(directory(layout, streamName, stream.size())) && put(fat(layout)) && put(difat(layout));
 }

@@ -1,6 +1,7 @@
 #include "reports/xls/XlsWorkbook.h"
 
 #include "core/helpers/Strings.h"
+#include "platform/FileWriting.h"
 #include "reports/xls/CompoundFileWriter.h"
 #include "reports/xls/XlsBiffStream.h"
 #include "reports/xls/XlsSheetData.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -103,36 +103,38 @@ bool XlsWorkbook::label(int row, int column, const QString& text, int format) {
     return true;
 }
 
-bool XlsWorkbook::save(const QString& path, QString* error) const {
+bool XlsWorkbook::save(const QString& path, QString* error, QString* reason) const {
     const QString shown = QDir::toNativeSeparators(path);
-    const auto fail = [error](const QString& sentence) {
+    const auto fail = [error, reason, &shown](const QString& sentence, const QString& why) {
         if (error)
-            *error = sentence;
+            *error = sentence.arg(shown, why);
+        if (reason)
+            *reason = why;
         return false;
     };
     // Written beside the target and renamed over it: a failed write leaves any earlier file as it was.
     // No flush to disk: the export reads the file straight back, and the shell's own save is the one
-    // that must survive a crash.
+    // that must survive a crash. Unbuffered, so a full disk is told by the write that met it.
     const QString partial = path + QStringLiteral(".part");
     QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("The workbook could not be opened for writing at %1: %2.")
-                        .arg(shown, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        return fail(QStringLiteral("The workbook could not be opened for writing at %1: %2."),
+                    FileWriting::reason(file));
+    }
     const bool written =
         CompoundFileWriter::write(file, QStringLiteral("Workbook"), XlsBiffStream::build(sheet_->data)) &&
         file.flush();
-    const QString reason = file.errorString();
+    const QString why = FileWriting::reason(file);
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
         QFile::remove(partial);
-        return fail(
-            QStringLiteral("The workbook could not be written in full to %1: %2.").arg(shown, reason));
+        return fail(QStringLiteral("The workbook could not be written in full to %1: %2."), why);
     }
     // rename() replaces the target in one step.
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const QString renameWhy = FileWriting::systemReason(errno);
         QFile::remove(partial);
-        return fail(QStringLiteral("The workbook could not be saved as %1: %2.").arg(shown, why));
+        return fail(QStringLiteral("The workbook could not be saved as %1: %2."), renameWhy);
     }
     return true;
 }

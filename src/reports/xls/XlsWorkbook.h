@@ -31,8 +31,9 @@ public:
     // than kMaxTextLength or a format this workbook did not make. An unpaired surrogate becomes U+FFFD.
     bool label(int row, int column, const QString& text, int format = kDefaultFormat);
 
-    // Writes the whole file; false with a sentence in *error when it cannot.
-    bool save(const QString& path, QString* error) const;
+    // Writes the whole file; false with a sentence in *error when it cannot, and in *reason the system's
+    // reason alone ("No space left on device"), for a caller that names the file its own way.
+    bool save(const QString& path, QString* error, QString* reason = nullptr) const;
 
 private:
     struct Sheet;

@@ -2,6 +2,7 @@
 #include "ReportSourceDouble.h"
 #include "reports/xls/XlsWorkbook.h"
 #include "shell/web/VantelPreviewController.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,45 @@ TEST_F(ExportSaveTest, aFileThatCannotBeWrittenIsReportedAsAnErrorNeverAsSaved) 
     EXPECT_EQ(countSaying("Successfully Saved."), 0);
 }
 
+// A save the disk cuts short (here a file size limit; a full disk stops a write the same way) is an error
+// that names the user's file and says why, and the earlier file stays as it was.
+TEST_F(ExportSaveTest, aSaveTheDiskCutsShortNamesTheFileAndWhyAndKeepsTheEarlierOne) {
+    open(Device::Idiom::Pad);
+    const struct {
+        qint64 menuRow;
+        QString name;
+        QString message;
+    } cases[] = {
+        {0, "Services.csv", "The file \"Services.csv\" could not be saved: File too large."},
+        // The workbook is made in a temporary file first; its failure names the user's file all the same.
+        {2, "Services.xls", "The workbook \"Services.xls\" could not be made: File too large."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = folder.filePath(c.name);
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier export");
+        earlier.close();
+        const qsizetype before = alerts.count();
+        {
+            const FileSizeLimit limit(40);
+            ASSERT_TRUE(limit.applied());
+            ReportController* report = choose(c.menuRow);
+            saveAs(report, path);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == before + 1; }, kWait));
+            ASSERT_TRUE(settled(report));
+        }
+        const RecordingAlertPresenter::Shown& shown = alerts.shown().last();
+        EXPECT_EQ(shown.title, "Error");
+        EXPECT_TRUE(shown.message.contains(c.message)) << shown.message.toStdString();
+        EXPECT_EQ(readAll(path), "the earlier export");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(c.name),
+                  QStringList{c.name});
+    }
+    EXPECT_EQ(countSaying("Successfully Saved."), 0);
+}
+
 // Whatever the workbook writer does, a save ends either in a real workbook and the saved alert, or in an
 // error and no file.
 TEST_F(ExportSaveTest, anXlsSaveEndsInAWorkbookOrInAnErrorNeverInAnEmptySuccess) {
@@ -144,7 +184,7 @@ TEST_F(ExportSaveTest, aWorkbookThatCannotBeMadeIsAnErrorAndWritesNothing) {
         ASSERT_TRUE(settled(report));
     }
     EXPECT_EQ(alerts.shown().first().title, "Error");
-    EXPECT_TRUE(alerts.shown().first().message.startsWith("The workbook could not be made:"))
+    EXPECT_TRUE(alerts.shown().first().message.startsWith("The workbook \"Services.xls\" could not be made:"))
         << alerts.shown().first().message.toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(countSaying("Successfully Saved."), 0);

@@ -1,4 +1,5 @@
 #include "reports/xls/XlsWorkbook.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,33 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-// Lets this process write files of at most `bytes`; a longer write fails with "File too large".
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    bool applied() const { return applied_; }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-    bool applied_ = false;
-};
 
 std::unique_ptr<XlsWorkbook> bigWorkbook() {
     auto workbook = std::make_unique<XlsWorkbook>(QStringLiteral("Big"));
@@ -66,15 +43,19 @@ TEST(XlsWorkbookSave, aShortWriteFailsAndLeavesTheOldFileAsItWas) {
     }
     const std::unique_ptr<XlsWorkbook> workbook = bigWorkbook();
     QString error;
+    QString reason;
     bool saved = true;
     {
         const FileSizeLimit limit(64 * 1024);
         ASSERT_TRUE(limit.applied());
-        saved = workbook->save(path, &error);
+        saved = workbook->save(path, &error, &reason);
     }
     EXPECT_FALSE(saved);
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("in full"))) << error.toStdString();
+    // The system's own reason, not the "Unknown error" a write that stops short carries.
+    EXPECT_EQ(reason, QStringLiteral("File too large"));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": File too large."))) << error.toStdString();
 
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

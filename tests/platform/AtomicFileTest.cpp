@@ -1,0 +1,103 @@
+#include "platform/AtomicFile.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A write the disk stops short fails, names the file and the system's reason, and leaves the earlier file
+// and nothing else. The small case is the one a buffered write hid: its only write happened in commit().
+TEST(AtomicFileTest, aWriteCutShortFailsWithItsReasonAndKeepsTheEarlierFile) {
+    const struct {
+        const char* name;
+        qsizetype size;
+        rlim_t limit;
+    } cases[] = {
+        {"under the write buffer", 3000, 1024},
+        {"over the write buffer", 100 * 1024, 64 * 1024},
+        {"nothing fits", 2000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("Services.csv"));
+        ASSERT_TRUE(AtomicFile::write(path, "the earlier export").isNull());
+        ErrorInfo error;
+        {
+            const FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.applied());
+            error = AtomicFile::write(path, QByteArray(c.size, 'n'));
+        }
+        EXPECT_FALSE(error.isNull());
+        EXPECT_EQ(error.description,
+                  QStringLiteral("The file \"Services.csv\" could not be saved: File too large."));
+        EXPECT_EQ(contents(path), QByteArray("the earlier export"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Services.csv")});
+
+        // Without the limit the same write goes through.
+        EXPECT_TRUE(AtomicFile::write(path, QByteArray(c.size, 'n')).isNull());
+        EXPECT_EQ(contents(path), QByteArray(c.size, 'n'));
+    }
+}
+
+TEST(AtomicFileTest, aFileThatCannotBeMadeNamesItselfAndWhy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const ErrorInfo error = AtomicFile::write(folder.filePath(QStringLiteral("none/Services.xls")), "x");
+    EXPECT_EQ(error.domain, QLatin1String(AtomicFile::kDomain));
+    EXPECT_EQ(error.description,
+              QStringLiteral("The file \"Services.xls\" could not be saved: No such file or directory."));
+}
+
+// The real thing: a small file system filled up but for 8 KB, where an earlier export is saved again
+// larger. Needs a mount namespace (unshare); where the machine allows none the test is skipped, and the
+// size limit above covers the same road.
+TEST(AtomicFileTest, onANearlyFullDiskASmallExportFailsAndTheEarlierOneStays) {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "unshare is not installed";
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QString script = QStringLiteral(R"sh(
+dir=$1; writer=$2
+mount -t tmpfs -o size=64k tmpfs "$dir" || exit 77
+"$writer" "$dir/Services.csv" 3000 g || exit 78
+head -c 1048576 /dev/zero > "$dir/filler" 2>/dev/null
+truncate -s -8192 "$dir/filler" || exit 78
+"$writer" "$dir/Services.csv" 12000 n
+echo "status $?"
+echo "size $(wc -c < "$dir/Services.csv")"
+echo "first $(head -c 1 "$dir/Services.csv")"
+echo "files $(LC_ALL=C ls -A "$dir" | tr '\n' ' ')"
+)sh");
+    QProcess run;
+    run.start(unshare,
+              {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+               QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), mountPoint.path(),
+               QStringLiteral(PELLORIN_ATOMIC_FILE_WRITER)});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    if (!out.contains(QStringLiteral("status ")) && (run.exitCode() == 77 || run.exitCode() == 1))
+        GTEST_SKIP() << "no small file system can be mounted here: " << err.toStdString();
+    ASSERT_TRUE(out.contains(QStringLiteral("status "))) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(
+        QStringLiteral("The file \"Services.csv\" could not be saved: No space left on device.\nstatus 1\n")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("size 3000\nfirst g\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("files Services.csv filler \n"))) << out.toStdString();
+}
+
+} // namespace
