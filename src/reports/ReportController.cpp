@@ -16,6 +16,8 @@
 #include "shell/theme/Theme.h"
 #include "shell/web/VantelPreviewController.h"
 
+#include <QTextBoundaryFinder>
+
 ReportController::ReportController(BaseViewController* parent, std::shared_ptr<ReportProtocol> datasource)
     : reportDataSource(std::move(datasource)), mainGridViewController(parent) {}
 
@@ -280,10 +282,23 @@ void ReportController::clickedButtonAtIndex(AlertView* alertView, int buttonInde
 
 // ---- names ----
 
+namespace {
+
+// Marks that reorder the text around them: "gpj.exe" after U+202E shows as "exe.jpg".
+bool isDirectionControl(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+} // namespace
+
 QString ReportController::safeFileName(const QString& title, const QString& extension) {
     QString name;
     name.reserve(title.size());
     for (const QChar c : title) {
+        if (isDirectionControl(c))
+            continue;
         const bool refused = c == QLatin1Char('/') || c == QLatin1Char('\\') ||
                              c.category() == QChar::Other_Control || CsvWriter::isLineBreak(c);
         name += refused ? QLatin1Char('_') : c;
@@ -295,15 +310,16 @@ QString ReportController::safeFileName(const QString& title, const QString& exte
         ++lead;
     name.remove(0, lead);
     // Folders hold names of at most 255 bytes, and a safe write adds a suffix of its own: a long title
-    // (a hundred CJK characters are enough) would leave no file written at all.
+    // (a hundred CJK characters are enough) would leave no file written at all. The cut falls between
+    // characters as the reader sees them, never between a letter and its accent or inside a flag.
     qsizetype bytes = 0;
     qsizetype kept = 0;
-    while (kept < name.size()) {
-        const qsizetype units = name.at(kept).isHighSurrogate() && kept + 1 < name.size() ? 2 : 1;
-        bytes += QStringView(name).mid(kept, units).toUtf8().size();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        bytes += QStringView(name).mid(kept, next - kept).toUtf8().size();
         if (bytes > kMaxFileNameBytes)
             break;
-        kept += units;
+        kept = next;
     }
     name.truncate(kept);
     name = name.trimmed();

@@ -251,6 +251,16 @@ TEST(ExportNamesTest, theTemporaryFileNameStaysInsideItsFolder) {
         {QString(100, QChar(0x540D)), QString(66, QChar(0x540D)) + ".xls"},
         {QLatin1Char('a') + QStringLiteral("😀").repeated(60),
          QLatin1Char('a') + QStringLiteral("😀").repeated(49) + ".xls"},
+        // Nor between a letter and its accent (3 bytes together), nor inside a flag (8 bytes).
+        {QStringLiteral("e\u0301").repeated(100), QStringLiteral("e\u0301").repeated(66) + ".xls"},
+        {QLatin1Char('a') + QStringLiteral("🇩🇪").repeated(30),
+         QLatin1Char('a') + QStringLiteral("🇩🇪").repeated(24) + ".xls"},
+        // Marks that turn the text around go: "Report<U+202E>gpj.exe" would show as "Reportexe.jpg".
+        {QStringLiteral("Report\u202Egpj.exe"), "Reportgpj.exe.xls"},
+        {QString::fromUtf16(
+             u"a\u200Eb\u200Fc\u061Cd\u202Ae\u202Bf\u202Cg\u202Dh\u2066i\u2067j\u2068k\u2069l"),
+         "abcdefghijkl.xls"},
+        {QStringLiteral("\u202E..\u202E/x"), "_x.xls"},
     };
     const QString folder = QDir::tempPath() + QStringLiteral("/export-names");
     for (const auto& c : cases) {
