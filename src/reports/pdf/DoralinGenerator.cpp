@@ -74,6 +74,7 @@ void DoralinGenerator::createReportWithName1(const QString&, const QString& temp
     currentReportPage = 0;
     lastPageItems = 0;
     measureEachTry = false;
+    tallItemTop = -1;
     rendering = true;
     queue(&DoralinGenerator::createPage);
 }
@@ -207,6 +208,11 @@ void DoralinGenerator::createPage() {
         return;
     }
     ++currentReportPage;
+    if (tallItemTop >= 0) {
+        if (std::shared_ptr<DoralinPageLayout> next = layOut(1))
+            drawTallItemPage(std::move(next));
+        return;
+    }
     quint64 count = 0;
     std::shared_ptr<DoralinPageLayout> layout;
     if (empty) {
@@ -223,11 +229,35 @@ void DoralinGenerator::createPage() {
         queue(&DoralinGenerator::createPage);
         return;
     }
+    if (!empty && search.cut()) {
+        // One item taller than the page: it goes on over the next pages rather than being cut off.
+        if (layout->listLength() != 1 && !(layout = layOut(1)))
+            return;
+        tallItemTop = 0;
+        drawTallItemPage(std::move(layout));
+        return;
+    }
     if (!empty)
         layOutAhead(count);
     drawer->draw(std::move(layout));
     remainingItems += empty ? 0 : search.current();
     lastPageItems = count;
+    queue(&DoralinGenerator::createPage);
+}
+
+void DoralinGenerator::drawTallItemPage(std::shared_ptr<DoralinPageLayout> layout) {
+    const qreal height = layout->contentHeight();
+    const qreal bottom =
+        qMin(layout->contentBreak(tallItemTop, tallItemTop + layout->contentSpace()), height);
+    layout->showSlice(tallItemTop, bottom);
+    drawer->draw(std::move(layout));
+    if (bottom < height) {
+        tallItemTop = bottom;
+    } else {
+        tallItemTop = -1;
+        remainingItems += 1;
+        lastPageItems = 1;
+    }
     queue(&DoralinGenerator::createPage);
 }
 

@@ -47,6 +47,9 @@ private:
     std::shared_ptr<DoralinPageLayout> layOut(quint64 count);
     bool searchPage(quint64 remaining, quint64* count, std::shared_ptr<DoralinPageLayout>* final);
     void layOutAhead(quint64 pageItems);
+    // Draws the next page of an item taller than a page, from tallItemTop down; the item is placed once
+    // its last page is drawn.
+    void drawTallItemPage(std::shared_ptr<DoralinPageLayout> layout);
     void closePdfContext();
     void fail(const QString& message);
     void endWithFailure();
@@ -64,6 +67,8 @@ private:
     quint64 lastPageItems = 0;
     // Set when the content's rows cannot be read from one layout: every try lays out the page afresh.
     bool measureEachTry = false;
+    // Where in its content the next page of an item taller than a page starts; -1 when none goes on.
+    qreal tallItemTop = -1;
     QSizeF pageSize;
 
     // Pages laid out on the pool ahead of their turn.

@@ -2,7 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 namespace {
@@ -20,7 +22,8 @@ QTextTable* largestTable(QTextFrame* frame, QTextTable* best) {
 
 } // namespace
 
-DoralinPageLayout::DoralinPageLayout(const DoralinRenderedPage& page, QSizeF pageSize) : pageSize_(pageSize) {
+DoralinPageLayout::DoralinPageLayout(const DoralinRenderedPage& page, QSizeF pageSize)
+    : pageSize_(pageSize), listLength_(page.listLength) {
     const qreal width = pageSize.width() - 2 * Inset;
     header_ = std::make_unique<DoralinSectionDocument>(page.header, width);
     content_ = std::make_unique<DoralinSectionDocument>(page.content, width);
@@ -110,6 +113,83 @@ bool DoralinPageLayout::showFirst(qsizetype count) {
     return true;
 }
 
+qreal DoralinPageLayout::contentBreak(qreal from, qreal limit) const {
+    // Every line of the content, table cells included, as its top and bottom in the content.
+    QList<QPair<qreal, qreal>> lines;
+    QAbstractTextDocumentLayout* layout = content_->documentLayout();
+    for (QTextBlock block = content_->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* text = block.layout();
+        if (!text || text->lineCount() == 0)
+            continue;
+        const qreal top = layout->blockBoundingRect(block).top();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            lines.append({top + line.y(), top + line.y() + line.height()});
+        }
+    }
+    // Lines of cells side by side need not line up: moving above one may cross another.
+    constexpr qreal slack = 0.01;
+    qreal cut = limit;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [top, bottom] : std::as_const(lines)) {
+            if (top < cut - slack && bottom > cut + slack) {
+                cut = top;
+                moved = true;
+            }
+        }
+    }
+    return cut > from + slack ? cut : limit;
+}
+
+void DoralinPageLayout::showSlice(qreal top, qreal bottom) {
+    sliceTop_ = top;
+    sliceBottom_ = bottom;
+}
+
+// Qt draws a paragraph from the line before the first one inside the clip, leaving that line to the
+// clip; a PDF keeps its text all the same, so the line the page before ended with would be read twice.
+// Paragraphs going on over the top of the slice are drawn line by line here instead.
+void DoralinPageLayout::drawSlice(QPainter* painter, qreal width) const {
+    constexpr qreal slack = 0.01;
+    // Half a point inside the slice, so lines ending or starting at its edges are not drawn at all.
+    const QRectF slice(0, sliceTop_ + 0.5, width, qMax<qreal>(sliceBottom_ - sliceTop_ - 1, 0));
+    QAbstractTextDocumentLayout* layout = content_->documentLayout();
+    QList<QTextBlock> across;
+    for (QTextBlock block = content_->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* text = block.layout();
+        if (!block.isVisible() || !text || text->lineCount() < 2)
+            continue;
+        const qreal top = layout->blockBoundingRect(block).top();
+        const QTextLine last = text->lineAt(text->lineCount() - 1);
+        if (top < sliceTop_ - slack && top + last.y() + last.height() > sliceTop_ + slack)
+            across.append(block);
+    }
+    for (QTextBlock& block : across)
+        block.setVisible(false);
+    painter->save();
+    painter->setClipRect(slice, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = slice;
+    layout->draw(painter, context);
+    for (QTextBlock& block : across) {
+        block.setVisible(true);
+        const QTextLayout* text = block.layout();
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            const qreal lineTop = origin.y() + line.y();
+            // The slice's own lines; a line taller than a page (a picture) on every page it crosses.
+            const bool starts = lineTop >= sliceTop_ - slack && lineTop < sliceBottom_ - slack;
+            const bool crosses = line.height() > sliceBottom_ - sliceTop_ && lineTop < sliceBottom_ &&
+                                 lineTop + line.height() > sliceTop_;
+            if (starts || crosses)
+                line.draw(painter, origin);
+        }
+    }
+    painter->restore();
+}
+
 void DoralinPageLayout::moveToThread(QThread* thread) {
     header_->moveToThread(thread);
     content_->moveToThread(thread);
@@ -123,12 +203,17 @@ void DoralinPageLayout::draw(QPainter* painter) const {
     header_->drawContents(painter, QRectF(0, 0, width, headerHeight()));
     painter->restore();
 
-    qreal contentCut = qMax<qreal>(contentSpace(), 0);
-    if (shownHeight_ >= 0)
-        contentCut = qMin(contentCut, shownHeight_);
     painter->save();
-    painter->translate(Inset, Inset + headerHeight());
-    content_->drawContents(painter, QRectF(0, 0, width, contentCut));
+    if (sliceTop_ >= 0) {
+        painter->translate(Inset, Inset + headerHeight() - sliceTop_);
+        drawSlice(painter, width);
+    } else {
+        qreal contentCut = qMax<qreal>(contentSpace(), 0);
+        if (shownHeight_ >= 0)
+            contentCut = qMin(contentCut, shownHeight_);
+        painter->translate(Inset, Inset + headerHeight());
+        content_->drawContents(painter, QRectF(0, 0, width, contentCut));
+    }
     painter->restore();
 
     painter->save();

@@ -38,6 +38,17 @@ public:
     // ends the content and has no border below. False when a fresh layout is needed.
     bool showFirst(qsizetype count);
 
+    // The number of items the page was rendered with.
+    qsizetype listLength() const { return listLength_; }
+
+    // Where a content taller than its space is cut between two pages: the lowest point at or above
+    // `limit`, and below `from`, that no line of the content crosses; `limit` itself when one line alone
+    // is taller than the space.
+    qreal contentBreak(qreal from, qreal limit) const;
+    // Draws only the content between top and bottom, at the top of the content's space: one page of a
+    // content that goes on over several.
+    void showSlice(qreal top, qreal bottom);
+
     // Hands the parts to another thread, for a layout made on the pool.
     void moveToThread(QThread* thread);
 
@@ -45,6 +56,8 @@ public:
     void draw(QPainter* painter) const;
 
 private:
+    // Draws the slice of the content, each of its lines once.
+    void drawSlice(QPainter* painter, qreal width) const;
     qreal rowTop(int row) const;
     qreal rowBottom(int row) const;
     bool tableEndsContent() const;
@@ -61,4 +74,8 @@ private:
     // Where the content is cut when only the first items are shown; -1 shows it all.
     qreal shownHeight_ = -1;
     qsizetype shownItems_ = -1;
+    qsizetype listLength_ = 0;
+    // The part of the content drawn on this page when it goes on over several; top -1 draws from the start.
+    qreal sliceTop_ = -1;
+    qreal sliceBottom_ = -1;
 };

@@ -108,22 +108,45 @@ TEST(ReportGenerator, anEmptyReportStillShowsItsTitleAndHead) {
     EXPECT_TRUE(pages.first().contains(QStringLiteral("Head 1")));
 }
 
-TEST(ReportGenerator, anItemTallerThanAPageGoesAloneOnAPageAndTheRestFollows) {
+// A row taller than a page goes on over as many pages as it needs, cut between lines, so every character
+// of it is in the document once; the rows before and after keep their pages.
+TEST(ReportGenerator, aRowTallerThanAPageGoesOnOverTheNextPagesWithNothingLost) {
     FakeReport report;
     report.rowCount = 6;
-    report.cell = [](quint64 row, int column) {
-        QString text = QStringLiteral("row %1 col %2").arg(row + 1, 3, 10, QLatin1Char('0')).arg(column);
-        if (row == 2 && column == 2)
-            text += QStringLiteral(" tall").repeated(6000);
-        return text;
+    // 40,000 characters of numbered words, so each can be found once and in order.
+    QString tall;
+    int words = 0;
+    while (tall.size() < 40000)
+        tall += QStringLiteral("w%1 ").arg(++words, 5, 10, QLatin1Char('0'));
+    report.cell = [&tall](quint64 row, int column) {
+        const QString text =
+            QStringLiteral("row %1 col %2").arg(row + 1, 3, 10, QLatin1Char('0')).arg(column);
+        return row == 2 && column == 2 ? tall : text;
     };
     ASSERT_TRUE(report.run(report.templateText()).isEmpty());
     ASSERT_TRUE(report.failure.isEmpty()) << report.failure.toStdString();
     const QStringList pages = pdfPages(report.pdf);
-    ASSERT_EQ(pages.size(), 3);
-    EXPECT_EQ(rowsOf(pages.at(0)), (QList<int>{1, 2}));
+    ASSERT_GE(pages.size(), 5);
+    EXPECT_EQ(rowsOf(pages.first()), (QList<int>{1, 2}));
     EXPECT_EQ(rowsOf(pages.at(1)), (QList<int>{3}));
-    EXPECT_EQ(rowsOf(pages.at(2)), (QList<int>{4, 5, 6}));
+    EXPECT_EQ(rowsOf(pages.last()), (QList<int>{4, 5, 6}));
+
+    QList<int> found;
+    static const QRegularExpression word(QStringLiteral("\\bw(\\d{5})\\b"));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        for (auto match = word.globalMatch(pages.at(i)); match.hasNext();)
+            found.append(match.next().captured(1).toInt());
+        // Each page of the row is a page of the report, with its own number.
+        EXPECT_TRUE(pages.at(i).trimmed().endsWith(QString::number(i + 1)))
+            << pages.at(i).right(40).toStdString();
+        if (i > 1 && i + 1 < pages.size()) {
+            EXPECT_TRUE(rowsOf(pages.at(i)).isEmpty()) << "page " << i + 1;
+        }
+    }
+    QList<int> expected;
+    for (int w = 1; w <= words; ++w)
+        expected.append(w);
+    EXPECT_EQ(found, expected);
 }
 
 // Half a character (an unpaired surrogate from the bridge) shows as U+FFFD, as in the other formats.
