@@ -2,6 +2,7 @@
 
 #include "platform/MainWindow.h"
 
+#include "platform/DesktopBrowserLaunch.h"
 #include "platform/GuardedApplication.h"
 #include <QTimer>
 
@@ -21,6 +22,8 @@ int ApplicationMain(int argc, char** argv, const ApplicationDelegateFactory& fac
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellorin"));
     QApplication::setOrganizationName(QStringLiteral("Pellorin"));
+    // Views that say a page opened in the browser say so only once a browser took it.
+    DesktopOpener::setWebHandOff(&DesktopBrowserLaunch::handOff);
 
     std::unique_ptr<ApplicationDelegateBase> delegate = factory ? factory() : nullptr;
     if (!delegate) {

@@ -1,7 +1,9 @@
 #include "platform/DesktopOpener.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <optional>
@@ -16,6 +18,11 @@ struct ChromeOverride {
 std::optional<ChromeOverride>& chromeOverride() {
     static std::optional<ChromeOverride> instance;
     return instance;
+}
+
+DesktopOpener::WebHandOff& webHandOff() {
+    static DesktopOpener::WebHandOff handOff;
+    return handOff;
 }
 
 bool isChromeScheme(const QString& scheme) {
@@ -76,6 +83,40 @@ bool DesktopOpener::openURL(const QUrl& url) {
 
 bool DesktopOpener::openWebAddress(const QUrl& url) {
     return isWebAddress(url) && QDesktopServices::openUrl(url);
+}
+
+void DesktopOpener::handOffWebAddress(const QUrl& url, QObject* context, HandOffDone done) {
+    const QPointer<QObject> guard(context);
+    HandOffDone guarded = [guard, done = std::move(done)](const QString& failure) {
+        if (guard)
+            done(failure);
+    };
+    if (!isWebAddress(url)) {
+        guarded(QCoreApplication::translate("DesktopOpener", "This address cannot be opened: %1")
+                    .arg(url.toDisplayString()));
+        return;
+    }
+    if (const WebHandOff& handOff = webHandOff())
+        handOff(url, std::move(guarded));
+    else
+        handOffThroughQt(url, guarded);
+}
+
+void DesktopOpener::setWebHandOff(WebHandOff handOff) {
+    webHandOff() = std::move(handOff);
+}
+
+void DesktopOpener::handOffThroughQt(const QUrl& url, const HandOffDone& done) {
+    done(QDesktopServices::openUrl(url) ? QString() : handOffFailure(url));
+}
+
+QString DesktopOpener::handOffFailure(const QUrl& url, const QString& reason) {
+    if (reason.isEmpty()) {
+        return QCoreApplication::translate("DesktopOpener", "No web browser could be opened for %1.")
+            .arg(url.toDisplayString());
+    }
+    return QCoreApplication::translate("DesktopOpener", "No web browser could be opened for %1: %2.")
+        .arg(url.toDisplayString(), reason);
 }
 
 bool DesktopOpener::openDocument(const QString& path) {

@@ -1,5 +1,6 @@
 #include "platform/ui/WebView.h"
 #include "support/DesktopUrlCatcher.h"
+#include "support/WebHandOffDouble.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -62,6 +63,40 @@ TEST_F(WebViewTest, webAddressesOpenInTheBrowserAndTheViewSaysSo) {
     EXPECT_EQ(view.URL(), address);
     EXPECT_EQ(view.pageTitle(), QStringLiteral("www.pellorin.example"));
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("opened in your web browser")));
+}
+
+// The view says a page opened in the browser only once a browser took it; until then it is still loading,
+// and a hand-off that fails is a failed load that leaves the page as it was.
+TEST_F(WebViewTest, saysAPageOpenedOnlyOnceABrowserTookIt) {
+    WebHandOffDouble handOff;
+    WebView view;
+    const QUrl first = page(QStringLiteral("first.html"), "<html><body>First page</body></html>");
+    ASSERT_TRUE(load(view, first));
+    const QUrl address(QStringLiteral("https://www.pellorin.example/guide"));
+
+    QSignalSpy finished(&view, &WebView::didFinishNavigation);
+    QSignalSpy failed(&view, &WebView::didFailNavigation);
+    view.loadRequest(address);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handOff.waiting.size() == 1; }, 3000));
+    EXPECT_EQ(handOff.addresses, QList<QUrl>{address});
+    EXPECT_TRUE(view.isLoading());
+    const QString failure = DesktopOpener::handOffFailure(address, QStringLiteral("no program opens it"));
+    ASSERT_TRUE(handOff.answer(failure));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().first().toString(), failure);
+    EXPECT_EQ(finished.size(), 0);
+    EXPECT_FALSE(view.isLoading());
+    EXPECT_EQ(view.URL(), first);
+    EXPECT_FALSE(view.toPlainText().contains(QStringLiteral("opened in your web browser")));
+
+    view.loadRequest(address);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handOff.waiting.size() == 1; }, 3000));
+    EXPECT_EQ(finished.size(), 0);
+    ASSERT_TRUE(handOff.answer());
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(view.URL(), address);
+    EXPECT_TRUE(view.canGoBack());
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("This page opened in your web browser.")));
 }
 
 // A failure leaves the shown page and the history as they were, and opens nothing.

@@ -6,6 +6,7 @@
 #include "shell/web/WebViewController.h"
 #include "shell/web/YoutubeViewController.h"
 #include "support/DesktopUrlCatcher.h"
+#include "support/WebHandOffDouble.h"
 
 #include <QSignalSpy>
 
@@ -76,6 +77,41 @@ TEST_F(VideoViewTest, opensOnlyWebAddressesOfTheVideoList) {
                 << text.toStdString();
         }
     }
+}
+
+// "opened in your web browser" only once a browser took the video; a hand-off that fails says why.
+TEST_F(VideoViewTest, saysTheVideoOpenedOnlyOnceABrowserTookIt) {
+    WebHandOffDouble handOff;
+    const QString address = QStringLiteral("https://videos.example.com/v/1");
+    {
+        YoutubeViewController video(address, QStringLiteral("Intro"), QSizeF(708, 398.25));
+        video.view();
+        ASSERT_EQ(handOff.addresses, QList<QUrl>{QUrl(address)});
+        EXPECT_FALSE(video.videoOpened());
+        EXPECT_TRUE(
+            shownText(video.webView()).contains(QStringLiteral("Opening \"Intro\" in your web browser")));
+        ASSERT_TRUE(handOff.answer());
+        EXPECT_TRUE(video.videoOpened());
+        EXPECT_TRUE(
+            shownText(video.webView()).contains(QStringLiteral("\"Intro\" opened in your web browser.")));
+    }
+    {
+        YoutubeViewController video(address, QStringLiteral("Intro"), QSizeF(708, 398.25));
+        video.view();
+        const QString failure = DesktopOpener::handOffFailure(
+            QUrl(address), QStringLiteral("no program on this desktop opens web pages"));
+        ASSERT_TRUE(handOff.answer(failure));
+        EXPECT_FALSE(video.videoOpened());
+        const QString text = shownText(video.webView());
+        EXPECT_TRUE(text.contains(failure)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("opened in your web browser"))) << text.toStdString();
+    }
+    // A view gone before the answer hears nothing of it.
+    {
+        YoutubeViewController video(address, QStringLiteral("Intro"), QSizeF(708, 398.25));
+        video.view();
+    }
+    EXPECT_TRUE(handOff.answer());
 }
 
 // As the saved-bridges screen shows it: a popover of the video size plus (20, 51) with a Close button.

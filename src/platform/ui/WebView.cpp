@@ -87,8 +87,25 @@ void WebView::start(const Entry& entry, Move move) {
 }
 
 void WebView::finishPending() {
+    const Entry& entry = pending_->entry;
+    if (entry.isHtmlString || !DesktopOpener::isWebAddress(entry.url)) {
+        settle(show(entry));
+        return;
+    }
+    // Still loading until the browser took the address or failed to: only then does the page say so.
+    const quint64 generation = generation_;
+    const QUrl url = entry.url;
+    DesktopOpener::handOffWebAddress(url, this, [this, generation, url](const QString& failure) {
+        if (generation != generation_ || !pending_)
+            return;
+        if (failure.isEmpty())
+            showHandedOff(url);
+        settle(failure);
+    });
+}
+
+void WebView::settle(const QString& failure) {
     const std::unique_ptr<Pending> pending = std::move(pending_);
-    const QString failure = show(pending->entry);
     if (!failure.isEmpty()) {
         emit didFailNavigation(failure);
         return;
@@ -118,17 +135,6 @@ QString WebView::show(const Entry& entry) {
         return {};
     }
     const QUrl& url = entry.url;
-    if (DesktopOpener::isWebAddress(url)) {
-        if (!DesktopOpener::openWebAddress(url))
-            return tr("No web browser could be opened for %1.").arg(url.toDisplayString());
-        const QString address = url.toDisplayString().toHtmlEscaped();
-        setHtml(QStringLiteral("<html><head><title>%1</title></head><body><p>%2</p><p><a href=\"%3\">%4</a>"
-                               "</p></body></html>")
-                    .arg(url.host().toHtmlEscaped(),
-                         tr("This page opened in your web browser.").toHtmlEscaped(),
-                         url.toString(QUrl::FullyEncoded).toHtmlEscaped(), address));
-        return {};
-    }
     if (!isLocalScheme(url))
         return tr("This address cannot be shown: %1").arg(url.toDisplayString());
     const QString path = localPath(url);
@@ -140,6 +146,14 @@ QString WebView::show(const Entry& entry) {
         return tr("The file %1 is not a page.").arg(path);
     setSource(url);
     return {};
+}
+
+void WebView::showHandedOff(const QUrl& url) {
+    const QString address = url.toDisplayString().toHtmlEscaped();
+    setHtml(QStringLiteral("<html><head><title>%1</title></head><body><p>%2</p><p><a href=\"%3\">%4</a>"
+                           "</p></body></html>")
+                .arg(url.host().toHtmlEscaped(), tr("This page opened in your web browser.").toHtmlEscaped(),
+                     url.toString(QUrl::FullyEncoded).toHtmlEscaped(), address));
 }
 
 void WebView::followLink(const QUrl& link) {

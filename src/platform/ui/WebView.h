@@ -52,8 +52,13 @@ private:
 
     void start(const Entry& entry, Move move);
     void finishPending();
-    // Shows the entry; an empty text on success, else why it could not be shown.
+    // Ends the load under way: shown (empty failure) or failed.
+    void settle(const QString& failure);
+    // Shows the entry; an empty text on success, else why it could not be shown. Not for web addresses,
+    // which go to the desktop's browser.
     QString show(const Entry& entry);
+    // The page that says where a web address went.
+    void showHandedOff(const QUrl& url);
     void followLink(const QUrl& link);
 
     QList<Entry> history_;

@@ -43,27 +43,38 @@ void YoutubeViewController::setupWebview() {
 
     // The list of videos comes from the web site: only a web address may leave the app.
     const QUrl address(videoUrl.trimmed());
-    QString message;
-    QString link;
-    if (DesktopOpener::isWebAddress(address) && DesktopOpener::openWebAddress(address)) {
+    if (!DesktopOpener::isWebAddress(address)) {
+        showMessage(LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("This video address cannot be opened: %@"), videoUrl));
+        return;
+    }
+    showMessage(LocalizedStrings::getMessageWithFormat(
+        QStringLiteral("Opening \"%@\" in your web browser..."), title()));
+    // It says "opened" only once a browser took the address.
+    DesktopOpener::handOffWebAddress(address, this, [this, address](const QString& failure) {
+        if (!failure.isEmpty()) {
+            showMessage(failure);
+            return;
+        }
         opened_ = true;
-        message = LocalizedStrings::getMessageWithFormat(QStringLiteral("\"%@\" opened in your web browser."),
-                                                         title());
-        link =
+        showMessage(
+            LocalizedStrings::getMessageWithFormat(QStringLiteral("\"%@\" opened in your web browser."),
+                                                   title()),
             QStringLiteral("<p><a href=\"%1\">%2</a></p>")
                 .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                     LocalizedStrings::getLocalizedString(QStringLiteral("Open it again")).toHtmlEscaped());
-    } else if (DesktopOpener::isWebAddress(address)) {
-        message = LocalizedStrings::getLocalizedString(QStringLiteral("No web browser could be opened."));
-    } else {
-        message = LocalizedStrings::getMessageWithFormat(
-            QStringLiteral("This video address cannot be opened: %@"), videoUrl);
-    }
+                     LocalizedStrings::getLocalizedString(QStringLiteral("Open it again")).toHtmlEscaped()));
+    });
+}
+
+void YoutubeViewController::showMessage(const QString& message, const QString& linkHtml) {
+    WebView* web = webView_.data();
+    if (!web)
+        return;
     const QString html =
         QStringLiteral("<html><head><style>body { background-color: transparent; color: #ffffff; }</style>"
                        "</head><body style=\"margin: 0\"><div style=\"width: %1px; height: %2px\"><p>%3</p>%4"
                        "</div></body></html>")
             .arg(QString::number(videoSize.width(), 'f', 0), QString::number(videoSize.height(), 'f', 0),
-                 message.toHtmlEscaped(), link);
+                 message.toHtmlEscaped(), linkHtml);
     web->loadHTMLString(html);
 }

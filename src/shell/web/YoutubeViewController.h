@@ -32,6 +32,8 @@ protected:
 
 private:
     void setupWebview();
+    // The view's page: a message and, after it, the given HTML (a link).
+    void showMessage(const QString& message, const QString& linkHtml = QString());
 
     QPointer<WebView> webView_;
     bool opened_ = false;
