@@ -51,5 +51,8 @@ void QueryStudioViewController::localSaveFile() {
 void QueryStudioViewController::openQuery(const FileInfoPtr& file) {
     // Read first: a file that cannot be read adds no tab.
     const QString text = FileManager::readtTextFile(file);
-    addQueryPage(file->name)->setQueryText(text);
+    QueryStudioContentViewController* content = addQueryPage(file->name);
+    // Shown before the text goes in: a long text is laid out once, for the page it shows in.
+    multiTab_->selectLastTab();
+    content->setQueryText(text);
 }

@@ -62,6 +62,8 @@ QueryStudioContentViewController* QueryStudioViewController::addQueryPage(const 
     auto* content = new QueryStudioContentViewController(this);
     if (multiTab_)
         multiTab_->addPage(content, title);
+    // Sized at once: a long text put in next is then wrapped once, at the width it is shown in.
+    content->setContentSize(pageContentSize());
     QTimer::singleShot(selectAfterAddingMs, this, [this] { setScrollViewSize(); });
     return content;
 }
@@ -112,13 +114,17 @@ void QueryStudioViewController::viewWillDisappear(bool animated) {
 
 // Each page scrolls over the width of the screen, and at least as far down as it is wide: in landscape
 // a page is a square.
+QSize QueryStudioViewController::pageContentSize() {
+    const QWidget* frame = navigationController() ? static_cast<QWidget*>(navigationController()) : view();
+    const int width = frame->width() - static_cast<int>(DeviceHelper::safeArea().x());
+    return QSize(width, std::max(width, frame->height()));
+}
+
 void QueryStudioViewController::setScrollViewSize() {
     if (!multiTab_)
         return;
     multiTab_->resetContentFrame();
-    const QWidget* frame = navigationController() ? static_cast<QWidget*>(navigationController()) : view();
-    const int width = frame->width() - static_cast<int>(DeviceHelper::safeArea().x());
-    const QSize size(width, std::max(width, frame->height()));
+    const QSize size = pageContentSize();
     for (const TabPagePtr& page : multiTab_->tabPages()) {
         if (QueryStudioContentViewController* content = contentOf(page))
             content->setContentSize(size);

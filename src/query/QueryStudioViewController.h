@@ -66,6 +66,8 @@ public:
     // Ends editing in the tab shown.
     void ViewTouch();
     void setScrollViewSize();
+    // The size every page scrolls over: the screen's width, and at least as far down.
+    QSize pageContentSize();
 
     // Query files.
     void saveQuery(const FileInfoPtr& file);
