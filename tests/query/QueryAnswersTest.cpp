@@ -107,6 +107,42 @@ TEST_F(QueryAnswersTest, theAnswerDecidesWhereABackgroundResultIsShown) {
     }
 }
 
+// A studio left with a run out lives on through another studio's run and comes back for its answer; the
+// other studio, still on the stack under it, is gone back to for its own, and the first one goes, done.
+TEST_F(QueryAnswersTest, aStudioLeftWithARunLivesThroughAnotherStudiosRun) {
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(kMessage));
+    QueryStudioViewController* first = openStudio();
+    const QPointer<QueryStudioViewController> firstAlive(first);
+    run(first, QStringLiteral("SELECT 1"), true);
+    QTest::mouseClick(first->contentController()->backButton(), Qt::LeftButton);
+    auto* home = static_cast<BaseViewController*>(navigation()->topViewController());
+
+    auto* second = new QueryStudioViewController;
+    second->setScreen(
+        QueryScreens::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), QStringLiteral("APP_MYSQL")));
+    static_cast<BaseViewController*>(second)->parentLink = linkFrom(home);
+    navigation()->pushViewController(second);
+    ASSERT_EVENTUALLY(second->contentController() != nullptr, kWait);
+    run(second, QStringLiteral("SELECT 2"), true);
+    ASSERT_EVENTUALLY_EQ(questions(), 2, kWait);
+    ASSERT_TRUE(firstAlive);
+
+    auto questionOf = [&](QueryStudioViewController* studio) {
+        for (int i = 0; i < alerts.count(); ++i)
+            if (alerts.alert(i) && alerts.alert(i)->delegate() == static_cast<AlertViewDelegate*>(studio))
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(alerts.answer(questionOf(first), 1));
+    EXPECT_EQ(navigation()->viewControllers(), (QList<ViewController*>{home, second, first}));
+    EXPECT_EQ(first->contentController()->result()->toPlainText(), kMessage);
+
+    ASSERT_TRUE(alerts.answer(questionOf(second), 1));
+    EXPECT_EQ(navigation()->viewControllers(), (QList<ViewController*>{home, second}));
+    EXPECT_EQ(second->contentController()->result()->toPlainText(), kMessage);
+    ASSERT_EVENTUALLY(firstAlive.isNull(), kWait);
+}
+
 // Keys are the decimal text of a random signed number: never 1000, never one still open; a negative
 // number keeps its sign. Both questions of one tab show the tab's latest reply.
 TEST_F(QueryAnswersTest, questionKeysAreNever1000AndNeverOneStillOpen) {
