@@ -44,6 +44,8 @@ TEST_F(QueryStudioPageTest, theFirstTabCannotBeClosedAndAddedTabsCan) {
 
     QTest::mouseClick(strip->addImageButton(), Qt::LeftButton);
     ASSERT_EVENTUALLY_EQ(strip->currentIndex(), 1, kWait);
+    // Screen readers can name every control of the studio and its page.
+    EXPECT_EQ(unnamedControls(studio->view()).join(" | ").toStdString(), "");
     EXPECT_EQ(strip->tabPage()->title, QStringLiteral("Query"));
     UIImageButton* close = strip->closeButtonForTab(1);
     ASSERT_NE(close, nullptr);
