@@ -9,6 +9,7 @@
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
 #include "modules/windows/WindowsModule.h"
+#include "query/QueryModule.h"
 #include "reports/ReportsRegistration.h"
 #include "shell/ShellClasses.h"
 #include "shell/theme/ShellTheme.h"
@@ -24,6 +25,7 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerFilesModule();
     registerChartsModule();
     registerReports();
+    registerQueryModule();
     registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();
 }

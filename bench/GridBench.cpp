@@ -23,7 +23,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
-#include <malloc.h>
 
 namespace {
 
@@ -31,27 +30,8 @@ constexpr int ColumnCount = 10;
 constexpr int RowCount = 100000;
 
 QByteArray makeReply(int rows) {
-    QByteArray json;
-    json.reserve(qsizetype(rows) * 360);
-    json +=
-        R"({"Success":true,"Id":"result-1","Tables":[{"Name":"Generated","CurrentPage":1,"TotalPages":1,"Columns":[)";
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (c)
-            json += ',';
-        json += R"({"Name":"Column)" + QByteArray::number(c) + R"(","Header":"Column )" +
-                QByteArray::number(c) + R"(","Length":12,"Order":)" + QByteArray::number(c + 1) +
-                R"(,"Hide":"N"})";
-    }
-    json += R"(],"Rows":[)";
-    appendGeneratedRows(json, rows, ColumnCount,
-                        [](int r, int c) { return QByteArray::number(qint64(r) * 7 + c); });
-    json += "]}]}";
-    return json;
-}
-
-size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return generatedTableReply(rows, ColumnCount,
+                               [](int r, int c) { return QByteArray::number(qint64(r) * 7 + c); });
 }
 
 std::shared_ptr<BridgeScreenData> screen() {

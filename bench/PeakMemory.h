@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <malloc.h>
 
 // The process's peak resident size so far in MB (VmHWM); 0 when the system does not say.
 inline double peakRssMb() {
@@ -13,4 +14,10 @@ inline double peakRssMb() {
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// Bytes the heap has handed out and not had back.
+inline size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }

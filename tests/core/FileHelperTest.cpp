@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -159,6 +161,35 @@ TEST_F(FileHelperTest, writtenTextReadsBackTheSame) {
     FileManager::writeToTextFile(file, QStringLiteral("a much longer first text"));
     FileManager::writeToTextFile(file, QStringLiteral("short"));
     EXPECT_EQ(FileManager::readtTextFile(file), QStringLiteral("short"));
+}
+
+// A write the file system refuses half-way (here the process's file-size limit, which binds root as
+// well) leaves the text that was there whole, rather than a cut file.
+TEST_F(FileHelperTest, aFailedWriteLeavesTheOldTextWhole) {
+    const FileInfoPtr file = entry(QStringLiteral("kept.sql"));
+    FileManager::writeToTextFile(file, QStringLiteral("SELECT 1"));
+    const QString longer(1 << 20, QLatin1Char('x'));
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        FileManager::writeToTextFile(file, longer);
+    } catch (const PLNException& error) {
+        threw = true;
+        EXPECT_TRUE(error.reason().contains(QStringLiteral("kept.sql")));
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(FileManager::readtTextFile(file), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(QDir(FileManager::documentsDirectory()).entryList(QDir::Files),
+              QStringList{QStringLiteral("kept.sql")});
 }
 
 TEST_F(FileHelperTest, readingDetectsTheEncoding) {

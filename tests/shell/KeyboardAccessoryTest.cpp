@@ -1,5 +1,6 @@
 #include "EditorScreen.h"
 #include "ShellTestSupport.h"
+#include "SqlKeyStripDouble.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/InputDock.h"
@@ -7,7 +8,6 @@
 #include "shell/controllers/BaseViewController.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/keyboard/SqlKeyboardFactory.h"
-#include "shell/keyboard/SqlKeywordStrip.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -49,6 +49,7 @@ protected:
     void SetUp() override {
         ThemedFixture::SetUp();
         useTheme(QStringLiteral("Purple"), QStringLiteral("Orange"));
+        SqlKeyStripDouble::install();
     }
     void TearDown() override {
         delete controls.data();
@@ -106,9 +107,9 @@ protected:
     static void tap(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
     void tapKey(const QString& keyword) {
-        auto* strip = qobject_cast<SqlKeywordStrip*>(controls->sqlKeyboardView());
+        auto* strip = dynamic_cast<SqlKeyStripDouble*>(controls->sqlKeyboardView());
         ASSERT_TRUE(strip);
-        for (BButton* key : strip->keys()) {
+        for (BButton* key : strip->keys) {
             if (key->accessibleName() == keyword) {
                 tap(key);
                 return;
@@ -416,6 +417,20 @@ TEST_F(KeyboardAccessoryTest, theQueryLayerSuppliesItsOwnStripThroughTheFactory)
     // The strip belongs to the accessory.
     delete controls.data();
     EXPECT_TRUE(made.isNull());
+}
+
+// The strip belongs to the query layer: without it "SQL" leaves the keyboard as it is.
+TEST_F(KeyboardAccessoryTest, withoutAStripTheSqlButtonKeepsTheKeyboard) {
+    SqlKeyboardFactory::setMaker(nullptr);
+    openWindow();
+    makeControls({a, b});
+    controls->addQuery();
+    focus(b);
+    tap(controls->buttonSQL());
+    EXPECT_EQ(controls->sqlKeyboardView(), nullptr);
+    EXPECT_EQ(InputDock::inputView(b), nullptr);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_TRUE(controls->isVisible());
 }
 
 TEST_F(KeyboardAccessoryTest, screenReadersFindEveryKeyAndPressPreviousAndNext) {

@@ -2,6 +2,7 @@
 #include "GridScreenFixture.h"
 #include "PopoverTestSupport.h"
 #include "ShellTestSupport.h"
+#include "SqlKeyStripDouble.h"
 #include "framework/factory/ScreenFactory.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/NavigationViewController.h"
@@ -138,6 +139,7 @@ TEST_F(ScreenshotTest, writesThemedColumnGridsWithToolbarsInADarkAndALightTheme)
 // A query editor with the accessory and the SQL strip docked under it, then the colour picker pushed
 // over it, in both idioms.
 TEST_F(ScreenshotTest, writesTheDockedKeyboardAccessoryAndTheColourPickerInBothIdioms) {
+    const SqlKeyStripDouble::Installed sqlKeys;
     for (const auto& [size, idiom] : {std::pair{kPhone, "phone"}, std::pair{kPad, "pad"}}) {
         SCOPED_TRACE(idiom);
         Device::setOverrideForTesting(QSizeF(size));

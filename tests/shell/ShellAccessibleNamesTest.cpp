@@ -1,6 +1,7 @@
 #include "IdiomTestSupport.h"
 #include "PopoverTestSupport.h"
 #include "ShellTestSupport.h"
+#include "SqlKeyStripDouble.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "shell/colorpicker/ColorPickerController.h"
@@ -128,6 +129,7 @@ TEST_P(ShellAccessibleNamesTest, theTabStripTheAccessoryAndTheColourPickerNameEv
     query->setGeometry(10, 140, 200, 80);
     line->show();
     query->show();
+    const SqlKeyStripDouble::Installed sqlKeys;
     auto* controls = new SarvikKeyboardControls;
     const std::unique_ptr<SarvikKeyboardControls> owned(controls);
     controls->setTextFields({static_cast<QWidget*>(line), static_cast<QWidget*>(query)});

@@ -4,6 +4,7 @@
 #include "core/errors/PLNException.h"
 #include "core/helpers/DateHelper.h"
 #include "core/strings/LocalizedStrings.h"
+#include "platform/AtomicFile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -148,16 +149,13 @@ void FileManager::removeFileInfo(const FileInfoPtr& info) {
                                                     info->name));
 }
 
+// Written whole or not at all: a failed write leaves the file that was there as it was.
 void FileManager::writeToTextFile(const FileInfoPtr& info, const QString& content) {
     const QString path = pathOf(info);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const ErrorInfo error = AtomicFile::write(path, content.toUtf8());
+    if (!error.isNull())
         fail(LocalizedStrings::getMessageWithFormat(
-            QStringLiteral("The file \"%@\" could not be written: %@"), info->name, file.errorString()));
-    const QByteArray data = content.toUtf8();
-    if (file.write(data) != data.size())
-        fail(LocalizedStrings::getMessageWithFormat(
-            QStringLiteral("The file \"%@\" could not be written: %@"), info->name, file.errorString()));
+            QStringLiteral("The file \"%@\" could not be written: %@"), info->name, error.description));
 }
 
 QString FileManager::readtTextFile(const FileInfoPtr& info) {

@@ -21,6 +21,7 @@ void QueryResultDataController::loadData(const ParentPtr& parent) {
     table = result->Tables.first();
     rows.clear();
     if (table) {
+        rows.reserve(table->Rows.size());
         for (const ResponseRowPtr& row : table->Rows)
             rows.append(QVariant::fromValue(row));
     }

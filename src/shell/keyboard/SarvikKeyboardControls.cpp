@@ -308,6 +308,9 @@ void SarvikKeyboardControls::buttonSQLPressed() {
         InputDock::setInputView(field, nullptr);
     } else {
         setupSqlKeyboard();
+        // Without the query layer there is no strip, and the keyboard stays.
+        if (!sqlKeyboardView_)
+            return;
         InputDock::setInputView(field, sqlKeyboardView_);
     }
     InputDock::reloadInputViews(field);

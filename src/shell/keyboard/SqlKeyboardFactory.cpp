@@ -1,7 +1,5 @@
 #include "shell/keyboard/SqlKeyboardFactory.h"
 
-#include "shell/keyboard/SqlKeywordStrip.h"
-
 namespace {
 SqlKeyboardFactory::Maker& registered() {
     static SqlKeyboardFactory::Maker maker;
@@ -14,9 +12,6 @@ void SqlKeyboardFactory::setMaker(Maker maker) {
 }
 
 QWidget* SqlKeyboardFactory::makeKeyboard(SqlKeyboardProtocol* parent) {
-    if (const Maker& maker = registered()) {
-        if (QWidget* keyboard = maker(parent))
-            return keyboard;
-    }
-    return new SqlKeywordStrip(parent);
+    const Maker& maker = registered();
+    return maker ? maker(parent) : nullptr;
 }

@@ -1,0 +1,266 @@
+// Modal and background runs: the overlay, the completion question and its answers, the keys of the
+// questions, failures, and the result grid.
+#include "QueryFixture.h"
+
+#include "shell/controllers/MainCollectionViewController.h"
+
+namespace {
+
+using QueryAnswersTest = QueryFixture;
+
+const QString kMessage = QStringLiteral("2 rows selected");
+
+// What happens between the run and the answer to its question, and which answer is given.
+TEST_F(QueryAnswersTest, theAnswerDecidesWhereABackgroundResultIsShown) {
+    enum class Meanwhile { Nothing, CloseTheTab, OpenAnotherScreen, LeaveTheStudio };
+    struct Case {
+        const char* name;
+        Meanwhile meanwhile;
+        int answer;
+        bool resultShown;
+    };
+    const Case cases[] = {
+        {"Ok", Meanwhile::Nothing, 1, true},
+        {"Cancel", Meanwhile::Nothing, 0, false},
+        {"Ok for a closed tab", Meanwhile::CloseTheTab, 1, true},
+        {"Ok over another screen", Meanwhile::OpenAnotherScreen, 1, true},
+        {"Ok after leaving the studio", Meanwhile::LeaveTheStudio, 1, true},
+    };
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(kMessage));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        alerts.clear();
+        QueryStudioViewController* studio = openStudio();
+        const QPointer<QueryStudioViewController> alive(studio);
+        QueryStudioContentViewController* started = studio->contentController();
+        if (test.meanwhile == Meanwhile::CloseTheTab) {
+            studio->addQueryPage(QStringLiteral("Query"));
+            ASSERT_EVENTUALLY_EQ(studio->multiTab()->currentIndex(), 1, kWait);
+            started = studio->contentController();
+        }
+        run(studio, QStringLiteral("SELECT name FROM t"), true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(studio->hudCount, 0u) << "a background run shows no overlay";
+        const QPointer<QueryStudioContentViewController> startedPage(started);
+
+        ViewController* other = nullptr;
+        switch (test.meanwhile) {
+        case Meanwhile::Nothing:
+            break;
+        case Meanwhile::CloseTheTab:
+            QTest::mouseClick(studio->multiTab()->closeButtonForTab(1), Qt::LeftButton);
+            ASSERT_EQ(studio->multiTab()->tabPages().size(), 1);
+            break;
+        case Meanwhile::OpenAnotherScreen:
+            other = new ViewController;
+            navigation()->pushViewController(other);
+            break;
+        case Meanwhile::LeaveTheStudio:
+            QTest::mouseClick(started->backButton(), Qt::LeftButton);
+            ASSERT_NE(navigation()->topViewController(), studio);
+            break;
+        }
+
+        const int question = waitForAlert(QStringLiteral("Confirmation"));
+        ASSERT_GE(question, 0);
+        const RecordingAlertPresenter::Shown& asked = alerts.shown().at(question);
+        EXPECT_EQ(asked.message, QStringLiteral("Query execution completed. Do you want to see the result?"));
+        EXPECT_EQ(asked.buttons, QStringList({QStringLiteral("Cancel"), QStringLiteral("Ok")}));
+        ASSERT_TRUE(alive) << "the studio waits for the answer";
+        EXPECT_EQ(studio->asyncResults.keys(), QStringList{QString::number(asked.tag)});
+        ASSERT_TRUE(startedPage) << "the started page lives until the answer";
+        EXPECT_TRUE(startedPage->result()->toPlainText().isEmpty()) << "nothing is written before the answer";
+
+        ASSERT_TRUE(alerts.answer(question, test.answer));
+        EXPECT_TRUE(studio->asyncResults.isEmpty());
+        if (!test.resultShown) {
+            EXPECT_TRUE(started->result()->toPlainText().isEmpty());
+            EXPECT_TRUE(studio->fromTab()->tabData.value<MatrixResponsePtr>()) << "the tab keeps the reply";
+            EXPECT_TRUE(started->tableButton()->isVisibleTo(started->view()));
+            continue;
+        }
+        if (test.meanwhile == Meanwhile::CloseTheTab) {
+            const int told = waitForAlert(QStringLiteral("Information"), question);
+            ASSERT_GE(told, 0);
+            EXPECT_EQ(alerts.shown().at(told).message,
+                      QStringLiteral(
+                          "Query window is not available to show the result.Creating new query Window."));
+            ASSERT_EQ(studio->multiTab()->tabPages().size(), 2);
+            QueryStudioContentViewController* standIn = page(studio, 1);
+            ASSERT_EVENTUALLY(standIn->result()->toPlainText() == kMessage, kWait);
+            EXPECT_EQ(standIn->queryText(), QStringLiteral("SELECT name FROM t"));
+            EXPECT_EQ(studio->multiTab()->tabPages().at(1)->title, QStringLiteral("Query"));
+            ASSERT_EVENTUALLY_EQ(studio->multiTab()->currentIndex(), 1, kWait);
+            ASSERT_EVENTUALLY(studio->pendingWork() == 0, kWait);
+            continue;
+        }
+        EXPECT_EQ(started->result()->toPlainText(), kMessage);
+        EXPECT_TRUE(started->tableButton()->isVisibleTo(started->view()));
+        EXPECT_EQ(navigation()->topViewController(), studio);
+        EXPECT_TRUE(navigation()->navigationBar()->isHidden());
+        // Back to it, never pushed a second time: the stack is the module's home and the studio.
+        EXPECT_EQ(navigation()->depth(), 2);
+        EXPECT_EQ(navigation()->viewControllers().count(studio), 1);
+        // The reference the run left is cleared when the studio had to come forward.
+        EXPECT_EQ(delegate.asyncQueryViewController() == nullptr, test.meanwhile != Meanwhile::Nothing);
+        EXPECT_EQ(studio->pendingWork(), 0);
+    }
+}
+
+// A studio left with a run out lives on through another studio's run and comes back for its answer; the
+// other studio, still on the stack under it, is gone back to for its own, and the first one goes, done.
+TEST_F(QueryAnswersTest, aStudioLeftWithARunLivesThroughAnotherStudiosRun) {
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(kMessage));
+    QueryStudioViewController* first = openStudio();
+    const QPointer<QueryStudioViewController> firstAlive(first);
+    run(first, QStringLiteral("SELECT 1"), true);
+    QTest::mouseClick(first->contentController()->backButton(), Qt::LeftButton);
+    auto* home = static_cast<BaseViewController*>(navigation()->topViewController());
+
+    auto* second = new QueryStudioViewController;
+    second->setScreen(
+        QueryScreens::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), QStringLiteral("APP_MYSQL")));
+    static_cast<BaseViewController*>(second)->parentLink = linkFrom(home);
+    navigation()->pushViewController(second);
+    ASSERT_EVENTUALLY(second->contentController() != nullptr, kWait);
+    run(second, QStringLiteral("SELECT 2"), true);
+    ASSERT_EVENTUALLY_EQ(questions(), 2, kWait);
+    ASSERT_TRUE(firstAlive);
+
+    auto questionOf = [&](QueryStudioViewController* studio) {
+        for (int i = 0; i < alerts.count(); ++i)
+            if (alerts.alert(i) && alerts.alert(i)->delegate() == static_cast<AlertViewDelegate*>(studio))
+                return i;
+        return -1;
+    };
+    ASSERT_TRUE(alerts.answer(questionOf(first), 1));
+    EXPECT_EQ(navigation()->viewControllers(), (QList<ViewController*>{home, second, first}));
+    EXPECT_EQ(first->contentController()->result()->toPlainText(), kMessage);
+
+    ASSERT_TRUE(alerts.answer(questionOf(second), 1));
+    EXPECT_EQ(navigation()->viewControllers(), (QList<ViewController*>{home, second}));
+    EXPECT_EQ(second->contentController()->result()->toPlainText(), kMessage);
+    ASSERT_EVENTUALLY(firstAlive.isNull(), kWait);
+}
+
+// Keys are the decimal text of a random signed number: never 1000, never one still open; a negative
+// number keeps its sign. Both questions of one tab show the tab's latest reply.
+TEST_F(QueryAnswersTest, questionKeysAreNever1000AndNeverOneStillOpen) {
+    QList<quint32> values{1000, 7, 7, 1000, 0xFFFFFFFBu};
+    QueryStudioViewController::setKeySourceForTesting([&] { return values.takeFirst(); });
+    int sent = 0;
+    bridge.setHandler(
+        QString::fromLatin1(QueryModuleTable::forApplication(QStringLiteral("APP_MYSQL"))->type),
+        QStringLiteral("Execute"),
+        [&](const QJsonObject&) { return tableReply(QStringLiteral("reply %1").arg(++sent)); });
+    QueryStudioViewController* studio = openStudio();
+    run(studio, QStringLiteral("SELECT 1"), true);
+    ASSERT_GE(waitForAlert(QStringLiteral("Confirmation")), 0);
+    run(studio, QStringLiteral("SELECT 2"), true);
+    ASSERT_GE(waitForAlert(QStringLiteral("Confirmation"), 1), 0);
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts.shown().at(0).tag, 7);
+    EXPECT_EQ(alerts.shown().at(1).tag, -5);
+    QStringList keys = studio->asyncResults.keys();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({QStringLiteral("-5"), QStringLiteral("7")}));
+
+    const QString latest = studio->fromTab()->tabData.value<MatrixResponsePtr>()->Message;
+    for (const int question : {1, 0}) {
+        ASSERT_TRUE(alerts.answer(question, 1));
+        EXPECT_EQ(studio->contentController()->result()->toPlainText(), latest);
+    }
+    EXPECT_TRUE(studio->asyncResults.isEmpty());
+}
+
+// The switch is read when the run starts: turned over while the run is out, the run keeps its mode.
+TEST_F(QueryAnswersTest, aRunKeepsTheModeItStartedWith) {
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(kMessage));
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "started in the background" : "started modal");
+        alerts.clear();
+        QueryStudioViewController* studio = openStudio();
+        QueryStudioContentViewController* shown = studio->contentController();
+        run(studio, QStringLiteral("SELECT 1"), background);
+        shown->async()->setOn(!background);
+        if (!background)
+            ASSERT_EVENTUALLY_EQ(studio->hudCount, 1u, kWait);
+        if (background) {
+            ASSERT_GE(waitForAlert(QStringLiteral("Confirmation")), 0);
+            EXPECT_TRUE(shown->result()->toPlainText().isEmpty());
+        } else {
+            ASSERT_EVENTUALLY(shown->result()->toPlainText() == kMessage, kWait);
+            EXPECT_EQ(questions(), 0);
+        }
+        ASSERT_EVENTUALLY_EQ(studio->hudCount, 0u, kWait);
+    }
+}
+
+// Nothing came back: a background run says why, as a modal one does, and asks nothing.
+TEST_F(QueryAnswersTest, aFailedTransportIsReportedAndAsksNothingInEitherMode) {
+    FakeBridge::Behaviour dropped;
+    dropped.body = FakeBridge::BodyKind::CloseConnection;
+    bridge.setBehaviour(dropped);
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "modal");
+        alerts.clear();
+        QueryStudioViewController* studio = openStudio();
+        studio->contentController()->setResultText(QStringLiteral("old result"));
+        run(studio, QStringLiteral("SELECT 1"), background);
+        const int error = waitForAlert(QStringLiteral("Error"));
+        ASSERT_GE(error, 0);
+        EXPECT_FALSE(alerts.shown().at(error).message.isEmpty());
+        ASSERT_EVENTUALLY(studio->pendingWork() == 0, kWait);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(questions(), 0);
+        EXPECT_EQ(alerts.count(), 1);
+        EXPECT_TRUE(studio->contentController()->result()->toPlainText().isEmpty());
+        EXPECT_FALSE(studio->contentController()->tableButton()->isVisible());
+        EXPECT_EQ(studio->hudCount, 0u);
+    }
+}
+
+// A failed reply with tables: modal, no Table button; in the background "Ok" shows it.
+TEST_F(QueryAnswersTest, aFailedReplyWithTablesShowsTableOnlyAfterABackgroundOk) {
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(QStringLiteral("Syntax error"), false));
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    run(studio, QStringLiteral("SELEC 1"), false);
+    ASSERT_EVENTUALLY(shown->result()->toPlainText() == QLatin1String("Syntax error"), kWait);
+    EXPECT_FALSE(shown->tableButton()->isVisible());
+    EXPECT_GE(waitForAlert(QStringLiteral("Error")), 0) << "the bridge client shows the message";
+
+    alerts.clear();
+    run(studio, QStringLiteral("SELEC 1"), true);
+    const int question = waitForAlert(QStringLiteral("Confirmation"));
+    ASSERT_GE(question, 0);
+    EXPECT_FALSE(shown->tableButton()->isVisible());
+    ASSERT_TRUE(alerts.answer(question, 1));
+    EXPECT_EQ(shown->result()->toPlainText(), QStringLiteral("Syntax error"));
+    EXPECT_TRUE(shown->tableButton()->isVisible());
+}
+
+// Table shows the tab's reply in the result grid, the rows not copied, under both screen ids.
+TEST_F(QueryAnswersTest, tableOpensTheResultGridOnTheTabsReply) {
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(kMessage));
+    for (const char* id : {"SCREEN_QUERY_STUDIO", "SCREEN_QUERY_DATABASE"}) {
+        SCOPED_TRACE(id);
+        QueryStudioViewController* studio = openStudio({.screenId = QString::fromLatin1(id)});
+        QueryStudioContentViewController* shown = studio->contentController();
+        run(studio, QStringLiteral("SELECT id, name FROM t"), false);
+        ASSERT_EVENTUALLY(shown->tableButton()->isVisible(), kWait);
+        QTest::mouseClick(shown->tableButton(), Qt::LeftButton);
+        auto* grid = qobject_cast<MainCollectionViewController*>(navigation()->topViewController());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->screen()->id, QStringLiteral("SCREEN_QUERY_RESULT"));
+        EXPECT_EQ(grid->screen()->application, QStringLiteral("APP_MYSQL"));
+        const MatrixResponsePtr reply = studio->fromTab()->tabData.value<MatrixResponsePtr>();
+        ASSERT_EVENTUALLY(grid->dataController && grid->dataController->count() == 2, kWait);
+        EXPECT_EQ(grid->dataController->table, reply->Tables.first());
+        EXPECT_EQ(grid->dataController->getRowData(1).value<ResponseRowPtr>(),
+                  reply->Tables.first()->Rows.at(1));
+        EXPECT_FALSE(navigation()->navigationBar()->isHidden());
+    }
+}
+
+} // namespace

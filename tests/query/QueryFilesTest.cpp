@@ -1,0 +1,180 @@
+// Query files: the script mailed, saved (asking before it overwrites) and opened into a new tab.
+#include "QueryFixture.h"
+
+#include "files/FileBrowserViewController.h"
+#include "platform/MailComposeDialog.h"
+#include "support/DesktopMailDouble.h"
+
+namespace {
+
+class QueryFilesTest : public QueryFixture {
+protected:
+    void SetUp() override {
+        QueryFixture::SetUp();
+        replaceDesktopMail([] { return true; }, [](const QUrl&) { return true; });
+    }
+    void TearDown() override {
+        restoreDesktopMail();
+        QueryFixture::TearDown();
+    }
+
+    // The dialog the studio opened last and what it was asked for.
+    FileBrowserViewController* dialog(QueryStudioViewController* studio) const {
+        return qobject_cast<FileBrowserViewController*>(studio->fbViewcontroller.data());
+    }
+
+    static FileInfoPtr chosen(const QString& folder, const QString& name) {
+        auto parent = std::make_shared<FileInfo>();
+        parent->name = QFileInfo(folder).fileName();
+        parent->fullName = folder;
+        parent->isDir = true;
+        auto file = std::make_shared<FileInfo>();
+        file->name = name;
+        file->parent = parent;
+        file->fullName = folder + QLatin1Char('/') + name;
+        return file;
+    }
+
+    void tapToolbar(QueryStudioViewController* studio, const char* name) {
+        QAbstractButton* button = toolbarButton(studio, QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static QByteArray contentsOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+};
+
+// Nothing to mail or save says so; a script is mailed as the body of "Script" to nobody yet.
+TEST_F(QueryFilesTest, anEmptyTabHasNothingToMailOrSaveAndAScriptIsMailedAsText) {
+    QueryStudioViewController* studio = openStudio();
+    tapToolbar(studio, "Mail");
+    tapToolbar(studio, "Save");
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("There is no query to email."),
+                                       QStringLiteral("There is no query to save.")}));
+    EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Information"));
+    EXPECT_EQ(studio->fbViewcontroller, nullptr);
+
+    studio->contentController()->setQueryText(QStringLiteral("SELECT 'é' FROM dual"));
+    tapToolbar(studio, "Mail");
+    MailComposeDialog* composer = shownComposeDialog();
+    ASSERT_NE(composer, nullptr);
+    const MailDraft draft = composer->draft();
+    EXPECT_EQ(draft.subject, QStringLiteral("Script"));
+    EXPECT_EQ(draft.body, QStringLiteral("SELECT 'é' FROM dual"));
+    EXPECT_TRUE(draft.toRecipients.isEmpty());
+    EXPECT_TRUE(draft.attachments.isEmpty());
+}
+
+// The save dialog offers the tab's title with ".sql" when it has no extension; the open dialog "*.sql".
+TEST_F(QueryFilesTest, theDialogsOfferTheTitleAsASqlFileAndOpenListsSqlFiles) {
+    struct Case {
+        const char* title;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {"Query", "Query.sql"}, {"report.txt", "report.txt"}, {"monthly.sql", "monthly.sql"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.title);
+        QueryStudioViewController* studio = openStudio();
+        studio->fromTab()->title = QString::fromLatin1(test.title);
+        studio->contentController()->setQueryText(QStringLiteral("SELECT 1"));
+        tapToolbar(studio, "Save");
+        FileBrowserViewController* save = dialog(studio);
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(save->saveDialog);
+        EXPECT_EQ(save->defaultFileName, QString::fromLatin1(test.offered));
+        EXPECT_EQ(save->type, QStringLiteral("sql"));
+        EXPECT_EQ(save->title(), QStringLiteral("Save Query"));
+    }
+    QueryStudioViewController* studio = openStudio();
+    tapToolbar(studio, "Open");
+    FileBrowserViewController* open = dialog(studio);
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->saveDialog);
+    EXPECT_EQ(open->defaultFileName, QStringLiteral("*.sql"));
+    EXPECT_EQ(open->type, QStringLiteral("sql"));
+    EXPECT_EQ(open->title(), QStringLiteral("Open Query"));
+}
+
+// A new file is written as UTF-8 and names the tab; an existing one is overwritten only after "Ok".
+TEST_F(QueryFilesTest, savingWritesTheTextNamesTheTabAndAsksBeforeOverwriting) {
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    shown->setQueryText(QStringLiteral("SELECT 'ü' AS umlaut"));
+    tapToolbar(studio, "Save");
+    ASSERT_NE(dialog(studio), nullptr);
+    studio->fileBrowseCompleted(chosen(documents, QStringLiteral("first.sql")), dialog(studio));
+    EXPECT_EQ(contentsOf(documents + "/first.sql"), QStringLiteral("SELECT 'ü' AS umlaut").toUtf8());
+    EXPECT_EQ(studio->fromTab()->title, QStringLiteral("first.sql"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Successfully Saved.")});
+
+    makeFile(QStringLiteral("kept.sql"), "old text");
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer ? "Ok" : "Cancel");
+        alerts.clear();
+        shown->setQueryText(QStringLiteral("new text"));
+        tapToolbar(studio, "Save");
+        studio->fileBrowseCompleted(chosen(documents, QStringLiteral("kept.sql")), dialog(studio));
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Confirmation"));
+        EXPECT_EQ(alerts.shown().first().message, QStringLiteral("File already exists. Overwrite?"));
+        EXPECT_EQ(alerts.shown().first().tag, 1000);
+        EXPECT_EQ(alerts.shown().first().buttons,
+                  QStringList({QStringLiteral("Cancel"), QStringLiteral("Ok")}));
+        ASSERT_TRUE(alerts.answer(0, answer));
+        EXPECT_EQ(contentsOf(documents + "/kept.sql"),
+                  answer ? QByteArray("new text") : QByteArray("old text"));
+        EXPECT_EQ(studio->fromTab()->title,
+                  answer ? QStringLiteral("kept.sql") : QStringLiteral("first.sql"));
+        EXPECT_EQ(alerts.count(), answer ? 2 : 1);
+    }
+}
+
+// The text emptied while the dialog was open is no query; a failed write keeps the title and says why.
+TEST_F(QueryFilesTest, anEmptiedTextOrAFailedWriteSavesNothingAndKeepsTheTitle) {
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    shown->setQueryText(QStringLiteral("SELECT 1"));
+    tapToolbar(studio, "Save");
+    shown->setQueryText(QString());
+    studio->fileBrowseCompleted(chosen(documents, QStringLiteral("empty.sql")), dialog(studio));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Invalid Query")});
+    EXPECT_FALSE(QFile::exists(documents + "/empty.sql"));
+
+    alerts.clear();
+    shown->setQueryText(QStringLiteral("SELECT 1"));
+    tapToolbar(studio, "Save");
+    // The folder chosen in the dialog is gone by the time the file is written.
+    studio->fileBrowseCompleted(chosen(documents + "/gone", QStringLiteral("lost.sql")), dialog(studio));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
+    EXPECT_TRUE(alerts.shown().first().message.contains(QStringLiteral("lost.sql")));
+    EXPECT_EQ(studio->fromTab()->title, QStringLiteral("Query"));
+}
+
+// Opening reads the file into a new tab titled with its name, twice into two tabs; an unreadable file
+// adds none.
+TEST_F(QueryFilesTest, openingAddsATabWithTheFileAndAFailedReadAddsNone) {
+    makeFile(QStringLiteral("report.sql"), "SELECT 'ß'\nFROM t;");
+    QueryStudioViewController* studio = openStudio();
+    for (int n = 1; n <= 2; ++n) {
+        tapToolbar(studio, "Open");
+        studio->fileBrowseCompleted(chosen(documents, QStringLiteral("report.sql")), dialog(studio));
+        ASSERT_EQ(studio->multiTab()->tabPages().size(), n + 1);
+        EXPECT_EQ(studio->multiTab()->tabPages().at(n)->title, QStringLiteral("report.sql"));
+        EXPECT_EQ(page(studio, n)->queryText(), QStringLiteral("SELECT 'ß'\nFROM t;"));
+    }
+    ASSERT_EVENTUALLY_EQ(studio->multiTab()->currentIndex(), 2, kWait);
+
+    tapToolbar(studio, "Open");
+    studio->fileBrowseCompleted(chosen(documents, QStringLiteral("missing.sql")), dialog(studio));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
+    EXPECT_TRUE(alerts.shown().first().message.contains(QStringLiteral("missing.sql")));
+    EXPECT_EQ(studio->multiTab()->tabPages().size(), 3);
+}
+
+} // namespace

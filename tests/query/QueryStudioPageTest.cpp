@@ -1,0 +1,156 @@
+// Opening the studio, its tabs and the rules of a tab's page: the first tab, Clear, Back, home, the
+// scroll size, and the toolbars of its two screen ids.
+#include "QueryFixture.h"
+
+#include "framework/data/TableDataController.h"
+#include "platform/ui/NavigationBar.h"
+
+namespace {
+
+using QueryStudioPageTest = QueryFixture;
+
+// A script handed over fills the first tab; the query button's empty extraData or a reply leaves it empty.
+TEST_F(QueryStudioPageTest, aScriptFromTheOpenerFillsTheFirstTabAndAnythingElseLeavesItEmpty) {
+    struct Case {
+        const char* name;
+        QVariant extraData;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"script", QVariant(QStringLiteral("SELECT * FROM t")), QStringLiteral("SELECT * FROM t")},
+        {"nothing", QVariant(), QString()},
+        {"reply", QVariant::fromValue(readReply(tableReply(QStringLiteral("x")))), QString()},
+        {"number", QVariant(42), QString()},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QueryStudioViewController* studio = openStudio({.extraData = test.extraData});
+        EXPECT_EQ(studio->title(), QStringLiteral("Query"));
+        ASSERT_EQ(studio->multiTab()->tabPages().size(), 1);
+        EXPECT_EQ(studio->fromTab()->title, QStringLiteral("Query"));
+        EXPECT_EQ(studio->contentController()->queryText(), test.expected);
+        EXPECT_TRUE(studio->asyncResults.isEmpty());
+    }
+}
+
+// The first tab has no close button and stays; added tabs close, and their close button asks the studio.
+TEST_F(QueryStudioPageTest, theFirstTabCannotBeClosedAndAddedTabsCan) {
+    QueryStudioViewController* studio = openStudio();
+    MultiTabView* strip = studio->multiTab();
+    ASSERT_NE(strip->closeButtonForTab(0), nullptr);
+    EXPECT_TRUE(strip->closeButtonForTab(0)->isHidden());
+    studio->deleteTab(strip->tabPages().first());
+    EXPECT_EQ(strip->tabPages().size(), 1);
+
+    QTest::mouseClick(strip->addImageButton(), Qt::LeftButton);
+    ASSERT_EVENTUALLY_EQ(strip->currentIndex(), 1, kWait);
+    // Screen readers can name every control of the studio and its page.
+    EXPECT_EQ(unnamedControls(studio->view()).join(" | ").toStdString(), "");
+    EXPECT_EQ(strip->tabPage()->title, QStringLiteral("Query"));
+    UIImageButton* close = strip->closeButtonForTab(1);
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->isHidden());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(strip->tabPages().size(), 1);
+    ASSERT_EVENTUALLY_EQ(strip->currentIndex(), 0, kWait);
+}
+
+// Clear empties both views and hides Table, keeping the tab's reply; Back shows the bar again and leaves.
+TEST_F(QueryStudioPageTest, clearEmptiesThePageButKeepsTheReplyAndBackLeavesTheStudio) {
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(QStringLiteral("2 rows")));
+    QueryStudioViewController* studio = openStudio();
+    EXPECT_TRUE(navigation()->navigationBar()->isHidden());
+    QueryStudioContentViewController* shown = studio->contentController();
+    EXPECT_FALSE(shown->tableButton()->isVisible());
+    run(studio, QStringLiteral("SELECT 1"), false);
+    ASSERT_EVENTUALLY(shown->tableButton()->isVisible(), kWait);
+    EXPECT_EQ(shown->result()->toPlainText(), QStringLiteral("2 rows"));
+
+    QTest::mouseClick(shown->clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(shown->queryText().isEmpty());
+    EXPECT_TRUE(shown->result()->toPlainText().isEmpty());
+    EXPECT_FALSE(shown->tableButton()->isVisible());
+    EXPECT_TRUE(studio->fromTab()->tabData.value<MatrixResponsePtr>());
+
+    const QPointer<QueryStudioViewController> guard(studio);
+    QTest::mouseClick(shown->backButton(), Qt::LeftButton);
+    EXPECT_NE(navigation()->topViewController(), studio);
+    EXPECT_FALSE(navigation()->navigationBar()->isHidden());
+    ASSERT_EVENTUALLY(guard.isNull(), kWait);
+}
+
+// A page scrolls over the window's width and at least as far down as it is wide.
+TEST_F(QueryStudioPageTest, pagesScrollOverTheWidthAndAtLeastAsFarDown) {
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == Device::Idiom::Phone ? "phone" : "pad");
+        QueryStudioViewController* studio = openStudio({.idiom = idiom});
+        studio->addQueryPage(QStringLiteral("Second"));
+        const QWidget* frame = navigation();
+        const int width = frame->width() - int(DeviceHelper::safeArea().x());
+        const QSize expected(width, std::max(width, frame->height()));
+        ASSERT_EVENTUALLY_EQ(page(studio, 1)->contentSize(), expected, kWait);
+        EXPECT_EQ(page(studio, 0)->contentSize(), expected);
+        // The window grows: the pages follow.
+        window->resize(window->width() + 100, window->height());
+        const QSize wider(frame->width() - int(DeviceHelper::safeArea().x()),
+                          std::max(frame->width() - int(DeviceHelper::safeArea().x()), frame->height()));
+        ASSERT_EVENTUALLY_EQ(page(studio, 0)->contentSize(), wider, kWait);
+    }
+}
+
+// Home goes back to the module's home screen; the two screen ids carry their own toolbars, and the share
+// button of SCREEN_QUERY_DATABASE does nothing.
+TEST_F(QueryStudioPageTest, homeReturnsToTheModulesHomeAndEachScreenIdHasItsToolbar) {
+    QueryStudioViewController* studio = openStudio({.chosen = QStringLiteral("sales")});
+    for (const char* name : {"Mail", "Home", "Save", "Open"})
+        EXPECT_NE(toolbarButton(studio, QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(toolbarButton(studio, QStringLiteral("Share")), nullptr);
+    EXPECT_EQ(navigation()->depth(), 3);
+    QTest::mouseClick(toolbarButton(studio, QStringLiteral("Home")), Qt::LeftButton);
+    EXPECT_EQ(navigation()->depth(), 1);
+    EXPECT_EQ(static_cast<BaseViewController*>(navigation()->topViewController())->screen->id,
+              QStringLiteral("SCREEN_MYSQL_HOME"));
+
+    studio = openStudio({.screenId = QStringLiteral("SCREEN_QUERY_DATABASE")});
+    EXPECT_EQ(studio->title(), QStringLiteral("Query"));
+    for (const char* name : {"Mail", "Save", "Open"})
+        EXPECT_EQ(toolbarButton(studio, QString::fromLatin1(name)), nullptr) << name;
+    QAbstractButton* share = toolbarButton(studio, QStringLiteral("Share"));
+    ASSERT_NE(share, nullptr);
+    QTest::mouseClick(share, Qt::LeftButton);
+    EXPECT_EQ(alerts.count(), 0);
+    EXPECT_EQ(navigation()->topViewController(), studio);
+    ASSERT_NE(toolbarButton(studio, QStringLiteral("Home")), nullptr);
+}
+
+// Both ids per module, titled "Query" with the module's controller and the result grid as child; Access
+// has no SCREEN_QUERY_DATABASE.
+TEST_F(QueryStudioPageTest, everyDatabaseModuleDefinesTheStudioAndAllButAccessTheDatabaseQuery) {
+    for (const QueryModule& module : QueryModuleTable::modules()) {
+        const QString application = QString::fromLatin1(module.application);
+        SCOPED_TRACE(application.toStdString());
+        const ScreenDataPtr studio =
+            QueryScreens::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), application);
+        ASSERT_NE(studio, nullptr);
+        EXPECT_EQ(studio->title, QStringLiteral("Query"));
+        EXPECT_EQ(studio->dataController, QString::fromLatin1(module.className));
+        EXPECT_EQ(studio->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
+        EXPECT_EQ(studio->application, application);
+        for (quint32 bit = 0; bit < 45; ++bit)
+            EXPECT_EQ(studio->buttonBits.getBit(bit), bit == 9 || bit == 12 || bit == 31 || bit == 32) << bit;
+        const ScreenDataPtr database =
+            QueryScreens::GetScreen(QStringLiteral("SCREEN_QUERY_DATABASE"), application);
+        if (application == QLatin1String("APP_ACCESS")) {
+            EXPECT_EQ(database, nullptr);
+            continue;
+        }
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(database->dataController, studio->dataController);
+        for (quint32 bit = 0; bit < 45; ++bit)
+            EXPECT_EQ(database->buttonBits.getBit(bit), bit == 40 || bit == 12) << bit;
+    }
+    EXPECT_EQ(QueryScreens::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), QStringLiteral("APP_WINDOWS")),
+              nullptr);
+}
+
+} // namespace
