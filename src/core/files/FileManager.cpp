@@ -153,9 +153,9 @@ void FileManager::removeFileInfo(const FileInfoPtr& info) {
 void FileManager::writeToTextFile(const FileInfoPtr& info, const QString& content) {
     const QString path = pathOf(info);
     const ErrorInfo error = AtomicFile::write(path, content.toUtf8());
+    // The platform's description already names the file and says why.
     if (!error.isNull())
-        fail(LocalizedStrings::getMessageWithFormat(
-            QStringLiteral("The file \"%@\" could not be written: %@"), info->name, error.description));
+        fail(error.description);
 }
 
 QString FileManager::readtTextFile(const FileInfoPtr& info) {
