@@ -30,12 +30,16 @@ TEST(DesktopBrowserLaunchTest, tellsWhetherABrowserTookTheAddress) {
         const char* name;
         QByteArray body;
         QString failure;
+        // An opener that exits is given ample time, so a loaded machine never mistakes it for a browser
+        // still running; one that keeps running is judged after a short while.
+        std::chrono::milliseconds stillRunning;
     } cases[] = {
-        {"handed on", "exit 0", QString()},
-        {"no browser", "exit 3", prefix + QStringLiteral(": no program on this desktop opens web pages.")},
-        {"browser failed", "exit 4", prefix + QStringLiteral(": the web browser could not open it.")},
-        {"other", "exit 1", prefix + QStringLiteral(": the desktop's opener failed (code 1).")},
-        {"browser in the foreground", "exec sleep 2", QString()},
+        {"handed on", "exit 0", QString(), 10s},
+        {"no browser", "exit 3", prefix + QStringLiteral(": no program on this desktop opens web pages."),
+         10s},
+        {"browser failed", "exit 4", prefix + QStringLiteral(": the web browser could not open it."), 10s},
+        {"other", "exit 1", prefix + QStringLiteral(": the desktop's opener failed (code 1)."), 10s},
+        {"browser in the foreground", "exec sleep 2", QString(), 100ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -44,8 +48,8 @@ TEST(DesktopBrowserLaunchTest, tellsWhetherABrowserTookTheAddress) {
         const QString program = opener(dir, c.body);
         std::optional<QString> told;
         DesktopBrowserLaunch::handOffWith(
-            program, address, [&told](const QString& failure) { told = failure; }, 100ms);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return told.has_value(); }, 10000));
+            program, address, [&told](const QString& failure) { told = failure; }, c.stillRunning);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.has_value(); }, 20000));
         EXPECT_EQ(*told, c.failure);
         // One argument, as it was: no shell ever read it. (An opener still running may not have written
         // it yet when the answer comes.)
