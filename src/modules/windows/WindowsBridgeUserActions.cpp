@@ -92,7 +92,7 @@ void WindowsBridgeDataController::saveUser(const QVariant& record, QObject* send
     if (user->password.isEmpty())
         errors.append(LocalizedStrings::PasswordInvalid());
     if (!errors.isEmpty()) {
-        MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);
+        MessageHelper::ShowMultipleMessage(errors, false);
         return;
     }
     const QString sealed = sealForBridge(user->password);
