@@ -6,6 +6,7 @@
 #include "files/FilesModule.h"
 #include "forms/FormsClasses.h"
 #include "forms/bridges/BridgeScreenClasses.h"
+#include "forms/modules/ScriptStandInViewController.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
 #include "modules/windows/WindowsModule.h"
@@ -24,6 +25,8 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerFilesModule();
     registerChartsModule();
     registerReports();
+    // Until the query studio takes "QUERY_STUDIO", the scripts modules hand over show read-only.
+    registerScriptStandIn();
     registerWindowsModule();
     return std::make_unique<PellorinAppDelegate>();
 }
