@@ -131,7 +131,7 @@ bool BridgeDataController::saveRow(const QVariant& record) {
     if (isAbsent(*bridge, "timeout") || static_cast<qint64>(bridge->timeout()) <= 0)
         errors.append(LocalizedStrings::TimeoutInvalid());
     if (!errors.isEmpty()) {
-        MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);
+        MessageHelper::ShowMultipleMessage(errors, false);
         return false;
     }
     // A failed save has shown its own alert; the form stays open.

@@ -4,9 +4,7 @@
 #include "core/mapping/DictionaryRunTime.h"
 #include "core/store/Bridge.h"
 #include "core/strings/LocalizedStrings.h"
-#include "forms/bridges/FormRows.h"
-#include "forms/model/FmRootElement.h"
-#include "forms/model/FmSection.h"
+#include "forms/modules/SavedConnectionForm.h"
 #include "framework/data/BaseDataController.h"
 #include "framework/registry/Invocation.h"
 #include "shell/controllers/BaseViewController.h"
@@ -19,27 +17,18 @@ const QString kServer = QStringLiteral("server");
 BridgeDetailViewController::BridgeDetailViewController(QObject* parent) : QuickDetailViewController(parent) {}
 
 FmRootElementPtr BridgeDetailViewController::createForm() {
-    auto root = std::make_shared<FmRootElement>();
-    root->setGrouped(true);
-    root->setTitle(LocalizedStrings::getLocalizedString(QStringLiteral("Bridge")));
-    root->setControllerName(QStringLiteral("BridgeDetailViewController"));
-
-    auto bridge = std::make_shared<FmSection>();
-    bridge->addElement(FormRows::entry(LocalizedStrings::BridgeServer(), QStringLiteral("textValue:server")));
-    bridge->addElement(FormRows::number(LocalizedStrings::Port(), QStringLiteral("numberValue:port")));
-    bridge->addElement(FormRows::toggle(LocalizedStrings::SSL(), QStringLiteral("boolValue:ssl"), false));
-    bridge->addElement(FormRows::number(LocalizedStrings::Timeout(), QStringLiteral("numberValue:timeout")));
-    root->addSection(bridge);
-
-    auto login = std::make_shared<FmSection>(LocalizedStrings::LoginInfo());
-    login->addElement(FormRows::entry(LocalizedStrings::User(), QStringLiteral("textValue:userid")));
-    login->addElement(FormRows::secret(LocalizedStrings::Password(), QStringLiteral("textValue:password")));
-    root->addSection(login);
-
-    auto save = std::make_shared<FmSection>();
-    save->addElement(FormRows::button(LocalizedStrings::Save(), QStringLiteral("onSave:")));
-    root->addSection(save);
-    return root;
+    using Kind = SavedConnectionFormTable::Kind;
+    // Only the rows: a bridge's password is sealed its own way, below.
+    static const SavedConnectionFormTable rows{
+        .controller = "BridgeDetailViewController",
+        .title = [] { return LocalizedStrings::getLocalizedString(QStringLiteral("Bridge")); },
+        .identity = {{LocalizedStrings::BridgeServer, "server"},
+                     {LocalizedStrings::Port, "port", Kind::Number},
+                     {LocalizedStrings::SSL, "ssl", Kind::Switch},
+                     {LocalizedStrings::Timeout, "timeout", Kind::Number}},
+        .login = {{LocalizedStrings::User, "userid"},
+                  {LocalizedStrings::Password, "password", Kind::Secret}}};
+    return SavedConnectionForm::formFor(rows);
 }
 
 bool BridgeDetailViewController::Save(QVariantMap values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/factory/ScreenRow.h"
 #include "framework/screens/Parent.h"
 #include "framework/screens/ScreenData.h"
 
@@ -31,6 +32,17 @@ public:
         auto screen = std::make_shared<T>();
         screen->id = id;
         screen->toSegue = parent ? parent->nextSegue() : QString();
+        return screen;
+    }
+
+    // A module's definition from its screen table: the fresh record above, filled from the row of that
+    // id; an id the table lacks keeps only its id, transition and application.
+    template <typename T>
+    static std::shared_ptr<T> screenFromTable(const std::vector<ScreenRow>& rows, const QString& id,
+                                              const ParentPtr& parent) {
+        auto screen = newScreen<T>(id, parent);
+        if (const ScreenRow* row = findScreenRow(rows, id))
+            fillScreen(*screen, *row, parent);
         return screen;
     }
 

@@ -14,12 +14,6 @@ void WindowsBridgeDataController::tapOnItem(qint64 index) {
     Q_UNUSED(index);
 }
 
-QString WindowsBridgeDataController::screenId() const {
-    const GridViewControllerProtocol* grid = mainGridViewController();
-    const ScreenDataPtr screen = grid ? grid->screen() : nullptr;
-    return screen ? screen->id : QString();
-}
-
 // ---- event logs ----
 
 QVariantList WindowsBridgeDataController::eventlogParameters() {

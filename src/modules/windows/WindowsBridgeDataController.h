@@ -95,12 +95,9 @@ private:
     // A single call on the directory type with the connection token first.
     void callDirectory(const QString& method, const QVariantList& parameters, const QString& message,
                        std::function<void()> done, QObject* delegate = nullptr);
-    // After a user change: the list under the top screen reloads and the top screen closes.
-    void reloadBelowTop(bool popTop);
     void confirmChange(QObject* button, const QString& format, QString (*word)(quint64));
     // Sends the change of that screen's selected row, with the word of the answered alert's tag.
     void changeState(const QString& stateScreenId, AlertView* alertView);
-    QString screenId() const;
 
     QDateTime calendarDate_;
     QPointer<DatePickerSheet> actionSheetDatePicker_;

@@ -3,13 +3,12 @@
 #include "core/strings/LocalizedStrings.h"
 #include "core/strings/StringFormat.h"
 #include "forms/modules/ModuleAction.h"
+#include "forms/modules/ModuleScreen.h"
 #include "framework/data/GridViewControllerProtocol.h"
 #include "modules/windows/WindowsBridgeDataController.h"
 #include "platform/AlertView.h"
-#include "platform/ui/ViewTag.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 
@@ -62,13 +61,6 @@ const StateScreen* stateScreen(const QString& id) {
         if (id == QLatin1String(screen.id))
             return &screen;
     return nullptr;
-}
-
-// The pressed button's number: its tag, or the number the toolbar action noted before the hook ran.
-quint64 buttonNumber(QObject* button, quint64 lastClicked) {
-    const auto* view = qobject_cast<const QWidget*>(button);
-    const int tag = view ? viewTag(view) : 0;
-    return tag > 0 ? static_cast<quint64>(tag) : lastClicked;
 }
 
 } // namespace
@@ -154,7 +146,7 @@ void WindowsBridgeDataController::confirmChange(QObject* button, const QString& 
                                                 QString (*word)(quint64)) {
     if (!isRowSelected())
         return;
-    const quint64 number = buttonNumber(button, lastClickedButton);
+    const quint64 number = ModuleScreen::buttonNumber(button, lastClickedButton);
     ModuleAction::confirm(StringFormat::fill(format, {word(number)}), this, static_cast<int>(number));
 }
 
@@ -162,14 +154,14 @@ void WindowsBridgeDataController::clickedButtonAtIndex(AlertView* alertView, int
     if (!alertView)
         return;
     // The password entries hear Cancel as well: it ends the flow and forgets the first entry.
-    if (!stateScreen(screenId()) &&
+    if (!stateScreen(ModuleScreen::currentId(this)) &&
         (alertView->tag() == kPasswordTag || alertView->tag() == kRetypePasswordTag)) {
         changeUserPassword(alertView, buttonIndex);
         return;
     }
     if (buttonIndex != 1)
         return;
-    if (const StateScreen* screen = stateScreen(screenId())) {
+    if (const StateScreen* screen = stateScreen(ModuleScreen::currentId(this))) {
         (this->*screen->change)(alertView);
         return;
     }

@@ -6,14 +6,12 @@
 #include "core/strings/LocalizedStrings.h"
 #include "core/utilities/Util.h"
 #include "forms/modules/ModuleAction.h"
+#include "forms/modules/ModuleScreen.h"
 #include "framework/data/GridViewControllerProtocol.h"
 #include "framework/registry/Invocation.h"
 #include "modules/windows/WindowsBridgeDataController.h"
 #include "modules/windows/WindowsUser.h"
 #include "platform/AlertView.h"
-#include "platform/NavigationController.h"
-#include "platform/ui/ViewController.h"
-#include "shell/controllers/BaseViewController.h"
 
 #include <QPointer>
 
@@ -45,19 +43,6 @@ void WindowsBridgeDataController::callDirectory(const QString& method, const QVa
 
 QString WindowsBridgeDataController::sealForBridge(const QString& text) {
     return StringEncryption::EncryptString(text, BridgeCaller::AppToken());
-}
-
-void WindowsBridgeDataController::reloadBelowTop(bool popTop) {
-    auto* screen = qobject_cast<ViewController*>(viewController());
-    NavigationController* navigation = screen ? screen->navigationController() : nullptr;
-    if (!navigation)
-        return;
-    const QList<ViewController*> stack = navigation->viewControllers();
-    if (stack.size() >= 2)
-        if (auto* below = qobject_cast<BaseViewController*>(stack[stack.size() - 2]))
-            below->refreshView();
-    if (popTop)
-        navigation->popViewControllerAnimated(true);
 }
 
 void WindowsBridgeDataController::addRow() {
@@ -92,7 +77,7 @@ void WindowsBridgeDataController::saveUser(const QVariant& record, QObject* send
     if (user->password.isEmpty())
         errors.append(LocalizedStrings::PasswordInvalid());
     if (!errors.isEmpty()) {
-        MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);
+        MessageHelper::ShowMultipleMessage(errors, false);
         return;
     }
     const QString sealed = sealForBridge(user->password);
@@ -111,7 +96,7 @@ void WindowsBridgeDataController::saveUser(const QVariant& record, QObject* send
 }
 
 bool WindowsBridgeDataController::deleteRow() {
-    const QString id = screenId();
+    const QString id = ModuleScreen::currentId(this);
     if (id == kUsers)
         removeUser();
     else if (id == kMemberOf)
@@ -156,7 +141,8 @@ void WindowsBridgeDataController::saveGroup() {
     QPointer<WindowsBridgeDataController> self(this);
     callDirectory(QStringLiteral("AddRemoveUserToGroup"),
                   {userColumn(QStringLiteral("DN")), group, QStringLiteral("No")},
-                  LocalizedStrings::UserAddedToGroup(), [self] { self->reloadBelowTop(false); });
+                  LocalizedStrings::UserAddedToGroup(),
+                  [self] { ModuleScreen::reloadBelowTop(self, false); });
 }
 
 void WindowsBridgeDataController::showEanbleDisableUser() {
@@ -174,7 +160,7 @@ void WindowsBridgeDataController::changeUserState(AlertView* alertView, int butt
     QPointer<WindowsBridgeDataController> self(this);
     callDirectory(QStringLiteral("ChangeUserState"),
                   {userColumn(QStringLiteral("DN")), active ? QStringLiteral("No") : QStringLiteral("Yes")},
-                  LocalizedStrings::UserStateChanged(), [self] { self->reloadBelowTop(true); });
+                  LocalizedStrings::UserStateChanged(), [self] { ModuleScreen::reloadBelowTop(self, true); });
 }
 
 void WindowsBridgeDataController::showUnlockUser() {
@@ -193,7 +179,7 @@ void WindowsBridgeDataController::unlockUser(AlertView* alertView, int buttonInd
         return;
     QPointer<WindowsBridgeDataController> self(this);
     callDirectory(QStringLiteral("UnlockUser"), {userColumn(QStringLiteral("DN"))},
-                  LocalizedStrings::UserUnlocked(), [self] { self->reloadBelowTop(true); });
+                  LocalizedStrings::UserUnlocked(), [self] { ModuleScreen::reloadBelowTop(self, true); });
 }
 
 void WindowsBridgeDataController::setUserPassword() {

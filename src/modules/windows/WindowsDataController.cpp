@@ -1,43 +1,27 @@
 #include "modules/windows/WindowsDataController.h"
 
 #include "core/bridge/BridgeCaller.h"
-#include "core/messages/MessageHelper.h"
 #include "core/strings/LocalizedStrings.h"
 
-WindowsDataController::WindowsDataController(QObject* parent) : SavedServerDataController(parent) {}
+namespace {
 
-QList<SavedServerDataController::Column> WindowsDataController::columns() const {
-    return {{LocalizedStrings::Name(), QStringLiteral("name")},
-            {LocalizedStrings::Machine(), QStringLiteral("server")},
-            {LocalizedStrings::User(), QStringLiteral("user")},
-            {LocalizedStrings::Domain(), QStringLiteral("domain")}};
+const SavedConnectionTable& machines() {
+    static const SavedConnectionTable table{.serverType = 6,
+                                            .image = "windows",
+                                            .columns = {{LocalizedStrings::Name, "name"},
+                                                        {LocalizedStrings::Machine, "server"},
+                                                        {LocalizedStrings::User, "user"},
+                                                        {LocalizedStrings::Domain, "domain"}},
+                                            .checks = {{"name", LocalizedStrings::NameInvalid},
+                                                       {"server", LocalizedStrings::MachineInvalid},
+                                                       {"user", LocalizedStrings::UserInvalid},
+                                                       {"password", LocalizedStrings::PasswordInvalid},
+                                                       {"domain", LocalizedStrings::DomainInvalid}},
+                                            .duplicateText = LocalizedStrings::DuplicateEntry,
+                                            .logon = {&BridgeCaller::GetWindowsToken}};
+    return table;
 }
 
-bool WindowsDataController::saveRow(const QVariant& record) {
-    const ServerPtr server = record.value<ServerPtr>();
-    if (!server)
-        return false;
-    server->setType(kWindowsServerType);
-    QStringList errors;
-    if (server->name().isEmpty())
-        errors.append(LocalizedStrings::NameInvalid());
-    else if (isDuplicateName(server))
-        errors.append(LocalizedStrings::DuplicateEntry());
-    if (server->server().isEmpty())
-        errors.append(LocalizedStrings::MachineInvalid());
-    if (server->user().isEmpty())
-        errors.append(LocalizedStrings::UserInvalid());
-    if (server->password().isEmpty())
-        errors.append(LocalizedStrings::PasswordInvalid());
-    if (server->domain().isEmpty())
-        errors.append(LocalizedStrings::DomainInvalid());
-    if (!errors.isEmpty()) {
-        MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);
-        return false;
-    }
-    return server->Save();
-}
+} // namespace
 
-void WindowsDataController::getToken(const QVariant& record) {
-    logOn(record, &BridgeCaller::GetWindowsToken);
-}
+WindowsDataController::WindowsDataController(QObject* parent) : SavedConnectionList(machines(), parent) {}

@@ -1,6 +1,7 @@
 // Every picture the Windows screens, menus and rows name is in the bundle: a missing one shows the
 // theme's question mark.
 #include "WindowsFixture.h"
+#include "framework/data/TableDataController.h"
 #include "framework/factory/ScreenFactory.h"
 #include "modules/windows/WindowsScreenFactory.h"
 #include "shell/theme/ThemedImage.h"

@@ -1,0 +1,99 @@
+#pragma once
+
+// A module's tests: build the binary with pellorin_module_tests (tests/modules/CMakeLists.txt), which
+// brings the grid double and the screen-reader search this fixture and ModuleWindowFixture use.
+#include "core/FakeBridgeSession.h"
+#include "core/bridge/BridgeCaller.h"
+#include "core/crypto/CryptoHelper.h"
+#include "core/store/Server.h"
+#include "core/store/StoreStack.h"
+#include "framework/GridDouble.h"
+#include "framework/factory/ModuleScreenFactories.h"
+#include "platform/RecordingAlertPresenter.h"
+#include "platform/UserDefaults.h"
+#include "support/FakeBridge.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A module as composed at start-up (registerModule), a store of the test's own, a fake bridge on loopback
+// with a bridge session and a connection token, and the alerts recorded.
+class ModuleFixture : public ::testing::Test {
+protected:
+    static inline const QString kSession = QStringLiteral("SESSION-TOKEN-0123456789");
+    static inline const QString kConnection = QStringLiteral("CONNECTION-TOKEN-987654321");
+    static constexpr int kWait = 5000;
+
+    // The module's register<Name>Module().
+    virtual void registerModule() = 0;
+
+    void SetUp() override {
+        UserDefaults::standard().resetForTesting();
+        ASSERT_TRUE(storeFolder.isValid());
+        StoreStack::shared().resetForTesting(storeFolder.path());
+        BridgeCaller::resetForTesting();
+        ASSERT_TRUE(startFakeBridgeSession(bridge, kSession, kConnection));
+        registerModule();
+    }
+
+    void TearDown() override {
+        ModuleScreenFactories::resetForTesting();
+        BridgeCaller::resetForTesting();
+        StoreStack::shared().resetForTesting();
+        UserDefaults::standard().resetForTesting();
+    }
+
+    // A connection saved in the store: its type and name, a password stored as the forms store it, and
+    // further fields by key.
+    static ServerPtr saveConnection(qint64 type, const QString& name, const QVariantMap& fields = {},
+                                    const QString& password = QStringLiteral("pw")) {
+        ServerPtr record = Server::Add();
+        record->setType(type);
+        record->setName(name);
+        record->setPassword(CryptoHelper::encrypt(password));
+        for (auto field = fields.cbegin(); field != fields.cend(); ++field)
+            record->setProperty(field.key().toLatin1().constData(), field.value());
+        EXPECT_TRUE(record->Save());
+        return record;
+    }
+
+    // ---- the bridge ----
+    // Waits for the n-th request to reach the bridge.
+    bool waitForRequests(qsizetype n) {
+        return QTest::qWaitFor([&] { return bridge.requests().size() >= n; }, kWait);
+    }
+
+    static QJsonObject single(bool success, const QJsonArray& rows = {}, const QString& message = {}) {
+        return QJsonObject{{"Success", success}, {"Message", message}, {"Rows", rows}};
+    }
+
+    // A table reply: the columns by name, all shown, then the rows as texts in column order.
+    static QJsonObject tableReply(const QStringList& columns, const QList<QStringList>& rows) {
+        return FakeBridge::textTableReply(columns, rows);
+    }
+
+    // The recorded bodies of that method, in the order sent.
+    QList<QJsonObject> bodiesOf(const QString& method) const {
+        QList<QJsonObject> bodies;
+        for (const FakeBridge::Request& request : bridge.requests())
+            if (request.body.value("Method").toString() == method)
+                bodies.append(request.body);
+        return bodies;
+    }
+
+    // How many requests of that method the bridge has had.
+    int requestsOf(const QString& method) const { return int(bodiesOf(method).size()); }
+
+    // The parameters of the last request of that method.
+    QJsonArray lastParametersOf(const QString& method) const {
+        const QList<QJsonObject> bodies = bodiesOf(method);
+        return bodies.isEmpty() ? QJsonArray() : bodies.last().value("Parameters").toArray();
+    }
+
+    QTemporaryDir storeFolder;
+    FakeBridge bridge;
+    RecordingAlertPresenter alerts;
+};
