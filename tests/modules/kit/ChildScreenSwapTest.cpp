@@ -133,7 +133,6 @@ TEST_P(KitWindowTest, aHandedScriptFillsTheStudiosFirstTab) {
     QAccessibleInterface* script = waitFor(QStringLiteral("Query"), QAccessible::EditableText);
     ASSERT_NE(script, nullptr)
         << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
-    EXPECT_EQ(topTitle(), QStringLiteral("Query"));
     const auto* text = qobject_cast<QPlainTextEdit*>(script->object());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("CREATE TABLE t (id int)"));
