@@ -139,6 +139,7 @@ void FileBrowserViewController::afterLoad() {
     const qint64 count = rowCount();
     if (dataController && (dataController->lastClickedButton == 1 || dataController->lastClickedButton == 3))
         selectedRow = -1;
+    followSelectedRecord();
     if (selectedRow >= count)
         selectedRow = -1;
     if (collectionView() && selectedRow == -1 && collectionView()->selectedItem() >= 0)

@@ -1,12 +1,9 @@
 #include "platform/NavigationController.h"
 
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -16,29 +13,22 @@ constexpr int kToolbarHeight = 44;
 
 NavigationController::NavigationController(QWidget* parent)
     : QWidget(parent), bar_(new NavigationBar(this)), screens_(new QStackedWidget(this)),
-      toolbarArea_(new QScrollArea(this)), toolbar_(new QWidget) {
+      toolbar_(new QWidget(this)) {
     toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setAccessibleName(tr("Toolbar"));
     toolbar_->setAutoFillBackground(true);
     toolbar_->setFixedHeight(kToolbarHeight);
-    auto* toolbarLayout = new QHBoxLayout(toolbar_);
-    toolbarLayout->setContentsMargins(6, 0, 6, 0);
-    // Buttons that do not fit scroll sideways instead of widening the window past a phone's width.
-    toolbarArea_->setFrameShape(QFrame::NoFrame);
-    toolbarArea_->setWidgetResizable(true);
-    toolbarArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    toolbarArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    toolbarArea_->viewport()->setAutoFillBackground(false);
-    toolbarArea_->setWidget(toolbar_);
-    toolbarArea_->setFixedHeight(kToolbarHeight);
-    toolbarArea_->horizontalScrollBar()->installEventFilter(this);
+    // Buttons that do not fit close up, then go behind an overflow button: the bar never widens the
+    // window past a phone's width, and every button stays reachable.
+    toolbarLayout_ = new ToolbarLayout(toolbar_);
+    toolbarLayout_->setContentsMargins(6, 0, 6, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar_);
     layout->addWidget(screens_, 1);
-    layout->addWidget(toolbarArea_);
+    layout->addWidget(toolbar_);
     connect(bar_, &NavigationBar::backPressed, this, [this] { popViewControllerAnimated(true); });
 }
 
@@ -164,16 +154,15 @@ ViewController* NavigationController::rootViewController() const {
 void NavigationController::setToolbarHidden(bool hidden, bool animated) {
     Q_UNUSED(animated);
     toolbarHidden_ = hidden;
-    toolbarArea_->setVisible(!hidden);
+    toolbar_->setVisible(!hidden);
 }
 
-bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
-    // The bar grows by the scroll bar while one is needed, so the buttons keep their full height.
-    QScrollBar* scroller = toolbarArea_->horizontalScrollBar();
-    if (watched == scroller && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-        toolbarArea_->setFixedHeight(kToolbarHeight +
-                                     (event->type() == QEvent::Show ? scroller->sizeHint().height() : 0));
-    return QWidget::eventFilter(watched, event);
+QToolButton* NavigationController::toolbarOverflowButton() const {
+    return toolbarLayout_->overflowButton();
+}
+
+void NavigationController::setToolbarOverflowIcon(const QIcon& icon) {
+    toolbarLayout_->setOverflowIcon(icon);
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden) {
@@ -201,7 +190,7 @@ void NavigationController::updateBars() {
 }
 
 void NavigationController::updateToolbarItems() {
-    QLayout* layout = toolbar_->layout();
+    ToolbarLayout* layout = toolbarLayout_;
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();

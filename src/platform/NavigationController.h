@@ -5,8 +5,10 @@
 #include <QWidget>
 
 class NavigationBar;
-class QScrollArea;
+class QIcon;
 class QStackedWidget;
+class QToolButton;
+class ToolbarLayout;
 #include "platform/ui/ViewController.h"
 
 // A stack of view controllers under a navigation bar, with a bottom toolbar area. It owns the
@@ -35,8 +37,11 @@ public:
 
     NavigationBar* navigationBar() const { return bar_; }
     // The bottom toolbar; its items come from the top controller's toolbarItems. When they are wider
-    // than the window the bar scrolls sideways.
+    // than the window they close up, and those that still do not fit go behind an overflow button.
     QWidget* toolbar() const { return toolbar_; }
+    // The button that lists the items that do not fit; hidden while all fit.
+    QToolButton* toolbarOverflowButton() const;
+    void setToolbarOverflowIcon(const QIcon& icon);
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated = false);
     void setNavigationBarHidden(bool hidden);
@@ -46,7 +51,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void adopt(ViewController* controller);
@@ -57,8 +61,8 @@ private:
 
     NavigationBar* bar_;
     QStackedWidget* screens_;
-    QScrollArea* toolbarArea_;
     QWidget* toolbar_;
+    ToolbarLayout* toolbarLayout_;
     bool toolbarHidden_ = false;
     QList<QPointer<ViewController>> stack_;
     QPointer<ViewController> titleSource_;

@@ -4,6 +4,9 @@
 #include "forms/bridges/PreferencesDetailViewController.h"
 #include "forms/model/FmSection.h"
 #include "platform/MailComposer.h"
+#include "platform/ui/InputDock.h"
+#include "platform/ui/SoftKeyboard.h"
+#include "platform/ui/TableViewCell.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -166,6 +169,62 @@ TEST_F(PreferencesFormTest, defaultsAreStoredAtOnceAndShownInTheForm) {
     EXPECT_EQ(settings().listenerPort().toLongLong(), 12345);
     EXPECT_FALSE(settings().firstlaunch()) << "kept by a reset";
     EXPECT_EQ(digits(field(shown, QStringLiteral("Incoming Port"))->text()), QStringLiteral("12345"));
+}
+
+// The keyboard's Previous/Next/Done bar comes up over the form's bottom edge, as the phone's keyboard
+// does, never over the rows right under the field: each text row scrolls clear of it when it takes the
+// keyboard, and with Rows focused the Autofit Font switch under it stays uncovered, in both idioms.
+TEST_F(PreferencesFormTest, theKeyboardBarCoversNeitherTheFocusedRowNorTheSwitchUnderIt) {
+    for (const Idiom& idiom : kIdioms) {
+        SCOPED_TRACE(idiom.name);
+        openBridges(idiom.size, idiom.idiom);
+        list->showPreferences();
+        PreferencesDetailViewController* shown = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown = qobject_cast<PreferencesDetailViewController*>(navigation()->topViewController());
+                if (!shown && host->popupController)
+                    shown = qobject_cast<PreferencesDetailViewController*>(
+                        host->popupController->viewController());
+                return shown && shown->isViewLoaded() && shown->view()->isVisible();
+            },
+            5000));
+        const auto inWindow = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+        };
+        const auto rowOf = [](QWidget* widget) {
+            while (widget && !qobject_cast<TableViewCell*>(widget))
+                widget = widget->parentWidget();
+            return widget;
+        };
+        for (const char* caption : {"Tiles", "Rows", "Incoming Port", "Rows"}) {
+            SCOPED_TRACE(caption);
+            QLineEdit* edit = nullptr;
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return (edit = field(shown, QString::fromLatin1(caption))); }, 5000));
+            edit->setFocus(Qt::MouseFocusReason);
+            QWidget* bar = InputDock::inputAccessoryView(edit);
+            ASSERT_NE(bar, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return SoftKeyboard::shared().isVisible() && bar->isVisible(); }, 5000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return !inWindow(rowOf(edit)).intersects(inWindow(bar)); }, 5000))
+                << "row " << inWindow(rowOf(edit)).y() << "+" << inWindow(rowOf(edit)).height() << ", bar "
+                << inWindow(bar).y();
+            EXPECT_TRUE(window->rect().contains(inWindow(bar)))
+                << inWindow(bar).x() << "," << inWindow(bar).y() << " " << inWindow(bar).width() << "x"
+                << inWindow(bar).height() << " in " << window->width() << "x" << window->height();
+        }
+        QWidget* autofit = nullptr;
+        for (QWidget* widget : shown->view()->findChildren<QWidget*>())
+            if (widget->accessibleName() == QStringLiteral("Autofit Font") && widget->isVisible() &&
+                rowOf(widget))
+                autofit = widget;
+        ASSERT_NE(autofit, nullptr);
+        EXPECT_FALSE(
+            inWindow(rowOf(autofit))
+                .intersects(inWindow(InputDock::inputAccessoryView(field(shown, QStringLiteral("Rows"))))));
+    }
 }
 
 TEST_F(PreferencesFormTest, theDebugLogIsMailedAndDeletedOnlyWhenTheMailWasSent) {

@@ -1,10 +1,10 @@
 #include "platform/NavigationController.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
 
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -141,8 +141,10 @@ TEST_F(NavigationControllerTest, toolbarShowsTheTopControllersItemsAndCanBeHidde
     EXPECT_NE(button->parentWidget(), navigation.toolbar());
 }
 
-TEST_F(NavigationControllerTest, toolbarButtonsThatDoNotFitScrollInsteadOfWideningThePhonesWindow) {
-    // A phone's window and a screen with more buttons than its width holds.
+// A phone's window holds a row of buttons by closing the gaps, down to slots of the minimum hit width;
+// what still does not fit goes behind an overflow button whose menu presses the hidden buttons. The
+// window never widens and nothing scrolls.
+TEST_F(NavigationControllerTest, toolbarButtonsCloseUpThenOverflowInsteadOfWideningThePhonesWindow) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -151,37 +153,89 @@ TEST_F(NavigationControllerTest, toolbarButtonsThatDoNotFitScrollInsteadOfWideni
     window.resize(390, 700);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto* screen = new JournalController(QStringLiteral("s"), &journal);
-    QList<QWidget*> buttons;
-    for (int i = 0; i < 12; ++i) {
-        auto* button = new QToolButton;
-        button->setText(QStringLiteral("B%1").arg(i));
-        button->setFixedSize(46, 30);
-        buttons.append(button);
+
+    struct Case {
+        int buttons;
+        int width;       // each button's own width; 0: it takes its slot
+        int overflowing; // buttons behind the overflow button
+    };
+    // 390 less the bar's margins leaves 378 points: ten 30-point buttons with 10-point gaps need 390,
+    // and close up to 37-point slots; twelve need 12 x 32 = 384 and overflow by one (11 slots with the
+    // overflow button's); fixed 46-point buttons keep their width, seven and the overflow button fit.
+    const Case cases[] = {{10, 0, 0}, {12, 0, 2}, {12, 46, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 buttons of %2").arg(c.buttons).arg(c.width).toStdString());
+        auto* screen = new JournalController(QStringLiteral("s"), &journal);
+        QList<QToolButton*> buttons;
+        QList<QWidget*> items;
+        QStringList pressed;
+        for (int i = 0; i < c.buttons; ++i) {
+            auto* button = new QToolButton;
+            button->setAccessibleName(QStringLiteral("B%1").arg(i));
+            if (c.width > 0) {
+                button->setFixedSize(c.width, 30);
+            } else {
+                button->setMinimumSize(30, 30);
+                button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+                button->setMaximumHeight(30);
+            }
+            QObject::connect(button, &QToolButton::clicked,
+                             [&pressed, i] { pressed.append(QString::number(i)); });
+            if (!items.isEmpty())
+                items.append(ToolbarLayout::fixedSpace(10));
+            items.append(button);
+            buttons.append(button);
+        }
+        items.append(ToolbarLayout::flexibleSpace());
+        screen->setToolbarItems(items);
+        phone->setRootViewController(screen);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(window.width(), 390);
+        QToolButton* more = phone->toolbarOverflowButton();
+        ASSERT_NE(more, nullptr);
+        QTRY_COMPARE(more->isVisible(), c.overflowing > 0);
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            QToolButton* button = buttons[i];
+            const bool behind = i >= buttons.size() - c.overflowing;
+            EXPECT_EQ(button->isVisible(), !behind) << i;
+            if (behind) {
+                // Anchored at a hidden button, a popup points at the overflow button.
+                EXPECT_EQ(button->mapTo(&window, QPoint(0, 0)).x(), more->mapTo(&window, QPoint(0, 0)).x());
+                continue;
+            }
+            const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window.rect().contains(shown)) << i << ": " << shown.x() << "+" << shown.width();
+            EXPECT_GE(button->width(), c.width > 0 ? c.width : int{ToolbarLayout::minimumHitWidth}) << i;
+            EXPECT_EQ(button->height(), 30);
+        }
+        if (c.overflowing == 0)
+            continue;
+        EXPECT_EQ(more->accessibleName(), QStringLiteral("More"));
+        EXPECT_TRUE(window.rect().contains(QRect(more->mapTo(&window, QPoint(0, 0)), more->size())));
+        const QList<QAction*> entries = more->menu()->actions();
+        ASSERT_EQ(entries.size(), c.overflowing);
+        for (qsizetype e = 0; e < entries.size(); ++e) {
+            const int index = c.buttons - c.overflowing + static_cast<int>(e);
+            EXPECT_EQ(entries[e]->text(), QStringLiteral("B%1").arg(index));
+            pressed.clear();
+            entries[e]->trigger();
+            EXPECT_EQ(pressed, QStringList{QString::number(index)});
+        }
     }
-    screen->setToolbarItems(buttons);
-    phone->setRootViewController(screen);
-    QCoreApplication::processEvents();
 
-    EXPECT_EQ(window.width(), 390);
-    QWidget* last = buttons.last();
-    QTRY_VERIFY(last->isVisible());
-    // Scrolled to, the last button shows whole inside the window, at its full height.
-    auto* area = qobject_cast<QScrollArea*>(phone->toolbar()->parentWidget()->parentWidget());
-    ASSERT_NE(area, nullptr);
-    area->ensureWidgetVisible(last);
-    const QRect shown(last->mapTo(&window, QPoint(0, 0)), last->size());
-    EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "," << shown.y();
-    EXPECT_TRUE(last->visibleRegion().boundingRect().size() == last->size());
-
-    // A screen whose buttons fit has no scroll bar and the plain bar height.
+    // A screen whose buttons fit keeps them at their own width with their gaps, and no overflow button.
     auto* few = new JournalController(QStringLiteral("f"), &journal);
     auto* one = new QToolButton;
     one->setFixedSize(46, 30);
-    few->setToolbarItems({one});
+    auto* two = new QToolButton;
+    two->setFixedSize(46, 30);
+    few->setToolbarItems({one, ToolbarLayout::fixedSpace(10), two, ToolbarLayout::flexibleSpace()});
     phone->pushViewController(few);
-    QTRY_COMPARE(area->height(), 44);
-    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(two->isVisible());
+    EXPECT_EQ(two->x() - one->x(), 56);
+    EXPECT_EQ(phone->toolbar()->height(), 44);
+    EXPECT_FALSE(phone->toolbarOverflowButton()->isVisible());
 }
 
 } // namespace

@@ -221,6 +221,44 @@ TEST_F(PopoverTest, takesTheRoomierSideOfAWindowResizedWithoutTurning) {
     EXPECT_EQ(shown->contentView()->arrowDirection(), TrevanePopoverController::ArrowRight);
 }
 
+// Popovers and popups are placed for the idiom they were shown in. When the window narrows to a phone's
+// width they go, so none is left over the screens that follow: a form's popover as its Close button
+// takes it (its delegate hears of the close), a menu's popover and a popup as a press outside would.
+// Widened again, none comes back; resized within an idiom, they stay (the tests above).
+TEST_F(PopoverTest, whatShowsForOneIdiomGoesWhenTheWindowTurnsToTheOther) {
+    openWindow(kPad);
+    // From here the idiom follows the window's width, as in the application.
+    Device::clearOverrideForTesting();
+    ASSERT_TRUE(Device::isPad());
+    TrevanePopoverController* form = popover(true);
+    form->presentPopoverFromPoint(QPointF(512, 300));
+    PopupDelegateRecorder menuRecorder;
+    TrevanePopoverController menu(new PopupContent(QStringLiteral("Menu")), &menuRecorder, false);
+    menu.presentPopoverFromPoint(QPointF(100, 100));
+    PopupDelegateRecorder popupRecorder;
+    SimplePopupViewController popup(new PopupContent(QStringLiteral("Popup")), QSizeF(500, 500), true);
+    popup.setDelegate(&popupRecorder);
+    popup.presentPopoverFromPoint(QPointF(0, 0));
+    ASSERT_TRUE(form->isShown() && menu.isShown() && popup.isShown());
+    recorder.events.clear();
+    menuRecorder.events.clear();
+
+    window->resize(kPhone);
+    ASSERT_EVENTUALLY(!form->isShown() && !menu.isShown() && !popup.isShown(), 3000);
+    EXPECT_TRUE(Device::isPhone());
+    EXPECT_EQ(recorder.events, QStringList({QStringLiteral("close"), QStringLiteral("dismissed")}));
+    EXPECT_EQ(menuRecorder.events, QStringList({QStringLiteral("dismissed")}));
+    EXPECT_EQ(popupRecorder.events, QStringList({QStringLiteral("popupDismissed")}));
+    for (ViewController* gone : {static_cast<ViewController*>(form), static_cast<ViewController*>(&menu),
+                                 static_cast<ViewController*>(&popup)})
+        EXPECT_EQ(gone->view()->parentWidget(), nullptr);
+
+    window->resize(kPad);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->isShown() || menu.isShown() || popup.isShown());
+    EXPECT_EQ(recorder.events.size(), 2);
+}
+
 TEST_F(PopoverTest, showsTheContentTitleAndFollowsItsChanges) {
     openWindow(kPad);
     TrevanePopoverController* shown = popover();

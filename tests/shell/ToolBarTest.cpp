@@ -3,14 +3,17 @@
 #include "framework/data/BaseDataController.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewTag.h"
 #include "shell/theme/Colors.h"
 #include "shell/toolbar/ImageButton.h"
 
 #include <QLayout>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,13 +32,16 @@ public slots:
     RECORD(edit)
     RECORD(remove)
     RECORD(refresh)
-    RECORD(next) RECORD(search) RECORD(query) RECORD(script) RECORD(mail) RECORD(home) RECORD(dependent)
-        RECORD(reference) RECORD(start) RECORD(stop) RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo)
-            RECORD(checkin) RECORD(checkout) RECORD(pause) RECORD(restart) RECORD(suspend) RECORD(help)
-                RECORD(size) RECORD(calendar) RECORD(detail) RECORD(settings) RECORD(addeditdelete)
-                    RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart) RECORD(expandcollapse)
-                        RECORD(sort) RECORD(columns) RECORD(order) RECORD(chart) RECORD(share) RECORD(filter)
-                            RECORD(apply) RECORD(sendicloud) RECORD(database)
+    RECORD(next)
+    RECORD(search)
+    RECORD(query)
+    RECORD(script) RECORD(mail) RECORD(home) RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop)
+        RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout)
+            RECORD(pause) RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar)
+                RECORD(detail) RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video)
+                    RECORD(quickstart) RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order)
+                        RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply) RECORD(sendicloud)
+                            RECORD(database)
 #undef RECORD
 };
 
@@ -112,6 +118,19 @@ QList<ImageButton*> buttonsIn(const QList<QWidget*>& items) {
 }
 
 using ToolBarTest = ThemedFixture;
+
+// A navigation filling a shown window of that size, as the main window holds it.
+struct NavigationWindow {
+    explicit NavigationWindow(QSize size) : navigation(new NavigationController) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(navigation);
+        window.resize(size);
+        window.show();
+    }
+    QWidget window;
+    NavigationController* navigation;
+};
 
 TEST_F(ToolBarTest, everyRowOfTheTableMakesItsButtonAndSendsItsAction) {
     useTheme(QStringLiteral("Blue"), QStringLiteral("Blue"));
@@ -227,6 +246,95 @@ TEST_F(ToolBarTest, iconsAreTintedInTheButtonTitleColour) {
         }
     }
     EXPECT_TRUE(inked);
+}
+
+// At a phone's width the whole table of buttons does not fit: those on the bar stand inside the window
+// with hit areas of the minimum width, the rest go behind the overflow button, whose menu names each by
+// its action and sends the same action with the same button as a tap would.
+TEST_F(ToolBarTest, buttonsThatDoNotFitAPhoneGoBehindANamedOverflowButtonThatSendsTheirActions) {
+    NavigationWindow shown(QSize(390, 700));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    QWidget& window = shown.window;
+    NavigationController* navigation = shown.navigation;
+    auto* screen = new ViewController;
+    navigation->setRootViewController(screen);
+    ActionRecorder recorder;
+    ToolBar toolbar(&recorder);
+    BitManager all(BitManager::ButtonCount);
+    for (const Row& row : rows)
+        all.setBit(row.bit);
+    toolbar.setButtonBits(all);
+    toolbar.ShowToolBar(screen);
+    QToolButton* more = navigation->toolbarOverflowButton();
+    ASSERT_NE(more, nullptr);
+    QTRY_VERIFY(more->isVisible());
+    EXPECT_EQ(more->accessibleName(), QStringLiteral("More"));
+
+    const QList<ImageButton*> buttons = buttonsIn(screen->toolbarItems());
+    ASSERT_EQ(buttons.size(), qsizetype(std::size(rows)));
+    QList<const Row*> hidden;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(rows[i].image);
+        if (!buttons[i]->isVisible()) {
+            hidden.append(&rows[i]);
+            continue;
+        }
+        // The shown ones lead: none follows a hidden one.
+        EXPECT_TRUE(hidden.isEmpty());
+        QToolButton* button = buttons[i]->button();
+        const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window.rect().contains(shown)) << shown.x() << "+" << shown.width();
+        EXPECT_GE(shown.width(), int{ToolbarLayout::minimumHitWidth});
+    }
+    ASSERT_FALSE(hidden.isEmpty());
+    const QList<QAction*> entries = more->menu()->actions();
+    ASSERT_EQ(entries.size(), hidden.size());
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        SCOPED_TRACE(hidden[e]->image);
+        EXPECT_EQ(entries[e]->text(), ToolBar::buttonCaption(hidden[e]->bit));
+        recorder.calls.clear();
+        entries[e]->trigger();
+        ASSERT_EQ(recorder.calls.size(), 1);
+        EXPECT_EQ(recorder.calls.first().first, hidden[e]->action);
+        EXPECT_EQ(recorder.calls.first().second, hidden[e]->tag);
+    }
+}
+
+// The fullest list set of the screens (ten buttons) fits a phone by closing the gaps, each button's hit
+// area at least the minimum width; a tablet shows the same buttons at their own size with the gaps.
+TEST_F(ToolBarTest, tenButtonsCloseUpOnAPhoneAndKeepTheirGapsOnATablet) {
+    for (const QSize size : {QSize(390, 700), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        NavigationWindow shown(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+        QWidget& window = shown.window;
+        NavigationController* navigation = shown.navigation;
+        auto* screen = new ViewController;
+        navigation->setRootViewController(screen);
+        ToolBar toolbar(nullptr);
+        toolbar.setButtonBits(bitsOf({4, 7, 12, 27, 35, 40, 14, 15, 22, 23}));
+        toolbar.ShowToolBar(screen);
+        const QList<ImageButton*> buttons = buttonsIn(screen->toolbarItems());
+        ASSERT_EQ(buttons.size(), 10);
+        QTRY_VERIFY(buttons.last()->button()->isVisible());
+        EXPECT_FALSE(navigation->toolbarOverflowButton() && navigation->toolbarOverflowButton()->isVisible());
+        const bool phone = size.width() < 768;
+        for (ImageButton* item : buttons) {
+            QToolButton* button = item->button();
+            const QRect shown(button->mapTo(&window, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(window.rect().contains(shown)) << item->imageName().toStdString();
+            if (phone)
+                EXPECT_GE(shown.width(), int{ToolbarLayout::minimumHitWidth});
+            else
+                EXPECT_EQ(shown.width(), 30);
+        }
+        // Gaps of 10 points between 30-point buttons, closed up on the phone.
+        const int pitch = buttons[1]->x() - buttons[0]->x();
+        if (phone)
+            EXPECT_LT(pitch, 40);
+        else
+            EXPECT_EQ(pitch, 40);
+    }
 }
 
 TEST_F(ToolBarTest, aDelegateThatIsGoneIgnoresTheTap) {

@@ -7,9 +7,11 @@
 #include "forms/model/FmRootElement.h"
 #include "framework/registry/ClassRegistry.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/InputDock.h"
 #include "platform/ui/NavigationViewController.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QApplication>
 #include <QDebug>
 
 FenmarchController::FenmarchController(QObject* parent) : BaseViewController(parent) {}
@@ -87,6 +89,7 @@ void FenmarchController::setFenmarchTableView(FenmarchTableView* tableView) {
     setView(tableView);
     if (!tableView)
         return;
+    InputDock::setDocksAtBottom(tableView, resizeWhenKeyboardPresented());
     // A popover shows its content without telling it that it disappears; its table going tells.
     connect(tableView, &FenmarchTableView::hidden, this, [this] { viewOnScreen_ = false; });
 }
@@ -155,6 +158,9 @@ FmTableViewProtocol* FenmarchController::formTableView() {
 
 void FenmarchController::setResizeWhenKeyboardPresented(bool resize) {
     keyboardFollower_.setFollowing(resize);
+    // The keyboard's bar comes up over the table's bottom edge only where the table makes room for it.
+    if (fenmarchTableView_)
+        InputDock::setDocksAtBottom(fenmarchTableView_, resize);
 }
 
 void FenmarchController::resizeForKeyboard(const KeyboardNotification& notification, bool willShow) {
@@ -186,4 +192,30 @@ void FenmarchController::resizeForKeyboard(const KeyboardNotification& notificat
         insets.setBottom(keyboard.height());
         table->setContentInset(insets);
     }
+    keepFocusedRowClear(keyboard);
+}
+
+// The row being edited scrolls up from under the keyboard, as far as the room under the rows allows.
+void FenmarchController::keepFocusedRowClear(const QRectF& keyboard) {
+    FenmarchTableView* table = fenmarchTableView_.data();
+    QWidget* focus = QApplication::focusWidget();
+    if (!table || !focus || !table->viewport()->isAncestorOf(focus))
+        return;
+    TableViewCell* cell = nullptr;
+    for (QWidget* widget = focus; widget && !cell; widget = widget->parentWidget())
+        cell = qobject_cast<TableViewCell*>(widget);
+    const std::optional<IndexPath> path = cell ? table->indexPathForCell(cell) : std::nullopt;
+    if (!path)
+        return;
+    const QRectF row = table->rectForRowAtIndexPath(*path);
+    const QRectF shown = table->bounds();
+    const double viewportTop = table->viewport()->mapTo(table->window(), QPoint(0, 0)).y();
+    // Where the keyboard's top edge meets the rows, in the rows' own coordinates.
+    const double keyboardTop = shown.top() + std::min(keyboard.top() - viewportTop, shown.height());
+    double offset = shown.top();
+    if (row.bottom() > keyboardTop)
+        offset += row.bottom() - keyboardTop;
+    offset = std::min(offset, row.top());
+    if (offset != shown.top())
+        table->setContentOffset(QPointF(shown.left(), offset));
 }

@@ -141,6 +141,8 @@ protected:
 
 private:
     void popoverGone(TrevanePopoverController* popover);
+    // keyboard: the keyboard's frame in the window's coordinates.
+    void keepFocusedRowClear(const QRectF& keyboard);
 
     FmRootElementPtr root_;
     QPointer<FenmarchTableView> fenmarchTableView_;

@@ -2,6 +2,7 @@
 
 #include "framework/data/GridViewControllerProtocol.h"
 #include "framework/registry/Invocation.h"
+#include "framework/screens/BridgeScreenData.h"
 
 BaseDataController::BaseDataController(QObject* parent) : QObject(parent) {}
 
@@ -35,6 +36,32 @@ QVariant BaseDataController::getRowData(qint64 index) const {
 
 QVariantList BaseDataController::activeRows() const {
     return isSearchActive ? searchRows : rows;
+}
+
+QVariantList BaseDataController::keyValuesOfRow(qint64 index) const {
+    const GridViewControllerProtocol* grid = gridViewController();
+    const auto screen = grid ? std::dynamic_pointer_cast<BridgeScreenData>(grid->screen()) : nullptr;
+    const QVariant row = getRowData(index);
+    if (!screen || screen->keyFields.isEmpty() || !table || !row.canConvert<ResponseRowPtr>())
+        return {};
+    const ResponseRowPtr responseRow = row.value<ResponseRowPtr>();
+    if (!responseRow)
+        return {};
+    QVariantList values;
+    for (const QString& field : screen->keyFields)
+        values.append(responseRow->GetColumnValue(field, table->Columns));
+    return values;
+}
+
+qint64 BaseDataController::indexOfRowWithKeyValues(const QVariantList& values) const {
+    if (values.isEmpty())
+        return -1;
+    const qint64 shown = count();
+    for (qint64 index = 0; index < shown; ++index) {
+        if (keyValuesOfRow(index) == values)
+            return index;
+    }
+    return -1;
 }
 
 bool BaseDataController::doesRowExist() const {

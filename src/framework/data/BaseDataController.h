@@ -70,6 +70,12 @@ public:
     QVariantList activeRows() const;
     bool doesRowExist() const;
 
+    // The values of the screen's key fields in the shown row at that index: what names the record
+    // whatever its place. Empty when the screen names no key fields or the row is no reply row.
+    QVariantList keyValuesOfRow(qint64 index) const;
+    // The shown row whose key values are those; -1 when none is.
+    qint64 indexOfRowWithKeyValues(const QVariantList& values) const;
+
     // Runs the active search again over the current rows; rows that changed under a search (a reload, a
     // delete) must not stay shown, nor be tapped through a stale index. Does nothing without a search.
     void searchAgain();

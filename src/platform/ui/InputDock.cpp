@@ -6,12 +6,25 @@
 #include <algorithm>
 
 namespace {
-// A view without a size hint keeps the height it was given.
+constexpr const char* kDocksAtBottom = "inputDocksAtBottom";
+
+// The nearest view around the editor that takes the views at its bottom edge; null when none does.
+QWidget* bottomDockArea(QWidget* editor) {
+    for (QWidget* widget = editor->parentWidget(); widget && !widget->isWindow();
+         widget = widget->parentWidget()) {
+        if (widget->property(kDocksAtBottom).toBool())
+            return widget;
+    }
+    return nullptr;
+}
+
+// A view without a size hint keeps the height it was given; within its own limits either way.
 int wantedHeight(const QWidget* view) {
     if (!view)
         return 0;
     const QSize hint = view->sizeHint();
-    return hint.isValid() ? hint.height() : view->height();
+    const int height = hint.isValid() ? hint.height() : view->height();
+    return std::clamp(height, view->minimumHeight(), std::max(view->minimumHeight(), view->maximumHeight()));
 }
 } // namespace
 
@@ -73,6 +86,15 @@ QWidget* InputDock::dockedEditor() {
     return shared().docked_.data();
 }
 
+void InputDock::setDocksAtBottom(QWidget* area, bool atBottom) {
+    if (!area)
+        return;
+    area->setProperty(kDocksAtBottom, atBottom);
+    InputDock& dock = shared();
+    if (dock.docked_ && area->isAncestorOf(dock.docked_))
+        dock.place();
+}
+
 void InputDock::dock(QWidget* editor) {
     const auto found = views_.constFind(editor);
     QWidget* accessory = found == views_.constEnd() ? nullptr : found->accessory.data();
@@ -120,8 +142,9 @@ void InputDock::undock() {
     dockedKey_ = nullptr;
 }
 
-// Under the editor when there is room, else above it, else over the window's bottom edge like a
-// keyboard; as wide as the editor, but never narrower than the bar wants nor wider than the window.
+// Over the bottom edge of the editor's dock area when it has one; else under the editor when there is
+// room, else above it, else over the window's bottom edge like a keyboard. As wide as the area or the
+// editor, but never narrower than the bar wants nor wider than the window.
 void InputDock::place() {
     QWidget* editor = docked_.data();
     if (!editor)
@@ -132,15 +155,20 @@ void InputDock::place() {
     const int accessoryHeight = wantedHeight(accessory);
     const int inputHeight = wantedHeight(input);
     const int total = accessoryHeight + inputHeight;
-    const QPoint origin = editor->mapTo(window, QPoint(0, 0));
-    int width = editor->width();
+    QWidget* area = bottomDockArea(editor);
+    QWidget* anchor = area ? area : editor;
+    const QPoint origin = anchor->mapTo(window, QPoint(0, 0));
+    int width = anchor->width();
     if (accessory)
         width = std::max(width, accessory->minimumSizeHint().width());
     width = std::min(width, window->width());
     const int x = std::clamp(origin.x(), 0, std::max(0, window->width() - width));
     int y = origin.y() + editor->height();
-    if (y + total > window->height())
+    if (area)
+        y = std::clamp(origin.y() + area->height(), 0, window->height()) - total;
+    else if (y + total > window->height())
         y = origin.y() - total >= 0 ? origin.y() - total : std::max(0, window->height() - total);
+    y = std::max(0, y);
     if (accessory)
         accessory->setGeometry(x, y, width, accessoryHeight);
     if (input)

@@ -26,6 +26,10 @@ public:
     static void reloadInputViews(QWidget* editor);
     // The editor whose views are shown; null when none is.
     static QWidget* dockedEditor();
+    // Editors inside that view (a form's table) take their views at its bottom edge, where the phone's
+    // keyboard comes up, instead of right under themselves, where they would hide the next rows; the
+    // view makes room for them and scrolls the editor clear.
+    static void setDocksAtBottom(QWidget* area, bool atBottom);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -124,6 +124,9 @@ void CollectionViewController::customViewWillAppear() {
 void CollectionViewController::localLoadData(bool load) {
     if (!BaseViewController::refresh)
         return;
+    // A selection set without selectRow names its record here, while the rows are still those it meant.
+    if (keyedRow_ != selectedRow)
+        rememberSelectedRecord();
     loadData();
     if (dataController && !dataController->isAsyncLoad() && load)
         afterLoad();
@@ -143,12 +146,15 @@ void CollectionViewController::afterLoad() {
     if (dataController)
         dataController->searchAgain();
     const qint64 count = rowCount();
-    if (dataController &&
-        (dataController->lastClickedButton == 1 || dataController->lastClickedButton == 3)) {
+    const quint64 clicked = dataController ? dataController->lastClickedButton : 0;
+    if (clicked == 3) {
+        selectedRow = -1;
+    } else if (clicked == 1 && (!dataController || dataController->keyValuesOfRow(0).isEmpty())) {
+        // A local list appends the new record; a list whose rows have key values has it anywhere, and
+        // its selection stays with the record it was on.
         selectedRow = count - 1;
-        if (dataController->lastClickedButton == 3)
-            selectedRow = -1;
     }
+    followSelectedRecord();
     if (count > 0 && selectedRow >= count)
         selectedRow = -1;
     rowViewContoller_->clear();
@@ -180,6 +186,18 @@ void CollectionViewController::refreshGrid() {
 
 void CollectionViewController::internalSelectRow() {
     selectRow(selectedRow);
+}
+
+void CollectionViewController::rememberSelectedRecord() {
+    keyedRow_ = selectedRow;
+    selectedKey_ =
+        selectedRow >= 0 && dataController ? dataController->keyValuesOfRow(selectedRow) : QVariantList();
+}
+
+void CollectionViewController::followSelectedRecord() {
+    if (selectedRow >= 0 && keyedRow_ == selectedRow && !selectedKey_.isEmpty() && dataController)
+        selectedRow = dataController->indexOfRowWithKeyValues(selectedKey_);
+    rememberSelectedRecord();
 }
 
 void CollectionViewController::refreshView() {
@@ -231,6 +249,7 @@ void CollectionViewController::selectRow(qint64 index) {
         selectedRow = -1;
         return;
     }
+    rememberSelectedRecord();
     flash(index, ThemeColors::RowHighLightColor());
     if (selectedRow >= 0)
         tapOnItem(selectedRow);

@@ -105,9 +105,17 @@ protected:
     qint64 rowCount() const;
     void internalSelectRow();
     void flash(qint64 index, const QColor& end);
+    // The selected row's record by its key values, so that a reload finds it again wherever it went.
+    void rememberSelectedRecord();
+    // After a reload: the selection moves to its record's new place, or goes when the record is gone.
+    // Rows without key values keep the selection by its place.
+    void followSelectedRecord();
 
     QPointer<CollectionView> pstcollectionView_;
     QPointer<SearchBar> searchBar_;
     std::unique_ptr<RowViewContoller> rowViewContoller_;
     QPointer<PickerWheel> pagePicker_;
+    // The row the key values were taken from, and the values; empty for rows without key values.
+    qint64 keyedRow_ = -1;
+    QVariantList selectedKey_;
 };

@@ -50,6 +50,7 @@ bool PopoverOverlay::show(ViewController* content, double opacity) {
     window_ = first;
     parentView_ = first->rootView();
     shown_ = true;
+    shownIdiom_ = Device::idiom();
     if (parentView_) {
         root->setParent(parentView_);
         root->show();
@@ -172,6 +173,18 @@ bool PopoverOverlay::handleResize(QObject* watched, QEvent* event) {
     owner_->deviceOrientationDidChange();
     if (owner_->orientation == before)
         relayout_();
+    // The window takes its new size, and with it the idiom, once the views inside have theirs.
+    const QPointer<OrietnationViewController> owner(owner_);
+    QMetaObject::invokeMethod(
+        owner_,
+        [this, owner] {
+            if (!owner || !shown_ || Device::idiom() == shownIdiom_)
+                return;
+            shownIdiom_ = Device::idiom();
+            if (idiomChanged_)
+                idiomChanged_();
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Device.h"
+
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QRect>
@@ -25,6 +27,9 @@ public:
 
     // The panel inside the view: it moves, and its own effect waits for the end of a fade.
     void setPanel(QWidget* panel) { panel_ = panel; }
+    // What the owner does when the window turns from one idiom to the other while it is shown: it was
+    // placed for a presentation the new idiom does not use, so it goes as its own close would take it.
+    void setIdiomChanged(std::function<void()> idiomChanged) { idiomChanged_ = std::move(idiomChanged); }
     // The full-window view that catches the presses around the panel; pressedOutside runs on one.
     TrevaneTouchView* makeTouchView(std::function<void()> pressedOutside);
 
@@ -63,6 +68,8 @@ private:
     OrietnationViewController* owner_;
     std::function<void()> relayout_;
     std::function<void()> fadeFinished_;
+    std::function<void()> idiomChanged_;
+    Device::Idiom shownIdiom_ = Device::Idiom::Pad;
     QPointer<MainWindow> window_;
     QPointer<QWidget> parentView_;
     QPointer<QWidget> panel_;

@@ -46,6 +46,7 @@ SimplePopupViewController::SimplePopupViewController(ViewController* viewControl
     fill->setSpacing(0);
     contentView_ = panel;
     overlay_.setPanel(panel);
+    overlay_.setIdiomChanged([this] { dismissPopover(); });
     if (viewController) {
         QWidget* content = viewController->view();
         content->setGeometry(frame);

@@ -44,6 +44,12 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
     auto* panel = new TrevanePopoverView(QRect(0, 0, 200, 300), touch);
     contentView_ = panel;
     overlay_.setPanel(panel);
+    overlay_.setIdiomChanged([this] {
+        if (doneButton_)
+            buttonDoneClicked();
+        else
+            dismissPopoverAnimated(true);
+    });
     viewController_ = viewController;
     if (viewController && !viewController->parent())
         viewController->setParent(this);

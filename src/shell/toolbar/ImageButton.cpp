@@ -21,13 +21,21 @@ ImageButton::ImageButton(const QString& imageName, const QByteArray& action, QOb
     if (!image.isNull()) {
         button->setIcon(QIcon(QPixmap::fromImage(image)));
         button->setIconSize(image.deviceIndependentSize().toSize());
-        button->setFixedSize(image.deviceIndependentSize().toSize() + QSize(6, 6));
+        natural_ = image.deviceIndependentSize().toSize() + QSize(6, 6);
+        // As wide as the item: a toolbar short of room hands the gaps to the buttons as hit area.
+        button->setMinimumSize(natural_);
+        button->setMaximumHeight(natural_.height());
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     setViewTag(button, tag);
     setViewTag(this, tag);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setButton(button);
+}
+
+QSize ImageButton::sizeHint() const {
+    return natural_.isValid() ? natural_ : QWidget::sizeHint();
 }
 
 void ImageButton::setButton(QToolButton* button) {

@@ -25,11 +25,14 @@ public:
     QString imageName() const { return imageName_; }
     QByteArray action() const { return action_; }
     QObject* target() const { return target_.data(); }
+    // The image's size and a small margin, whatever width the item is given.
+    QSize sizeHint() const override;
 
 private:
     void sendAction();
 
     QToolButton* button_ = nullptr;
+    QSize natural_;
     QString stringTag_;
     bool topbar_ = false;
     QString imageName_;

@@ -1,7 +1,9 @@
 #include "shell/toolbar/ToolBar.h"
 
 #include "platform/NavigationController.h"
+#include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
+#include "shell/theme/Theme.h"
 #include "shell/toolbar/ImageButton.h"
 
 #include <QHBoxLayout>
@@ -10,18 +12,13 @@
 
 namespace {
 QWidget* fixedSpace() {
-    auto* space = new QWidget;
-    space->setObjectName(QStringLiteral("fixedSpace"));
-    space->setFixedWidth(ToolBar::spacerWidth);
-    return space;
+    return ToolbarLayout::fixedSpace(ToolBar::spacerWidth);
 }
 
 QWidget* flexibleSpace() {
-    auto* space = new QWidget;
-    space->setObjectName(QStringLiteral("flexibleSpace"));
-    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return space;
+    return ToolbarLayout::flexibleSpace();
 }
+
 } // namespace
 
 const QList<ToolBar::ButtonDefinition>& ToolBar::buttonDefinitions() {
@@ -101,8 +98,10 @@ void ToolBar::ShowToolBar(ViewController* controller) {
     }
     // The flexible space keeps the buttons at the left.
     items.append(flexibleSpace());
-    if (navigation)
+    if (navigation) {
         navigation->setToolbarHidden(false);
+        navigation->setToolbarOverflowIcon(ToolbarLayout::overflowIcon(Theme::current()->buttonTitleColor()));
+    }
     controller->setToolbarItems(items);
 }
 

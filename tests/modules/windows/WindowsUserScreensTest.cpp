@@ -246,6 +246,73 @@ TEST_P(WindowsUserScreensTest, aGroupPickedInThePickerIsAddedAndTheMembershipsUn
     }
 }
 
+// A reload keeps the selection on its user, by the screen's key field, wherever the user now stands: a
+// Delete after a user was added before the selected one asks about and removes the selected user, not
+// the one who took its place. A user gone from the list takes the selection along.
+TEST_P(WindowsUserScreensTest, theSelectionFollowsItsUserThroughReloadsAndGoesWithAUserWhoIsGone) {
+    QList<QStringList> listed{{"Ann", "CN=Ann,DC=corp", "Yes", "No"}, {"Dan", "CN=Dan,DC=corp", "Yes", "No"}};
+    bridge.setHandler(kUsersType, QStringLiteral("GetUsers"), [&listed](const QJsonObject&) {
+        return tableReply({"Name", "DN", "IsActive", "IsLocked"}, listed);
+    });
+    bridge.setHandler(kUsersType, QStringLiteral("RemoveUser"), [&listed](const QJsonObject& body) {
+        const QString gone = body.value(QStringLiteral("Parameters")).toArray().at(1).toString();
+        listed.removeIf([&](const QStringList& user) { return user.at(1) == gone; });
+        return single(true);
+    });
+    MainCollectionViewController* grid = openRoot(QStringLiteral("SCREEN_WIN_ACTIVE_DIRECTORY_USER_ID"));
+    ASSERT_NE(waitForItem(QStringLiteral("Dan")), nullptr);
+    const auto reloaded = [&](qsizetype rows) {
+        return QTest::qWaitFor(
+            [&] { return grid->hudCount == 0 && grid->dataController->rows.size() == rows; }, kScreenWait);
+    };
+    const auto selectedName = [&] {
+        return grid->dataController
+            ->getColumnValueInScreen(grid->screen()->id, QStringLiteral("Name"), nullptr)
+            .toString();
+    };
+    grid->selectRow(1);
+    ASSERT_EQ(selectedName(), QStringLiteral("Dan"));
+
+    // Bob is added (the list reloads as the add form's save has it) and lists before Dan.
+    listed.insert(1, {"Bob", "CN=Bob,DC=corp", "Yes", "No"});
+    grid->dataController->lastClickedButton = 1;
+    grid->refreshView();
+    ASSERT_TRUE(reloaded(3));
+    EXPECT_EQ(grid->selectedRow, 2);
+    EXPECT_EQ(selectedName(), QStringLiteral("Dan"));
+
+    QAccessibleInterface* remove = waitFor(QStringLiteral("Delete"), QAccessible::Button);
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !remove->state().disabled; }, kScreenWait));
+    alerts.clear();
+    ASSERT_TRUE(AccessibleTree::press(remove));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kScreenWait));
+    EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Delete Record?"));
+    ASSERT_TRUE(alerts.answer(0, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("RemoveUser")) == 1; }, kScreenWait));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("RemoveUser")).at(1).toString(),
+              QStringLiteral("CN=Dan,DC=corp"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, kScreenWait));
+    ASSERT_TRUE(alerts.answer(1, 0));
+    ASSERT_TRUE(reloaded(2));
+    EXPECT_EQ(grid->selectedRow, -1);
+
+    // Ann is selected, then deleted elsewhere: after a refresh nobody is selected, and Delete asks
+    // for a row instead of offering to delete Bob.
+    alerts.clear();
+    grid->selectRow(0);
+    ASSERT_EQ(selectedName(), QStringLiteral("Ann"));
+    listed.removeFirst();
+    grid->refreshView();
+    ASSERT_TRUE(reloaded(1));
+    EXPECT_EQ(grid->selectedRow, -1);
+    ASSERT_TRUE(AccessibleTree::press(remove));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kScreenWait));
+    EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Please select a Row."));
+    ASSERT_TRUE(alerts.answer(0, 0));
+    EXPECT_EQ(requestsOf(QStringLiteral("RemoveUser")), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, WindowsUserScreensTest,
                          ::testing::Values(WindowsWindowFixture::kTablet, WindowsWindowFixture::kPhone),
                          WindowsWindowFixture::idiomName);
