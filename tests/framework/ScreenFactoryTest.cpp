@@ -297,6 +297,13 @@ TEST_F(ScreenFactoryTest, everyFixedScreenOfBothFactoriesIsDefinedAsListed) {
     }
 }
 
+TEST_F(ScreenFactoryTest, aTestCanSendTheBridgeLogOnToTheHomeScreenAndBack) {
+    ScreenFactory::setProductScreenForTesting("SCREEN_HOME");
+    EXPECT_EQ(ScreenFactory::GetScreen("SCREEN_BRIDGE", nullptr)->childscreen, "SCREEN_HOME");
+    ScreenFactory::setProductScreenForTesting({});
+    EXPECT_EQ(ScreenFactory::GetScreen("SCREEN_BRIDGE", nullptr)->childscreen, PELLORIN_PRODUCT_SCREEN);
+}
+
 TEST_F(ScreenFactoryTest, firstScreenLeadsToTheProductScreenAndTheProductScreenIsDefinedHere) {
     EXPECT_EQ(ScreenFactory::GetProductScreen(), PELLORIN_PRODUCT_SCREEN);
     EXPECT_EQ(ScreenFactory::getProductSegue(), "Menus1");

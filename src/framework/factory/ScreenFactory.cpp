@@ -14,6 +14,11 @@
 
 namespace {
 
+QString& productScreenOverride() {
+    static QString screenId;
+    return screenId;
+}
+
 constexpr const char* ProductSegue = "Menus1";
 constexpr const char* ColumnGrid = "ModelColumnsRowViewController";
 constexpr const char* Tiles = "GenericRowViewController";
@@ -172,6 +177,8 @@ ScreenDataPtr ScreenFactory::GetScreen(const QString& screenId, const ParentPtr&
         auto screen = std::make_shared<ScreenData>();
         screen->id = screenId;
         fillScreen(*screen, *row, parent);
+        if (screenId == QLatin1String("SCREEN_BRIDGE"))
+            screen->childscreen = GetProductScreen();
         return screen;
     }
     return moduleScreen(screenId, parent);
@@ -182,5 +189,10 @@ QString ScreenFactory::getProductSegue() {
 }
 
 QString ScreenFactory::GetProductScreen() {
-    return QStringLiteral(PELLORIN_PRODUCT_SCREEN);
+    const QString& chosen = productScreenOverride();
+    return chosen.isEmpty() ? QStringLiteral(PELLORIN_PRODUCT_SCREEN) : chosen;
+}
+
+void ScreenFactory::setProductScreenForTesting(const QString& screenId) {
+    productScreenOverride() = screenId;
 }

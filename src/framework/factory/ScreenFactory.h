@@ -17,4 +17,6 @@ public:
     static QString getProductSegue();
     // The screen that follows a bridge log-on; chosen when building.
     static QString GetProductScreen();
+    // Tests start module roads from another screen without a second build; empty restores the built one.
+    static void setProductScreenForTesting(const QString& screenId);
 };
