@@ -8,6 +8,12 @@
 #include "forms/bridges/BridgeScreenClasses.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
+#include "modules/access/AccessModule.h"
+#include "modules/db2/DB2Module.h"
+#include "modules/mysql/MySqlModule.h"
+#include "modules/oracle/OracleModule.h"
+#include "modules/postgresql/PostgreSqlModule.h"
+#include "modules/sqlserver/SqlServerModule.h"
 #include "modules/windows/WindowsModule.h"
 #include "query/QueryModule.h"
 #include "reports/ReportsRegistration.h"
@@ -27,5 +33,11 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerReports();
     registerQueryModule();
     registerWindowsModule();
+    registerSqlServerModule();
+    registerMySqlModule();
+    registerOracleModule();
+    registerPostgreSqlModule();
+    registerDB2Module();
+    registerAccessModule();
     return std::make_unique<PellorinAppDelegate>();
 }
