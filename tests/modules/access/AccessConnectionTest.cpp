@@ -84,6 +84,8 @@ TEST_P(AccessConnectionTest, anAddChoosesTheFileOnTheBridgeMachineAndTheSaveRetu
         kScreenWait))
         << topTitle().toStdString();
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown()[0].message.toStdString();
+    // On a tablet the form's popover took the dialog's place, and the save closed it.
+    ASSERT_EVENTUALLY(list->simplepopupController.isNull() && list->popupController.isNull(), kScreenWait);
     const ServerPtr record = savedNamed(QStringLiteral("Sales.accdb"));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->type(), 9);
