@@ -298,6 +298,16 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
 
     // The studio with both tabs and the strip under the second one's query.
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == studio; }, kWait));
+    // The dialog has gone (a phone's slides away, a tablet's popup fades out) before the query view takes the
+    // focus.
+    const QPointer<FileBrowserViewController> closing(openDialog);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return studio->simplepopupController.isNull() &&
+                   (!closing || !closing->isViewLoaded() || !closing->view()->isVisible());
+        },
+        kWait));
+    ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
     QTest::mouseClick(second->query()->viewport(), Qt::LeftButton);
@@ -305,6 +315,7 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("SQL")));
     ASSERT_NE(waitFor(QStringLiteral("WHERE"), QAccessible::Button), nullptr);
     shoot(QStringLiteral("studio"));
+    EXPECT_TRUE(second->keyboardControls()->sqlKeyboardView()->isVisible()) << "the picture shows the strip";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerRoadTest,
