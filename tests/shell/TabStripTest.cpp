@@ -9,6 +9,7 @@
 #include "shell/tabs/MultiTabView.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -326,6 +327,40 @@ TEST_P(TabStripTest, tappingATabShowsItAndRedrawsBothCells) {
         EXPECT_TRUE(sameColor(background(strip->cellForItem(other)), theme_->dimmedToolbarColor()));
         EXPECT_TRUE(sameColor(labelColour(strip->cellForItem(other)), theme_->toolbarColor()));
     }
+    expectConsistent();
+}
+
+// A page added and shown at once (as an opened file is) is chosen again when the strip's own delayed
+// selection comes: the page stays up and what is typed in it keeps the focus.
+TEST_P(TabStripTest, choosingTheShownTabAgainKeepsItsPageAndTheFocusInIt) {
+    MultiTabView* strip = makeStrip(600);
+    addTabs(1);
+    auto* page = new ViewController;
+    auto* editor = new QLineEdit(page->view());
+    strip->addPage(page, QStringLiteral("Opened"));
+    strip->selectLastTab();
+    ASSERT_EQ(shownTitle(), "Opened");
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    editor->setFocus();
+    ASSERT_TRUE(editor->hasFocus());
+    int hidden = 0;
+    struct HideCounter : QObject {
+        int* count;
+        explicit HideCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            *count += event->type() == QEvent::Hide ? 1 : 0;
+            return false;
+        }
+    } counter(&hidden);
+    page->view()->installEventFilter(&counter);
+
+    // The selection the strip put off when the page was added.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner->selected.count(QStringLiteral("Opened")) == 2; }, 2000));
+
+    EXPECT_EQ(hidden, 0);
+    EXPECT_TRUE(page->view()->isVisible());
+    EXPECT_TRUE(editor->hasFocus());
     expectConsistent();
 }
 

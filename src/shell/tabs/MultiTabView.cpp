@@ -184,14 +184,17 @@ void MultiTabView::selectLastTab() {
 void MultiTabView::loadPage(qint64 position) {
     if (position < 0 || position >= tabPages_.size())
         return;
-    if (currentPage_ || tabPage_) {
+    const TabPagePtr page = tabPages_.at(position);
+    // The tab shown chosen again (a delayed selection catching up) keeps its page up: hiding it would
+    // take the focus, and the keyboard accessory with it, from whatever is being typed there.
+    const bool alreadyShown = tabPage_ == page && currentPage_ && currentPage_ == page->tabpageController();
+    if (!alreadyShown && (currentPage_ || tabPage_)) {
         const qint64 previous = currentIndex_;
         removeCurrentPage();
         drawCell(previous, false);
     }
-    const TabPagePtr page = tabPages_.at(position);
     currentPage_ = page->tabpageController();
-    if (currentPage_) {
+    if (currentPage_ && !alreadyShown) {
         QWidget* view = currentPage_->view();
         view->setParent(parentView());
         view->show();
