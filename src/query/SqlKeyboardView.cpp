@@ -91,6 +91,8 @@ void SqlKeyboardView::configureCell(CollectionView* view, CollectionViewCell* ce
     const QString& keyword = keywords.at(item);
     key->setText(keyword);
     key->setAccessibleName(keyword);
+    // A reader announces the cell around the key as the key itself.
+    cell->setAccessibleName(keyword);
     key->setFont(keyword == QLatin1String("*")
                      ? ThemeFonts::fontWithName(ThemeFonts::family() + QStringLiteral("-Bold"), 20)
                      : Theme::current()->subbuttonTitleFont());

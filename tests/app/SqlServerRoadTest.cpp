@@ -63,6 +63,14 @@ protected:
         writeCheckedReviewPicture(window.get(), QStringLiteral("sqlserver-%1-%2.png").arg(name, idiom()));
     }
 
+    // Every control a person can use on the window has a name a screen reader can say.
+    void expectAllNamed(const char* what) {
+        SCOPED_TRACE(what);
+        QCoreApplication::processEvents();
+        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    }
+
     // Presses the control once it shows and takes presses (bars are off while a screen slides in or a
     // call runs).
     void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
@@ -194,6 +202,7 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     EXPECT_TRUE(
         AccessibleTree::find(window.get(), QStringLiteral("Windows Authentication"), QAccessible::CheckBox) ||
         AccessibleTree::find(window.get(), QStringLiteral("Windows Authentication"), QAccessible::Button));
+    expectAllNamed("the connection form");
     shoot(QStringLiteral("form"));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::ListItem));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Sql Server"))) << topTitle().toStdString();
@@ -314,6 +323,7 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return second->query()->hasFocus(); }, kWait));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("SQL")));
     ASSERT_NE(waitFor(QStringLiteral("WHERE"), QAccessible::Button), nullptr);
+    expectAllNamed("the studio with the strip");
     shoot(QStringLiteral("studio"));
     EXPECT_TRUE(second->keyboardControls()->sqlKeyboardView()->isVisible()) << "the picture shows the strip";
 }

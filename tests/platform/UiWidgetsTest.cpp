@@ -45,6 +45,18 @@ TEST(SearchBarTest, reportsEditingTextAndButtons) {
     EXPECT_EQ(bookmark.count(), 1);
 }
 
+// The clear icon that shows while there is text is a button a screen reader can name.
+TEST(SearchBarTest, theClearButtonHasAName) {
+    SearchBar bar;
+    bar.show();
+    QTest::keyClicks(bar.field(), QStringLiteral("ab"));
+    QStringList visibleButtons;
+    for (QToolButton* button : bar.field()->findChildren<QToolButton*>())
+        if (button->isVisible())
+            visibleButtons.append(button->accessibleName());
+    EXPECT_EQ(visibleButtons, QStringList{QStringLiteral("Clear")});
+}
+
 TEST(PickerWheelTest, stepsThroughTheSourcesItemsAndTellsOnlyChoices) {
     PickerWheel picker;
     QStringList items{"T1", "T2", "T3"};

@@ -69,6 +69,8 @@ TEST_P(AccessConnectionTest, anAddChoosesTheFileOnTheBridgeMachineAndTheSaveRetu
     ASSERT_EQ(fieldText(QStringLiteral("Name")), QStringLiteral("Sales.accdb"));
     EXPECT_EQ(fieldText(QStringLiteral("Database")), kDatabaseFile);
     EXPECT_EQ(fieldText(QStringLiteral("User")), QStringLiteral("Admin"));
+    const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
     type(QStringLiteral("Password"), QStringLiteral("pa55"));
     type(QStringLiteral("Database Password"), QStringLiteral("db-pa55"));
     QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
