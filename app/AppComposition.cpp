@@ -8,6 +8,7 @@
 #include "forms/bridges/BridgeScreenClasses.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
+#include "modules/tfs/TFSModule.h"
 #include "modules/windows/WindowsModule.h"
 #include "query/QueryModule.h"
 #include "reports/ReportsRegistration.h"
@@ -27,5 +28,6 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerReports();
     registerQueryModule();
     registerWindowsModule();
+    registerTFSModule();
     return std::make_unique<PellorinAppDelegate>();
 }
