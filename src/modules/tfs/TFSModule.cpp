@@ -1,5 +1,6 @@
 #include "modules/tfs/TFSModule.h"
 
+#include "core/mapping/KeyValueCoding.h"
 #include "forms/FormsClasses.h"
 #include "framework/factory/ModuleScreenFactories.h"
 #include "framework/registry/ClassRegistry.h"
@@ -9,6 +10,7 @@
 #include "modules/tfs/TFSDataController.h"
 #include "modules/tfs/TFSDetailViewController.h"
 #include "modules/tfs/TFSScreenFactory.h"
+#include "modules/tfs/WorkItem.h"
 #include "modules/tfs/WorkItemDetailViewController.h"
 #include "platform/ui/Storyboard.h"
 
@@ -17,6 +19,8 @@ void registerTFSModule() {
     ClassRegistry::registerClass<TFSBridgeDataController>();
     registerFormClass<TFSDetailViewController>();
     registerFormClass<WorkItemDetailViewController>();
+    // The work-item form binds its record's fields by name.
+    KeyValueCoding::registerSharedPointer<WorkItem>();
     ClassRegistry::registerClass<SourceDataController>();
     ModuleScreenFactories::registerFactory(QStringLiteral("APP_TFS"), &TFSScreenFactory::GetScreen);
 

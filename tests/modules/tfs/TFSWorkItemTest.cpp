@@ -120,6 +120,17 @@ TEST_F(TFSWorkItemTest, anAddFormFetchesSixPickListsStartingOnNoneAndPrefillsThe
     EXPECT_EQ(parametersAfterToken("GetAssignedTo"), (QJsonArray{"c-2"}));
     EXPECT_EQ(parametersAfterToken("GetStates"), (QJsonArray{"c-2", "Beta", "", ""}));
     EXPECT_EQ(parametersAfterToken("GetReasons"), (QJsonArray{"c-2", "Beta", "", "", ""}));
+    // Bound to the new item, the area and iteration show the project and the other lists "None".
+    root->bindToObject(QVariant::fromValue(item));
+    const auto chosen = [&](const char* caption) {
+        const auto pick = std::dynamic_pointer_cast<FmRadioElement>(element(root, caption));
+        return pick ? pick->selectedItem().toString() : QStringLiteral("<not a pick list>");
+    };
+    EXPECT_EQ(chosen("Area"), QStringLiteral("Beta"));
+    EXPECT_EQ(chosen("Iteration"), QStringLiteral("Beta"));
+    EXPECT_EQ(chosen("Type"), QStringLiteral("None"));
+    EXPECT_EQ(chosen("State"), QStringLiteral("None"));
+    EXPECT_EQ(chosen("Assigned to"), QStringLiteral("None"));
 
     // A second add form on the same list asks only for states and reasons.
     bridge.clearRequests();
