@@ -2,6 +2,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SearchBar.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,11 @@ TEST(ProgressOverlayTest, coversItsViewAndFollowsItsSize) {
     EXPECT_EQ(overlay->geometry(), view.rect());
     view.resize(300, 150);
     EXPECT_EQ(overlay->geometry(), view.rect());
+    // Screen readers hear that something is under way.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(overlay);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    EXPECT_TRUE(accessible->state().busy);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Loading"));
     overlay->hideAnimated(true);
     EXPECT_FALSE(overlay->isVisible());
 }
