@@ -51,6 +51,22 @@ TEST(SearchBarTest, reportsEditingTextAndButtons) {
     EXPECT_EQ(bookmark.count(), 1);
 }
 
+TEST(SearchBarTest, theClearButtonInTheFieldIsNamedAndClearsIt) {
+    SearchBar bar;
+    bar.show();
+    QTest::keyClicks(bar.field(), QStringLiteral("ab"));
+    QToolButton* clear = nullptr;
+    for (QToolButton* button : bar.field()->findChildren<QToolButton*>())
+        if (button->isVisible())
+            clear = button;
+    ASSERT_NE(clear, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(clear);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Clear text"));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.field()->text().isEmpty(); }, 2000));
+}
+
 TEST(PickerWheelTest, stepsThroughTheSourcesItemsAndTellsOnlyChoices) {
     PickerWheel picker;
     QStringList items{"T1", "T2", "T3"};
