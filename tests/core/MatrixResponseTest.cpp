@@ -243,6 +243,10 @@ TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
         {"number too large", "1e400"},
         {"escaped nested keys", R"({"\u0041AAAAAAAAAAAAAAA":{"\u0042BBBBBBBBBBBBBBB":1}})"},
         {"repeated key", R"({"k":1,"\u006b":2})"},
+        {"repeated key beyond U+FFFF, raw and escaped, beside U+E000",
+         "{\"\\ue000\":0,\"\xF0\x9F\x98\x80\":1,\"\\ud83d\\ude00\":2,\"\\ud83d\\ude00\":3}"},
+        {"repeated key beyond U+FFFF, raw and escaped, beside U+FFFF",
+         "{\"\\uffff\":0,\"\xF0\x9F\x98\x80\":1,\"\\ud83d\\ude00\":2,\"\\ud83d\\ude00\":3}"},
         {"keys that differ by a byte order mark", "{\"\xEF\xBB\xBF"
                                                   "A\":2,\"A\":1}"},
         {"byte order mark before plain text", "\"\xEF\xBB\xBF"

@@ -268,8 +268,11 @@ private:
                 QVariant item;
                 if (startsWithByteOrderMark(key) || !variant(member, depth + 1, true, &item))
                     return false;
+                // Qt orders keys beyond U+FFFF against those of U+E000 to U+FFFF one way when written raw
+                // and another when escaped, so which value of a repeated key it keeps is its own to say.
+                const qsizetype before = map.size();
                 map.insert(text(key), std::move(item));
-                return true;
+                return map.size() > before;
             });
             if (!read)
                 return false;
