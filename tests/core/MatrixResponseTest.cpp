@@ -1,5 +1,6 @@
 #include "core/bridge/MatrixResponse.h"
 #include "ReplyDifference.h"
+#include "core/bridge/MatrixReplyReader.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -361,6 +362,40 @@ TEST(MatrixReplyTextTest, textAndParsedReadersAgree) {
     }
     json += "]}]}";
     expectReadersAgree(json, 200);
+}
+
+// A value Qt reads but JSON's grammar does not costs about its own cell, not a second reading of the whole
+// reply by Qt: the reply stays on the direct path, and reads as Qt reads it.
+TEST(MatrixReplyTextTest, oddValuesAreReadWhereTheyStand) {
+    struct Case {
+        const char* name;
+        QByteArray value;
+    } cases[] = {
+        {"raw tab in text", "\"a\tb\""},
+        {"raw control characters in text", QByteArray("\"a\x01\x1f\0b\"", 7)},
+        {"lone surrogate", R"("\ud800 \udc00")"},
+        {"unknown escape", R"("\x\'")"},
+        {"integer of 2^64", "18446744073709551616"},
+        {"integer far beyond 64 bits", "-123456789012345678901234567890"},
+        {"trailing point", "1."},
+        {"leading point", "-.5"},
+        {"map whose keys repeat", "{\"\\ue000\":0,\"\xF0\x9F\x98\x80\":1,\"\\ud83d\\ude00\":2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray json = R"({"Success":true,"Tables":[{"Columns":[{"Name":"A","Order":1}],"Rows":[)";
+        for (int r = 0; r < 3; ++r) {
+            json += (r ? "," : "") + QByteArray(R"({"Order":)") + QByteArray::number(r) +
+                    R"(,"Columns":[{"Column":1,"Value":)" + (r == 1 ? c.value : QByteArray("\"plain\"")) +
+                    R"(},{"Column":2,"Value":)" + QByteArray::number(r) + "}]}";
+        }
+        json += "]}]}";
+        MatrixResponse direct;
+        EXPECT_TRUE(MatrixReplyReader::readDirect(json, &direct));
+        MatrixResponse parsed;
+        ASSERT_TRUE(parsed.FromDictionary(QJsonDocument::fromJson(json).object()));
+        EXPECT_EQ(replyDifference(direct, parsed).toStdString(), "");
+    }
 }
 
 } // namespace
