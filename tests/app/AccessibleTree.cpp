@@ -1,6 +1,7 @@
 #include "AccessibleTree.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QQueue>
 #include <QTest>
 
@@ -104,12 +105,21 @@ bool AccessibleTree::press(QAccessibleInterface* element) {
 }
 
 bool AccessibleTree::typeInto(QAccessibleInterface* element, const QString& text) {
-    auto* field = element ? qobject_cast<QLineEdit*>(element->object()) : nullptr;
-    if (!field)
-        return false;
-    field->setFocus(Qt::TabFocusReason);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-    return true;
+    QObject* target = element ? element->object() : nullptr;
+    if (auto* field = qobject_cast<QLineEdit*>(target)) {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        return true;
+    }
+    // A text view: what it holds is replaced the same way.
+    if (auto* view = qobject_cast<QPlainTextEdit*>(target)) {
+        view->setFocus(Qt::TabFocusReason);
+        view->selectAll();
+        QTest::keyClick(view, Qt::Key_Backspace);
+        QTest::keyClicks(view, text);
+        return true;
+    }
+    return false;
 }

@@ -1,6 +1,6 @@
 #include "platform/ui/SearchBar.h"
 
-#include "platform/ui/ClearButton.h"
+#include "platform/ui/ClearTextButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@ SearchBar::SearchBar(QWidget* parent)
       cancel_(new QToolButton(this)) {
     setObjectName(QStringLiteral("searchBar"));
     setFixedHeight(44);
-    setNamedClearButtonEnabled(field_, true);
+    ClearTextButton::setEnabled(field_, true);
     field_->setAccessibleName(tr("Search"));
     bookmark_->setText(tr("Bookmarks"));
     bookmark_->setAccessibleName(tr("Bookmarks"));

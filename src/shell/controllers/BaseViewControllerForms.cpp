@@ -24,24 +24,27 @@ void BaseViewController::ShowDetail(const QVariant& row, const QString& detailTy
         return;
     }
     const QPointer<BaseViewController> self(this);
-    Dispatch::dispatchBackground([self, row, title, push, formClass = *formClass, detailType] {
+    // The opener's data controller lives until the form is built, and is let go on the main thread.
+    std::shared_ptr<BaseDataController> opener = dataController;
+    Dispatch::dispatchBackground([self, row, title, push, formClass = *formClass, detailType,
+                                  opener = std::move(opener)]() mutable {
         BaseViewController* form = nullptr;
         try {
             // The form class may make synchronous bridge calls here, off the main thread.
-            const QVariant root = !title.isNull() && formClass.createFormWithTitle
-                                      ? formClass.createFormWithTitle(title)
-                                      : formClass.createForm();
+            QVariant root;
+            if (formClass.createFormForRow)
+                root = formClass.createFormForRow(row, opener.get());
+            else
+                root = !title.isNull() && formClass.createFormWithTitle ? formClass.createFormWithTitle(title)
+                                                                        : formClass.createForm();
             form = DetailFormRegistry::controllerForRoot(root);
         } catch (const std::exception& error) {
             MessageHelper::ShowException(error);
-            return;
         }
-        if (!form) {
+        if (!form)
             qWarning().noquote() << "No controller for the form" << detailType;
-            return;
-        }
         const QPointer<BaseViewController> made(form);
-        Dispatch::dispatchMain([self, made, row, push] {
+        Dispatch::dispatchMain([self, made, row, push, opener = std::move(opener)] {
             if (!made)
                 return;
             if (!self) {

@@ -11,7 +11,7 @@
 class BaseViewController;
 
 // How the shell opens forms that a higher layer defines: each form class is registered by name with its
-// two class operations, and the form toolkit registers how a controller is made for a built root. All
+// class operations, and the form toolkit registers how a controller is made for a built root. All
 // three run on the background pool and make no widgets.
 class DetailFormRegistry {
 public:
@@ -20,6 +20,9 @@ public:
         std::function<QVariant()> createForm;
         // Optional: a form without it builds its root with createForm whatever the title.
         std::function<QVariant(const QString& title)> createFormWithTitle;
+        // Optional: a form whose rows depend on the record it opens and on the opener's data controller
+        // (lists fetched through it); used instead of the two above when set.
+        std::function<QVariant(const QVariant& row, QObject* opener)> createFormForRow;
     };
     // The controller for a root (a new object owned by the caller), or null when none can be made.
     using ControllerForRoot = std::function<BaseViewController*(const QVariant& root)>;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/screens/Parent.h"
+#include "framework/screens/ScreenData.h"
+
+// The screens of the TFS module after the saved-connections list, read from one table of definitions.
+class TFSScreenFactory {
+public:
+    TFSScreenFactory() = delete;
+
+    // A fresh definition of that id; an id outside the table has only its id, transition and application.
+    static ScreenDataPtr GetScreen(const QString& screenId, const ParentPtr& parent);
+    // Every id of the table, in table order.
+    static QStringList screenIds();
+};
