@@ -186,6 +186,14 @@ TEST_F(TableViewTest, screenReadersNameAndPressRows) {
     row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}}));
     EXPECT_TRUE(row->state().selected);
+
+    // A row that acts as a button (a form's Save) is one to readers, pressed the same way.
+    TableViewCell* save = table.cellForRowAtIndexPath({0, 2});
+    save->setActsAsButton(true);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(save);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}, {0, 2}}));
 }
 
 // Inserts and deletes move the other rows' cells to their new places without asking for them again;

@@ -9,8 +9,13 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
 void ImageView::setImage(const QPixmap& image, const QString& name) {
     image_ = image;
     name_ = name;
-    setAccessibleName(name);
+    setAccessibleName(decorative_ ? QString() : name);
     update();
+}
+
+void ImageView::setDecorative(bool decorative) {
+    decorative_ = decorative;
+    setAccessibleName(decorative_ ? QString() : name_);
 }
 
 void ImageView::setContentMode(ContentMode mode) {

@@ -1,6 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableCellAccessible.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -64,6 +65,8 @@ int textWidth(const QLabel* label) {
 TableViewCell::TableViewCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), style_(style), reuseIdentifier_(reuseIdentifier), content_(new QWidget(this)),
       textLabel_(makeLabel(content_)), imageView_(new ImageView(content_)) {
+    // Readers see the row as a list item (or a button) wherever it is shown.
+    TableCellAccessible::install();
     setFocusPolicy(Qt::NoFocus);
     content_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (style != CellStyle::Default)
