@@ -27,6 +27,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPixmap image_;
@@ -34,4 +36,5 @@ private:
     ContentMode contentMode_ = ContentMode::ScaleAspectFit;
     qreal alpha_ = 1.0;
     bool decorative_ = false;
+    bool ringShown_ = false;
 };

@@ -1,8 +1,10 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableCellAccessible.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -276,4 +278,17 @@ void TableViewCell::paintEvent(QPaintEvent* event) {
             painter.drawLine(left, y, left + kReorderWidth - 20, y);
         }
     }
+    if (ringShown_ && hasFocus())
+        FocusRing::paint(painter, this);
+}
+
+void TableViewCell::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ringShown_ = FocusRing::shownFor(event->reason());
+    update();
+}
+
+void TableViewCell::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -78,6 +78,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void placeTrailingViews();
@@ -98,5 +100,6 @@ private:
     bool showsReorderControl_ = false;
     bool editing_ = false;
     bool actsAsButton_ = false;
+    bool ringShown_ = false;
     QColor background_ = Qt::white;
 };
