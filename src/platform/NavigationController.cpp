@@ -1,5 +1,6 @@
 #include "platform/NavigationController.h"
 
+#include "platform/ui/EnterKeyPress.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
@@ -14,6 +15,7 @@ constexpr int kToolbarHeight = 44;
 NavigationController::NavigationController(QWidget* parent)
     : QWidget(parent), bar_(new NavigationBar(this)), screens_(new QStackedWidget(this)),
       toolbar_(new QWidget(this)) {
+    EnterKeyPress::install();
     toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setAccessibleName(tr("Toolbar"));
     toolbar_->setAutoFillBackground(true);

@@ -1,5 +1,8 @@
 #include "AccessibleTree.h"
 
+#include "platform/ui/InputDock.h"
+
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QQueue>
@@ -94,6 +97,67 @@ QStringList AccessibleTree::unnamedControls(QWidget* window) {
         return false;
     });
     return unnamed;
+}
+
+QList<QWidget*> AccessibleTree::tabStops(QWidget* window) {
+    QList<QWidget*> stops;
+    for (int i = 0; i < 400; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || stops.contains(now))
+            break;
+        stops.append(now);
+    }
+    return stops;
+}
+
+QStringList AccessibleTree::focusOrderFaults(QWidget* window) {
+    const auto describe = [](QAccessibleInterface* element) {
+        const QObject* object = element->object();
+        return QStringLiteral("%1 \"%2\" (role %3)")
+            .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
+                 element->text(QAccessible::Name))
+            .arg(static_cast<int>(element->role()));
+    };
+    QStringList faults;
+    const QList<QWidget*> stops = tabStops(window);
+    for (QWidget* stop : stops) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(stop);
+        if (element && element->text(QAccessible::Name).trimmed().isEmpty())
+            faults.append(QStringLiteral("Tab stop without a name: ") + describe(element));
+    }
+    // Controls a person presses or fills; texts and containers are read, not reached.
+    static const QList<QAccessible::Role> reached = {QAccessible::Button,       QAccessible::CheckBox,
+                                                     QAccessible::EditableText, QAccessible::ListItem,
+                                                     QAccessible::ComboBox,     QAccessible::PageTab};
+    // Some controls leave the keyboard with the field they serve, as a soft keyboard's keys do: a
+    // field's own clear button, and the bar and keys docked under the field being edited. Read-only
+    // fields show a row's value; the row is what takes the keyboard.
+    QWidget* edited = InputDock::dockedEditor();
+    const QList<QWidget*> docked{edited ? InputDock::inputAccessoryView(edited) : nullptr,
+                                 edited ? InputDock::inputView(edited) : nullptr};
+    const auto servesAField = [&](const QWidget* widget) {
+        if (qobject_cast<const QLineEdit*>(widget->parentWidget()))
+            return true;
+        for (const QWidget* dock : docked)
+            if (dock && (dock == widget || dock->isAncestorOf(widget)))
+                return true;
+        return false;
+    };
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
+        auto* widget = qobject_cast<QWidget*>(element->object());
+        if (!widget || servesAField(widget) || element->state().readOnly)
+            return false;
+        // A row is a control when a tap acts on it: then it takes the keyboard too.
+        const bool control =
+            element->role() != QAccessible::ListItem || (widget && (widget->focusPolicy() & Qt::TabFocus));
+        if (widget && control && reached.contains(element->role()) && widget->isEnabled() &&
+            widget->isVisible() && !element->state().disabled && !stops.contains(widget))
+            faults.append(QStringLiteral("Tab never reaches ") + describe(element));
+        return false;
+    });
+    return faults;
 }
 
 bool AccessibleTree::press(QAccessibleInterface* element) {

@@ -25,6 +25,12 @@ public:
     static QStringList names(QWidget* window, QAccessible::Role role);
     // Every visible control a person can use that has no name, described for a failure message.
     static QStringList unnamedControls(QWidget* window);
+    // Goes round the window once with Tab, from where the keyboard is, and lists the widgets it stops
+    // at in order.
+    static QList<QWidget*> tabStops(QWidget* window);
+    // What is wrong with the focus order: a Tab stop without a name, or a visible control that Tab never
+    // reaches; described for a failure message.
+    static QStringList focusOrderFaults(QWidget* window);
     // Performs the element's press action, as a screen reader's "activate".
     static bool press(QAccessibleInterface* element);
     // Gives the element the keyboard focus and types the text over what it holds.

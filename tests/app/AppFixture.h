@@ -140,7 +140,7 @@ protected:
                 << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
             ASSERT_TRUE(AccessibleTree::typeInto(field, text)) << name.toStdString();
         }
-        QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
+        QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
         ASSERT_NE(save, nullptr);
         ASSERT_TRUE(AccessibleTree::press(save));
     }

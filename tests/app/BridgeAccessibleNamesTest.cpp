@@ -1,5 +1,5 @@
-// Every control of the first screens has a name a screen reader can say: the bridges list with its
-// help and settings menus, the bridge form and the settings form.
+// Every control of the first screens has a name a screen reader can say and Tab reaches it: the bridges
+// list with its help and settings menus, the bridge form and the settings form.
 #include "AppFixture.h"
 
 namespace {
@@ -11,6 +11,11 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
             << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
+        // The keyboard reaches every control, and every place it stops at says what it is.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const QStringList faults = AccessibleTree::focusOrderFaults(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
 
     void press(const QString& name, QAccessible::Role role) {
@@ -28,9 +33,7 @@ protected:
         const bool tablet = GetParam().width() >= 768;
         press(tablet ? QStringLiteral("Close") : QStringLiteral("Bridges"), QAccessible::Button);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return !AccessibleTree::find(window.get(), QStringLiteral("Save"), QAccessible::ListItem);
-            },
+            [&] { return !AccessibleTree::find(window.get(), QStringLiteral("Save"), QAccessible::Button); },
             kWait));
     }
 };

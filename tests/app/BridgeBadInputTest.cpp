@@ -23,7 +23,7 @@ protected:
             ASSERT_NE(field, nullptr) << name.toStdString();
             ASSERT_TRUE(AccessibleTree::typeInto(field, text)) << name.toStdString();
         }
-        QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
+        QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
         ASSERT_NE(save, nullptr);
         ASSERT_TRUE(AccessibleTree::press(save));
     }

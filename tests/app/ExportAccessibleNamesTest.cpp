@@ -31,9 +31,15 @@ TEST_P(ExportAccessibleNamesTest, everyControlOfTheExportAndBrowserScreensHasANa
     ASSERT_NE(name, nullptr);
     expectAllNamed("folder form");
     ASSERT_TRUE(AccessibleTree::typeInto(name, kFolder));
-    press(QStringLiteral("Save"), QAccessible::ListItem);
+    press(QStringLiteral("Save"), QAccessible::Button);
     expectAlert(0, QStringLiteral("Folder Created."));
     ASSERT_TRUE(alerts.answer(0, 0));
+    // The form's Save is a button too: the dialog's Save is pressed only once the form has gone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::find(window.get(), QStringLiteral("Name"), QAccessible::EditableText);
+        },
+        kWait));
     open(kFolder);
     ASSERT_NE(waitFor(QStringLiteral("Back to Save CSV"), QAccessible::Button), nullptr);
     expectAllNamed("save dialog's folder level");

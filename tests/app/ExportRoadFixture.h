@@ -133,7 +133,7 @@ protected:
             << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
         ASSERT_TRUE(AccessibleTree::typeInto(field, name));
         const int before = alerts.count();
-        press(QStringLiteral("Save"), QAccessible::ListItem);
+        press(QStringLiteral("Save"), QAccessible::Button);
         expectAlert(before, QStringLiteral("Folder Created."));
         ASSERT_TRUE(alerts.answer(before, 0));
         ASSERT_TRUE(QTest::qWaitFor(

@@ -43,6 +43,13 @@ protected:
         QCoreApplication::processEvents();
         const QStringList unnamed = AccessibleTree::unnamedControls(root ? root : window.get());
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+        if (!root) {
+            // The keyboard reaches every control, and every place it stops at says what it is.
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            const QStringList faults = AccessibleTree::focusOrderFaults(window.get());
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        }
         const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
         QString file = what;
         file.replace(QLatin1Char(' '), QLatin1Char('-'));

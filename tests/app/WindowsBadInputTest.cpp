@@ -62,7 +62,7 @@ TEST_P(WindowsBadInputTest, theMachineFormNamesEveryWrongFieldAndKeepsWhatWasTyp
     press(QStringLiteral("Add"));
     ASSERT_NE(waitFor(QStringLiteral("Domain"), QAccessible::EditableText), nullptr);
 
-    press(QStringLiteral("Save"), QAccessible::ListItem);
+    press(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kWait));
     EXPECT_EQ(alerts.shown()[0].message,
               QStringLiteral("Name is invalid.\r\nMachine is invalid.\r\nUser is invalid.\r\nPassword is "
@@ -75,7 +75,7 @@ TEST_P(WindowsBadInputTest, theMachineFormNamesEveryWrongFieldAndKeepsWhatWasTyp
           {QStringLiteral("User"), QStringLiteral("administrator")},
           {QStringLiteral("Password"), QStringLiteral("Pa55word")},
           {QStringLiteral("Domain"), QStringLiteral("CORP")}});
-    press(QStringLiteral("Save"), QAccessible::ListItem);
+    press(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, kWait));
     EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("Duplicate Entry."));
     ASSERT_TRUE(alerts.answer(1, 0));
@@ -86,7 +86,7 @@ TEST_P(WindowsBadInputTest, theMachineFormNamesEveryWrongFieldAndKeepsWhatWasTyp
     // A very long name is a name like any other: saved whole, sealed password, listed.
     const QString longName = QStringLiteral("Server-") + QString(2000, QLatin1Char('x'));
     fill({{QStringLiteral("Name"), longName}});
-    press(QStringLiteral("Save"), QAccessible::ListItem);
+    press(QStringLiteral("Save"), QAccessible::Button);
     // Reading the store rolls back what a form holds, so it is read once the form has closed.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

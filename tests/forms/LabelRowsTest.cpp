@@ -278,4 +278,18 @@ TEST_F(LabelRowsTest, disabledButtonDoesNothingAndEnabledOneRunsItsAction) {
     EXPECT_FALSE(cell(0)->isSelected());
 }
 
+TEST_F(LabelRowsTest, buttonRowIsAButtonToScreenReadersWithAPressAction) {
+    auto save = std::make_shared<FmButtonElement>("Save");
+    save->setControllerAction("onSave:");
+    auto server = std::make_shared<FmLabelElement>("Server", "db1");
+    show({save, server});
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(cell(0));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Save"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(cell(1))->role(), QAccessible::ListItem);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
 } // namespace

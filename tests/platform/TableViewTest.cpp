@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ public:
     QList<IndexPath> deletes;
     bool movable = false;
     std::optional<qint64> refusedRow;
+    // Rows shown without a selection: a tap does nothing visible there.
+    QSet<QString> plain;
 
     qint64 numberOfSectionsInTableView(TableView*) override { return sections.size(); }
     qint64 numberOfRowsInSection(TableView*, qint64 section) override { return sections.at(section).size(); }
@@ -45,6 +48,9 @@ public:
         }
         cell->textLabel()->setText(sections.at(path.section).at(path.row));
         cell->setShowsReorderControl(true);
+        cell->setSelectionStyle(plain.contains(cell->textLabel()->text())
+                                    ? TableViewCell::SelectionStyle::None
+                                    : TableViewCell::SelectionStyle::Blue);
         return cell;
     }
     QString titleForHeaderInSection(TableView*, qint64 section) override { return headers.value(section); }
@@ -186,6 +192,46 @@ TEST_F(TableViewTest, screenReadersNameAndPressRows) {
     row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}}));
     EXPECT_TRUE(row->state().selected);
+
+    // A row that acts as a button (a form's Save) is one to readers, pressed the same way.
+    TableViewCell* save = table.cellForRowAtIndexPath({0, 2});
+    save->setActsAsButton(true);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(save);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}, {0, 2}}));
+}
+
+// Tab stops at the rows a tap acts on, top to bottom after scrolling has reused cells out of order, and
+// goes on to the rows below the screen; rows without a selection are passed by. Enter and Space tap the
+// row that has the keyboard.
+TEST_F(TableViewTest, tabReachesTappableRowsInScreenOrderAndEnterOrSpaceTapsThem) {
+    source.sections = {rows("a", 40)};
+    source.plain.insert(QStringLiteral("a12"));
+    show({320, 300});
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    table.setContentOffset(table.rectForRowAtIndexPath({0, 10}).topLeft());
+    // The window gave the keyboard to something as it came up; the table takes it as from a Tab.
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    table.setFocus(Qt::TabFocusReason);
+
+    // Past the rows on screen the next ones scroll in.
+    QStringList stops;
+    for (int i = 0; i < 12; ++i) {
+        const auto* row = qobject_cast<TableViewCell*>(QApplication::focusWidget());
+        stops << (row ? row->textLabel()->text() : QStringLiteral("not a row"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(stops, (QStringList{"a10", "a11", "a13", "a14", "a15", "a16", "a17", "a18", "a19", "a20", "a21",
+                                  "a22"}));
+    EXPECT_TRUE(table.viewport()->rect().contains(QApplication::focusWidget()->geometry()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 23}, {0, 22}}));
 }
 
 // Inserts and deletes move the other rows' cells to their new places without asking for them again;

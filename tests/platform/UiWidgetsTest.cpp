@@ -3,6 +3,7 @@
 #include "platform/ui/SearchBar.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +50,32 @@ TEST(SearchBarTest, reportsEditingTextAndButtons) {
     bar.setShowsBookmarkButton(true);
     QTest::mouseClick(bar.bookmarkButton(), Qt::LeftButton);
     EXPECT_EQ(bookmark.count(), 1);
+}
+
+// The Cancel button shown while searching is reached with Tab and pressed with Space; editing ends
+// only when the keyboard leaves both the field and the button.
+TEST(SearchBarTest, tabFromTheFieldReachesCancelWhileEditingGoesOn) {
+    QWidget window;
+    auto* bar = new SearchBar(&window);
+    auto* after = new QLineEdit(&window);
+    after->move(0, 60);
+    QObject::connect(bar, &SearchBar::textDidBeginEditing, bar, [bar] { bar->setShowsCancelButton(true); });
+    QObject::connect(bar, &SearchBar::textDidEndEditing, bar, [bar] { bar->setShowsCancelButton(false); });
+    QSignalSpy ended(bar, &SearchBar::textDidEndEditing);
+    QSignalSpy cancel(bar, &SearchBar::cancelButtonClicked);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bar->field()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(bar->cancelButton()->isVisible());
+    QTest::keyClick(bar->field(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar->cancelButton());
+    EXPECT_EQ(ended.count(), 0);
+    QTest::keyClick(bar->cancelButton(), Qt::Key_Space);
+    EXPECT_EQ(cancel.count(), 1);
+    after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(bar->cancelButton()->isVisible());
 }
 
 TEST(SearchBarTest, theClearButtonInTheFieldIsNamedAndClearsIt) {

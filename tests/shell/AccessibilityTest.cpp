@@ -72,9 +72,8 @@ TEST_F(AccessibilityTest, tileButtonsAndTheBackButtonSayWhatTheyDo) {
     window->navigationController()->popToRootViewControllerAnimated();
     Found before;
     walk(QAccessible::queryAccessibleInterface(window.get()), before);
-    EXPECT_TRUE(before.rows.contains(QStringLiteral("tile, apple")) ||
-                before.rows.contains(QStringLiteral("apple")))
-        << before.rows.join(" | ").toStdString();
+    // Named by the text it shows: the icon beside it says nothing.
+    EXPECT_TRUE(before.rows.contains(QStringLiteral("apple"))) << before.rows.join(" | ").toStdString();
     EXPECT_TRUE(before.buttons.contains(QStringLiteral("Delete")));
     EXPECT_TRUE(before.buttons.contains(QStringLiteral("Edit")));
 

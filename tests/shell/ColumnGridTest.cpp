@@ -136,6 +136,11 @@ TEST_F(ColumnGridTest, aRowWithoutADynamicImageShowsNoneRatherThanThePreviousRow
         ASSERT_NE(image, nullptr) << index;
         EXPECT_EQ(image->imageName(), index % 2 == 0 ? "doc" : "") << index;
         EXPECT_EQ(image->image().isNull(), index % 2 == 1) << index;
+        // The row is named by its texts; its icon does not lead.
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(grid->collectionView()->cellForItem(index))
+                         ->text(QAccessible::Name)
+                         .contains(QStringLiteral("doc")))
+            << index;
     }
     // A cell reused for an imageless row drops the image it showed before.
     CollectionView* view = grid->collectionView();

@@ -17,6 +17,7 @@
 #include "shell/theme/ThemeFonts.h"
 #include "shell/theme/ThemedImage.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
@@ -234,6 +235,27 @@ TEST_P(MenuTest, choosingAnItemRunsItsHandlerAndThenClosesThePopup) {
         ASSERT_NE(list, nullptr);
         QTest::mouseClick(list->cellForItem(1), Qt::LeftButton);
         EXPECT_EQ(log, c.expected);
+    }
+}
+
+// The keyboard walks a menu as a finger does: the arrows move from item to item without choosing, and
+// Enter or Space chooses the item that has the keyboard.
+TEST_P(MenuTest, arrowsMoveThroughTheItemsAndEnterOrSpaceChoosesOne) {
+    for (const Qt::Key choose : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(int(choose));
+        log.clear();
+        VerticalMenuViewController menu({logging("Add"), logging("Edit"), logging("Delete")}, nullptr);
+        CollectionView* list = show(menu);
+        ASSERT_NE(list, nullptr);
+        menu.view()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.view()));
+        list->cellForItem(0)->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), list->cellForItem(1));
+        QTest::keyClick(QApplication::focusWidget(), choose);
+        EXPECT_EQ(log, QStringList{"handler:Edit"});
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,13 +36,14 @@ public slots:
     RECORD(next)
     RECORD(search)
     RECORD(query)
-    RECORD(script) RECORD(mail) RECORD(home) RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop)
-        RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout)
-            RECORD(pause) RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar)
-                RECORD(detail) RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video)
-                    RECORD(quickstart) RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order)
-                        RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply) RECORD(sendicloud)
-                            RECORD(database)
+    RECORD(script)
+    RECORD(mail)
+    RECORD(home) RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop) RECORD(history) RECORD(note)
+        RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause) RECORD(restart)
+            RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail) RECORD(settings)
+                RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart)
+                    RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order) RECORD(chart)
+                        RECORD(share) RECORD(filter) RECORD(apply) RECORD(sendicloud) RECORD(database)
 #undef RECORD
 };
 
@@ -298,6 +300,57 @@ TEST_F(ToolBarTest, buttonsThatDoNotFitAPhoneGoBehindANamedOverflowButtonThatSen
         EXPECT_EQ(recorder.calls.first().first, hidden[e]->action);
         EXPECT_EQ(recorder.calls.first().second, hidden[e]->tag);
     }
+}
+
+// The keyboard presses toolbar buttons as a tap does: Enter or Space on a shown one, and on a phone the
+// overflow button's menu opens with Enter and its entries are chosen with the arrows.
+TEST_F(ToolBarTest, enterAndSpacePressToolbarButtonsAndTheOverflowMenu) {
+    NavigationWindow shown(QSize(390, 700));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    auto* screen = new ViewController;
+    shown.navigation->setRootViewController(screen);
+    ActionRecorder recorder;
+    ToolBar toolbar(&recorder);
+    BitManager all(BitManager::ButtonCount);
+    for (const Row& row : rows)
+        all.setBit(row.bit);
+    toolbar.setButtonBits(all);
+    toolbar.ShowToolBar(screen);
+    QToolButton* more = shown.navigation->toolbarOverflowButton();
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible(); }, 5000));
+    const QList<ImageButton*> buttons = buttonsIn(screen->toolbarItems());
+    ASSERT_TRUE(buttons.first()->isVisible());
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        recorder.calls.clear();
+        buttons.first()->button()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(buttons.first()->button(), key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.calls.size() == 1; }, 5000)) << key;
+        EXPECT_EQ(recorder.calls.first().first, rows[0].action);
+    }
+
+    // The first hidden button is the first entry: Down to it in the open menu, Enter presses it.
+    qsizetype firstHidden = 0;
+    while (buttons[firstHidden]->isVisible())
+        ++firstHidden;
+    recorder.calls.clear();
+    bool menuShown = false;
+    QObject::connect(more->menu(), &QMenu::aboutToShow, more->menu(), [&] {
+        menuShown = true;
+        QTimer::singleShot(0, more->menu(), [&] {
+            QTest::keyClick(more->menu(), Qt::Key_Down);
+            QTest::keyClick(more->menu(), Qt::Key_Return);
+        });
+    });
+    more->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(more, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.calls.size() == 1; }, 5000));
+    EXPECT_TRUE(menuShown);
+    ASSERT_EQ(recorder.calls.size(), 1);
+    EXPECT_EQ(recorder.calls.first().first, rows[firstHidden].action);
 }
 
 // The fullest list set of the screens (ten buttons) fits a phone by closing the gaps, each button's hit

@@ -28,6 +28,7 @@ TableViewCell* FmButtonElement::getCellForTableView(FmTableViewProtocol* tableVi
     if (!cell)
         cell = new FmTableViewCell(TableViewCell::CellStyle::Default, kIdentifier);
     cell->applyAppearanceForElement(*this);
+    cell->setActsAsButton(true);
     const FmAppearancePtr look = appearance();
     QLabel* label = cell->textLabel();
     label->setText(title());

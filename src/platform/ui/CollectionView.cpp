@@ -3,7 +3,10 @@
 #include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/FlatScrollBarStyle.h"
+#include "platform/ui/ScreenOrderFocus.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -228,6 +231,73 @@ void CollectionView::cellReleased(CollectionViewCell* cell, const QPointF& globa
     pressCell_ = nullptr;
 }
 
+qint64 CollectionView::itemBeside(qint64 item, Qt::Key key) const {
+    if (!layout_ || item < 0 || item >= itemCount_)
+        return -1;
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const qint64 next = item + (key == Qt::Key_Right ? 1 : -1);
+        return next >= 0 && next < itemCount_ ? next : -1;
+    }
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return -1;
+    // The nearest line below (or above) and in it the item under (or over) this one, else the line's
+    // closest end. Lines are short, so only a few items are looked at.
+    const bool down = key == Qt::Key_Down;
+    const QRectF from = layout_->layoutAttributesForItem(item).frame;
+    qint64 best = -1;
+    qreal lineEdge = 0;
+    for (qint64 other = item + (down ? 1 : -1); other >= 0 && other < itemCount_; other += down ? 1 : -1) {
+        const QRectF frame = layout_->layoutAttributesForItem(other).frame;
+        const bool beyond = down ? frame.top() >= from.bottom() - 0.5 : frame.bottom() <= from.top() + 0.5;
+        if (!beyond)
+            continue;
+        if (best < 0)
+            lineEdge = down ? frame.top() : frame.bottom();
+        else if (down ? frame.top() > lineEdge + 0.5 : frame.bottom() < lineEdge - 0.5)
+            break;
+        best = other;
+        if (frame.left() <= from.center().x() && frame.right() >= from.center().x())
+            return other;
+    }
+    return best;
+}
+
+bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key) {
+    const qint64 item = cell->item();
+    if (item < 0)
+        return false;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        tapItem(item);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const qint64 next = itemBeside(item, static_cast<Qt::Key>(key));
+        if (next < 0)
+            return true;
+        scrollToItem(next);
+        if (arrowKeysSelect_)
+            tapItem(next);
+        // A tap may have reloaded the cells: the one showing the item now takes the focus.
+        if (CollectionViewCell* target = visible_.value(next))
+            target->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CollectionView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        ScreenOrderFocus::passOn(this, viewport(), event->reason() == Qt::TabFocusReason);
+}
+
 void CollectionView::scrollContentsBy(int dx, int dy) {
     Q_UNUSED(dx);
     Q_UNUSED(dy);
@@ -354,10 +424,16 @@ void CollectionView::layoutCells(bool refill) {
             break;
     }
     layingOut_ = false;
+    ScreenOrderFocus::apply(this, viewport());
     emit cellsLaidOut();
 }
 
 void CollectionView::layoutPass(bool refill) {
+    // The keyboard stays with the item, not with the cell that showed it.
+    QWidget* focus = QApplication::focusWidget();
+    auto* focusedCell =
+        focus ? qobject_cast<CollectionViewCell*>(ScreenOrderFocus::cellOf(focus, viewport())) : nullptr;
+    const qint64 focusedItem = focusedCell ? focusedCell->item() : -1;
     prepare();
     const QPointF offset = contentOffset();
     const QList<LayoutAttributes> elements = layout_->layoutAttributesForElementsInRect(bounds());
@@ -417,6 +493,8 @@ void CollectionView::layoutPass(bool refill) {
         if (!header_) {
             header_ = new CollectionViewCell(this, HeaderReuseIdentifier, viewport());
             header_->setAccessibleName(tr("Column headers"));
+            // Its titles may take the focus; the header itself is no item to stop at.
+            header_->setFocusPolicy(Qt::NoFocus);
             refill = true;
         }
         header_->setGeometry(headerAttributes->frame.translated(-offset).toRect());
@@ -429,4 +507,10 @@ void CollectionView::layoutPass(bool refill) {
     }
     if (CollectionViewCell* lifted = visible_.value(moving_))
         lifted->raise();
+    if (focusedItem >= 0 && focusedCell->item() != focusedItem) {
+        if (CollectionViewCell* shown = visible_.value(focusedItem))
+            shown->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
 }

@@ -57,6 +57,14 @@ public:
     void deselectItem(qint64 item);
     qint64 selectedItem() const { return selected_; }
 
+    // Arrow keys move the keyboard focus from cell to cell; in a list whose taps only select, they tap
+    // the cell they come to, so the selection follows them.
+    bool arrowKeysSelect() const { return arrowKeysSelect_; }
+    void setArrowKeysSelect(bool select) { arrowKeysSelect_ = select; }
+    // The item an arrow key leads to from the item: the one before or after, or the nearest in the line
+    // above or below; -1 at an edge.
+    qint64 itemBeside(qint64 item, Qt::Key key) const;
+
     // What a user's gestures do: taps select (the old item is deselected first, each reported).
     void tapItem(qint64 item);
     void swipeItem(qint64 item, CollectionViewDataSource::Swipe direction);
@@ -73,6 +81,8 @@ public:
     void cellPressed(CollectionViewCell* cell, const QPointF& globalPos);
     void cellMoved(CollectionViewCell* cell, const QPointF& globalPos);
     void cellReleased(CollectionViewCell* cell, const QPointF& globalPos);
+    // From a focused cell: Enter and Space tap it, arrows move on. True when the key was used.
+    bool cellKeyPressed(CollectionViewCell* cell, int key);
 
 signals:
     void cellsLaidOut();
@@ -81,6 +91,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab hands the focus on to the first cell; Backtab goes on past the view. Tab visits the cells on
+    // screen only, so a long list is left with Tab; the arrows go on through it.
+    void focusInEvent(QFocusEvent* event) override;
     // A dragged cell can be left behind by a fast pointer; the viewport carries the drag on.
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -100,6 +113,7 @@ private:
     CollectionViewDataSource* dataSource_ = nullptr;
     QString cellIdentifier_ = QStringLiteral("CELL_CONTENT");
     bool headerRegistered_ = false;
+    bool arrowKeysSelect_ = false;
     qint64 itemCount_ = 0;
     qint64 selected_ = -1;
     bool needsPrepare_ = true;

@@ -1,13 +1,17 @@
 #include "platform/ui/CollectionViewCell.h"
 
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/FocusRing.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 CollectionViewCell::CollectionViewCell(CollectionView* view, const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), view_(view), reuseIdentifier_(reuseIdentifier) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab and arrows reach it; a tap leaves the focus where it was, as touch does.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CollectionViewCell::setBackgroundColor(const QColor& color) {
@@ -21,10 +25,33 @@ void CollectionViewCell::setBackgroundColor(const QColor& color) {
 
 void CollectionViewCell::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
-    if (!background_.isValid())
-        return;
     QPainter painter(this);
-    painter.fillRect(rect(), background_);
+    if (background_.isValid())
+        painter.fillRect(rect(), background_);
+    if (ringShown_ && hasFocus())
+        FocusRing::paint(painter, this);
+}
+
+void CollectionViewCell::keyPressEvent(QKeyEvent* event) {
+    // Arrows may come up from a control in the cell; Enter and Space only tap the cell itself.
+    const int key = event->key();
+    const bool tap = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (view_ && (hasFocus() || !tap) && view_->cellKeyPressed(this, key)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CollectionViewCell::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ringShown_ = FocusRing::shownFor(event->reason());
+    update();
+}
+
+void CollectionViewCell::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void CollectionViewCell::mousePressEvent(QMouseEvent* event) {

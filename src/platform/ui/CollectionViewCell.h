@@ -6,7 +6,8 @@
 class CollectionView;
 
 // One reusable cell of a collection view; it is its own content view. Presses on it (or on children
-// that do not take them) are handed to the collection view as taps, swipes and drags.
+// that do not take them) are handed to the collection view as taps, swipes and drags; Tab stops at it,
+// and its keys (Enter, Space, arrows) go to the collection view too.
 class CollectionViewCell : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,5 +39,6 @@ private:
     QString reuseIdentifier_;
     qint64 item_ = -1;
     bool selected_ = false;
+    bool ringShown_ = false;
     QColor background_;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/FocusRing.h"
+
+#include <QFocusEvent>
 #include <QPainter>
 
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {
@@ -9,8 +12,13 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
 void ImageView::setImage(const QPixmap& image, const QString& name) {
     image_ = image;
     name_ = name;
-    setAccessibleName(name);
+    setAccessibleName(decorative_ ? QString() : name);
     update();
+}
+
+void ImageView::setDecorative(bool decorative) {
+    decorative_ = decorative;
+    setAccessibleName(decorative_ ? QString() : name_);
 }
 
 void ImageView::setContentMode(ContentMode mode) {
@@ -26,11 +34,25 @@ void ImageView::setAlpha(qreal alpha) {
     update();
 }
 
+void ImageView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ringShown_ = FocusRing::shownFor(event->reason());
+    update();
+}
+
+void ImageView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent* event) {
     Q_UNUSED(event);
+    QPainter painter(this);
+    // A tappable image that has the keyboard shows it with a ring.
+    if (ringShown_ && hasFocus())
+        FocusRing::paint(painter, this);
     if (image_.isNull() || alpha_ <= 0.0)
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(alpha_);
     if (contentMode_ == ContentMode::ScaleToFill) {

@@ -18,16 +18,23 @@ public:
     QString imageName() const { return name_; }
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode mode);
+    // A decorative image (a tile's icon) says nothing to screen readers; others are named by their image.
+    bool isDecorative() const { return decorative_; }
+    void setDecorative(bool decorative);
     // 0 transparent to 1 opaque: what lies behind the view shows through.
     qreal alpha() const { return alpha_; }
     void setAlpha(qreal alpha);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPixmap image_;
     QString name_;
     ContentMode contentMode_ = ContentMode::ScaleAspectFit;
     qreal alpha_ = 1.0;
+    bool decorative_ = false;
+    bool ringShown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ClearTextButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -30,6 +31,7 @@ SearchBar::SearchBar(QWidget* parent)
     layout->addWidget(bookmark_);
     layout->addWidget(cancel_);
     field_->installEventFilter(this);
+    cancel_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, &SearchBar::textDidChange);
     connect(field_, &QLineEdit::returnPressed, this, &SearchBar::searchButtonClicked);
     connect(cancel_, &QToolButton::clicked, this, &SearchBar::cancelButtonClicked);
@@ -76,11 +78,18 @@ void SearchBar::becomeFirstResponder() {
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_) {
-        if (event->type() == QEvent::FocusIn)
-            emit textDidBeginEditing();
-        else if (event->type() == QEvent::FocusOut)
+    if (watched != field_ && watched != cancel_)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && watched == field_ && !editing_) {
+        editing_ = true;
+        emit textDidBeginEditing();
+    } else if (event->type() == QEvent::FocusOut && editing_) {
+        // Tab from the field to its Cancel button goes on editing, so the button stays to be pressed.
+        const QWidget* next = QApplication::focusWidget();
+        if (next != field_ && next != cancel_) {
+            editing_ = false;
             emit textDidEndEditing();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

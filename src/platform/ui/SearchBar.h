@@ -43,4 +43,6 @@ private:
     QToolButton* cancel_;
     bool showsCancel_ = false;
     bool showsBookmark_ = false;
+    // Between the field taking the keyboard and the keyboard leaving both the field and Cancel.
+    bool editing_ = false;
 };

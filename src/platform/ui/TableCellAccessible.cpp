@@ -32,6 +32,11 @@ void TableCellAccessible::install() {
     std::call_once(once, [] { QAccessible::installFactory(tableCellFactory); });
 }
 
+QAccessible::Role TableCellAccessible::role() const {
+    const auto* cell = static_cast<const TableViewCell*>(widget());
+    return cell->actsAsButton() ? QAccessible::Button : QAccessible::ListItem;
+}
+
 QString TableCellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name)
         return QAccessibleWidget::text(t);

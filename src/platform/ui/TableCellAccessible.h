@@ -4,8 +4,8 @@
 
 class TableViewCell;
 
-// Screen readers see a table cell as a list item named by its accessible name (a form row's caption) or
-// else its visible texts, with a press action that taps its row.
+// Screen readers see a table cell as a list item (a button when the row acts as one) named by its
+// accessible name (a form row's caption) or else its visible texts, with a press action that taps its row.
 class TableCellAccessible : public QAccessibleWidget {
 public:
     explicit TableCellAccessible(TableViewCell* cell);
@@ -13,6 +13,7 @@ public:
     // Registers the interface factory once per process.
     static void install();
 
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;

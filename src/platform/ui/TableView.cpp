@@ -1,9 +1,13 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/TableCellAccessible.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +45,8 @@ double TableView::SectionLayout::bottom() const {
 TableView::TableView(Style style, QWidget* parent)
     : QAbstractScrollArea(parent), style_(style), separatorColor_(200, 199, 204) {
     setFrameShape(QFrame::NoFrame);
+    // The table takes the keyboard when none of its rows does; readers then say what it is.
+    setAccessibleName(tr("Rows"));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(20);
     background_ = style == Style::Grouped ? QBrush(QColor(239, 239, 244)) : QBrush(Qt::white);
@@ -326,6 +332,14 @@ void TableView::layoutCells() {
         placeSectionViews(shown);
     } while (layoutAgain_);
     layingOut_ = false;
+    // Rows a tap acts on take the keyboard too; rows with an editor leave it to the editor.
+    for (TableViewCell* cell : std::as_const(visible_))
+        cell->setFocusPolicy(
+            allowsSelection_ &&
+                    (cell->actsAsButton() || cell->selectionStyle() != TableViewCell::SelectionStyle::None)
+                ? Qt::TabFocus
+                : Qt::NoFocus);
+    ScreenOrderFocus::apply(this, viewport());
     viewport()->update();
     emit cellsLaidOut();
 }
@@ -598,6 +612,42 @@ void TableView::showEvent(QShowEvent* event) {
     layoutCells();
 }
 
+bool TableView::focusNextPrevChild(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    auto* from = focus ? qobject_cast<TableViewCell*>(ScreenOrderFocus::cellOf(focus, viewport())) : nullptr;
+    std::optional<IndexPath> row = from ? indexPathForCell(from) : std::nullopt;
+    if (!row || !ScreenOrderFocus::atEdge(focus, viewport(), next))
+        return QAbstractScrollArea::focusNextPrevChild(next);
+    // The rows past the screen come in one at a time until one takes the keyboard.
+    while ((row = rowBeside(*row, next))) {
+        scrollToRowAtIndexPath(*row, ScrollPosition::None, false);
+        TableViewCell* cell = visible_.value(*row);
+        if (!cell)
+            break;
+        if (ScreenOrderFocus::focusInto(cell, viewport(), next))
+            return true;
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+std::optional<IndexPath> TableView::rowBeside(const IndexPath& path, bool after) const {
+    IndexPath next = path;
+    next.row += after ? 1 : -1;
+    while (next.section >= 0 && next.section < sections_.size()) {
+        if (next.row >= 0 && next.row < numberOfRowsInSection(next.section))
+            return next;
+        next.section += after ? 1 : -1;
+        next.row = after ? 0 : numberOfRowsInSection(next.section) - 1;
+    }
+    return std::nullopt;
+}
+
+void TableView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        ScreenOrderFocus::passOn(this, viewport(), event->reason() == Qt::TabFocusReason);
+}
+
 bool TableView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Wheel && !scrollEnabled_)
         return true;
@@ -636,6 +686,15 @@ bool TableView::eventFilter(QObject* watched, QEvent* event) {
             dragGrab_ = at.y();
             cell->raise();
         }
+        return true;
+    }
+    case QEvent::KeyPress: {
+        // Only the row's own: a field's Return comes up here too when the field lets it pass.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (!cell->hasFocus() || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space))
+            break;
+        if (const std::optional<IndexPath> path = indexPathForCell(cell))
+            tapRowAtIndexPath(*path);
         return true;
     }
     case QEvent::MouseMove: {

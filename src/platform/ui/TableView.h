@@ -148,6 +148,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Tab hands the focus on to the first row or field; Backtab goes on past the table.
+    void focusInEvent(QFocusEvent* event) override;
+    // Tab from the last control on screen scrolls the next rows in and goes on there.
+    bool focusNextPrevChild(bool next) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -180,6 +184,8 @@ private:
         bool ownLabel = false;
     };
 
+    // The row after (or before) the row, across sections.
+    std::optional<IndexPath> rowBeside(const IndexPath& path, bool after) const;
     void rebuildGeometry();
     double automaticHeaderHeight(const SectionLayout& section, qint64 index) const;
     double automaticFooterHeight(const SectionLayout& section) const;

@@ -1,7 +1,10 @@
 #include "platform/ui/TableViewCell.h"
 
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableCellAccessible.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
@@ -64,6 +67,8 @@ int textWidth(const QLabel* label) {
 TableViewCell::TableViewCell(CellStyle style, const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), style_(style), reuseIdentifier_(reuseIdentifier), content_(new QWidget(this)),
       textLabel_(makeLabel(content_)), imageView_(new ImageView(content_)) {
+    // Readers see the row as a list item (or a button) wherever it is shown.
+    TableCellAccessible::install();
     setFocusPolicy(Qt::NoFocus);
     content_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (style != CellStyle::Default)
@@ -273,4 +278,17 @@ void TableViewCell::paintEvent(QPaintEvent* event) {
             painter.drawLine(left, y, left + kReorderWidth - 20, y);
         }
     }
+    if (ringShown_ && hasFocus())
+        FocusRing::paint(painter, this);
+}
+
+void TableViewCell::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    ringShown_ = FocusRing::shownFor(event->reason());
+    update();
+}
+
+void TableViewCell::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -54,6 +54,11 @@ public:
     QColor backgroundColor() const { return background_; }
     void setBackgroundColor(const QColor& color);
 
+    // A row that runs an action when pressed (a form's Save) rather than showing or opening something:
+    // screen readers see it as a button.
+    bool actsAsButton() const { return actsAsButton_; }
+    void setActsAsButton(bool button) { actsAsButton_ = button; }
+
     // Gives the keyboard to the cell's editor; a plain cell has none and answers false.
     virtual bool becomeFirstResponder() { return false; }
 
@@ -73,6 +78,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void placeTrailingViews();
@@ -92,5 +99,7 @@ private:
     bool selected_ = false;
     bool showsReorderControl_ = false;
     bool editing_ = false;
+    bool actsAsButton_ = false;
+    bool ringShown_ = false;
     QColor background_ = Qt::white;
 };

@@ -78,6 +78,8 @@ void CollectionViewController::createGrid() {
     auto* grid = new CollectionView(rowViewContoller_->collectionViewLayout(), view());
     grid->setCellReuseIdentifier(CellIdentifier);
     grid->setDataSource(this);
+    // A tap on a row or tile only selects it (its disclosure opens it), so arrows select as they go.
+    grid->setArrowKeysSelect(true);
     grid->registerHeader(qobject_cast<ColumnsRowViewController*>(rowViewContoller_.get()) != nullptr);
     grid->setBackgroundBrush(ThemeColors::BackColor());
     grid->setGeometry(gridviewContentSize().toRect());

@@ -249,6 +249,8 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
         rowImage = Invocation::invoke(controller, QStringLiteral("getDynamicImage"), {index}).toString();
     if (image) {
         placeImage(contentView, kImageColumnTag, x, rowImage);
+        // The row's icon decorates; the image columns below stand for values and are spoken.
+        viewWithTag<ImageView>(contentView, kImageColumnTag)->setDecorative(true);
         drawn.append(kImageColumnTag);
         x += 30;
     }

@@ -1,6 +1,7 @@
 #include "shell/rows/TapRecognizer.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -42,6 +43,8 @@ TapRecognizer::TapRecognizer(QWidget* view, std::function<void(QWidget*)> action
     std::call_once(once, [] { QAccessible::installFactory(tappableFactory); });
     view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     view->setCursor(Qt::PointingHandCursor);
+    // Tab stops at it and Enter or Space taps it, as at any button.
+    view->setFocusPolicy(Qt::TabFocus);
     view->installEventFilter(this);
 }
 
@@ -74,6 +77,13 @@ bool TapRecognizer::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::MouseMove:
         return true;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+            return false;
+        tap();
+        return true;
+    }
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const bool inside = view_->rect().contains(mouse->position().toPoint());

@@ -7,7 +7,8 @@
 class QWidget;
 
 // A one-finger tap on a view that shows an image (a disclosure arrow, a tile button, a header label):
-// the view takes its own clicks, and screen readers see it as a button whose press runs the same action.
+// the view takes its own clicks, Tab stops at it and Enter or Space taps it, and screen readers see it as
+// a button whose press runs the same action.
 class TapRecognizer : public QObject {
     Q_OBJECT
 public:

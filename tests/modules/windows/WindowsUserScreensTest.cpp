@@ -47,7 +47,7 @@ TEST_P(WindowsUserScreensTest,
         << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
 
     // Saved empty: every check in one alert, nothing sent, the form stays.
-    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
+    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(AccessibleTree::press(save));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kScreenWait));
@@ -67,7 +67,7 @@ TEST_P(WindowsUserScreensTest,
         ASSERT_TRUE(AccessibleTree::typeInto(field, text)) << caption.toStdString();
     }
     const int loadsBefore = requestsOf(QStringLiteral("GetUsers"));
-    save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
+    save = waitFor(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_NE(save, nullptr);
 
     // Refused by the bridge: its message, and the form stays with what was typed.

@@ -1,0 +1,17 @@
+#include "platform/ui/FocusRing.h"
+
+#include <QPainter>
+#include <QWidget>
+
+bool FocusRing::shownFor(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::OtherFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+void FocusRing::paint(QPainter& painter, const QWidget* widget) {
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(widget->palette().color(QPalette::Highlight), 2));
+    painter.drawRect(QRectF(widget->rect()).adjusted(1, 1, -1, -1));
+    painter.restore();
+}

@@ -1,0 +1,177 @@
+// The keyboard in a collection view: Tab visits cells and their controls in screen order whatever order
+// the reuse pool made them in, arrows move from cell to cell, Enter and Space tap.
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/FlowLayout.h"
+#include "platform/ui/ViewTag.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Tiles three to a line, each with its number and an "open" button that counts its presses.
+class TileSource : public CollectionViewDataSource {
+public:
+    qint64 count = 0;
+    QList<qint64> selected;
+    QList<qint64> opened;
+
+    qint64 numberOfItems(CollectionView*) override { return count; }
+    QSizeF sizeForItem(CollectionView*, qint64) override { return {90, 30}; }
+    void configureCell(CollectionView*, CollectionViewCell* cell, qint64 item) override {
+        auto* label = viewWithTag<QLabel>(cell, 3000);
+        auto* open = viewWithTag<QToolButton>(cell, 2000);
+        if (!label) {
+            label = new QLabel(cell);
+            setViewTag(label, 3000);
+            label->setGeometry(0, 0, 60, 30);
+            open = new QToolButton(cell);
+            setViewTag(open, 2000);
+            open->setGeometry(60, 0, 30, 30);
+            QObject::connect(open, &QToolButton::clicked, open,
+                             [this, open] { opened.append(open->property("item").toLongLong()); });
+        }
+        label->setText(QStringLiteral("tile %1").arg(item));
+        open->setText(QStringLiteral("open %1").arg(item));
+        open->setProperty("item", item);
+    }
+    void didSelectItem(CollectionView*, qint64 item) override { selected.append(item); }
+};
+
+class CollectionViewKeyboardTest : public ::testing::Test {
+protected:
+    void make(qint64 tiles) {
+        source.count = tiles;
+        auto layout = std::make_shared<FlowLayout>();
+        layout->setMinimumLineSpacing(0);
+        layout->setMinimumInteritemSpacing(0);
+        before = new QLineEdit(&window);
+        before->setAccessibleName(QStringLiteral("before"));
+        view = new CollectionView(layout, &window);
+        view->setDataSource(&source);
+        view->setFixedSize(290, 300);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        after = new QPushButton(QStringLiteral("after"), &window);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(before);
+        column->addWidget(view);
+        column->addWidget(after);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        view->reloadData();
+    }
+
+    // What has the keyboard: a tile's number, its button's text, or the name of the widget around.
+    static QString focused() {
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* cell = qobject_cast<CollectionViewCell*>(focus))
+            return QStringLiteral("tile %1").arg(cell->item());
+        if (auto* button = qobject_cast<QAbstractButton*>(focus))
+            return button->text();
+        return focus ? focus->accessibleName() : QStringLiteral("nothing");
+    }
+
+    QStringList press(Qt::Key key, int times, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QStringList stops;
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            stops << focused();
+        }
+        return stops;
+    }
+
+    QWidget window;
+    QLineEdit* before = nullptr;
+    CollectionView* view = nullptr;
+    QPushButton* after = nullptr;
+    TileSource source;
+};
+
+TEST_F(CollectionViewKeyboardTest, tabVisitsTilesAndTheirButtonsInScreenOrderAfterReuse) {
+    make(60);
+    // Two lines down: the cells of the lines that left are reused for the lines that came in, so the
+    // cells' own order is no longer the order on screen.
+    view->setContentOffset(QPointF(0, 60));
+    ASSERT_NE(view->cellForItem(6), nullptr);
+    before->setFocus(Qt::OtherFocusReason);
+
+    QStringList expected;
+    for (qint64 item = 6; item < 36; ++item)
+        expected << QStringLiteral("tile %1").arg(item) << QStringLiteral("open %1").arg(item);
+    expected << QStringLiteral("after");
+    EXPECT_EQ(press(Qt::Key_Tab, int(expected.size())), expected);
+
+    // Backwards the same way round, and out to the field before.
+    QStringList backwards;
+    for (qint64 item = 35; item >= 6; --item)
+        backwards << QStringLiteral("open %1").arg(item) << QStringLiteral("tile %1").arg(item);
+    backwards << QStringLiteral("before");
+    EXPECT_EQ(press(Qt::Key_Backtab, int(backwards.size()), Qt::ShiftModifier), backwards);
+}
+
+TEST_F(CollectionViewKeyboardTest, arrowsMoveThroughTheLinesAndStopAtTheEdges) {
+    struct Case {
+        qint64 from;
+        Qt::Key key;
+        QString to;
+    };
+    // Ten tiles, three to a line: 0 1 2 / 3 4 5 / 6 7 8 / 9.
+    const QList<Case> cases{
+        {4, Qt::Key_Right, "tile 5"}, {4, Qt::Key_Left, "tile 3"},  {4, Qt::Key_Down, "tile 7"},
+        {4, Qt::Key_Up, "tile 1"},    {2, Qt::Key_Right, "tile 3"}, {0, Qt::Key_Left, "tile 0"},
+        {1, Qt::Key_Up, "tile 1"},    {8, Qt::Key_Down, "tile 9"},  {9, Qt::Key_Right, "tile 9"},
+        {9, Qt::Key_Up, "tile 6"},
+    };
+    make(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("from %1, key %2").arg(c.from).arg(int(c.key)).toStdString());
+        view->cellForItem(c.from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(focused(), c.to);
+    }
+    // Moving the focus is no tap: the owner hears of none.
+    EXPECT_TRUE(source.selected.isEmpty());
+}
+
+TEST_F(CollectionViewKeyboardTest, arrowsScrollToTheTileTheyReachAndSelectItWhereTapsOnlySelect) {
+    make(60);
+    view->setArrowKeysSelect(true);
+    view->cellForItem(27)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("tile 36"));
+    EXPECT_EQ(source.selected, (QList<qint64>{30, 33, 36}));
+    EXPECT_EQ(view->selectedItem(), 36);
+    const QRect shown = view->viewport()->rect();
+    EXPECT_TRUE(shown.contains(view->cellForItem(36)->geometry())) << view->contentOffset().y();
+}
+
+TEST_F(CollectionViewKeyboardTest, enterAndSpaceTapTheTileAndItsButton) {
+    make(10);
+    struct Case {
+        Qt::Key key;
+        qint64 tile;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, 1}, Case{Qt::Key_Enter, 2}, Case{Qt::Key_Space, 3}}) {
+        view->cellForItem(c.tile)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+    }
+    EXPECT_EQ(source.selected, (QList<qint64>{1, 2, 3}));
+    // The tile's own button takes Space as any button does; the tile is not tapped with it.
+    viewWithTag<QToolButton>(view->cellForItem(4), 2000)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(source.opened, (QList<qint64>{4}));
+    EXPECT_EQ(source.selected, (QList<qint64>{1, 2, 3}));
+}
+
+} // namespace
