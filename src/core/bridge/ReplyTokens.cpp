@@ -142,17 +142,16 @@ bool ReplyTokens::index(const char* text, size_t size) {
     return true;
 }
 
-size_t ReplyTokens::capacity() const {
-    return (stage1_ ? stage1_->capacity() : 0) + blankedCapacity_;
-}
-
-void ReplyTokens::release() {
-    stage1_.reset();
-    blanked_.reset();
-    blankedCapacity_ = 0;
+void ReplyTokens::trim(size_t keptSize) {
     text_ = structure_ = nullptr;
     at_ = nullptr;
     count_ = 0;
+    if (stage1_ && stage1_->capacity() > keptSize)
+        stage1_.reset();
+    if (blankedCapacity_ + (stage1_ ? stage1_->capacity() : 0) > keptSize) {
+        blanked_.reset();
+        blankedCapacity_ = 0;
+    }
 }
 
 namespace ReplyText {
