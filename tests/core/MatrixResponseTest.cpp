@@ -100,6 +100,21 @@ TEST_P(MatrixResponseTest, cellValuesKeepTheirJsonKinds) {
     EXPECT_TRUE(cells[7].Value.toString().isEmpty());
 }
 
+// Cells keep their column in 32 bits; larger ones are kept aside and must read back the same.
+TEST_P(MatrixResponseTest, columnNumbersBeyond32BitsAreKept) {
+    MatrixResponse response;
+    ASSERT_TRUE(read(response, R"({"Tables":[{"Columns":[{"Name":"Wide","Order":1099511627776},
+        {"Name":"Edge","Order":4294967295}],"Rows":[{"Columns":[{"Column":4294967296,"Value":"none"},
+        {"Column":1099511627776,"Value":"wide"},{"Column":4294967295,"Value":"edge"}]}]}]})"));
+    const ResponseTable& table = *response.Tables.first();
+    const ResponseCells& cells = table.Rows[0]->Columns;
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0].Column, 4294967296u);
+    EXPECT_EQ(cells[1].Column, 1099511627776u);
+    EXPECT_EQ(cells[2].Column, 4294967295u);
+    EXPECT_EQ(table.Rows[0]->ToDictionary(table.Columns), (QVariantMap{{"Wide", "wide"}, {"Edge", "edge"}}));
+}
+
 TEST_P(MatrixResponseTest, missingNumbersAndFlagsReadAsZero) {
     MatrixResponse response;
     response.Success = true;

@@ -253,7 +253,7 @@ TEST_F(HttpClientTest, readsA50MegabyteReplyWhole) {
     EXPECT_EQ(rows.last().toString().toLatin1(), QByteArray::number(rowCount - 1) + filler);
 }
 
-// The table-reply reader reads ahead in blocks and copies a body that has no room after it. What it reads
+// A reader that reads ahead in blocks needs no copy of a body with room after it. What it reads
 // there must be written bytes: the heap is made to hand out non-zero memory, as reused blocks may be.
 TEST_F(HttpClientTest, postJsonBodyHandsTheRawBodyOnWithZeroedRoomAfterIt) {
     const QByteArray body = R"({"Success":true,"Tables":[]})";

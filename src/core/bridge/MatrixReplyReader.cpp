@@ -457,8 +457,7 @@ bool MatrixReplyReader::readDirect(const QByteArray& data, MatrixResponse* respo
     ReplyTokens& tokens = threadTokens();
     const bool read = tokens.index(data.constData() + skipped, size_t(data.size() - skipped)) &&
                       RecordReader(tokens).reply(response);
-    if (tokens.capacity() > KeptCapacity)
-        tokens.release();
+    tokens.trim(KeptCapacity);
     return read;
 }
 

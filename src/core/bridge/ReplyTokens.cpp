@@ -96,6 +96,35 @@ bool escape(const char* in, const char* end, char16_t* unit, size_t* taken) {
     }
 }
 
+// White space stays white space; other control characters become a letter, which outside a string makes
+// the text wrong as it was.
+char blanked(char c) {
+    if (static_cast<unsigned char>(c) >= 0x20)
+        return c;
+    return c == '\t' || c == '\n' || c == '\r' ? ' ' : 'x';
+}
+
+// Copies the text with its control characters blanked out; they are few, so blocks without any are copied
+// whole.
+void blank(const char* in, size_t size, char* out) {
+    size_t k = 0;
+#ifdef __SSE2__
+    const __m128i highestControl = _mm_set1_epi8(0x1f);
+    for (; k + 16 <= size; k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
+        if (_mm_movemask_epi8(control) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), bytes);
+            continue;
+        }
+        for (size_t j = k; j < k + 16; ++j)
+            out[j] = blanked(in[j]);
+    }
+#endif
+    for (; k < size; ++k)
+        out[k] = blanked(in[k]);
+}
+
 } // namespace
 
 ReplyTokens::ReplyTokens() = default;
@@ -124,14 +153,7 @@ bool ReplyTokens::index(const char* text, size_t size) {
             blanked_.reset(new char[size]);
             blankedCapacity_ = size;
         }
-        // White space stays white space; other control characters become a letter, which outside a
-        // string makes the text wrong as it was.
-        for (size_t k = 0; k < size; ++k) {
-            const char c = text[k];
-            blanked_[k] = static_cast<unsigned char>(c) >= 0x20   ? c
-                          : (c == '\t' || c == '\n' || c == '\r') ? ' '
-                                                                  : 'x';
-        }
+        blank(text, size, blanked_.get());
         structure_ = blanked_.get();
         error = run(structure_);
     }
@@ -142,17 +164,16 @@ bool ReplyTokens::index(const char* text, size_t size) {
     return true;
 }
 
-size_t ReplyTokens::capacity() const {
-    return (stage1_ ? stage1_->capacity() : 0) + blankedCapacity_;
-}
-
-void ReplyTokens::release() {
-    stage1_.reset();
-    blanked_.reset();
-    blankedCapacity_ = 0;
+void ReplyTokens::trim(size_t keptSize) {
     text_ = structure_ = nullptr;
     at_ = nullptr;
     count_ = 0;
+    if (stage1_ && stage1_->capacity() > keptSize)
+        stage1_.reset();
+    if (blankedCapacity_ + (stage1_ ? stage1_->capacity() : 0) > keptSize) {
+        blanked_.reset();
+        blankedCapacity_ = 0;
+    }
 }
 
 namespace ReplyText {

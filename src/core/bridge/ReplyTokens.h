@@ -25,10 +25,9 @@ public:
     // control characters written raw inside strings, which the first stage refuses: such a text is indexed
     // on a copy with them blanked out, and contents are still read from the text itself.
     bool index(const char* text, size_t size);
-    // Bytes of text the kept buffers can index without growing.
-    size_t capacity() const;
-    // Frees the buffers.
-    void release();
+    // Frees the buffers a text larger than keptSize needed, and the blanked copy of one larger than what
+    // the rest keeps room for; what stays serves the next text on this thread.
+    void trim(size_t keptSize);
 
     uint32_t count() const { return count_; }
     // The first byte of token i: one of {}[]:," or the first of a number or literal; 0 past the last.

@@ -62,13 +62,13 @@ QStringView ResponseCells::text(qsizetype i) const {
 
 void ResponseCells::append(quint64 column, const QVariant& value) {
     Cell& cell = cells_.emplace_back();
-    cell.column = column;
+    setColumn(cell, column);
     store(cell, value);
 }
 
 void ResponseCells::prepend(const ResponseRowColumn& cell) {
     Cell first;
-    first.column = cell.Column;
+    setColumn(first, cell.Column);
     store(first, cell.Value);
     cells_.prepend(first);
 }
@@ -79,6 +79,7 @@ void ResponseCells::setValue(qsizetype i, const QVariant& value) {
 
 void ResponseCells::clear() {
     cells_.clear();
+    wideColumns_.clear();
     texts_.clear();
     others_.clear();
 }
@@ -86,6 +87,16 @@ void ResponseCells::clear() {
 qsizetype ResponseCells::appendEmpty() {
     cells_.emplace_back();
     return cells_.size() - 1;
+}
+
+void ResponseCells::setColumn(Cell& cell, quint64 column) {
+    cell.wideColumn = column > std::numeric_limits<quint32>::max();
+    if (!cell.wideColumn) {
+        cell.column = quint32(column);
+        return;
+    }
+    cell.column = quint32(wideColumns_.size());
+    wideColumns_.append(column);
 }
 
 void ResponseCells::setInteger(qsizetype i, qint64 value) {

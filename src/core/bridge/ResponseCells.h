@@ -53,7 +53,10 @@ public:
     ResponseRowColumn at(qsizetype i) const { return {column(i), value(i)}; }
     ResponseRowColumn operator[](qsizetype i) const { return at(i); }
     ResponseRowColumn first() const { return at(0); }
-    quint64 column(qsizetype i) const { return cells_.at(i).column; }
+    quint64 column(qsizetype i) const {
+        const Cell& cell = cells_.at(i);
+        return cell.wideColumn ? wideColumns_.at(cell.column) : cell.column;
+    }
     // The value as the reply's JSON gives it: invalid for null or no value, qlonglong for whole numbers.
     QVariant value(qsizetype i) const;
     // Whether the cell has no value: never set, or a JSON null.
@@ -70,7 +73,7 @@ public:
 
     // Filling a row as a reply is read: add a cell without a value, then give it a column and a value.
     qsizetype appendEmpty();
-    void setColumn(qsizetype i, quint64 column) { cells_[i].column = column; }
+    void setColumn(qsizetype i, quint64 column) { setColumn(cells_[i], column); }
     void setInteger(qsizetype i, qint64 value);
     void setReal(qsizetype i, double value);
     void setFlag(qsizetype i, bool value);
@@ -83,8 +86,9 @@ public:
 
 private:
     enum class Kind : quint8 { Empty, Integer, Real, Flag, Text, Other };
+    // Sixteen bytes: a million of them make a large table. Columns beyond 32 bits are rare enough to be
+    // kept aside.
     struct Cell {
-        quint64 column = 0;
         union {
             qint64 integer;
             double real;
@@ -95,13 +99,18 @@ private:
             } text;
             qsizetype other;
         };
+        quint32 column = 0; // or, for a wide column, its index in wideColumns_
         Kind kind = Kind::Empty;
+        bool wideColumn = false;
         Cell() : integer(0) {}
     };
+    static_assert(sizeof(Cell) == 16);
 
     void store(Cell& cell, const QVariant& value);
+    void setColumn(Cell& cell, quint64 column);
 
     QList<Cell> cells_;
+    QList<quint64> wideColumns_;
     QString texts_;           // every text of the row, one after another
     QList<QVariant> others_;  // lists, maps and values of other types
     qsizetype roomStart_ = 0; // where the room of textRoom() starts
