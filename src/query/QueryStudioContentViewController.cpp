@@ -139,8 +139,10 @@ void QueryStudioContentViewController::viewDidLoad() {
     const auto theme = Theme::current();
     fillWith(executeBar_, theme->toolbarColor());
     fillWith(resultBar_, theme->toolbarColor());
-    for (QLabel* label : {labelNonQuery_.data(), labelAsyc_.data(), labelResult_.data()})
-        colourLabel(label, theme->labelColor());
+    // The switch labels sit on the page, not on a bar: the bars' label colour would vanish there.
+    colourLabel(labelNonQuery_, theme->DetailRowLabelForeColor());
+    colourLabel(labelAsyc_, theme->DetailRowLabelForeColor());
+    colourLabel(labelResult_, theme->labelColor());
     tableButton_->hide();
 
     auto* controls = new SarvikKeyboardControls;

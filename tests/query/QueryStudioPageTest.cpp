@@ -2,6 +2,9 @@
 // scroll size, and the toolbars of its two screen ids.
 #include "QueryFixture.h"
 
+#include <QImage>
+#include <cmath>
+
 #include "framework/data/TableDataController.h"
 #include "platform/ui/NavigationBar.h"
 
@@ -95,6 +98,38 @@ TEST_F(QueryStudioPageTest, pagesScrollOverTheWidthAndAtLeastAsFarDown) {
         const QSize wider(frame->width() - int(DeviceHelper::safeArea().x()),
                           std::max(frame->width() - int(DeviceHelper::safeArea().x()), frame->height()));
         ASSERT_EVENTUALLY_EQ(page(studio, 0)->contentSize(), wider, kWait);
+    }
+}
+
+// Each label reads against what is drawn behind it, on the page and on the result bar alike.
+TEST_F(QueryStudioPageTest, theSwitchAndResultLabelsStandOutFromWhatIsBehindThem) {
+    const auto luminance = [](QRgb pixel) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) +
+               0.0722 * channel(qBlue(pixel));
+    };
+    for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == Device::Idiom::Phone ? "phone" : "pad");
+        QueryStudioContentViewController* shown = openStudio({.idiom = idiom})->contentController();
+        for (QLabel* label : {shown->labelNonQuery(), shown->labelAsyc(), shown->labelResult()}) {
+            SCOPED_TRACE(label->text().toStdString());
+            ASSERT_TRUE(label->isVisible());
+            const QImage shot =
+                window->grab(QRect(label->mapTo(window.get(), QPoint()), label->size())).toImage();
+            // The background is the colour of the label's corner; the text is its most distant pixel.
+            const double back = luminance(shot.pixel(0, 0));
+            double contrast = 1;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const double text = luminance(shot.pixel(x, y));
+                    contrast =
+                        std::max(contrast, (std::max(back, text) + 0.05) / (std::min(back, text) + 0.05));
+                }
+            EXPECT_GE(contrast, 3.0);
+        }
     }
 }
 
