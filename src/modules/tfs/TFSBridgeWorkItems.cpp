@@ -71,8 +71,12 @@ void TFSBridgeDataController::showWorkItemScreen() {
 
 QStringList TFSBridgeDataController::pickList(const char* type, const char* method,
                                               const QVariantList& parameters) {
-    const std::optional<QVariantList> rows = ModuleAction::rowsNow(
-        QString::fromLatin1(type), QString::fromLatin1(method), parameters, viewController());
+    // A value the edited row or the screens above lack goes as an empty text, never as null.
+    QVariantList sent;
+    for (const QVariant& parameter : parameters)
+        sent.append(parameter.toString().isNull() ? QVariant(QString(QLatin1String(""))) : parameter);
+    const std::optional<QVariantList> rows =
+        ModuleAction::rowsNow(QString::fromLatin1(type), QString::fromLatin1(method), sent, viewController());
     if (!rows)
         return {};
     QStringList entries{LocalizedStrings::None()};

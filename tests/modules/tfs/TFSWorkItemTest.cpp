@@ -158,6 +158,20 @@ TEST_F(TFSWorkItemTest, anEditFormShowsTheTypeAsALabelAndAsksWithTheItemsTypeAnd
     EXPECT_EQ(parametersAfterToken("GetReasons"), (QJsonArray{"c-2", "Beta", "Bug", "Active", "New"}));
 }
 
+TEST_F(TFSWorkItemTest, anEditedRowWithoutTypeStateOrReasonAsksWithEmptyTextsNotNulls) {
+    bridge.addReply(tfsType("WorkItem"), QStringLiteral("ProjectWorkItems"),
+                    tableReply({"Id", "Title"}, {{"42", "Crash"}}));
+    OpenList& items = open(QStringLiteral("SCREEN_TFS_WORKITEM_ID"), project);
+    const WorkItemPtr item = openForm(items, 2);
+    ASSERT_NE(item, nullptr);
+    bridge.clearRequests();
+
+    buildForm(item, &items.controller);
+
+    EXPECT_EQ(parametersAfterToken("GetStates"), (QJsonArray{"c-2", "Beta", "", ""}));
+    EXPECT_EQ(parametersAfterToken("GetReasons"), (QJsonArray{"c-2", "Beta", "", "", ""}));
+}
+
 TEST_F(TFSWorkItemTest, pickListsWithoutUsersOrAfterAFailureStayUsableAndAreAskedAgain) {
     bridge.addReply(tfsType("WorkItem"), QStringLiteral("GetAssignedTo"), single(true));
     bridge.addReply(tfsType("Server"), QStringLiteral("GetAreas"), single(false, {}, QStringLiteral("Down")));
