@@ -14,6 +14,7 @@
 #include "modules/oracle/OracleModule.h"
 #include "modules/postgresql/PostgreSqlModule.h"
 #include "modules/sqlserver/SqlServerModule.h"
+#include "modules/visualstudio/VisualStudioModule.h"
 #include "modules/windows/WindowsModule.h"
 #include "query/QueryModule.h"
 #include "reports/ReportsRegistration.h"
@@ -39,5 +40,6 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerPostgreSqlModule();
     registerDB2Module();
     registerAccessModule();
+    registerVisualStudioModule();
     return std::make_unique<PellorinAppDelegate>();
 }
