@@ -2,6 +2,7 @@
 // until the page is painted, beside a bare QPlainTextEdit of the same size showing the same text in the
 // same run; with the ratio of the two.
 #include "BenchMain.h"
+#include "modules/visualstudio/SourceColouring.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "platform/Device.h"
 #include "shell/ShellClasses.h"
@@ -46,6 +47,7 @@ const QString& sourceText() {
 void BM_ColourAPage(benchmark::State& state) {
     double bareSum = 0;
     double pageSum = 0;
+    double matchSum = 0;
     for (auto _ : state) {
         QPlainTextEdit bare;
         bare.resize(1024, 768);
@@ -68,6 +70,12 @@ void BM_ColourAPage(benchmark::State& state) {
         page.view()->repaint();
         const double pageMs = msSince(pageStart);
 
+        // The matching alone, on the same text, to tell it from the drawing.
+        SyntaxHighlight rules{keywords(), QStringLiteral("//[^\\r\\n]*")};
+        const auto matchStart = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SourceColouring::colourSpans(sourceText(), rules));
+        matchSum += msSince(matchStart);
+
         state.SetIterationTime(pageMs / 1000);
         bareSum += bareMs;
         pageSum += pageMs;
@@ -76,6 +84,7 @@ void BM_ColourAPage(benchmark::State& state) {
     state.counters["lines"] = Lines;
     state.counters["bare_ms"] = bareSum / n;
     state.counters["coloured_ms"] = pageSum / n;
+    state.counters["matching_ms"] = matchSum / n;
     state.counters["ratio"] = bareSum > 0 ? pageSum / bareSum : 0;
 }
 BENCHMARK(BM_ColourAPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

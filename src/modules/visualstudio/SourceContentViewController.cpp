@@ -34,7 +34,6 @@ void applySpans(QTextDocument* document, const QList<SourceColouring::Span>& spa
         if (!ranges.isEmpty() || !block.layout()->formats().isEmpty())
             block.layout()->setFormats(ranges);
     }
-    document->markContentsDirty(0, document->characterCount());
 }
 
 } // namespace
