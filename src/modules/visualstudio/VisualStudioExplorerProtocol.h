@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// What the solution explorer asks of the workspace that shows it.
+class VisualStudioExplorerProtocol {
+public:
+    virtual ~VisualStudioExplorerProtocol() = default;
+
+    // The path of the open solution on the PC; empty when none is open.
+    virtual QString solutionPath() const = 0;
+    // Opens the file of that explorer row in a tab.
+    virtual void openFile(const QVariant& row) = 0;
+    // The text of the menu item chosen last, and forgetting it once its add was made.
+    virtual QString lastClickedMenuText() const = 0;
+    virtual void forgetLastClickedMenuItem() = 0;
+    // The template chosen last for a new project or item.
+    virtual QString lastSelectedTemplate() const = 0;
+};
