@@ -190,7 +190,8 @@ void VisualStudioExplorerDataController::openTouched(QObject* button) {
     const GridViewControllerProtocol* grid = mainGridViewController();
     const qint64 selected = grid ? grid->selectedIndex() : -1;
     if (column(selected, QStringLiteral("Type")) == QStringLiteral("File") && workspace)
-        workspace->openFile(getRowData(selected));
+        workspace->openFile(column(selected, QStringLiteral("Id")), column(selected, QStringLiteral("Name")),
+                            column(selected, QStringLiteral("Path")));
 }
 
 QString VisualStudioExplorerDataController::deleteMessage() {

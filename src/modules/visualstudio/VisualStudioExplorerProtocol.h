@@ -10,8 +10,8 @@ public:
 
     // The path of the open solution on the PC; empty when none is open.
     virtual QString solutionPath() const = 0;
-    // Opens the file of that explorer row in a tab.
-    virtual void openFile(const QVariant& row) = 0;
+    // Opens that file of the solution in a tab: its item id, caption and path.
+    virtual void openFile(const QString& id, const QString& name, const QString& path) = 0;
     // The text of the menu item chosen last, and forgetting it once its add was made.
     virtual QString lastClickedMenuText() const = 0;
     virtual void forgetLastClickedMenuItem() = 0;

@@ -6,12 +6,22 @@
 #include "modules/visualstudio/VisualStudioDataController.h"
 #include "modules/visualstudio/VisualStudioDetailViewController.h"
 #include "modules/visualstudio/VisualStudioExplorerDataController.h"
+#include "modules/visualstudio/VisualStudioHomeDataController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
+#include "modules/visualstudio/VisualStudioViewController.h"
+#include "platform/ui/Storyboard.h"
 
 void registerVisualStudioModule() {
     ClassRegistry::registerClass<VisualStudioDataController>();
     ClassRegistry::registerClass<VisualStudioExplorerDataController>();
+    ClassRegistry::registerClass<VisualStudioHomeDataController>();
+    ClassRegistry::registerClass<VisualStudioViewController>();
     registerFormClass<VisualStudioDetailViewController>();
     ModuleScreenFactories::registerFactory(QStringLiteral("APP_VISUALSTUDIO"),
                                            &VisualStudioScreenFactory::GetScreen);
+    // The saved list opens the workspace after a log-on.
+    Storyboard& board = Storyboard::main();
+    board.registerScene(VisualStudioViewController::SceneIdentifier,
+                        [] { return new VisualStudioViewController; });
+    board.registerSegue(QStringLiteral("VISUAL_STUDIO"), VisualStudioViewController::SceneIdentifier);
 }

@@ -11,11 +11,13 @@ namespace {
 class WorkspaceDouble : public VisualStudioExplorerProtocol {
 public:
     QString solutionPath() const override { return QStringLiteral("C:/src/Shop/Shop.sln"); }
-    void openFile(const QVariant& row) override { opened.append(row); }
+    void openFile(const QString& id, const QString& name, const QString& path) override {
+        opened.append(QStringList{id, name, path});
+    }
     QString lastClickedMenuText() const override { return menuText; }
     void forgetLastClickedMenuItem() override { menuText.clear(); }
     QString lastSelectedTemplate() const override { return QStringLiteral("C:/templates/Library.zip"); }
-    QVariantList opened;
+    QList<QStringList> opened;
     QString menuText;
 };
 
@@ -183,7 +185,8 @@ TEST_F(VisualStudioExplorerTest, addsRenamesAndDeletesOnlyWhereTheyApply) {
     EXPECT_EQ(project.controller.deleteMessage(), QStringLiteral("Delete System?"));
     project.grid.selected = 0;
     project.controller.openTouched(nullptr);
-    EXPECT_EQ(workspace.opened.size(), 1);
+    ASSERT_EQ(workspace.opened.size(), 1);
+    EXPECT_EQ(workspace.opened[0], (QStringList{"f1", "Cart.cs", "C:/src/Shop/Cart.cs"}));
     project.grid.selected = 3;
     project.controller.openTouched(nullptr);
     EXPECT_EQ(workspace.opened.size(), 1) << "a folder is not opened";
