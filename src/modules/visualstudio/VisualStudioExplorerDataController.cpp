@@ -7,6 +7,10 @@
 #include "forms/modules/ModuleAction.h"
 #include "framework/data/GridViewControllerProtocol.h"
 #include "framework/registry/Invocation.h"
+#include "framework/screens/BridgeScreenData.h"
+#include "modules/visualstudio/VisualStudioExplorerViewController.h"
+#include "modules/visualstudio/VisualStudioScreenFactory.h"
+#include "platform/NavigationController.h"
 
 namespace {
 
@@ -192,6 +196,32 @@ void VisualStudioExplorerDataController::openTouched(QObject* button) {
     if (column(selected, QStringLiteral("Type")) == QStringLiteral("File") && workspace)
         workspace->openFile(column(selected, QStringLiteral("Id")), column(selected, QStringLiteral("Name")),
                             column(selected, QStringLiteral("Path")));
+}
+
+void VisualStudioExplorerDataController::tapOnDisclosure(qint64 index) {
+    GridViewControllerProtocol* grid = mainGridViewController();
+    if (!grid || index < 0)
+        return;
+    grid->setSelectedIndex(index);
+    const QString type = column(index, QStringLiteral("Type"));
+    if (type == QStringLiteral("File") && column(index, QStringLiteral("ChildCount")).toInt() == 0) {
+        openTouched(nullptr);
+        return;
+    }
+    if (type == QStringLiteral("Reference"))
+        return;
+    auto* level = qobject_cast<ViewController*>(viewController());
+    NavigationController* panel = level ? level->navigationController() : nullptr;
+    if (!panel)
+        return;
+    const ParentPtr link = grid->createParent();
+    auto* next = new VisualStudioExplorerViewController(workspace);
+    const auto screen = std::static_pointer_cast<BridgeScreenData>(
+        VisualStudioScreenFactory::GetScreen(QStringLiteral("SCREEN_VISUALSTUDIO_EXPLORER"), link));
+    screen->bridgeMethod = QStringLiteral("GetSolutionChild");
+    next->setScreen(screen);
+    next->BaseViewController::parentLink = link;
+    panel->pushViewController(next, true);
 }
 
 QString VisualStudioExplorerDataController::deleteMessage() {

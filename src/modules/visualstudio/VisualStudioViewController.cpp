@@ -2,7 +2,12 @@
 
 #include "core/bridge/BridgeCaller.h"
 #include "core/bridge/ResponseRow.h"
+#include "core/helpers/DeviceHelper.h"
+#include "core/strings/LocalizedStrings.h"
 #include "modules/visualstudio/SourceContentViewController.h"
+#include "modules/visualstudio/VisualStudioExplorerViewController.h"
+#include "modules/visualstudio/VisualStudioScreenFactory.h"
+#include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "shell/menus/MenuBarView.h"
 #include "shell/tabs/MultiTabView.h"
@@ -47,7 +52,14 @@ void VisualStudioViewController::setupMenu() {
     // The commands behind most items are added with the module's commands; until then they only record
     // the choice and keep their gating.
     const auto none = std::function<void(VisualStudioViewController*)>();
-    auto explorer = MenuItem::create(QString(), QStringLiteral("explorer"), leaf(false, false, none));
+    const auto toggle = [](VisualStudioViewController* workspace) {
+        if (workspace->explorerVisible())
+            workspace->hideExplorer();
+        else
+            workspace->showExplorer(workspace->menuItems().value(0) ? workspace->menuItems()[0]->view.data()
+                                                                    : nullptr);
+    };
+    auto explorer = MenuItem::create(QString(), QStringLiteral("explorer"), leaf(false, false, toggle));
     auto solutionMenu = MenuItem::create(QStringLiteral("Solution"));
     solutionMenu->addchildWithText(QStringLiteral("Open"), QStringLiteral("opensolution"),
                                    leaf(false, true, none));
@@ -172,10 +184,69 @@ void VisualStudioViewController::showHideToolbar(ViewController* page) {
         navigation->setToolbarHidden(!qobject_cast<SourceContentViewController*>(page));
 }
 
+void VisualStudioViewController::showExplorer(QWidget* anchor) {
+    if (!solution) {
+        showFileBrowser(false, QStringLiteral("*.sln"), QStringLiteral("ROOT"), QString(),
+                        LocalizedStrings::OpenSolution(), this);
+        return;
+    }
+    if (explorerVisible_)
+        return;
+    if (!controller_) {
+        auto* root = new VisualStudioExplorerViewController(this);
+        root->solution = solution;
+        root->setScreen(
+            VisualStudioScreenFactory::GetScreen(QStringLiteral("SCREEN_VISUALSTUDIO_EXPLORER"), nullptr));
+        controller_ = new NavigationController(view());
+        controller_->setRootViewController(root);
+        if (multiTab_)
+            multiTab_->resetTabs();
+    }
+    // Tablet: 400 points beside the anchor with a border; phone: the whole width below the menu bar
+    // (in landscape as wide as the view is high).
+    const QWidget* frame = navigationController() ? static_cast<QWidget*>(navigationController()) : view();
+    const int top = MenuBarView::barHeight + int(DeviceHelper::safeArea().y());
+    const int height = frame->height() - top;
+    QRect panel;
+    if (Device::isPad()) {
+        const int x = anchor ? anchor->mapTo(view(), QPoint(0, 0)).x() : 0;
+        panel = QRect(x, top, 400, height);
+        controller_->setStyleSheet(QStringLiteral("NavigationController { border: 5px solid %1; }")
+                                       .arg(Theme::current()->toolbarColor().name()));
+        controller_->setContentsMargins(5, 5, 5, 5);
+    } else {
+        const bool landscape = frame->width() > frame->height();
+        panel = QRect(0, top, landscape ? frame->height() : frame->width(), height);
+    }
+    if (controller_->geometry() != panel)
+        controller_->setGeometry(panel);
+    NavigationController* navigation = navigationController();
+    isToolbarHidden_ = navigation && navigation->isToolbarHidden();
+    if (navigation)
+        navigation->setToolbarHidden(true);
+    controller_->show();
+    controller_->raise();
+    explorerVisible_ = true;
+}
+
+void VisualStudioViewController::hideExplorer() {
+    if (!controller_ || !explorerVisible_)
+        return;
+    controller_->hide();
+    explorerVisible_ = false;
+    if (NavigationController* navigation = navigationController(); navigation && !isToolbarHidden_)
+        navigation->setToolbarHidden(false);
+}
+
 void VisualStudioViewController::fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) {
-    Q_UNUSED(file);
     Q_UNUSED(sender);
     dismissPopup();
+    // Opening a solution is the module's command; the workspace keeps it and makes the panel anew.
+    if (file && file->fullName.endsWith(QStringLiteral(".sln"), Qt::CaseInsensitive)) {
+        solution = file;
+        hideExplorer();
+        delete controller_.data();
+    }
 }
 
 void VisualStudioViewController::customViewWillAppear() {

@@ -3,6 +3,7 @@
 #include "core/files/FileInfo.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "modules/visualstudio/VisualStudioExplorerProtocol.h"
+#include "platform/NavigationController.h"
 #include "shell/controllers/BaseViewController.h"
 #include "shell/menus/MenuBarView.h"
 #include "shell/menus/MenuItem.h"
@@ -12,6 +13,7 @@
 
 #include <QPointer>
 
+class NavigationController;
 class SourceContentViewController;
 
 // The Visual Studio workspace: a menu bar (the explorer button, Solution, View, Project, Build) over a
@@ -60,6 +62,11 @@ public:
 
     void customViewWillAppear() override;
     void viewWillDisappear(bool animated) override;
+    // The explorer panel over the tabs: with no solution the dialog to open one instead.
+    void showExplorer(QWidget* anchor);
+    void hideExplorer();
+    bool explorerVisible() const { return explorerVisible_; }
+    NavigationController* explorerPanel() const { return controller_.data(); }
     // Shows the bottom toolbar only while a source page is the tab shown.
     void showHideToolbar(ViewController* page);
 
@@ -74,4 +81,7 @@ private:
     QList<MenuItemPtr> menuItems_;
     QPointer<MenuBarView> menubarView_;
     QPointer<MultiTabView> multiTab_;
+    QPointer<NavigationController> controller_;
+    bool explorerVisible_ = false;
+    bool isToolbarHidden_ = false;
 };

@@ -111,6 +111,45 @@ TEST_P(VisualStudioWorkspaceTest, aFileOpensColouredOnceAndSavingSendsTheEditedT
     EXPECT_EQ(alerts.count(), 1);
 }
 
+TEST_P(VisualStudioWorkspaceTest, theExplorerButtonTogglesThePanelWhichListsTheSolutionAndOpensLevels) {
+    const QStringList columns{"Id", "Name", "Type", "Image", "ChildCount", "Path"};
+    bridge.addReply(kVisualStudioService, QStringLiteral("OpenSolution"),
+                    tableReply(columns, {{"p1", "Shop", "Project", "", "0", ""}}));
+    bridge.addReply(kVisualStudioService, QStringLiteral("GetSolutionChild"),
+                    tableReply(columns, {{"f1", "Cart.cs", "File", "", "0", "C:/src/Cart.cs"}}));
+    VisualStudioViewController* workspace = openWorkspace();
+    auto solution = std::make_shared<FileInfo>();
+    solution->name = QStringLiteral("Shop.sln");
+    solution->fullName = QStringLiteral("C:/src/Shop.sln");
+    workspace->solution = solution;
+    const MenuItemPtr button = workspace->menuItems()[0];
+
+    button->menuItemHandler(button);
+
+    ASSERT_TRUE(workspace->explorerVisible());
+    NavigationController* panel = workspace->explorerPanel();
+    const bool tablet = GetParam().width() > 800;
+    EXPECT_EQ(panel->width(), tablet ? 400 : GetParam().width());
+    EXPECT_TRUE(window->navigationController()->isToolbarHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("OpenSolution")) == 1; }, kWait));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("OpenSolution")), (QJsonArray{kConnection, "C:/src/Shop.sln"}));
+    auto* root = qobject_cast<MainCollectionViewController*>(panel->topViewController());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->title(), QStringLiteral("Shop.sln"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return root->dataController && root->dataController->count() == 1; }, kWait));
+
+    QMetaObject::invokeMethod(root->dataController.get(), "tapOnDisclosure", Q_ARG(qint64, 0));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetSolutionChild")) == 1; }, kWait));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("GetSolutionChild")), (QJsonArray{kConnection, "p1"}));
+    EXPECT_EQ(panel->depth(), 2);
+
+    button->menuItemHandler(button);
+    EXPECT_FALSE(workspace->explorerVisible());
+    EXPECT_FALSE(panel->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioWorkspaceTest,
                          ::testing::Values(QSize(390, 844), QSize(1024, 768)));
 
