@@ -11,6 +11,8 @@
 #include "modules/visualstudio/VisualStudioExplorerViewController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "platform/NavigationController.h"
+#include "shell/menus/VerticalMenuViewController.h"
+#include "shell/theme/Theme.h"
 
 namespace {
 
@@ -196,6 +198,16 @@ void VisualStudioExplorerDataController::openTouched(QObject* button) {
     if (column(selected, QStringLiteral("Type")) == QStringLiteral("File") && workspace)
         workspace->openFile(column(selected, QStringLiteral("Id")), column(selected, QStringLiteral("Name")),
                             column(selected, QStringLiteral("Path")));
+}
+
+void VisualStudioExplorerDataController::addTouched(QObject* button) {
+    auto* level = qobject_cast<BaseViewController*>(viewController());
+    if (!level || !workspace)
+        return;
+    auto* menu =
+        new VerticalMenuViewController(workspace->addMenuItems(), level, Theme::current()->toolbarColor());
+    const QSizeF size = menu->menuSize() + QSizeF(30, 10);
+    level->showPopupController(menu, size, 16, qobject_cast<QWidget*>(button), false, 0, false);
 }
 
 void VisualStudioExplorerDataController::tapOnDisclosure(qint64 index) {

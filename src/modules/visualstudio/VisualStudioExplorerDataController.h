@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE void saveRow(const QVariant& row, QObject* sender);
 
     Q_INVOKABLE void openTouched(QObject* button);
+    // The workspace's seven adds in a popover from the add button.
+    Q_INVOKABLE void addTouched(QObject* button) override;
     // A file without nested items opens in a tab, a reference does nothing, anything else opens a level.
     Q_INVOKABLE void tapOnDisclosure(qint64 index) override;
     Q_INVOKABLE QString deleteMessage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/menus/MenuItem.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -17,4 +19,6 @@ public:
     virtual void forgetLastClickedMenuItem() = 0;
     // The template chosen last for a new project or item.
     virtual QString lastSelectedTemplate() const = 0;
+    // The seven adds of the explorer's add menu, in its order.
+    virtual QList<MenuItemPtr> addMenuItems() const { return {}; }
 };

@@ -5,6 +5,7 @@
 #include "core/helpers/DeviceHelper.h"
 #include "core/strings/LocalizedStrings.h"
 #include "modules/visualstudio/SourceContentViewController.h"
+#include "modules/visualstudio/VisualStudioExplorerDataController.h"
 #include "modules/visualstudio/VisualStudioExplorerViewController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "platform/Device.h"
@@ -73,7 +74,11 @@ void VisualStudioViewController::setupMenu() {
                                            self->lastClickedMenuItem = item;
                                    });
     solutionMenu->addchildWithText(QStringLiteral("Add Solution Folder"), QStringLiteral("addfolder"),
-                                   leaf(true, true, none));
+                                   leaf(true, true, [](VisualStudioViewController* workspace) {
+                                       if (VisualStudioExplorerDataController* level =
+                                               workspace->currentExplorer())
+                                           level->addSolutionFolder();
+                                   }));
     solutionMenu->addchildWithText(QStringLiteral("Exit"), QStringLiteral("exit"),
                                    leaf(false, true, [](VisualStudioViewController* workspace) {
                                        if (NavigationController* navigation =
@@ -113,6 +118,20 @@ void VisualStudioViewController::setupMenu() {
                                 leaf(true, true, none));
     menuItems_ = {explorer, solutionMenu, view, project, build};
     menubarView_ = new MenuBarView(this, menuItems_, Theme::current()->toolbarColor());
+}
+
+QList<MenuItemPtr> VisualStudioViewController::addMenuItems() const {
+    if (menuItems_.size() < 4)
+        return {};
+    const QList<MenuItemPtr>& solutionMenu = menuItems_[1]->childs;
+    const QList<MenuItemPtr>& project = menuItems_[3]->childs;
+    // Add solution folder, add folder, new project, new item, existing project, existing item, reference.
+    return {solutionMenu[3], project[0], project[1], project[2], project[3], project[4], project[5]};
+}
+
+VisualStudioExplorerDataController* VisualStudioViewController::currentExplorer() const {
+    auto* level = controller_ ? qobject_cast<BaseViewController*>(controller_->topViewController()) : nullptr;
+    return level ? qobject_cast<VisualStudioExplorerDataController*>(level->dataController.get()) : nullptr;
 }
 
 SourceContentViewController* VisualStudioViewController::currentSourcePage() const {

@@ -15,6 +15,7 @@
 
 class NavigationController;
 class SourceContentViewController;
+class VisualStudioExplorerDataController;
 
 // The Visual Studio workspace: a menu bar (the explorer button, Solution, View, Project, Build) over a
 // strip of tabs holding source pages and the other pages of the module.
@@ -52,6 +53,9 @@ public:
     }
     void forgetLastClickedMenuItem() override { lastClickedMenuItem.reset(); }
     QString lastSelectedTemplate() const override { return selectedTemplate; }
+    QList<MenuItemPtr> addMenuItems() const override;
+    // The explorer level the panel shows; null before the panel is made.
+    VisualStudioExplorerDataController* currentExplorer() const;
 
     // MultiTabProtocol: a closed tab goes at once, asking nothing.
     void deleteTab(const TabPagePtr& page) override;

@@ -6,6 +6,7 @@
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
 #include "shell/controllers/MainCollectionViewController.h"
+#include "shell/popover/TrevanePopoverController.h"
 #include "support/ModuleWindowFixture.h"
 
 #include <QTextLayout>
@@ -144,6 +145,18 @@ TEST_P(VisualStudioWorkspaceTest, theExplorerButtonTogglesThePanelWhichListsTheS
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetSolutionChild")) == 1; }, kWait));
     EXPECT_EQ(lastParametersOf(QStringLiteral("GetSolutionChild")), (QJsonArray{kConnection, "p1"}));
     EXPECT_EQ(panel->depth(), 2);
+
+    // The add menu: the workspace's seven adds in a popover, in order.
+    auto* level = qobject_cast<BaseViewController*>(panel->topViewController());
+    ASSERT_TRUE(level);
+    QMetaObject::invokeMethod(level->dataController.get(), "addTouched", Q_ARG(QObject*, nullptr));
+    ASSERT_TRUE(level->popupController);
+    QStringList adds;
+    for (const MenuItemPtr& item : workspace->addMenuItems())
+        adds.append(item->text);
+    EXPECT_EQ(adds, (QStringList{"Add Solution Folder", "Add Folder", "New Project", "New Item",
+                                 "Add Existing Project", "Add Existing Item", "Add Reference"}));
+    level->dismissPopup();
 
     button->menuItemHandler(button);
     EXPECT_FALSE(workspace->explorerVisible());
