@@ -6,6 +6,7 @@
 #include "modules/visualstudio/VisualStudioDataController.h"
 #include "modules/visualstudio/VisualStudioDetailViewController.h"
 #include "modules/visualstudio/VisualStudioExplorerDataController.h"
+#include "modules/visualstudio/VisualStudioExplorerRowViewController.h"
 #include "modules/visualstudio/VisualStudioHomeDataController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
@@ -15,6 +16,7 @@ void registerVisualStudioModule() {
     ClassRegistry::registerClass<VisualStudioDataController>();
     ClassRegistry::registerClass<VisualStudioExplorerDataController>();
     ClassRegistry::registerClass<VisualStudioHomeDataController>();
+    ClassRegistry::registerClass<VisualStudioExplorerRowViewController>();
     ClassRegistry::registerClass<VisualStudioViewController>();
     registerFormClass<VisualStudioDetailViewController>();
     ModuleScreenFactories::registerFactory(QStringLiteral("APP_VISUALSTUDIO"),

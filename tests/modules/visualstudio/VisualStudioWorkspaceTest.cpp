@@ -140,6 +140,9 @@ TEST_P(VisualStudioWorkspaceTest, theExplorerButtonTogglesThePanelWhichListsTheS
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return root->dataController && root->dataController->count() == 1; }, kWait));
 
+    // Rows are the explorer's own: caption with image and disclosure.
+    EXPECT_NE(waitForItem(QStringLiteral("Shop")), nullptr);
+
     QMetaObject::invokeMethod(root->dataController.get(), "tapOnDisclosure", Q_ARG(qint64, 0));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetSolutionChild")) == 1; }, kWait));
