@@ -15,6 +15,7 @@
 #include "modules/postgresql/PostgreSqlModule.h"
 #include "modules/sqlserver/SqlServerModule.h"
 #include "modules/tfs/TFSModule.h"
+#include "modules/visualstudio/VisualStudioModule.h"
 #include "modules/windows/WindowsModule.h"
 #include "query/QueryModule.h"
 #include "reports/ReportsRegistration.h"
@@ -41,5 +42,6 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerDB2Module();
     registerAccessModule();
     registerTFSModule();
+    registerVisualStudioModule();
     return std::make_unique<PellorinAppDelegate>();
 }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/files/FileInfo.h"
+#include "modules/visualstudio/SyntaxHighlight.h"
+#include "modules/visualstudio/VisualStudioExplorerProtocol.h"
+#include "platform/NavigationController.h"
+#include "shell/controllers/BaseViewController.h"
+#include "shell/menus/MenuBarView.h"
+#include "shell/menus/MenuItem.h"
+#include "shell/presentation/FileBrowserProtocol.h"
+#include "shell/tabs/MultiTabProtocol.h"
+#include "shell/tabs/MultiTabView.h"
+
+#include <QPointer>
+
+class NavigationController;
+class SourceContentViewController;
+class VisualStudioExplorerDataController;
+
+// The Visual Studio workspace: a menu bar (the explorer button, Solution, View, Project, Build) over a
+// strip of tabs holding source pages and the other pages of the module.
+class VisualStudioViewController : public BaseViewController,
+                                   public VisualStudioExplorerProtocol,
+                                   public FileBrowserProtocol,
+                                   public MultiTabProtocol {
+    Q_OBJECT
+public:
+    static inline const QString SceneIdentifier = QStringLiteral("VisualStudioViewController");
+
+    Q_INVOKABLE explicit VisualStudioViewController(QObject* parent = nullptr);
+    ~VisualStudioViewController() override;
+
+    FileInfoPtr solution;
+    MenuItemPtr lastClickedMenuItem;
+    QString selectedTemplate;
+    const QList<MenuItemPtr>& menuItems() const { return menuItems_; }
+    MenuBarView* menubarView() const { return menubarView_.data(); }
+    MultiTabView* multiTab() const { return multiTab_.data(); }
+
+    // The page of the tab shown, when it is a source page.
+    SourceContentViewController* currentSourcePage() const;
+    SourceContentViewController* addSourcePage(const QString& text, const QString& title, const QString& path,
+                                               const QString& itemId, const SyntaxHighlight& syntax);
+    // The keywords text split at "\r\n" and the comment expression as sent.
+    static SyntaxHighlight getSyntax(const QString& keywords, const QString& comments);
+
+    // VisualStudioExplorerProtocol.
+    QString solutionPath() const override { return solution ? solution->fullName : QString(); }
+    // A file already open is shown again; else its text, keywords and comment expression are fetched.
+    void openFile(const QString& id, const QString& name, const QString& path) override;
+    QString lastClickedMenuText() const override {
+        return lastClickedMenuItem ? lastClickedMenuItem->text : QString();
+    }
+    void forgetLastClickedMenuItem() override { lastClickedMenuItem.reset(); }
+    QString lastSelectedTemplate() const override { return selectedTemplate; }
+    QList<MenuItemPtr> addMenuItems() const override;
+    // The explorer level the panel shows; null before the panel is made.
+    VisualStudioExplorerDataController* currentExplorer() const;
+
+    // MultiTabProtocol: a closed tab goes at once, asking nothing.
+    void deleteTab(const TabPagePtr& page) override;
+    void tabSelected(const TabPagePtr& page) override;
+    void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override;
+    using FileBrowserProtocol::dismissPopup;
+    void dismissPopup() override { BaseViewController::dismissPopup(); }
+
+    void customViewWillAppear() override;
+    void viewWillDisappear(bool animated) override;
+    // The explorer panel over the tabs: with no solution the dialog to open one instead.
+    void showExplorer(QWidget* anchor);
+    void hideExplorer();
+    bool explorerVisible() const { return explorerVisible_; }
+    NavigationController* explorerPanel() const { return controller_.data(); }
+    // Shows the bottom toolbar only while a source page is the tab shown.
+    void showHideToolbar(ViewController* page);
+
+protected:
+    void loadView() override;
+
+private:
+    void setupMenu();
+    MenuItemHandler leaf(bool needsSolution, bool remembers,
+                         std::function<void(VisualStudioViewController*)> act);
+
+    QList<MenuItemPtr> menuItems_;
+    QPointer<MenuBarView> menubarView_;
+    QPointer<MultiTabView> multiTab_;
+    QPointer<NavigationController> controller_;
+    bool explorerVisible_ = false;
+    bool isToolbarHidden_ = false;
+};

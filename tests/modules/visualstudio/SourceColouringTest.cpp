@@ -1,0 +1,140 @@
+// Colouring a source page and finding its lines, on the pure functions and on a page.
+#include "modules/visualstudio/SourceColouring.h"
+#include "VisualStudioFixture.h"
+#include "modules/visualstudio/SourceContentViewController.h"
+
+#include <QFocusEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+using SourceColouring::Colour;
+using SourceColouring::Span;
+
+// The coloured words of the text, as "word:K" or "word:C", in order.
+QStringList coloured(const QString& text, const QList<Span>& spans) {
+    QStringList words;
+    for (const Span& span : spans)
+        words.append(text.mid(span.start, span.length) + (span.colour == Colour::Keyword ? ":K" : ":C"));
+    return words;
+}
+
+TEST(SourceColouringTest, keywordsAreBlueWholeWordsAndCommentsGreenOverThem) {
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList keywords;
+        QString comments;
+        QStringList expected;
+    };
+    const QString lineComment = QStringLiteral("//[^\\r\\n]*");
+    const std::vector<Case> cases{
+        {"keywords then a comment holding one",
+         "if (x) int y; // if not",
+         {"if", "int"},
+         lineComment,
+         {"if:K", "int:K", "// if not:C"}},
+        {"case matters and words must stand alone",
+         "If if iffy int_ x.int",
+         {"if", "int"},
+         "",
+         {"if:K", "int:K"}},
+        {"no keywords, comments only", "a /* b */ c", {}, "/\\*.*?\\*/", {"/* b */:C"}},
+        {"a block comment spans lines",
+         "int a;\n/* one\ntwo */ int b;",
+         {"int"},
+         "/\\*[\\s\\S]*?\\*/",
+         {"int:K", "/* one\ntwo */:C", "int:K"}},
+        {"an escaped line end in the expression matches a real one",
+         "x // end\r\nint",
+         {"int"},
+         "//.*?\\r\\n",
+         {"// end\r\n:C", "int:K"}},
+        {"keywords go in unescaped: a dot matches any character", "a+b axb", {"a.b"}, "", {"a+b:K", "axb:K"}},
+        {"a keyword list that does not compile colours no keyword",
+         "if (x) // c",
+         {"if", "("},
+         lineComment,
+         {"// c:C"}},
+        {"a comment expression that does not compile colours no comment", "if [x", {"if"}, "[", {"if:K"}},
+        {"nothing to colour", "if x", {}, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyntaxHighlight syntax{c.keywords, c.comments};
+        const QList<Span> spans = SourceColouring::colourSpans(c.text, syntax);
+        EXPECT_EQ(coloured(c.text, spans), c.expected);
+        for (qsizetype i = 1; i < spans.size(); ++i)
+            EXPECT_LE(spans[i - 1].start + spans[i - 1].length, spans[i].start) << "spans never overlap";
+    }
+}
+
+TEST(SourceColouringTest, theStoredCommentExpressionKeepsItsRealLineEnds) {
+    SyntaxHighlight syntax{{}, QStringLiteral("//.*\\r\\n")};
+    SourceColouring::colourSpans(QStringLiteral("// a\r\n"), syntax);
+    EXPECT_EQ(syntax.comments, QStringLiteral("//.*\r\n"));
+    // A second colouring finds the same comment with the stored expression.
+    EXPECT_EQ(SourceColouring::colourSpans(QStringLiteral("// a\r\n"), syntax).size(), 1);
+    EXPECT_EQ(SourceColouring::keywordPattern({"if", "int"}), QStringLiteral("\\b(if|int)\\b"));
+    EXPECT_EQ(SourceColouring::colourOf(Colour::Keyword), QColor(0, 0, 255));
+    EXPECT_EQ(SourceColouring::colourOf(Colour::Comment), QColor(0, 128, 0));
+}
+
+TEST(SourceColouringTest, aLineIsFoundByItsIndexAndPastTheEndIsTheEnd) {
+    struct Case {
+        const char* what;
+        QString text;
+        quint64 line;
+        SourceColouring::LineRange expected;
+    };
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    const QString twenty = lines.join(QLatin1Char('\n'));
+    const std::vector<Case> cases{
+        {"the first line", "ab\ncd", 0, {0, 2}},
+        {"the thirteenth line", twenty, 12, {qsizetype(twenty.indexOf(QStringLiteral("line 13"))), 7}},
+        {"the last line", "ab\ncd", 1, {3, 2}},
+        {"the empty line after a final line end", "ab\n", 1, {3, 0}},
+        {"beyond the text", "ab\ncd", 7, {5, 0}},
+        {"an empty text", "", 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SourceColouring::lineRange(c.text, c.line), c.expected);
+    }
+}
+
+class SourcePageTest : public VisualStudioFixture {};
+
+TEST_F(SourcePageTest, aPageColoursOnDemandAndWhenEditingEndsAndJumpsToItsLineOnce) {
+    SourceContentViewController page;
+    page.syntax = SyntaxHighlight{{"int"}, QStringLiteral("//[^\\n]*"), 2};
+    page.setText(QStringLiteral("int a;\nb;\nint c; // int\n"));
+    page.view()->show();
+
+    page.keywordHighlight();
+
+    QTextBlock third = page.source()->document()->findBlockByNumber(2);
+    const QList<QTextLayout::FormatRange> formats = third.layout()->formats();
+    ASSERT_EQ(formats.size(), 2);
+    EXPECT_EQ(formats[0].format.foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(formats[1].start, 7);
+    EXPECT_EQ(formats[1].length, 6);
+    EXPECT_EQ(formats[1].format.foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(page.source()->textCursor().selectedText(), QStringLiteral("int c; // int"));
+    EXPECT_EQ(page.syntax.highlightLine, 0u);
+    EXPECT_EQ(page.source()->document()->isUndoAvailable(), false) << "colouring is no edit";
+
+    // Typing does not colour; leaving the text does, and the caret stays where it was.
+    page.source()->moveCursor(QTextCursor::Start);
+    page.source()->insertPlainText(QStringLiteral("int "));
+    EXPECT_EQ(page.colourings(), 1);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(page.source(), &out);
+    EXPECT_EQ(page.colourings(), 2);
+    EXPECT_EQ(page.source()->textCursor().position(), 4);
+}
+
+} // namespace
