@@ -204,7 +204,7 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
         AccessibleTree::find(window.get(), QStringLiteral("Windows Authentication"), QAccessible::Button));
     expectAllNamed("the connection form");
     shoot(QStringLiteral("form"));
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::ListItem));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Sql Server"))) << topTitle().toStdString();
     ASSERT_NE(waitSaying(QStringLiteral("Sales"), QAccessible::ListItem), nullptr);
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();

@@ -93,7 +93,7 @@ protected:
         ASSERT_TRUE(AccessibleTree::press(choice));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !AccessibleTree::find(window.get(), entry, QAccessible::ListItem); }, kWait));
-        ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::ListItem), nullptr);
+        ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
     }
 
     // Presses the toolbar button once no call is out, answers its question with OK and waits for the
@@ -177,7 +177,7 @@ TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
     ASSERT_NE(add, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !add->state().disabled; }, kWait));
     ASSERT_TRUE(AccessibleTree::press(add));
-    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
+    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_NE(save, nullptr)
         << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
     screenshot(QStringLiteral("work-item-form"));
@@ -189,7 +189,7 @@ TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
     pick(QStringLiteral("Reason"), QStringLiteral("Fixed"));
     pick(QStringLiteral("Assigned to"), QStringLiteral("bob"));
     screenshot(QStringLiteral("work-item-form-filled"));
-    ASSERT_TRUE(AccessibleTree::press(waitFor(QStringLiteral("Save"), QAccessible::ListItem)));
+    ASSERT_TRUE(AccessibleTree::press(waitFor(QStringLiteral("Save"), QAccessible::Button)));
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

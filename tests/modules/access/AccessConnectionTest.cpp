@@ -73,7 +73,7 @@ TEST_P(AccessConnectionTest, anAddChoosesTheFileOnTheBridgeMachineAndTheSaveRetu
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
     type(QStringLiteral("Password"), QStringLiteral("pa55"));
     type(QStringLiteral("Database Password"), QStringLiteral("db-pa55"));
-    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::ListItem);
+    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(AccessibleTree::press(save));
 
