@@ -103,7 +103,7 @@ void SourceDataController::loadSource(const QVariantList& parameters) {
     ModuleAction::callForReply(QString::fromLatin1(ServerType), QStringLiteral("DownloadFile"), parameters,
                                viewController(), this, [self](const SingleResponse& reply) {
                                    // A download without its text has failed: nothing is kept or shown.
-                                   if (reply.Rows.isEmpty()) {
+                                   if (reply.Rows.isEmpty() || reply.Rows.first().isNull()) {
                                        ModuleAction::reportMissingResult();
                                        return;
                                    }

@@ -171,6 +171,7 @@ TEST_F(TFSSourceViewerTest, aFailedDownloadLeavesTheTextEmptyAndRefusesACheckOut
     const std::vector<Case> cases{
         {"refused", single(false, {}, QStringLiteral("No such file"))},
         {"accepted without the text", single(true)},
+        {"accepted with a null text", single(true, QJsonArray{QJsonValue::Null})},
     };
     OpenList& source = open(QStringLiteral("SCREEN_TFS_SOURCE_CONTROL_ID"), project);
     const ParentPtr file = select(source, 1);
