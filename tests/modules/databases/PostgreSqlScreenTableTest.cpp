@@ -1,11 +1,7 @@
 // The PostgreSQL screen table and Script against the calls the bridge receives.
-#include "DatabaseFixture.h"
-#include "framework/screens/BridgeScreenData.h"
+#include "ScreenTableFixture.h"
 #include "modules/postgresql/PostgreSqlBridgeDataController.h"
 #include "modules/postgresql/PostgreSqlScreenFactory.h"
-
-#include <QJsonArray>
-#include <deque>
 
 namespace {
 
@@ -17,18 +13,18 @@ QString pgId(const char* shortId) {
     return QStringLiteral("SCREEN_POSTGRESQL_%1").arg(QLatin1String(shortId));
 }
 
-// Every column any list or Script reads; a list's second row holds "<kind>.<method>.<column>".
-const QStringList kColumns{"datname",         "schema_name",   "table_name",         "domain_name",
-                           "routine_name",    "specific_name", "indexname",          "tablename",
-                           "constraint_name", "trigger_name",  "event_object_table", "rulename",
-                           "usename",         "sequence_name", "column_name",        "parameter_name"};
+// Every column any list or Script reads.
+const QStringList kPgColumns{"datname",         "schema_name",   "table_name",         "domain_name",
+                             "routine_name",    "specific_name", "indexname",          "tablename",
+                             "constraint_name", "trigger_name",  "event_object_table", "rulename",
+                             "usename",         "sequence_name", "column_name",        "parameter_name"};
 
-struct ListCall {
+struct PgCall {
     const char* kind;
     const char* method;
 };
 
-const std::vector<ListCall> kCalls{{"User", "GetAllUsers"},
+const std::vector<PgCall> kPgCalls{{"User", "GetAllUsers"},
                                    {"Database", "Databases"},
                                    {"Database", "Schemas"},
                                    {"Database", "Domains"},
@@ -51,70 +47,22 @@ const std::vector<ListCall> kCalls{{"User", "GetAllUsers"},
                                    {"Table", "Rules"},
                                    {"Table", "Browse"}};
 
-QString cell(const char* kind, const char* method, const char* column) {
-    return QStringLiteral("%1.%2.%3").arg(QLatin1String(kind), QLatin1String(method), QLatin1String(column));
-}
+using PgList = OpenList<PostgreSqlBridgeDataController>;
 
-// A list open on a grid double under a link, with its own controller.
-struct OpenList {
-    GridDouble grid;
-    PostgreSqlBridgeDataController controller;
-    std::shared_ptr<BridgeScreenData> screen;
-};
-
-class PostgreSqlScreenTableTest : public DatabaseFixture {
+class PostgreSqlScreenTableTest : public ScreenTableFixture<PostgreSqlBridgeDataController> {
 protected:
+    QString typeOf(const char* kind) const override { return pgType(kind); }
+    Factory factory() const override { return &PostgreSqlScreenFactory::GetScreen; }
+
     void SetUp() override {
-        DatabaseFixture::SetUp();
-        for (const ListCall& call : kCalls) {
-            QStringList second;
-            for (const QString& column : kColumns)
-                second.append(cell(call.kind, call.method, column.toLatin1().constData()));
-            bridge.addReply(
-                pgType(call.kind), QString::fromLatin1(call.method),
-                tableReply(kColumns, {QStringList(kColumns.size(), QStringLiteral("first")), second}));
-        }
-    }
-
-    // Opens the screen under the link and waits for its rows; the list call's body.
-    QJsonObject open(OpenList& list, const QString& id, const ParentPtr& link) {
-        list.screen =
-            std::static_pointer_cast<BridgeScreenData>(PostgreSqlScreenFactory::GetScreen(id, link));
-        list.grid.screenDefinition = list.screen;
-        list.grid.link = link;
-        list.grid.attach(&list.controller);
-        const qsizetype before = bridge.requests().size();
-        list.controller.loadData(link);
-        if (!waitForRequests(before + 1))
-            return {};
-        if (!QTest::qWaitFor([&] { return list.grid.afterLoadCount > 0; }, kWait))
-            return {};
-        return bridge.requests().at(before).body;
-    }
-
-    // Opens the screens in order, each below the last with its second row selected; the last one's link.
-    ParentPtr openChain(std::deque<OpenList>& lists, const QStringList& ids) {
-        ParentPtr link;
-        for (const QString& id : ids) {
-            OpenList& list = lists.emplace_back();
-            open(list, id, link);
-            list.grid.selected = 1;
-            link = list.grid.createParent();
-        }
-        return link;
+        ScreenTableFixture::SetUp();
+        for (const PgCall& call : kPgCalls)
+            answer(call.kind, call.method, kPgColumns);
     }
 };
-
-std::vector<quint32> buttonsOf(const ScreenData& screen) {
-    std::vector<quint32> buttons;
-    for (quint32 bit = 0; bit < 45; ++bit)
-        if (screen.buttonBits.getBit(bit))
-            buttons.push_back(bit);
-    return buttons;
-}
 
 TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSchemaAndEntity) {
-    std::deque<OpenList> ancestors;
+    std::deque<PgList> ancestors;
     const ParentPtr link =
         openChain(ancestors, {pgId("DATABASES"), pgId("SCHEMA"), pgId("SCHEMA_DOMAIN"),
                               pgId("SCHEMA_FUNCTION"), pgId("SCHEMA_VIEW"), pgId("SCHEMA_INDEX"),
@@ -129,7 +77,7 @@ TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSche
         const char* id;
         const char* title;
         const char* image;
-        ListCall call;
+        PgCall call;
         QStringList parameters;
         const char* rowView;
         const char* alternate;
@@ -320,15 +268,12 @@ TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSche
                     tableReply({"text"}, {{QStringLiteral("CREATE something;")}}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        OpenList list;
+        PgList list;
         const QJsonObject body = open(list, pgId(c.id), link);
 
         EXPECT_EQ(body.value("Type").toString(), pgType(c.call.kind));
         EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
-        QStringList sent;
-        for (const QJsonValue& value : body.value("Parameters").toArray())
-            sent.append(value.toString());
-        EXPECT_EQ(sent, QStringList{kConnection} + c.parameters);
+        EXPECT_EQ(textsAfterToken(body), c.parameters);
         EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
         EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
         EXPECT_EQ(list.screen->application, QStringLiteral("APP_POSTGRESQL"));
