@@ -247,4 +247,48 @@ TEST_F(AccessScreenTableTest, menusTheStudioAndUnknownIds) {
     }
 }
 
+TEST_F(AccessScreenTableTest, scriptSendsNothingWithoutTheTableAboveAndOpensNothingWithoutARow) {
+    struct Case {
+        const char* name;
+        QStringList ancestors;
+        QJsonObject scriptReply;
+        QString alert;
+        bool sent;
+    };
+    const std::vector<Case> cases{
+        // The index list's Table key comes from the tables list, never from the index row.
+        {"no tables list above", {}, {}, QStringLiteral("No value of \"Table\" to script."), false},
+        {"no row",
+         {accessId("TABLE")},
+         single(true),
+         QStringLiteral("The bridge reported success but sent no result."),
+         true},
+        {"an empty text",
+         {accessId("TABLE")},
+         single(true, QJsonArray{QString()}),
+         QStringLiteral("The bridge reported success but sent no result."),
+         true},
+    };
+    answer("Table", "Tables", kAccessColumns);
+    answer("Table", "Indexes", kAccessColumns);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge.addReply(accessType("Database"), QStringLiteral("Script"), c.scriptReply);
+        std::deque<AccessList> ancestors;
+        const ParentPtr link = openChain(ancestors, c.ancestors);
+        AccessList list;
+        open(list, accessId("TABLE_INDEX"), link);
+        list.grid.selected = 1;
+        alerts.clear();
+        const int before = requestsOf(QStringLiteral("Script"));
+
+        list.controller.scriptTouched(nullptr);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_EQ(alerts.shown().first().message, c.alert);
+        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
+        EXPECT_TRUE(list.grid.segues.isEmpty());
+    }
+}
+
 } // namespace

@@ -287,4 +287,43 @@ TEST_F(DB2ScreenTableTest, menusQueryScreensAndUnknownIds) {
     }
 }
 
+TEST_F(DB2ScreenTableTest, scriptSendsNothingWithoutTheSchemaAndOpensNothingWithoutTheUpperCaseText) {
+    struct Case {
+        const char* name;
+        QStringList ancestors;
+        QJsonObject scriptReply;
+        QString alert;
+        bool sent;
+    };
+    const std::vector<Case> cases{
+        {"no schema above", {}, {}, QStringLiteral("No value of \"SCHEMANAME\" to script."), false},
+        // The text column is "TEXT"; a lower-case "text" is not it.
+        {"no TEXT column",
+         {kDb2Schemas},
+         tableReply({"text"}, {{"CREATE TABLE T1;"}}),
+         QStringLiteral("The bridge reported success but sent no result."),
+         true},
+    };
+    answer("Database", "Schemas", kDb2Columns);
+    answer("Table", "Tables", kDb2Columns);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge.addReply(db2Type("Database"), QStringLiteral("Script"), c.scriptReply);
+        std::deque<Db2List> ancestors;
+        const ParentPtr link = openChain(ancestors, c.ancestors);
+        Db2List list;
+        open(list, db2Id("TABLE"), link);
+        list.grid.selected = 1;
+        alerts.clear();
+        const int before = requestsOf(QStringLiteral("Script"));
+
+        list.controller.scriptTouched(nullptr);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_EQ(alerts.shown().first().message, c.alert);
+        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
+        EXPECT_TRUE(list.grid.segues.isEmpty());
+    }
+}
+
 } // namespace

@@ -377,4 +377,78 @@ TEST_F(PostgreSqlScreenTableTest, menusQueryScreensAndUnknownIds) {
     EXPECT_TRUE(unknown->brigeType.isEmpty());
 }
 
+TEST_F(PostgreSqlScreenTableTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithoutItsText) {
+    const QString noResult = QStringLiteral("The bridge reported success but sent no result.");
+    struct Case {
+        const char* name;
+        QStringList ancestors;
+        const char* list;
+        qint64 selected;
+        QStringList listColumns; // empty: every column
+        QJsonObject scriptReply;
+        QString alert;
+        bool sent;
+    };
+    const QStringList full{pgId("DATABASES"), pgId("SCHEMA"), pgId("SCHEMA_TABLE")};
+    QStringList withoutRule = kPgColumns;
+    withoutRule.removeAll(QStringLiteral("rulename"));
+    const std::vector<Case> cases{
+        {"no row selected", full, "TABLE_RULE", -1, {}, {}, QStringLiteral("Please select a Row."), false},
+        {"a key column the list lacks",
+         full,
+         "TABLE_RULE",
+         1,
+         withoutRule,
+         {},
+         QStringLiteral("No value of \"rulename\" to script."),
+         false},
+        {"no schema above",
+         {pgId("DATABASES")},
+         "SCHEMA_FUNCTION",
+         1,
+         {},
+         {},
+         QStringLiteral("No value of \"schema_name\" to script."),
+         false},
+        {"no text column",
+         full,
+         "TABLE_RULE",
+         1,
+         {},
+         tableReply({"other"}, {{"CREATE RULE r;"}}),
+         noResult,
+         true},
+        {"no row", full, "TABLE_RULE", 1, {}, tableReply({"text"}, {}), noResult, true},
+        {"refused",
+         full,
+         "TABLE_RULE",
+         1,
+         {},
+         QJsonObject{{"Success", false}, {"Message", "no such rule"}},
+         QStringLiteral("no such rule"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer("Table", "Rules", c.listColumns.isEmpty() ? kPgColumns : c.listColumns);
+        bridge.addReply(pgType("Database"), QStringLiteral("Script"), c.scriptReply);
+        std::deque<PgList> ancestors;
+        const ParentPtr link = openChain(ancestors, c.ancestors);
+        PgList list;
+        open(list, pgId(c.list), link);
+        list.grid.selected = c.selected;
+        alerts.clear();
+        const int before = requestsOf(QStringLiteral("Script"));
+
+        list.controller.scriptTouched(nullptr);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_TRUE(alerts.shown().first().message.contains(c.alert))
+            << alerts.shown().first().message.toStdString();
+        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
+        EXPECT_TRUE(list.grid.segues.isEmpty());
+        EXPECT_FALSE(list.controller.extraData.isValid());
+    }
+}
+
 } // namespace
