@@ -1,0 +1,24 @@
+#include "modules/access/AccessBridgeDataController.h"
+
+#include "forms/modules/ModuleAction.h"
+#include "forms/modules/ScriptSource.h"
+
+AccessBridgeDataController::AccessBridgeDataController(QObject* parent) : TableDataController(parent) {}
+
+void AccessBridgeDataController::tapOnItem(qint64 index) {
+    Q_UNUSED(index);
+}
+
+void AccessBridgeDataController::scriptTouched(QObject* button) {
+    Q_UNUSED(button);
+    const BridgeScreenDataPtr screen = ScriptSource::screenOf(*this);
+    if (!screen || !isRowSelected())
+        return;
+    const std::optional<QVariantList> keys = ScriptSource::keyValues(*this);
+    if (!keys)
+        return;
+    ModuleAction::callForText(QStringLiteral("Quorral.Bridge.Access.Database, Quorral.Bridge.Access"),
+                              QStringLiteral("Script"), {QVariant(*keys), screen->bridgeEntity},
+                              viewController(), this,
+                              [this](const QString& text) { ScriptSource::open(*this, text); });
+}

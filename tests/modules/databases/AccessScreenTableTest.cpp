@@ -1,0 +1,294 @@
+// The Access screen table and Script against the calls the bridge receives.
+#include "ScreenTableFixture.h"
+#include "modules/access/AccessBridgeDataController.h"
+#include "modules/access/AccessScreenFactory.h"
+
+namespace {
+
+QString accessType(const char* kind) {
+    return QStringLiteral("Quorral.Bridge.Access.%1, Quorral.Bridge.Access").arg(QLatin1String(kind));
+}
+
+QString accessId(const char* shortId) {
+    return QStringLiteral("SCREEN_ACCESS_%1").arg(QLatin1String(shortId));
+}
+
+// Every column any list or Script reads.
+const QStringList kAccessColumns{"Table",    "TableColumn", "Index", "IndexColumn", "Query",  "QueryColumn",
+                                 "Relation", "Name",        "Form",  "Report",      "Module", "Macro"};
+
+struct AccessCall {
+    const char* kind;
+    const char* method;
+};
+
+using AccessList = OpenList<AccessBridgeDataController>;
+
+class AccessScreenTableTest : public ScreenTableFixture<AccessBridgeDataController> {
+protected:
+    QString typeOf(const char* kind) const override { return accessType(kind); }
+    Factory factory() const override { return &AccessScreenFactory::GetScreen; }
+};
+
+TEST_F(AccessScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysAndEntity) {
+    struct Case {
+        const char* id;
+        const char* title;
+        const char* image;
+        AccessCall call;
+        QStringList parameters;
+        bool objects; // tiles first
+        bool disclosure;
+        const char* entity; // empty: no Script button
+        QStringList scriptKeys;
+    };
+    const QString table = cell("Table", "Tables", "Table");
+    const std::vector<Case> cases{
+        {"TABLE", "Tables", "tables", {"Table", "Tables"}, {}, true, true, "TABLE", {table}},
+        {"TABLE_COLUMN", "Columns", "columns", {"Table", "Columns"}, {table}, false, false, "", {}},
+        {"TABLE_INDEX",
+         "Indexes",
+         "indexes",
+         {"Table", "Indexes"},
+         {table},
+         true,
+         true,
+         "INDEX",
+         {cell("Table", "Indexes", "Index"), table}},
+        {"INDEX_COUMN",
+         "Columns",
+         "columns",
+         {"Table", "IndexColumns"},
+         {table, cell("Table", "Indexes", "Index")},
+         false,
+         false,
+         "",
+         {}},
+        {"TABLE_BROWSE", "Browse", "columns", {"Table", "Browse"}, {table}, false, false, "", {}},
+        {"QUERY",
+         "Queries",
+         "queries",
+         {"Query", "Queries"},
+         {},
+         true,
+         false,
+         "QUERY",
+         {cell("Query", "Queries", "Query")}},
+        {"QUERY_COLUMN",
+         "Columns",
+         "columns",
+         {"Query", "Columns"},
+         {cell("Query", "Queries", "Query")},
+         false,
+         false,
+         "",
+         {}},
+        {"RELATION",
+         "Relations",
+         "relations",
+         {"Relation", "Relations"},
+         {},
+         true,
+         true,
+         "RELATION",
+         {cell("Relation", "Relations", "Relation")}},
+        {"RELATION_COLUMN",
+         "Columns",
+         "columns",
+         {"Relation", "Columns"},
+         {cell("Relation", "Relations", "Relation")},
+         false,
+         false,
+         "",
+         {}},
+        {"FORM",
+         "Forms",
+         "forms",
+         {"Database", "Forms"},
+         {},
+         true,
+         false,
+         "FORM",
+         {cell("Database", "Forms", "Form")}},
+        {"REPORT",
+         "Reports",
+         "reports",
+         {"Database", "Reports"},
+         {},
+         true,
+         false,
+         "REPORT",
+         {cell("Database", "Reports", "Report")}},
+        {"MODULE",
+         "Modules",
+         "modules",
+         {"Database", "Modules"},
+         {},
+         true,
+         false,
+         "MODULE",
+         {cell("Database", "Modules", "Module")}},
+        {"MACRO",
+         "Macros",
+         "macros",
+         {"Database", "Macros"},
+         {},
+         true,
+         false,
+         "MACRO",
+         {cell("Database", "Macros", "Macro")}},
+    };
+    for (const Case& c : cases)
+        answer(c.call.kind, c.call.method, kAccessColumns);
+    bridge.addReply(accessType("Database"), QStringLiteral("Script"),
+                    single(true, QJsonArray{QStringLiteral("Sub Main()")}));
+
+    std::deque<AccessList> ancestors;
+    const ParentPtr link = openChain(
+        ancestors, {accessId("TABLE"), accessId("TABLE_INDEX"), accessId("QUERY"), accessId("RELATION")});
+    const QString tiles = QStringLiteral("GenericRowViewController");
+    const QString columns = QStringLiteral("ColumnsRowViewController");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        AccessList list;
+        const QJsonObject body = open(list, accessId(c.id), link);
+
+        EXPECT_EQ(body.value("Type").toString(), accessType(c.call.kind));
+        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
+        EXPECT_EQ(textsAfterToken(body), c.parameters);
+        EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
+        EXPECT_EQ(list.screen->application, QStringLiteral("APP_ACCESS"));
+        EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
+        EXPECT_EQ(list.screen->disclosure, c.disclosure);
+        const bool browse = accessId(c.id) == accessId("TABLE_BROWSE");
+        EXPECT_EQ(list.screen->rowView, c.objects ? tiles : columns);
+        EXPECT_EQ(list.screen->alternateRowView, browse ? QString() : c.objects ? columns : tiles);
+        EXPECT_EQ(list.screen->keyFields.isEmpty(), browse);
+        std::vector<quint32> buttons{4, 5, 7, 12, 27, 40};
+        if (!browse)
+            buttons.push_back(35);
+        if (*c.entity)
+            buttons.push_back(8);
+        std::sort(buttons.begin(), buttons.end());
+        EXPECT_EQ(buttonsOf(*list.screen), buttons);
+        if (!*c.entity)
+            continue;
+
+        list.grid.selected = 1;
+        const int before = requestsOf(QStringLiteral("Script"));
+        list.controller.scriptTouched(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.grid.segues.isEmpty(); }, kWait));
+        ASSERT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
+        const QJsonObject script = bodiesOf(QStringLiteral("Script")).last();
+        EXPECT_EQ(script.value("Type").toString(), accessType("Database"));
+        const QJsonArray parameters = script.value("Parameters").toArray();
+        ASSERT_EQ(parameters.size(), 3);
+        EXPECT_EQ(parameters[0].toString(), kConnection);
+        EXPECT_EQ(parameters[1].toArray().toVariantList(), QVariant(c.scriptKeys).toList());
+        EXPECT_EQ(parameters[2].toString(), QString::fromLatin1(c.entity));
+        EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
+        EXPECT_EQ(list.controller.extraData.toString(), QStringLiteral("Sub Main()"));
+    }
+}
+
+TEST_F(AccessScreenTableTest, menusTheStudioAndUnknownIds) {
+    auto link = std::make_shared<Parent>();
+    const ScreenDataPtr opener = AccessScreenFactory::GetScreen(accessId("HOME"), nullptr);
+    opener->toSegue = QStringLiteral("Menus2");
+    link->screen = opener;
+
+    const std::vector<std::pair<const char*, QStringList>> menus{
+        {"HOME",
+         {accessId("TABLE"), accessId("QUERY"), accessId("RELATION"), accessId("FORM"), accessId("REPORT"),
+          accessId("MODULE"), accessId("MACRO")}},
+        {"TABLE_HOME", {accessId("TABLE_COLUMN"), accessId("TABLE_INDEX"), accessId("TABLE_BROWSE")}},
+    };
+    for (const auto& [id, tiles] : menus) {
+        SCOPED_TRACE(id);
+        const auto menu =
+            std::static_pointer_cast<BridgeScreenData>(AccessScreenFactory::GetScreen(accessId(id), link));
+        EXPECT_TRUE(menu->contentismenu);
+        EXPECT_TRUE(menu->disclosure);
+        EXPECT_EQ(menu->title, QStringLiteral("Home"));
+        EXPECT_EQ(menu->dataController, QStringLiteral("MetroDataController"));
+        EXPECT_TRUE(menu->image.isEmpty());
+        EXPECT_EQ(menu->childScreens, tiles);
+        EXPECT_EQ(menu->toSegue, QStringLiteral("Menus2"));
+        EXPECT_EQ(buttonsOf(*menu), std::vector<quint32>{12});
+    }
+    EXPECT_EQ(std::static_pointer_cast<BridgeScreenData>(
+                  AccessScreenFactory::GetScreen(accessId("TABLE_HOME"), link))
+                  ->titleField,
+              QStringLiteral("Table"));
+
+    auto foreign = std::make_shared<Parent>();
+    const auto other = std::make_shared<ScreenData>();
+    other->application = QStringLiteral("APP_OTHER");
+    foreign->screen = other;
+    const ScreenDataPtr studio =
+        AccessScreenFactory::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), foreign);
+    EXPECT_EQ(studio->application, QStringLiteral("APP_OTHER"));
+    EXPECT_EQ(studio->title, QStringLiteral("Query"));
+    EXPECT_EQ(studio->dataController, QStringLiteral("AccessQueryDataController"));
+    EXPECT_EQ(studio->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
+    EXPECT_EQ(buttonsOf(*studio), (std::vector<quint32>{9, 12, 31, 32}));
+
+    // Access has no database query screen; another module's id is bare too.
+    for (const QString& id : {QStringLiteral("SCREEN_QUERY_DATABASE"), QStringLiteral("SCREEN_DB2_TABLE")}) {
+        SCOPED_TRACE(id.toStdString());
+        const auto bare =
+            std::static_pointer_cast<BridgeScreenData>(AccessScreenFactory::GetScreen(id, link));
+        EXPECT_EQ(bare->toSegue, QStringLiteral("Menus2"));
+        EXPECT_EQ(bare->application, QStringLiteral("APP_ACCESS"));
+        EXPECT_TRUE(bare->title.isEmpty());
+        EXPECT_TRUE(bare->dataController.isEmpty());
+        EXPECT_TRUE(bare->brigeType.isEmpty());
+    }
+}
+
+TEST_F(AccessScreenTableTest, scriptSendsNothingWithoutTheTableAboveAndOpensNothingWithoutARow) {
+    struct Case {
+        const char* name;
+        QStringList ancestors;
+        QJsonObject scriptReply;
+        QString alert;
+        bool sent;
+    };
+    const std::vector<Case> cases{
+        // The index list's Table key comes from the tables list, never from the index row.
+        {"no tables list above", {}, {}, QStringLiteral("No value of \"Table\" to script."), false},
+        {"no row",
+         {accessId("TABLE")},
+         single(true),
+         QStringLiteral("The bridge reported success but sent no result."),
+         true},
+        {"an empty text",
+         {accessId("TABLE")},
+         single(true, QJsonArray{QString()}),
+         QStringLiteral("The bridge reported success but sent no result."),
+         true},
+    };
+    answer("Table", "Tables", kAccessColumns);
+    answer("Table", "Indexes", kAccessColumns);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridge.addReply(accessType("Database"), QStringLiteral("Script"), c.scriptReply);
+        std::deque<AccessList> ancestors;
+        const ParentPtr link = openChain(ancestors, c.ancestors);
+        AccessList list;
+        open(list, accessId("TABLE_INDEX"), link);
+        list.grid.selected = 1;
+        alerts.clear();
+        const int before = requestsOf(QStringLiteral("Script"));
+
+        list.controller.scriptTouched(nullptr);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_EQ(alerts.shown().first().message, c.alert);
+        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
+        EXPECT_TRUE(list.grid.segues.isEmpty());
+    }
+}
+
+} // namespace
