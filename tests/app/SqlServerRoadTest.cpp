@@ -323,9 +323,11 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return second->query()->hasFocus(); }, kWait));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("SQL")));
     ASSERT_NE(waitFor(QStringLiteral("WHERE"), QAccessible::Button), nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return second->keyboardControls()->sqlKeyboardView()->isVisible(); }, kWait))
+        << "the picture shows the strip";
     expectAllNamed("the studio with the strip");
     shoot(QStringLiteral("studio"));
-    EXPECT_TRUE(second->keyboardControls()->sqlKeyboardView()->isVisible()) << "the picture shows the strip";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerRoadTest,
