@@ -1,11 +1,17 @@
 #include "modules/sqlserver/SqlServerModule.h"
 
 #include "forms/FormsClasses.h"
+#include "framework/factory/ModuleScreenFactories.h"
 #include "framework/registry/ClassRegistry.h"
+#include "modules/sqlserver/SqlServerBridgeDataController.h"
 #include "modules/sqlserver/SqlServerDataController.h"
 #include "modules/sqlserver/SqlServerDetailViewController.h"
+#include "modules/sqlserver/SqlServerScreenFactory.h"
 
 void registerSqlServerModule() {
     ClassRegistry::registerClass<SqlServerDataController>();
+    ClassRegistry::registerClass<SqlServerBridgeDataController>();
     registerFormClass<SqlServerDetailViewController>();
+    ModuleScreenFactories::registerFactory(QStringLiteral("APP_SQLSERVER"),
+                                           &SqlServerScreenFactory::GetScreen);
 }
