@@ -210,6 +210,13 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_TRUE(AccessibleTree::typeInto(column, QStringLiteral("Id")));
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("int")));
+    // The choice list closes a moment after the pick.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::findSaying(window.get(), QStringLiteral("nvarchar"),
+                                               QAccessible::ListItem);
+        },
+        kWait));
     ASSERT_NE(waitSaying(QStringLiteral("Primary Key"), QAccessible::ListItem), nullptr);
     shoot(QStringLiteral("designer"));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::ListItem));
