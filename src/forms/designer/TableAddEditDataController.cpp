@@ -1,0 +1,262 @@
+#include "forms/designer/TableAddEditDataController.h"
+
+#include "core/messages/MessageHelper.h"
+#include "core/strings/LocalizedStrings.h"
+#include "forms/designer/TableViewController.h"
+#include "forms/modules/ModuleAction.h"
+#include "forms/modules/ScriptHandOff.h"
+#include "framework/data/GridViewControllerProtocol.h"
+
+#include <QMutexLocker>
+#include <QPointer>
+
+namespace {
+
+QMutex buildingMutex;
+QPointer<TableAddEditDataController> buildingDesigner;
+
+QString flag(const TableDesignerMap::Cell& cell, bool on) {
+    return on ? cell.yes : cell.no;
+}
+
+} // namespace
+
+TableAddEditDataController::TableAddEditDataController(QObject* parent) : TableDataController(parent) {}
+
+const TableDesignerMap* TableAddEditDataController::map() const {
+    const GridViewControllerProtocol* grid = mainGridViewController();
+    const ScreenDataPtr screen = grid ? grid->screen() : nullptr;
+    return screen ? TableDesignerMaps::forScreen(screen->id) : nullptr;
+}
+
+TableViewController* TableAddEditDataController::tableViewController() const {
+    return qobject_cast<TableViewController*>(viewController());
+}
+
+bool TableAddEditDataController::isTableEdit() const {
+    const GridViewControllerProtocol* grid = mainGridViewController();
+    const ParentPtr link = grid ? grid->parentLink() : nullptr;
+    return link && link->dataController && link->dataController->lastClickedButton == 2;
+}
+
+QString TableAddEditDataController::cellIn(const QString& screenId, const QString& column) const {
+    const GridViewControllerProtocol* grid = mainGridViewController();
+    if (!grid)
+        return QString();
+    const QVariant value = getColumnValueInScreen(screenId, column, grid->parentLink());
+    return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+void TableAddEditDataController::loadData(const ParentPtr& parent) {
+    Q_UNUSED(parent);
+    if (response)
+        return;
+    loadPageData({{QStringLiteral("PageSize"), -1}});
+}
+
+QVariantList TableAddEditDataController::tableParameters() {
+    const TableDesignerMap* designer = map();
+    return designer && designer->tableParameters ? designer->tableParameters(*this, isTableEdit())
+                                                 : QVariantList();
+}
+
+QString TableAddEditDataController::getTitle() {
+    return isTableEdit() ? LocalizedStrings::EditTable() : LocalizedStrings::AddTable();
+}
+
+// ---- data types ----
+
+TableAddEditDataController* TableAddEditDataController::building() {
+    QMutexLocker lock(&buildingMutex);
+    return buildingDesigner.data();
+}
+
+QStringList TableAddEditDataController::getDataTypes() {
+    const TableDesignerMap* designer = map();
+    QMutexLocker lock(&mutex_);
+    if (!dataTypesFetched_ && designer) {
+        // A failed call leaves only "None" for the designer's life: the checks refuse it.
+        dataTypesFetched_ = true;
+        dataTypes_ = {QStringLiteral("None")};
+        lock.unlock();
+        const std::optional<QVariantList> rows =
+            ModuleAction::rowsNow(designer->type, designer->dataTypesMethod, {}, viewController());
+        lock.relock();
+        for (const QVariant& row : rows.value_or(QVariantList()))
+            dataTypes_.append(row.toString());
+    }
+    QStringList types = dataTypes_;
+    if (isColumnEdit() && !editedType_.isEmpty() && !types.contains(editedType_))
+        types.append(editedType_);
+    return types;
+}
+
+// ---- columns ----
+
+QVariant TableAddEditDataController::getnewRow() {
+    auto column = std::make_shared<TableColumn>();
+    column->length = 0;
+    column->precision = 0;
+    column->scale = 0;
+    return QVariant::fromValue(column);
+}
+
+void TableAddEditDataController::addRow() {
+    showColumnForm(getnewRow().value<TableColumnPtr>());
+}
+
+void TableAddEditDataController::editRow() {
+    GridViewControllerProtocol* grid = mainGridViewController();
+    if (!grid)
+        return;
+    showColumnForm(columnOfRow(getRowData(grid->selectedIndex()).value<ResponseRowPtr>()));
+}
+
+void TableAddEditDataController::showColumnForm(const TableColumnPtr& column) {
+    GridViewControllerProtocol* grid = mainGridViewController();
+    if (!grid || !column)
+        return;
+    {
+        QMutexLocker lock(&mutex_);
+        editedType_ = isColumnEdit() ? column->type : QString();
+    }
+    {
+        QMutexLocker lock(&buildingMutex);
+        buildingDesigner = this;
+    }
+    detailRowInAction = QVariant::fromValue(column);
+    grid->ShowDetail(QVariant::fromValue(column));
+}
+
+TableColumnPtr TableAddEditDataController::columnOfRow(const ResponseRowPtr& row) const {
+    const TableDesignerMap* designer = map();
+    if (!row || !table || !designer)
+        return nullptr;
+    const auto cell = [&](const TableDesignerMap::Cell& c) {
+        return row->GetColumnValue(c.name, table->Columns);
+    };
+    const auto number = [&](const TableDesignerMap::Cell& c) {
+        const QVariant value = cell(c);
+        return (!value.isValid() || value.isNull()) && designer->missingNumberIsZero ? QVariant(0) : value;
+    };
+    auto column = std::make_shared<TableColumn>();
+    column->name = cell(designer->name).toString();
+    column->type = cell(designer->dataType).toString();
+    column->length = number(designer->length);
+    column->precision = number(designer->precision);
+    column->scale = number(designer->scale);
+    column->nullable = cell(designer->nullable).toString() == designer->nullable.yes;
+    column->primarykey = cell(designer->primaryKey).toString() == designer->primaryKey.yes;
+    column->identity =
+        !designer->identity.name.isEmpty() && cell(designer->identity).toString() == designer->identity.yes;
+    column->defaultvalue = cell(designer->defaultValue).toString();
+    return column;
+}
+
+bool TableAddEditDataController::deleteRow() {
+    const GridViewControllerProtocol* grid = mainGridViewController();
+    const qint64 index = grid ? grid->selectedIndex() : -1;
+    if (!table || index < 0 || index >= rows.size())
+        return false;
+    const ResponseRowPtr row = rows.at(index).value<ResponseRowPtr>();
+    table->Rows.removeAll(row);
+    rows.removeAt(index);
+    return true;
+}
+
+bool TableAddEditDataController::saveRow(const QVariant& value) {
+    const TableColumnPtr column = value.value<TableColumnPtr>();
+    const TableDesignerMap* designer = map();
+    const GridViewControllerProtocol* grid = mainGridViewController();
+    if (!column || !designer || !table || !grid)
+        return false;
+    const bool edit = isColumnEdit();
+    const qint64 selected = grid->selectedIndex();
+    QStringList errors;
+    if (column->name.isEmpty()) {
+        errors.append(LocalizedStrings::getLocalizedString(QStringLiteral("Column Name is invalid.")));
+    } else {
+        for (qint64 i = 0; i < rows.size(); ++i) {
+            const ResponseRowPtr row = rows.at(i).value<ResponseRowPtr>();
+            if ((edit && i == selected) || !row)
+                continue;
+            if (row->GetColumnValue(designer->name.name, table->Columns).toString() == column->name) {
+                errors.append(LocalizedStrings::getLocalizedString(QStringLiteral("Duplicate Column.")));
+                break;
+            }
+        }
+    }
+    if (column->type.isEmpty() || column->type == QLatin1String("None"))
+        errors.append(LocalizedStrings::getLocalizedString(QStringLiteral("Column Type is invalid.")));
+    if (!errors.isEmpty()) {
+        MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);
+        return false;
+    }
+    ResponseRowPtr row;
+    if (edit && selected >= 0 && selected < rows.size()) {
+        row = rows.at(selected).value<ResponseRowPtr>();
+    } else {
+        row = std::make_shared<ResponseRow>();
+        // One more than the largest, so that an Order stays unique after a delete.
+        quint64 order = 0;
+        for (const ResponseRowPtr& present : table->Rows)
+            order = std::max(order, present ? present->Order : 0);
+        row->Order = order + 1;
+        table->Rows.append(row);
+        rows.append(QVariant::fromValue(row));
+    }
+    if (!row)
+        return false;
+    writeColumn(*row, *column);
+    return true;
+}
+
+void TableAddEditDataController::writeColumn(ResponseRow& row, const TableColumn& column) const {
+    const TableDesignerMap* designer = map();
+    const ResponseColumns& columns = table->Columns;
+    row.SetColumnValue(designer->name.name, column.name, columns);
+    row.SetColumnValue(designer->dataType.name, column.type, columns);
+    row.SetColumnValue(designer->length.name, column.length, columns);
+    row.SetColumnValue(designer->precision.name, column.precision, columns);
+    row.SetColumnValue(designer->scale.name, column.scale, columns);
+    row.SetColumnValue(designer->nullable.name, flag(designer->nullable, column.nullable), columns);
+    row.SetColumnValue(designer->primaryKey.name, flag(designer->primaryKey, column.primarykey), columns);
+    if (!designer->identity.name.isEmpty())
+        row.SetColumnValue(designer->identity.name, flag(designer->identity, column.identity), columns);
+    row.SetColumnValue(designer->defaultValue.name, column.defaultvalue, columns);
+}
+
+// ---- script ----
+
+void TableAddEditDataController::scriptTouched(QObject* button) {
+    Q_UNUSED(button);
+    const TableDesignerMap* designer = map();
+    TableViewController* screen = tableViewController();
+    if (!designer || !screen || !designer->scriptParameters)
+        return;
+    const QString name = screen->tableName();
+    if (name.isEmpty()) {
+        MessageHelper::ShowMessage(LocalizedStrings::InvalidTable(), false);
+        return;
+    }
+    if (!table || table->Rows.isEmpty()) {
+        MessageHelper::ShowMessage(LocalizedStrings::NoColumns(), false);
+        return;
+    }
+    QString schema;
+    if (!designer->schemaMethod.isEmpty()) {
+        schema = screen->chosenSchema();
+        // Without a schema the server would get a shorter call it cannot read.
+        if (schema.isEmpty()) {
+            MessageHelper::ShowMessage(
+                LocalizedStrings::getLocalizedString(QStringLiteral("Schema is invalid.")), false);
+            return;
+        }
+    }
+    const QVariantList parameters =
+        designer->scriptParameters(*this, name, schema, table->toDictionary().toVariantMap());
+    const QString method = isTableEdit() ? QStringLiteral("AlterTable") : QStringLiteral("CreateTable");
+    QPointer<TableAddEditDataController> self(this);
+    ModuleAction::callForText(designer->type, method, parameters, viewController(), this,
+                              [self](const QString& text) { ScriptHandOff::open(self, text); });
+}

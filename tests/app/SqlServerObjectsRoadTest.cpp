@@ -1,0 +1,244 @@
+// The SQL Server objects road in the real application against a bridge on loopback, from the home screen
+// that lists every module: log on to a saved connection, open a database's tables, run Help and see its
+// result grid, Script a table into the studio, then design a one-column table and Script it. Pictures of
+// the databases tiles, the tables grid and the designer with its column form are written for review.
+#include "AppFixture.h"
+#include "forms/designer/TableViewController.h"
+#include "framework/factory/ScreenFactory.h"
+#include "query/QueryStudioViewController.h"
+#include "shell/controllers/MainCollectionViewController.h"
+#include "support/ReviewPictures.h"
+
+namespace {
+
+const QString kObjectsLogonType = QStringLiteral("Quorral.Bridge.Sql.Connection, Quorral.Bridge.Sql");
+const QString kObjectsToken = QStringLiteral("sql-connection-9");
+
+QString objectsType(const char* kind) {
+    return QStringLiteral("Quorral.Bridge.Sql.%1, Quorral.Bridge.Sql").arg(QString::fromLatin1(kind));
+}
+
+QJsonObject objectsRows(const QJsonArray& values) {
+    return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", values}};
+}
+
+class SqlServerObjectsRoadTest : public AppFixture {
+protected:
+    void prepare() override {
+        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        bridge.addReply(kObjectsLogonType, QStringLiteral("GetToken"), objectsRows({kObjectsToken}));
+        bridge.addReply(
+            objectsType("Database"), QStringLiteral("GetUserDatabase"),
+            FakeBridge::textTableReply({"Database", "Owner"}, {{"Sales", "sa"}, {"Stock", "sa"}}));
+        bridge.addReply(
+            objectsType("Table"), QStringLiteral("GetUserTables"),
+            FakeBridge::textTableReply({"Table", "Schema", "Rows"}, {{"Orders", "dbo", "12"}}, "T", 20));
+        bridge.addReply(objectsType("Script"), QStringLiteral("Execute"),
+                        FakeBridge::textTableReply({"Name", "Owner", "Type"},
+                                                   {{"Orders", "dbo", "user table"}}, "T", 20));
+        bridge.addReply(objectsType("Table"), QStringLiteral("GetScript"),
+                        objectsRows({QStringLiteral("CREATE TABLE [dbo].[Orders] ([Id] int)")}));
+        bridge.addReply(objectsType("Table"), QStringLiteral("GetColumns"),
+                        FakeBridge::textTableReply({"Name", "Type", "Length", "Precision", "Scale",
+                                                    "IsNullable", "IsPrimaryKey", "IsIdentity", "Default"},
+                                                   {}, "T", 20),
+                        QStringLiteral("BridgeMatrix"));
+        bridge.addReply(objectsType("Schema"), QStringLiteral("GetSecuritySchemas"),
+                        FakeBridge::textTableReply({"Name"}, {{"audit"}, {"dbo"}, {"sales"}}));
+        bridge.addReply(objectsType("Table"), QStringLiteral("GetSqlDataTypes"),
+                        objectsRows({"int", "nvarchar"}));
+        bridge.addReply(objectsType("Table"), QStringLiteral("CreateTable"),
+                        objectsRows({QStringLiteral("CREATE TABLE [dbo].[Items] ([Id] int NOT NULL)")}));
+        saveLoopbackBridge();
+        ServerPtr connection = Server::Add();
+        connection->setType(2);
+        connection->setName(QStringLiteral("Sales Server"));
+        connection->setServer(QStringLiteral("db01"));
+        connection->setUser(QStringLiteral("sa"));
+        connection->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(connection->Save());
+    }
+
+    void TearDown() override {
+        AppFixture::TearDown();
+        ScreenFactory::setProductScreenForTesting(QString());
+    }
+
+    QString idiom() const {
+        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
+    }
+
+    void shoot(const QString& name) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        writeCheckedReviewPicture(window.get(), QStringLiteral("sqlserver-%1-%2.png").arg(name, idiom()));
+    }
+
+    // Presses the control once it shows and takes presses.
+    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* control = AccessibleTree::find(window.get(), name, role);
+                return control && !control->state().disabled && AccessibleTree::press(control);
+            },
+            kWait))
+            << name.toStdString() << " among "
+            << AccessibleTree::names(window.get(), role).join(", ").toStdString();
+    }
+
+    ViewController* top() const { return window->navigationController()->topViewController(); }
+
+    QString topScreenId() const {
+        auto* screen = qobject_cast<BaseViewController*>(top());
+        return screen && screen->screen ? screen->screen->id : QString();
+    }
+
+    bool waitForScreen(const QString& id) {
+        return QTest::qWaitFor([&] { return topScreenId() == id; }, kWait);
+    }
+
+    int count(const QString& method) const {
+        int n = 0;
+        for (const FakeBridge::Request& request : bridge.requests())
+            n += request.body.value("Method").toString() == method ? 1 : 0;
+        return n;
+    }
+
+    QJsonArray lastParameters(const QString& method) const {
+        QJsonArray found;
+        for (const FakeBridge::Request& request : bridge.requests())
+            if (request.body.value("Method").toString() == method)
+                found = request.body.value("Parameters").toArray();
+        return found;
+    }
+
+    // Selects the row that says the text.
+    void select(const QString& text) {
+        QAccessibleInterface* row = waitSaying(text, QAccessible::ListItem);
+        ASSERT_NE(row, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+        ASSERT_TRUE(AccessibleTree::press(row));
+        // A press on the row already selected clears the selection; a second one selects it again.
+        if (auto* grid = qobject_cast<CollectionViewController*>(top()); grid && grid->selectedRow < 0) {
+            ASSERT_TRUE(AccessibleTree::press(row));
+        }
+    }
+
+    // The tables list's add or edit: its own buttons on a tablet, the add/edit/delete menu on a phone.
+    void tablesAction(const QString& word) {
+        if (GetParam().width() >= 768) {
+            press(word);
+            return;
+        }
+        press(QStringLiteral("Add, Edit or Delete"));
+        ASSERT_NE(waitSaying(word, QAccessible::ListItem), nullptr);
+        ASSERT_TRUE(AccessibleTree::press(waitSaying(word, QAccessible::ListItem)));
+    }
+
+    // Back from the top screen to the one below it.
+    void back() {
+        const int depth = int(window->navigationController()->viewControllers().size());
+        window->navigationController()->popViewControllerAnimated(false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return int(window->navigationController()->viewControllers().size()) == depth - 1; },
+            kWait));
+    }
+};
+
+TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesignsOne) {
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sql Server")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sales Server")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_HOME"))) << topScreenId().toStdString();
+    EXPECT_EQ(BridgeCaller::AppToken(), kObjectsToken);
+
+    // The databases as tiles.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASES")));
+    ASSERT_NE(waitSaying(QStringLiteral("Stock"), QAccessible::ListItem), nullptr);
+    shoot(QStringLiteral("databases"));
+
+    // The tables of Sales.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sales")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Orders")));
+    EXPECT_EQ(lastParameters(QStringLiteral("GetUserTables")), (QJsonArray{kObjectsToken, "Sales"}));
+    shoot(QStringLiteral("tables"));
+
+    // Help shows the procedure's result grid.
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Help")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_QUERY_RESULT"))) << topScreenId().toStdString();
+    EXPECT_EQ(lastParameters(QStringLiteral("Execute")),
+              (QJsonArray{kObjectsToken, "sp_help [dbo.Orders]", "N", "Sales"}));
+    ASSERT_NE(waitSaying(QStringLiteral("user table"), QAccessible::ListItem), nullptr);
+    ASSERT_NO_FATAL_FAILURE(back());
+
+    // Script opens the table's script in the studio.
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Orders")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<QueryStudioViewController*>(top()) != nullptr; }, kWait));
+    EXPECT_EQ(lastParameters(QStringLiteral("GetScript")),
+              (QJsonArray{kObjectsToken, "Tables", "PLACEHOLDER_PARAM", "Orders", "dbo", "Sales"}));
+    ASSERT_NO_FATAL_FAILURE(back());
+
+    // A new table: the schema chooser starts on dbo; one column through the column form.
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")))
+        << topScreenId().toStdString();
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Add Table"))) << topTitle().toStdString();
+    // The chooser names itself "Schema"; on this platform a screen reader reads its choice as its name.
+    auto* designer = qobject_cast<TableViewController*>(top());
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designer->schemaPicker() != nullptr; }, kWait));
+    EXPECT_EQ(designer->schemaPicker()->accessibleName(), QStringLiteral("Schema"));
+    EXPECT_EQ(designer->schemaPicker()->currentText(), QStringLiteral("dbo"));
+    EXPECT_NE(AccessibleTree::find(window.get(), QStringLiteral("dbo"), QAccessible::ComboBox), nullptr);
+    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Items")));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+    QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(column, nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+    ASSERT_TRUE(AccessibleTree::typeInto(column, QStringLiteral("Id")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("int")));
+    // The choice list closes a moment after the pick.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::findSaying(window.get(), QStringLiteral("nvarchar"),
+                                               QAccessible::ListItem);
+        },
+        kWait));
+    ASSERT_NE(waitSaying(QStringLiteral("Primary Key"), QAccessible::ListItem), nullptr);
+    shoot(QStringLiteral("designer"));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::ListItem));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
+    ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
+    EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("GetSqlDataTypes")), 1);
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<QueryStudioViewController*>(top()) != nullptr; }, kWait));
+    const QJsonArray create = lastParameters(QStringLiteral("CreateTable"));
+    ASSERT_EQ(create.size(), 6);
+    EXPECT_EQ(create[1].toString(), QStringLiteral("Items"));
+    EXPECT_EQ(create[2].toString(), QStringLiteral("dbo"));
+    EXPECT_EQ(create[3].toString(), QStringLiteral("Sales"));
+    EXPECT_EQ(create[4].toObject().value("Rows").toArray().size(), 1)
+        << QJsonDocument(create[4].toObject()).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(create[5].toString(), QStringLiteral("S"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerObjectsRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+
+} // namespace
