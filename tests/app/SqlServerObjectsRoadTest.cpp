@@ -219,7 +219,7 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
         kWait));
     ASSERT_NE(waitSaying(QStringLiteral("Primary Key"), QAccessible::ListItem), nullptr);
     shoot(QStringLiteral("designer"));
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::ListItem));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
     ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
