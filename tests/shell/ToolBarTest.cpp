@@ -38,12 +38,13 @@ public slots:
     RECORD(query)
     RECORD(script)
     RECORD(mail)
-    RECORD(home) RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop) RECORD(history) RECORD(note)
-        RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause) RECORD(restart)
-            RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail) RECORD(settings)
-                RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart)
-                    RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order) RECORD(chart)
-                        RECORD(share) RECORD(filter) RECORD(apply) RECORD(sendicloud) RECORD(database)
+    RECORD(home)
+    RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop) RECORD(history) RECORD(note) RECORD(unlock)
+        RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause) RECORD(restart) RECORD(suspend)
+            RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail) RECORD(settings) RECORD(addeditdelete)
+                RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart) RECORD(expandcollapse) RECORD(sort)
+                    RECORD(columns) RECORD(order) RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply)
+                        RECORD(sendicloud) RECORD(database)
 #undef RECORD
 };
 
