@@ -8,6 +8,12 @@
 #include "forms/bridges/BridgeScreenClasses.h"
 #include "framework/data/FrameworkClasses.h"
 #include "framework/factory/Screens.h"
+#include "modules/access/AccessModule.h"
+#include "modules/db2/DB2Module.h"
+#include "modules/mysql/MySqlModule.h"
+#include "modules/oracle/OracleModule.h"
+#include "modules/postgresql/PostgreSqlModule.h"
+#include "modules/sqlserver/SqlServerModule.h"
 #include "modules/tfs/TFSModule.h"
 #include "modules/windows/WindowsModule.h"
 #include "query/QueryModule.h"
@@ -28,6 +34,12 @@ std::unique_ptr<ApplicationDelegateBase> composeApplication() {
     registerReports();
     registerQueryModule();
     registerWindowsModule();
+    registerSqlServerModule();
+    registerMySqlModule();
+    registerOracleModule();
+    registerPostgreSqlModule();
+    registerDB2Module();
+    registerAccessModule();
     registerTFSModule();
     return std::make_unique<PellorinAppDelegate>();
 }

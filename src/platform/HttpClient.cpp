@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -153,7 +154,7 @@ void parseInBackground(QByteArray body, int status, CallOptions options) {
     });
 }
 
-// The whole body, with HttpClient::BodyRoom spare bytes allocated after it.
+// The whole body, with HttpClient::BodyRoom spare bytes of zeros after it.
 QByteArray readBody(QNetworkReply* reply) {
     QByteArray body;
     const qint64 available = reply->bytesAvailable();
@@ -161,6 +162,10 @@ QByteArray readBody(QNetworkReply* reply) {
     body.resize(available);
     body.resize(qMax<qint64>(0, reply->read(body.data(), available)));
     body += reply->readAll(); // anything that arrived meanwhile
+    if (body.data_ptr().freeSpaceAtEnd() < HttpClient::BodyRoom)
+        body.reserve(body.size() + HttpClient::BodyRoom);
+    // A reader that reads ahead in blocks looks at these bytes: they must have been written.
+    std::memset(body.data() + body.size(), 0, size_t(HttpClient::BodyRoom));
     return body;
 }
 

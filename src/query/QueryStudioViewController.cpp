@@ -2,6 +2,7 @@
 #include "query/QueryStudioViewController.h"
 
 #include "core/helpers/DeviceHelper.h"
+#include "forms/modules/ScriptHandOff.h"
 #include "platform/NavigationController.h"
 #include "query/QueryDataController.h"
 #include "query/QueryGuard.h"
@@ -31,10 +32,9 @@ void QueryStudioViewController::loadView() {
         multiTab_ = new MultiTabView(this, QPointF(0, 0), true, true);
         QueryStudioContentViewController* first = addQueryPage(QStringLiteral("Query"));
         // A script handed over by the opener; anything else (nothing, a reply) leaves the tab empty.
-        const ParentPtr link = parentLink();
-        const BaseDataController* opener = link ? link->dataController.data() : nullptr;
-        if (opener && opener->extraData.typeId() == QMetaType::QString)
-            first->setQueryText(opener->extraData.toString());
+        const QString script = ScriptHandOff::textFrom(parentLink());
+        if (!script.isNull())
+            first->setQueryText(script);
     });
 }
 

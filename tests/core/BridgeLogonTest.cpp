@@ -387,6 +387,90 @@ TEST_F(LogonBridgeTest, moduleLogOnThatCannotSealThePasswordShowsAnErrorAndSends
     }
 }
 
+// A stored secret that no longer opens: the back ends that take the empty text for "no password" get
+// exactly that; the others are not sent a guess, and the person is told.
+TEST_F(LogonBridgeTest, anUnreadableStoredPasswordGoesAsTheEmptyTextOnlyWhereTheBackEndTakesIt) {
+    BridgeCaller::setToken(kSessionToken);
+    using LogOn = void (*)(const Server&, QObject*, BridgeResponseHandler);
+    struct Case {
+        const char* name;
+        LogOn logOn;
+        QString type;
+        QString databasePassword;     // as stored
+        QJsonArray fieldsBeforeToken; // empty: nothing is sent
+    };
+    const QString unreadable = "not-an-envelope";
+    const std::vector<Case> cases = {
+        {"MySQL",
+         &BridgeCaller::GetMySqlToken,
+         "Quorral.Bridge.MySql.Connection, Quorral.Bridge.MySql",
+         "latin1",
+         {"host", 3306, "joe", "latin1", ""}},
+        {"Access, both passwords unreadable",
+         &BridgeCaller::GetAccessToken,
+         "Quorral.Bridge.Access.Connection, Quorral.Bridge.Access",
+         unreadable,
+         {"host", "joe", "", ""}},
+        {"Access, only the password unreadable",
+         &BridgeCaller::GetAccessToken,
+         "Quorral.Bridge.Access.Connection, Quorral.Bridge.Access",
+         CryptoHelper::encrypt("db-pass"),
+         {"host", "joe", "", "<dbpassword>"}},
+        {"SQL Server",
+         &BridgeCaller::GetSqlServerToken,
+         "Quorral.Bridge.Sql.Connection, Quorral.Bridge.Sql",
+         "",
+         {}},
+        {"Oracle",
+         &BridgeCaller::GetOracleToken,
+         "Quorral.Bridge.Oracle.Connection, Quorral.Bridge.Oracle",
+         "",
+         {}},
+        {"PostgreSQL",
+         &BridgeCaller::GetPostgreSqlToken,
+         "Quorral.Bridge.PostgreSql.Connection, Quorral.Bridge.PostgreSql",
+         "",
+         {}},
+        {"DB2",
+         &BridgeCaller::GetDB2Token,
+         "Quorral.Bridge.DB2.Connection, Quorral.Bridge.DB2",
+         "SAMPLE",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        bridge.clearRequests();
+        Server server;
+        server.setServer("host");
+        server.setPort(3306);
+        server.setUser("joe");
+        server.setDatabase(c.databasePassword);
+        server.setPassword(unreadable);
+        QJsonArray received;
+        bridge.setHandler(c.type, "GetToken", [&](const QJsonObject& body) {
+            received = body["Parameters"].toArray();
+            return QJsonObject{{"Success", true}, {"Rows", QJsonArray{"conn-token"}}};
+        });
+        int handled = 0;
+        c.logOn(server, &delegate, [&](const BridgeResponsePtr&) { ++handled; });
+
+        if (c.fieldsBeforeToken.isEmpty()) {
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_EQ(alerts[0].title, "Error");
+            EXPECT_EQ(alerts[0].message,
+                      "The saved password cannot be read. Edit the connection and enter its password again.");
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(bridge.requests().isEmpty());
+            EXPECT_EQ(handled, 0);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled > 0; }, 30000));
+        EXPECT_TRUE(alerts.isEmpty());
+        expectFieldsThenToken(received, c.fieldsBeforeToken);
+    }
+}
+
 TEST_F(LogonBridgeTest, callsAfterAModuleLogOnCarryTheConnectionToken) {
     BridgeCaller::setToken(kSessionToken);
     bridge.setHandler("Quorral.Bridge.Sql.Connection, Quorral.Bridge.Sql", "GetToken",

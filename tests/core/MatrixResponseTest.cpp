@@ -1,5 +1,6 @@
 #include "core/bridge/MatrixResponse.h"
 #include "ReplyDifference.h"
+#include "core/bridge/MatrixReplyReader.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -243,6 +244,10 @@ TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
         {"number too large", "1e400"},
         {"escaped nested keys", R"({"\u0041AAAAAAAAAAAAAAA":{"\u0042BBBBBBBBBBBBBBB":1}})"},
         {"repeated key", R"({"k":1,"\u006b":2})"},
+        {"repeated key beyond U+FFFF, raw and escaped, beside U+E000",
+         "{\"\\ue000\":0,\"\xF0\x9F\x98\x80\":1,\"\\ud83d\\ude00\":2,\"\\ud83d\\ude00\":3}"},
+        {"repeated key beyond U+FFFF, raw and escaped, beside U+FFFF",
+         "{\"\\uffff\":0,\"\xF0\x9F\x98\x80\":1,\"\\ud83d\\ude00\":2,\"\\ud83d\\ude00\":3}"},
         {"keys that differ by a byte order mark", "{\"\xEF\xBB\xBF"
                                                   "A\":2,\"A\":1}"},
         {"byte order mark before plain text", "\"\xEF\xBB\xBF"
@@ -357,6 +362,40 @@ TEST(MatrixReplyTextTest, textAndParsedReadersAgree) {
     }
     json += "]}]}";
     expectReadersAgree(json, 200);
+}
+
+// A value Qt reads but JSON's grammar does not costs about its own cell, not a second reading of the whole
+// reply by Qt: the reply stays on the direct path, and reads as Qt reads it.
+TEST(MatrixReplyTextTest, oddValuesAreReadWhereTheyStand) {
+    struct Case {
+        const char* name;
+        QByteArray value;
+    } cases[] = {
+        {"raw tab in text", "\"a\tb\""},
+        {"raw control characters in text", QByteArray("\"a\x01\x1f\0b\"", 7)},
+        {"lone surrogate", R"("\ud800 \udc00")"},
+        {"unknown escape", R"("\x\'")"},
+        {"integer of 2^64", "18446744073709551616"},
+        {"integer far beyond 64 bits", "-123456789012345678901234567890"},
+        {"trailing point", "1."},
+        {"leading point", "-.5"},
+        {"map whose keys repeat", "{\"\\ue000\":0,\"\xF0\x9F\x98\x80\":1,\"\\ud83d\\ude00\":2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray json = R"({"Success":true,"Tables":[{"Columns":[{"Name":"A","Order":1}],"Rows":[)";
+        for (int r = 0; r < 3; ++r) {
+            json += (r ? "," : "") + QByteArray(R"({"Order":)") + QByteArray::number(r) +
+                    R"(,"Columns":[{"Column":1,"Value":)" + (r == 1 ? c.value : QByteArray("\"plain\"")) +
+                    R"(},{"Column":2,"Value":)" + QByteArray::number(r) + "}]}";
+        }
+        json += "]}]}";
+        MatrixResponse direct;
+        EXPECT_TRUE(MatrixReplyReader::readDirect(json, &direct));
+        MatrixResponse parsed;
+        ASSERT_TRUE(parsed.FromDictionary(QJsonDocument::fromJson(json).object()));
+        EXPECT_EQ(replyDifference(direct, parsed).toStdString(), "");
+    }
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 #include "platform/ui/InputDock.h"
 #include "platform/ui/InputHint.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,6 +169,14 @@ TEST_F(EntryRowTest, fieldsAreNamedByTheirRowsCaption) {
     EXPECT_EQ(field(0, 0)->accessibleName(), QStringLiteral("Name"));
     EXPECT_EQ(field(0, 1)->accessibleName(), QStringLiteral("Notes"));
     EXPECT_EQ(cell(0, 0)->accessibleName(), QStringLiteral("Name"));
+    // The clear button shown while a field is edited says what it does.
+    QTest::keyClicks(focus(0, 0), QStringLiteral("db"));
+    QStringList clearButtons;
+    for (const QToolButton* button : field(0, 0)->findChildren<QToolButton*>())
+        if (button->isVisible())
+            clearButtons << QAccessible::queryAccessibleInterface(const_cast<QToolButton*>(button))
+                                ->text(QAccessible::Name);
+    EXPECT_EQ(clearButtons, QStringList{QStringLiteral("Clear text")});
 }
 
 TEST_F(EntryRowTest, previousAndNextSkipRowsThatCannotTakeTheKeyboard) {

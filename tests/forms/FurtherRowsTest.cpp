@@ -22,6 +22,7 @@
 #include "platform/ui/ViewTag.h"
 #include "shell/theme/ThemedImage.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -302,11 +303,19 @@ TEST_F(FurtherRowsTest, segmentedRowShowsNamedImagesAndTakesThePickedSegment) {
     EXPECT_EQ(imageSegment->accessibleName(), QStringLiteral("segmentDot"));
     QTest::mouseClick(imageSegment, Qt::LeftButton);
     EXPECT_EQ(view->selected(), 1);
-    EXPECT_GE(changes, 1);
+    EXPECT_EQ(changes, 1);
     EXPECT_FALSE(view->canTakeFocus());
     QVariant saved = QVariantMap();
     view->fetchValueIntoObject(saved);
     EXPECT_EQ(saved.toMap().value("view"), QVariant(qint64(1)));
+    // A reader's toggle of the other segment is a choice as well; a segment set by the program is not.
+    QAccessible::queryAccessibleInterface(control->segmentButton(0))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(view->selected(), 0);
+    EXPECT_EQ(changes, 2);
+    control->setSelectedSegmentIndex(1);
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(FurtherRowsTest, progressRowMovesItsBar) {

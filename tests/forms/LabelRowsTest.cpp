@@ -11,6 +11,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "shell/theme/ThemedImage.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
@@ -168,6 +169,48 @@ TEST_F(LabelRowsTest, switchRunsTheRowsActionWithTheControllerThatShowedIt) {
     EXPECT_EQ(form_->actions.first().second, sort);
 }
 
+TEST_F(LabelRowsTest, everyWayOfFlippingTheSwitchReachesTheValueOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(QAbstractButton*)> flip;
+    };
+    const auto act = [](QAbstractButton* control, const QString& action) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(action));
+        accessible->actionInterface()->doAction(action);
+    };
+    const QList<Case> cases{
+        {"click", [](QAbstractButton* control) { QTest::mouseClick(control, Qt::LeftButton); }},
+        {"space",
+         [](QAbstractButton* control) {
+             control->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(control, Qt::Key_Space);
+         }},
+        {"reader's toggle",
+         [&](QAbstractButton* control) { act(control, QAccessibleActionInterface::toggleAction()); }},
+        {"checked in code", [](QAbstractButton* control) { control->toggle(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ssl = std::make_shared<FmBooleanElement>("SSL", false);
+        ssl->setKey("ssl");
+        int changes = 0;
+        ssl->setOnValueChanged([&](FmRootElement&) { ++changes; });
+        show({ssl});
+        auto* control = qobject_cast<Switch*>(cell(0)->accessoryView());
+        ASSERT_TRUE(control);
+        c.flip(control);
+        // A reader's click lands a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ssl->boolValue(); }, 2000));
+        EXPECT_TRUE(control->isOn());
+        EXPECT_EQ(changes, 1);
+        QVariant saved = QVariantMap();
+        ssl->fetchValueIntoObject(saved);
+        EXPECT_EQ(saved.toMap().value("ssl"), QVariant(true));
+    }
+}
+
 TEST_F(LabelRowsTest, booleanWithImagesShowsAButtonThatFlipsTheValue) {
     QImage on(20, 20, QImage::Format_ARGB32);
     on.fill(Qt::green);
@@ -193,6 +236,10 @@ TEST_F(LabelRowsTest, booleanWithImagesShowsAButtonThatFlipsTheValue) {
     form_->table()->tap({0, 0});
     EXPECT_FALSE(lamp->boolValue());
     EXPECT_FALSE(button->isChecked());
+    // A reader's toggle reaches the value as a click does.
+    QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+        QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(lamp->boolValue());
     ThemedImage::removeImagesForTesting();
 }
 

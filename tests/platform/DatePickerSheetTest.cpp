@@ -2,6 +2,7 @@
 // cancel hands over nothing.
 #include "platform/ui/DatePickerSheet.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -64,6 +65,17 @@ TEST_F(DatePickerSheetTest, offersTheGivenDayWithItsQuickChoicesAndNoCancel) {
     EXPECT_EQ(shown(QStringLiteral("Year")), QStringLiteral("2024"));
     // Days only: no time wheel.
     EXPECT_TRUE(shown(QStringLiteral("Hour")).isEmpty());
+    // Screen readers hear the chosen day, on the picker and on each part.
+    const QString day = QLocale().toString(kOffered.date(), QLocale::LongFormat);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->picker())->text(QAccessible::Description), day);
+    sheet->picker()->stepComponent(DatePicker::Component::Day, 1);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->picker())->text(QAccessible::Description),
+              QLocale().toString(kOffered.date().addDays(1), QLocale::LongFormat));
+    for (QLabel* label : sheet->picker()->findChildren<QLabel*>()) {
+        if (label->accessibleName() == QStringLiteral("Day")) {
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description), "10");
+        }
+    }
 
     EXPECT_EQ(sheet->customButtonTitles(), (QStringList{"Today", "Yesterday"}));
     EXPECT_EQ(sheet->customButtonDate(1), kOffered.addDays(4));

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace {
 
@@ -252,26 +253,33 @@ TEST_F(HttpClientTest, readsA50MegabyteReplyWhole) {
     EXPECT_EQ(rows.last().toString().toLatin1(), QByteArray::number(rowCount - 1) + filler);
 }
 
-// The table-reply reader reads ahead in blocks and copies a body that has no room after it.
-TEST_F(HttpClientTest, postJsonBodyHandsTheRawBodyOnWithRoomAfterIt) {
+// The table-reply reader reads ahead in blocks and copies a body that has no room after it. What it reads
+// there must be written bytes: the heap is made to hand out non-zero memory, as reused blocks may be.
+TEST_F(HttpClientTest, postJsonBodyHandsTheRawBodyOnWithZeroedRoomAfterIt) {
     const QByteArray body = R"({"Success":true,"Tables":[]})";
     bridge.setBehaviour(answering(FakeBridge::BodyKind::Raw, body));
     auto call = std::make_shared<HttpClientCall>();
     QByteArray seen;
     qsizetype room = 0;
+    QByteArray roomBytes;
+    mallopt(M_PERTURB, 0x5a);
     HttpClient::postJsonBody(
         bridge.url(), versionCheck, 20, true,
-        [&seen, &room](const QByteArray& raw) -> std::optional<QString> {
+        [&seen, &room, &roomBytes](const QByteArray& raw) -> std::optional<QString> {
             seen = raw;
             room = raw.capacity() - raw.size();
+            roomBytes = QByteArray(raw.constData() + raw.size(), qMin(room, HttpClient::BodyRoom));
             return std::nullopt;
         },
         call->done());
-    ASSERT_TRUE(call->waitForDone());
+    const bool done = call->waitForDone();
+    mallopt(M_PERTURB, 0);
+    ASSERT_TRUE(done);
 
     ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
     EXPECT_EQ(seen, body);
     EXPECT_GE(room, HttpClient::BodyRoom);
+    EXPECT_EQ(roomBytes, QByteArray(HttpClient::BodyRoom, '\0'));
 }
 
 TEST_F(HttpClientTest, getJsonFetchesADocument) {

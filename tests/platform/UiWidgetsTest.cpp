@@ -2,6 +2,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SearchBar.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,11 @@ TEST(ProgressOverlayTest, coversItsViewAndFollowsItsSize) {
     EXPECT_EQ(overlay->geometry(), view.rect());
     view.resize(300, 150);
     EXPECT_EQ(overlay->geometry(), view.rect());
+    // Screen readers hear that something is under way.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(overlay);
+    EXPECT_EQ(accessible->role(), QAccessible::ProgressBar);
+    EXPECT_TRUE(accessible->state().busy);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Loading"));
     overlay->hideAnimated(true);
     EXPECT_FALSE(overlay->isVisible());
 }
@@ -43,6 +49,22 @@ TEST(SearchBarTest, reportsEditingTextAndButtons) {
     bar.setShowsBookmarkButton(true);
     QTest::mouseClick(bar.bookmarkButton(), Qt::LeftButton);
     EXPECT_EQ(bookmark.count(), 1);
+}
+
+TEST(SearchBarTest, theClearButtonInTheFieldIsNamedAndClearsIt) {
+    SearchBar bar;
+    bar.show();
+    QTest::keyClicks(bar.field(), QStringLiteral("ab"));
+    QToolButton* clear = nullptr;
+    for (QToolButton* button : bar.field()->findChildren<QToolButton*>())
+        if (button->isVisible())
+            clear = button;
+    ASSERT_NE(clear, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(clear);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Clear text"));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.field()->text().isEmpty(); }, 2000));
 }
 
 TEST(PickerWheelTest, stepsThroughTheSourcesItemsAndTellsOnlyChoices) {

@@ -12,7 +12,7 @@ class SearchingTableController : public TableDataController {
 public:
     Q_INVOKABLE explicit SearchingTableController(QObject* parent = nullptr) : TableDataController(parent) {}
 
-    Q_INVOKABLE void searchData(const QString& text) {
+    Q_INVOKABLE void searchData(const QString& text) override {
         isSearchActive = true;
         searchRows.clear();
         for (const QVariant& row : rows) {
@@ -90,7 +90,7 @@ public:
             rows.append(QVariant::fromValue(std::make_shared<GMGridData>(text, QStringLiteral("tile"))));
     }
     Q_INVOKABLE int tilesButtons() { return 3; }
-    Q_INVOKABLE void removeTouched(QObject*) { ++removed; }
+    Q_INVOKABLE void removeTouched(QObject*) override { ++removed; }
     QStringList menus() const {
         QStringList out;
         for (const QVariant& row : rows)

@@ -63,10 +63,13 @@ void authenticate(const Bridge& bridge, QObject* delegate, BridgeResponseHandler
         QVariant(), false);
 }
 
-// What a log-on sends for a record that holds no secret.
+// What a log-on sends for a record whose secret is missing or cannot be read.
 enum class NoSecret {
-    SealedEmptyText, // an envelope of the empty text, like any other password
-    EmptyText        // the empty text itself, for the back ends that take that as "no password"
+    // A missing one: an envelope of the empty text, like any other password; an unreadable one stops the
+    // log-on with an alert.
+    SealedEmptyText,
+    // Either: the empty text itself, for the back ends that take that as "no password".
+    EmptyText
 };
 
 // A saved secret decrypted and sealed again under the session token, for the wire. Nothing (after an
@@ -86,6 +89,8 @@ std::optional<QString> wireSecret(const QString& stored, NoSecret noSecret = NoS
     if (!stored.isEmpty()) {
         const std::optional<QString> decrypted = CryptoHelper::decrypt(stored);
         if (!decrypted) {
+            if (noSecret == NoSecret::EmptyText)
+                return QStringLiteral("");
             MessageHelper::ShowMessage(LocalizedStrings::getLocalizedString(QStringLiteral(
                                            "The saved password cannot be read. Edit the connection and enter "
                                            "its password again.")),

@@ -1,443 +1,309 @@
 #include "core/bridge/MatrixReplyReader.h"
 
 #include "core/bridge/MatrixResponse.h"
-#include "platform/HttpClient.h"
+#include "core/bridge/ReplyTokens.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <memory>
-#include <simdjson.h>
+#include <string>
 
 namespace {
 
-namespace od = simdjson::ondemand;
+using ReplyText::Number;
 
-// Qt refuses deeper nesting; so does the fast path, which leaves the verdict to Qt.
+// Qt refuses deeper nesting; so does the direct path, which leaves the verdict to Qt.
 constexpr int MaxDepth = 1024;
 
-// Bodies come off the network with room enough after them to be read in place.
-static_assert(HttpClient::BodyRoom >= qsizetype(simdjson::SIMDJSON_PADDING));
-
-// A parser and a padded copy of the text are kept for the next reply read on their thread: making and
-// first touching them costs about as much as the parse itself. Idle pool threads end and free them; those
-// of a very large reply are freed straight away.
+// Buffers kept for the next reply read on their thread: making and first touching them costs about as
+// much as the read itself. Idle pool threads end and free them; those of a very large reply are freed
+// straight away.
 constexpr size_t KeptCapacity = size_t(64) * 1024 * 1024;
 
-struct ThreadState {
-    od::parser parser;
-    std::unique_ptr<char[]> copy;
-    size_t copyCapacity = 0;
-
-    void release() {
-        parser = od::parser();
-        copy.reset();
-        copyCapacity = 0;
-    }
-};
-
-ThreadState& threadState() {
-    thread_local ThreadState state;
-    return state;
-}
-
-// A string's or key's UTF-8 contents, and whether it was written with escapes.
-struct Utf8 {
-    std::string_view bytes;
-    bool escaped = false;
-};
-
-// Decodes as Qt makes text of it: a string without escapes goes through QString::fromUtf8, which drops a
-// leading byte order mark; one with escapes Qt decodes itself, keeping it. Writes at most as many UTF-16
-// units as there are bytes, from out on, and returns the end of what it wrote.
-QChar* decode(Utf8 utf8, QChar* out) {
-    QStringDecoder decoder(QStringConverter::Utf8, utf8.escaped ? QStringConverter::Flag::ConvertInitialBom
-                                                                : QStringConverter::Flag::Default);
-    return decoder.appendToBuffer(out, QByteArrayView(utf8.bytes.data(), qsizetype(utf8.bytes.size())));
-}
-
-QString text(Utf8 utf8) {
-    QString out(qsizetype(utf8.bytes.size()), Qt::Uninitialized);
-    out.truncate(decode(utf8, out.data()) - out.constData());
-    return out;
+ReplyTokens& threadTokens() {
+    thread_local ReplyTokens tokens;
+    return tokens;
 }
 
 // Key names are short and constant: compared inline, byte by byte, rather than by a call per key.
-template <size_t N> bool is(const Utf8& key, const char (&name)[N]) {
-    if (key.bytes.size() != N - 1)
+template <size_t N> bool is(std::string_view key, const char (&name)[N]) {
+    if (key.size() != N - 1)
         return false;
     for (size_t i = 0; i + 1 < N; ++i) {
-        if (key.bytes[i] != name[i])
+        if (key[i] != name[i])
             return false;
     }
     return true;
 }
 
-// Qt drops a byte order mark that starts a key written without escapes only after it has merged repeated
-// keys, which can make such a key replace another; its reader settles that rare case.
-bool startsWithByteOrderMark(Utf8 key) {
-    return !key.escaped && key.bytes.substr(0, 3) == "\xEF\xBB\xBF";
-}
+enum class Atom { Null, False, True, Number };
 
-// A string's contents. One without escapes is taken straight from the text (stage 1 has checked its UTF-8
-// and control characters), the rest decoded, which checks the escapes. Either way the value is consumed:
-// simdjson skips a value left unread without checking what follows it.
-bool stringContents(od::value& value, Utf8* out) {
-    const std::string_view token = value.raw_json_token(); // from the opening quote
-    size_t end = 1;
-    while (end < token.size() && token[end] != '"' && token[end] != '\\')
-        ++end;
-    if (end == token.size() || token[end] != '"') {
-        out->escaped = true;
-        return value.get_string().get(out->bytes) == simdjson::SUCCESS;
-    }
-    od::raw_json_string raw;
-    if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS)
-        return false;
-    *out = Utf8{token.substr(1, end - 1), false};
-    return true;
-}
-
-// A number as Qt reads it: whole values that fit in 64 bits (1.0, 1e2, -0.0, 9.21e18) are integers,
-// everything else a double.
-struct Number {
-    bool whole = false;
-    qint64 integer = 0;
-    double real = 0;
-};
-
-// By the number's form, then by the getter of that kind (simdjson's get_number() loses doubles of more than
-// 19 digits). Integers beyond 64 bits give up: Qt reads them as doubles.
-bool readNumber(od::value& value, Number* out) {
-    // Most are integers; a value that is not stays unread for the getters below.
-    int64_t integer = 0;
-    if (value.get_int64().get(integer) == simdjson::SUCCESS) {
-        *out = Number{true, integer, 0};
-        return true;
-    }
-    od::number_type type = od::number_type::signed_integer;
-    if (value.get_number_type().get(type) != simdjson::SUCCESS)
-        return false;
-    switch (type) {
-    case od::number_type::signed_integer: {
-        int64_t integer = 0;
-        if (value.get_int64().get(integer) != simdjson::SUCCESS)
-            return false;
-        *out = Number{true, integer, 0};
-        return true;
-    }
-    case od::number_type::unsigned_integer: { // only what does not fit in a signed integer
-        uint64_t integer = 0;
-        if (value.get_uint64().get(integer) != simdjson::SUCCESS)
-            return false;
-        *out = Number{false, 0, double(integer)};
-        return true;
-    }
-    default: {
-        // simdjson checks the form; the value comes from from_chars, which reads long decimals exactly where
-        // simdjson 3.0's portable kernel does not, and like Qt refuses what is out of a double's range.
-        const std::string_view token = value.raw_json_token();
-        double d = 0;
-        if (value.get_double().get(d) != simdjson::SUCCESS ||
-            std::from_chars(token.data(), token.data() + token.size(), d).ec != std::errc())
-            return false;
-        *out = d >= -0x1p63 && d < 0x1p63 && std::trunc(d) == d ? Number{true, qint64(d), 0}
-                                                                : Number{false, 0, d};
-        return true;
-    }
-    }
-}
-
-od::json_type typeOf(od::value& value, bool* ok) {
-    od::json_type type = od::json_type::null;
-    *ok = value.type().get(type) == simdjson::SUCCESS;
-    return type;
-}
-
-// Reads the records straight from the text in one pass, visiting every value so that the whole text is
-// checked. It gives up (returns false) on anything it does not take as it stands: text that is not JSON,
-// parts of the wrong kind, forms simdjson refuses but Qt reads; Qt's reader then decides and words it.
+// Reads the records from the tokens in one pass that visits, and so checks, every token. It gives up
+// (returns false) on what it does not take as it stands: text that is not JSON, parts of the wrong kind;
+// Qt's reader then decides and words it. A value Qt reads but JSON's grammar does not (1., -.5) and a list
+// or map inside a cell are read by Qt on their own, so they cost about what their own text does.
 class RecordReader {
 public:
-    bool reply(od::object object, MatrixResponse* response) {
-        return members(object, [&](const Utf8& key, od::value& value) {
+    explicit RecordReader(const ReplyTokens& tokens) : t_(tokens) {}
+
+    bool reply(MatrixResponse* response) {
+        if (t_.kind(0) != '{')
+            return false;
+        const bool read = members(1, [&](std::string_view key) {
             if (is(key, "Success"))
-                return success(value, &response->Success);
+                return success(&response->Success);
             if (is(key, "Message"))
-                return textField(value, 2, &response->Message);
+                return textField(2, &response->Message);
             if (is(key, "Id"))
-                return textField(value, 2, &response->Id);
+                return textField(2, &response->Id);
             if (is(key, "Tables"))
-                return tables(value, &response->Tables);
-            return check(value, 2);
+                return tables(&response->Tables);
+            return check(2);
         });
+        // Past the object there must be nothing but white space.
+        return read && i_ == t_.count();
     }
 
 private:
-    // The members of an object, one by one: read(key, value) takes each and says whether it could.
-    template <typename Read> static bool members(od::object object, Read read) {
-        for (auto member : object) {
-            od::field field;
-            Utf8 key;
-            if (std::move(member).get(field) != simdjson::SUCCESS || !RecordReader::key(field, &key) ||
-                !read(key, field.value()))
+    // The members of the map at the cursor, one by one: read(key) takes each value. depth is the map's.
+    template <typename Read> bool members(int depth, Read read) {
+        if (depth > MaxDepth)
+            return false;
+        ++i_;
+        if (t_.kind(i_) == '}') {
+            ++i_;
+            return true;
+        }
+        for (;;) {
+            std::string_view name;
+            if (!key(&name) || t_.kind(i_) != ':')
+                return false;
+            ++i_;
+            if (!read(name))
+                return false;
+            const char next = t_.kind(i_++);
+            if (next == '}')
+                return true;
+            if (next != ',')
                 return false;
         }
+    }
+
+    // The elements of the list at the cursor, one by one.
+    template <typename Read> bool elements(int depth, Read read) {
+        if (depth > MaxDepth)
+            return false;
+        ++i_;
+        if (t_.kind(i_) == ']') {
+            ++i_;
+            return true;
+        }
+        for (;;) {
+            if (!read())
+                return false;
+            const char next = t_.kind(i_++);
+            if (next == ']')
+                return true;
+            if (next != ',')
+                return false;
+        }
+    }
+
+    // A key as the names it is compared with are written; one with escapes is decoded first, and one
+    // beyond ASCII matches none of them.
+    bool key(std::string_view* out) {
+        std::string_view contents;
+        if (!string(&contents))
+            return false;
+        if (contents.find('\\') == std::string_view::npos) {
+            *out = contents;
+            return true;
+        }
+        keyUnits_.resize(contents.size());
+        const char16_t* const end = ReplyText::decode(contents, keyUnits_.data());
+        if (!end)
+            return false;
+        keyBytes_.clear();
+        for (const char16_t* unit = keyUnits_.data(); unit < end; ++unit) {
+            if (*unit >= 0x80) {
+                keyBytes_.clear();
+                break;
+            }
+            keyBytes_ += char(*unit);
+        }
+        *out = keyBytes_;
         return true;
     }
 
-    // A key with escapes is decoded, which also checks them.
-    static bool key(od::field& field, Utf8* out) {
-        const char* start = field.key().raw();
-        const char* end = start;
-        while (*end != '"' && *end != '\\')
-            ++end;
-        if (*end == '"') {
-            *out = Utf8{std::string_view(start, size_t(end - start)), false};
-            return true;
-        }
-        out->escaped = true;
-        return field.unescaped_key().get(out->bytes) == simdjson::SUCCESS;
+    // The contents of the string at the cursor, unchecked; passes it.
+    bool string(std::string_view* out) {
+        if (t_.kind(i_) != '"')
+            return false;
+        const std::string_view token = t_.span(i_++);
+        if (token.size() < 2 || token.back() != '"')
+            return false;
+        *out = token.substr(1, token.size() - 2);
+        return true;
     }
 
-    static bool string(od::value& value, QString* out) {
-        Utf8 contents;
-        if (!stringContents(value, &contents))
+    bool string(QString* out) {
+        std::string_view contents;
+        if (!string(&contents))
             return false;
-        *out = text(contents);
+        QString text(qsizetype(contents.size()), Qt::Uninitialized);
+        const char16_t* const end = ReplyText::decode(contents, reinterpret_cast<char16_t*>(text.data()));
+        if (!end)
+            return false;
+        text.truncate(end - reinterpret_cast<const char16_t*>(text.constData()));
+        *out = std::move(text);
+        return true;
+    }
+
+    // The number or literal at the cursor; passes it.
+    bool atom(Atom* kind, Number* number) {
+        const uint32_t token = i_++;
+        const std::string_view text = t_.span(token);
+        if (text == "null" || text == "true" || text == "false") {
+            *kind = text[0] == 'n' ? Atom::Null : text[0] == 't' ? Atom::True : Atom::False;
+            return true;
+        }
+        *kind = Atom::Number;
+        if (ReplyText::readNumber(text, number))
+            return true;
+        QJsonValue value;
+        if (!ReplyText::readWithQt(text, &value) || !value.isDouble())
+            return false;
+        const QVariant variant = value.toVariant();
+        *number = variant.typeId() == QMetaType::LongLong ? Number{true, variant.toLongLong(), 0}
+                                                          : Number{false, 0, variant.toDouble()};
         return true;
     }
 
     // Checks a value that is not kept. depth is the one it has if it is a list or a map.
-    bool check(od::value& value, int depth) {
-        bool ok = false;
-        switch (typeOf(value, &ok)) {
-        case od::json_type::object: {
-            od::object object;
-            if (!ok || depth > MaxDepth || value.get_object().get(object) != simdjson::SUCCESS)
-                return false;
-            return members(object, [&](const Utf8&, od::value& member) { return check(member, depth + 1); });
+    bool check(int depth) {
+        switch (t_.kind(i_)) {
+        case '{':
+            return members(depth, [&](std::string_view) { return check(depth + 1); });
+        case '[':
+            return elements(depth, [&] { return check(depth + 1); });
+        case '"': {
+            std::string_view contents;
+            return string(&contents) && ReplyText::isValid(contents);
         }
-        case od::json_type::array: {
-            od::array array;
-            if (!ok || depth > MaxDepth || value.get_array().get(array) != simdjson::SUCCESS)
-                return false;
-            for (auto element : array) {
-                od::value item;
-                if (std::move(element).get(item) != simdjson::SUCCESS || !check(item, depth + 1))
-                    return false;
-            }
-            return true;
-        }
-        case od::json_type::string: {
-            Utf8 contents;
-            return ok && stringContents(value, &contents);
-        }
-        case od::json_type::number: {
+        default: {
+            Atom kind = Atom::Null;
             Number number;
-            return ok && readNumber(value, &number);
+            return atom(&kind, &number);
         }
-        case od::json_type::boolean: {
-            bool flag = false;
-            return ok && value.get_bool().get(flag) == simdjson::SUCCESS;
-        }
-        default:
-            return ok && isNull(value);
-        }
-    }
-
-    static bool isNull(od::value& value) {
-        bool null = false;
-        return value.is_null().get(null) == simdjson::SUCCESS && null;
-    }
-
-    // Any value, as Qt converts it: a null is an invalid variant at the top and a null variant inside lists
-    // and maps; of repeated keys the last one counts.
-    bool variant(od::value& value, int depth, bool nested, QVariant* out) {
-        bool ok = false;
-        switch (typeOf(value, &ok)) {
-        case od::json_type::object: {
-            od::object object;
-            if (!ok || depth > MaxDepth || value.get_object().get(object) != simdjson::SUCCESS)
-                return false;
-            QVariantMap map;
-            const bool read = members(object, [&](const Utf8& key, od::value& member) {
-                QVariant item;
-                if (startsWithByteOrderMark(key) || !variant(member, depth + 1, true, &item))
-                    return false;
-                map.insert(text(key), std::move(item));
-                return true;
-            });
-            if (!read)
-                return false;
-            *out = std::move(map);
-            return true;
-        }
-        case od::json_type::array: {
-            od::array array;
-            if (!ok || depth > MaxDepth || value.get_array().get(array) != simdjson::SUCCESS)
-                return false;
-            QVariantList list;
-            for (auto element : array) {
-                od::value child;
-                QVariant item;
-                if (std::move(element).get(child) != simdjson::SUCCESS ||
-                    !variant(child, depth + 1, true, &item))
-                    return false;
-                list.append(std::move(item));
-            }
-            *out = std::move(list);
-            return true;
-        }
-        case od::json_type::string: {
-            QString string;
-            if (!ok || !this->string(value, &string))
-                return false;
-            *out = std::move(string);
-            return true;
-        }
-        case od::json_type::number: {
-            Number number;
-            if (!ok || !readNumber(value, &number))
-                return false;
-            *out = number.whole ? QVariant(qlonglong(number.integer)) : QVariant(number.real);
-            return true;
-        }
-        case od::json_type::boolean: {
-            bool flag = false;
-            if (!ok || value.get_bool().get(flag) != simdjson::SUCCESS)
-                return false;
-            *out = flag;
-            return true;
-        }
-        default:
-            if (!ok || !isNull(value))
-                return false;
-            *out = nested ? QVariant::fromValue(nullptr) : QVariant();
-            return true;
         }
     }
 
     // A JSON null, or anything but text, leaves a text field unset.
-    bool textField(od::value& value, int depth, QString* out) {
+    bool textField(int depth, QString* out) {
         *out = QString();
-        bool ok = false;
-        if (typeOf(value, &ok) == od::json_type::string)
-            return ok && string(value, out);
-        return ok && check(value, depth);
+        if (t_.kind(i_) == '"')
+            return string(out);
+        return check(depth);
     }
 
     // Counts that are fractional or of another kind read as 0.
-    bool count(od::value& value, int depth, quint64* out) {
-        // Nearly always a plain integer; anything else stays unread for the checks below.
-        int64_t integer = 0;
-        if (value.get_int64().get(integer) == simdjson::SUCCESS) {
-            *out = quint64(integer);
-            return true;
-        }
+    bool count(int depth, quint64* out) {
         *out = 0;
-        bool ok = false;
-        if (typeOf(value, &ok) != od::json_type::number)
-            return ok && check(value, depth);
-        Number number;
-        if (!ok || !readNumber(value, &number))
-            return false;
-        if (number.whole)
-            *out = quint64(number.integer);
-        return true;
-    }
-
-    bool success(od::value& value, bool* out) {
-        *out = false;
-        bool ok = false;
-        switch (typeOf(value, &ok)) {
-        case od::json_type::boolean:
-            return ok && value.get_bool().get(*out) == simdjson::SUCCESS;
-        case od::json_type::number: {
+        switch (t_.kind(i_)) {
+        case '{':
+        case '[':
+        case '"':
+            return check(depth);
+        default: {
+            Atom kind = Atom::Null;
             Number number;
-            if (!ok || !readNumber(value, &number))
+            if (!atom(&kind, &number))
                 return false;
-            *out = number.whole ? number.integer != 0 : number.real != 0;
+            if (kind == Atom::Number && number.whole)
+                *out = quint64(number.integer);
             return true;
         }
-        default:
-            return ok && check(value, 2);
         }
     }
 
-    // The objects of a list, one by one. A list that is absent or null reads as empty; anything else but a
-    // list of objects gives up.
-    template <typename Read> bool objects(od::value& value, Read read) {
-        bool ok = false;
-        switch (typeOf(value, &ok)) {
-        case od::json_type::null:
-            return ok && isNull(value);
-        case od::json_type::array: {
-            od::array array;
-            if (!ok || value.get_array().get(array) != simdjson::SUCCESS)
+    bool success(bool* out) {
+        *out = false;
+        switch (t_.kind(i_)) {
+        case '{':
+        case '[':
+        case '"':
+            return check(2);
+        default: {
+            Atom kind = Atom::Null;
+            Number number;
+            if (!atom(&kind, &number))
                 return false;
-            for (auto element : array) {
-                od::value item;
-                od::object object;
-                if (std::move(element).get(item) != simdjson::SUCCESS ||
-                    item.get_object().get(object) != simdjson::SUCCESS || !read(object))
-                    return false;
-            }
+            if (kind == Atom::Number)
+                *out = number.whole ? number.integer != 0 : number.real != 0;
+            else
+                *out = kind == Atom::True;
             return true;
         }
-        default:
-            return false;
         }
     }
 
-    bool tables(od::value& value, QList<ResponseTablePtr>* tables) {
+    // The maps of a list, one by one. A list that is null reads as empty; anything else but a list of
+    // maps gives up.
+    template <typename Read> bool maps(int depth, Read read) {
+        if (t_.kind(i_) != '[') {
+            Atom kind = Atom::Number;
+            Number number;
+            return t_.kind(i_) != '{' && t_.kind(i_) != '"' && atom(&kind, &number) && kind == Atom::Null;
+        }
+        return elements(depth, [&] { return t_.kind(i_) == '{' && read(depth + 1); });
+    }
+
+    bool tables(QList<ResponseTablePtr>* tables) {
         tables->clear();
-        return objects(value, [&](od::object object) {
+        return maps(2, [&](int depth) {
             auto table = std::make_shared<ResponseTable>();
-            if (!this->table(object, table.get()))
+            if (!this->table(depth, table.get()))
                 return false;
             tables->append(std::move(table));
             return true;
         });
     }
 
-    bool table(od::object object, ResponseTable* table) {
-        return members(object, [&](const Utf8& key, od::value& value) {
+    bool table(int depth, ResponseTable* table) {
+        return members(depth, [&](std::string_view key) {
             if (is(key, "Name"))
-                return textField(value, 4, &table->Name);
+                return textField(depth + 1, &table->Name);
             if (is(key, "CurrentPage"))
-                return count(value, 4, &table->CurrentPage);
+                return count(depth + 1, &table->CurrentPage);
             if (is(key, "TotalPages"))
-                return count(value, 4, &table->TotalPages);
+                return count(depth + 1, &table->TotalPages);
             if (is(key, "Columns"))
-                return columns(value, &table->Columns);
+                return columns(depth + 1, &table->Columns);
             if (is(key, "Rows"))
-                return rows(value, &table->Rows);
-            return check(value, 4);
+                return rows(depth + 1, &table->Rows);
+            return check(depth + 1);
         });
     }
 
-    bool columns(od::value& value, ResponseColumns* columns) {
+    bool columns(int depth, ResponseColumns* columns) {
         columns->clear();
-        return objects(value, [&](od::object object) {
+        return maps(depth, [&](int depth) {
             ResponseColumn column;
-            const bool read = members(object, [&](const Utf8& key, od::value& value) {
+            const bool read = members(depth, [&](std::string_view key) {
                 if (is(key, "Name"))
-                    return textField(value, 6, &column.Name);
+                    return textField(depth + 1, &column.Name);
                 if (is(key, "Header"))
-                    return textField(value, 6, &column.Header);
+                    return textField(depth + 1, &column.Header);
                 if (is(key, "Type"))
-                    return textField(value, 6, &column.Type);
+                    return textField(depth + 1, &column.Type);
                 if (is(key, "Length"))
-                    return count(value, 6, &column.Length);
+                    return count(depth + 1, &column.Length);
                 if (is(key, "Order"))
-                    return count(value, 6, &column.Order);
+                    return count(depth + 1, &column.Order);
                 if (is(key, "Hide"))
-                    return textField(value, 6, &column.Hide);
-                return check(value, 6);
+                    return textField(depth + 1, &column.Hide);
+                return check(depth + 1);
             });
             if (!read)
                 return false;
@@ -446,11 +312,11 @@ private:
         });
     }
 
-    bool rows(od::value& value, QList<ResponseRowPtr>* rows) {
+    bool rows(int depth, QList<ResponseRowPtr>* rows) {
         rows->clear();
-        const bool ok = objects(value, [&](od::object object) {
+        const bool ok = maps(depth, [&](int depth) {
             auto row = std::make_shared<ResponseRow>();
-            if (!this->row(object, row.get()))
+            if (!this->row(depth, row.get()))
                 return false;
             rows->append(std::move(row));
             return true;
@@ -459,35 +325,35 @@ private:
         return ok;
     }
 
-    bool row(od::object object, ResponseRow* row) {
-        return members(object, [&](const Utf8& key, od::value& value) {
+    bool row(int depth, ResponseRow* row) {
+        return members(depth, [&](std::string_view key) {
             if (is(key, "Order"))
-                return count(value, 6, &row->Order);
+                return count(depth + 1, &row->Order);
             if (is(key, "Columns"))
-                return cells(value, &row->Columns);
-            return check(value, 6);
+                return cells(depth + 1, &row->Columns);
+            return check(depth + 1);
         });
     }
 
-    bool cells(od::value& value, ResponseCells* cells) {
+    bool cells(int depth, ResponseCells* cells) {
         cells->clear();
-        const bool ok = objects(value, [&](od::object object) {
+        const bool ok = maps(depth, [&](int depth) {
             // Rows of a table hold about as many cells and as much text as the row before.
             if (cells->isEmpty()) {
                 cells->reserve(lastCellCount_);
                 cells->reserveTexts(lastTextUnits_ + 16);
             }
             const qsizetype cell = cells->appendEmpty();
-            return members(object, [&](const Utf8& key, od::value& value) {
+            return members(depth, [&](std::string_view key) {
                 if (is(key, "Column")) {
                     quint64 column = 0;
-                    const bool ok = count(value, 8, &column);
+                    const bool ok = count(depth + 1, &column);
                     cells->setColumn(cell, column);
                     return ok;
                 }
                 if (is(key, "Value"))
-                    return cellValue(value, cells, cell);
-                return check(value, 8);
+                    return cellValue(depth + 1, cells, cell);
+                return check(depth + 1);
             });
         });
         if (!cells->isEmpty()) {
@@ -497,117 +363,66 @@ private:
         return ok;
     }
 
-    // A cell's value as variant() gives it, stored in the row's compact form.
-    bool cellValue(od::value& value, ResponseCells* cells, qsizetype cell) {
-        bool ok = false;
-        switch (typeOf(value, &ok)) {
-        case od::json_type::string:
-            return ok && textCell(value, cells, cell);
-        case od::json_type::number: {
-            Number number;
-            if (!ok || !readNumber(value, &number))
+    // A cell's value as the parsed reply's reading gives it, stored in the row's compact form.
+    bool cellValue(int depth, ResponseCells* cells, qsizetype cell) {
+        switch (t_.kind(i_)) {
+        case '"': {
+            std::string_view contents;
+            if (!string(&contents))
                 return false;
-            if (number.whole)
-                cells->setInteger(cell, number.integer);
-            else
-                cells->setReal(cell, number.real);
+            char16_t* const room = cells->textRoom(qsizetype(contents.size()));
+            const char16_t* const end = ReplyText::decode(contents, room);
+            if (!end)
+                return false;
+            cells->commitText(cell, end - room);
             return true;
         }
-        case od::json_type::boolean: {
-            bool flag = false;
-            if (!ok || value.get_bool().get(flag) != simdjson::SUCCESS)
+        case '{':
+        case '[': {
+            // Qt's own reading, which also settles keys that repeat.
+            const uint32_t first = i_;
+            if (!check(depth))
                 return false;
-            cells->setFlag(cell, flag);
+            QJsonValue value;
+            if (!ReplyText::readWithQt(t_.text(first, i_ - 1), &value))
+                return false;
+            cells->setValue(cell, value.isObject() ? QVariant(value.toObject().toVariantMap())
+                                                   : QVariant(value.toArray().toVariantList()));
             return true;
         }
-        case od::json_type::null:
-            // Of repeated keys the last decides, so a null clears a value read before it.
-            if (!ok || !isNull(value))
-                return false;
-            cells->setValue(cell, QVariant());
-            return true;
         default: {
-            QVariant other;
-            if (!ok || !variant(value, 8, false, &other))
+            Atom kind = Atom::Null;
+            Number number;
+            if (!atom(&kind, &number))
                 return false;
-            cells->setValue(cell, other);
+            switch (kind) {
+            case Atom::Number:
+                if (number.whole)
+                    cells->setInteger(cell, number.integer);
+                else
+                    cells->setReal(cell, number.real);
+                break;
+            case Atom::True:
+            case Atom::False:
+                cells->setFlag(cell, kind == Atom::True);
+                break;
+            case Atom::Null:
+                // Of repeated keys the last decides, so a null clears a value read before it.
+                cells->setValue(cell, QVariant());
+                break;
+            }
             return true;
         }
         }
     }
 
-    // Text is written straight into the row's text buffer: plain ASCII widened as it stands, anything else
-    // decoded as text() does.
-    static bool textCell(od::value& value, ResponseCells* cells, qsizetype cell) {
-        const std::string_view token = value.raw_json_token(); // from the opening quote
-        size_t end = 1;
-        unsigned char bits = 0;
-        for (; end < token.size() && token[end] != '"' && token[end] != '\\'; ++end)
-            bits |= static_cast<unsigned char>(token[end]);
-        Utf8 contents;
-        if (end < token.size() && token[end] == '"') {
-            od::raw_json_string raw;
-            if (value.get_raw_json_string().get(raw) != simdjson::SUCCESS)
-                return false;
-            contents = Utf8{token.substr(1, end - 1), false};
-            if (bits < 0x80) {
-                const qsizetype size = qsizetype(contents.bytes.size());
-                char16_t* out = cells->textRoom(size);
-                for (const char c : contents.bytes)
-                    *out++ = static_cast<unsigned char>(c);
-                cells->commitText(cell, size);
-                return true;
-            }
-        } else {
-            contents.escaped = true;
-            if (value.get_string().get(contents.bytes) != simdjson::SUCCESS)
-                return false;
-        }
-        char16_t* const room = cells->textRoom(qsizetype(contents.bytes.size()));
-        QChar* const written = decode(contents, reinterpret_cast<QChar*>(room));
-        cells->commitText(cell, reinterpret_cast<char16_t*>(written) - room);
-        return true;
-    }
-
+    const ReplyTokens& t_;
+    uint32_t i_ = 0; // the token at the cursor
+    std::u16string keyUnits_;
+    std::string keyBytes_;
     qsizetype lastCellCount_ = 0;
     qsizetype lastTextUnits_ = 0;
 };
-
-// Reads the text on the fast path; false when Qt's reader must decide.
-bool readFast(const QByteArray& data, MatrixResponse* response) {
-    // Qt takes a UTF-8 byte order mark at the very start; simdjson leaves it to the caller.
-    const qsizetype skipped = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const char* json = data.constData() + skipped;
-    const size_t length = size_t(data.size() - skipped);
-    // simdjson reads a little past the end: the text's own spare room spares a copy when it suffices. That
-    // is the room after its end only: capacity() also counts room left before its start (by remove(0, n)).
-    // data_ptr() has no const form; it only reads here.
-    const qsizetype after = const_cast<QByteArray&>(data).data_ptr().freeSpaceAtEnd();
-    size_t room = size_t(data.size() + after - skipped);
-    ThreadState& state = threadState();
-    if (room < length + simdjson::SIMDJSON_PADDING) {
-        if (!state.copy || state.copyCapacity < length) {
-            state.copy.reset(new char[length + simdjson::SIMDJSON_PADDING]);
-            state.copyCapacity = length;
-        }
-        std::memcpy(state.copy.get(), json, length);
-        std::memset(state.copy.get() + length, 0, simdjson::SIMDJSON_PADDING);
-        json = state.copy.get();
-        room = state.copyCapacity + simdjson::SIMDJSON_PADDING;
-    }
-
-    od::document document;
-    od::object object;
-    const char* trailing = nullptr;
-    const bool ok = state.parser.iterate(json, length, room).get(document) == simdjson::SUCCESS &&
-                    document.get_object().get(object) == simdjson::SUCCESS &&
-                    RecordReader().reply(object, response) &&
-                    // Past the object there must be nothing but white space.
-                    document.current_location().get(trailing) == simdjson::OUT_OF_BOUNDS;
-    if (state.parser.capacity() > KeptCapacity)
-        state.release();
-    return ok;
-}
 
 } // namespace
 
@@ -636,6 +451,17 @@ QString MatrixReplyReader::notAnObjectReply() {
     return QStringLiteral("The reply is not a JSON object.");
 }
 
+bool MatrixReplyReader::readDirect(const QByteArray& data, MatrixResponse* response) {
+    // Qt takes a UTF-8 byte order mark at the very start; the tokens leave it to the caller.
+    const qsizetype skipped = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    ReplyTokens& tokens = threadTokens();
+    const bool read = tokens.index(data.constData() + skipped, size_t(data.size() - skipped)) &&
+                      RecordReader(tokens).reply(response);
+    if (tokens.capacity() > KeptCapacity)
+        tokens.release();
+    return read;
+}
+
 bool MatrixReplyReader::read(const QByteArray& data, MatrixResponse* response, QString* error) {
     const auto clear = [response] {
         response->Success = false;
@@ -644,12 +470,11 @@ bool MatrixReplyReader::read(const QByteArray& data, MatrixResponse* response, Q
         response->Tables.clear();
     };
     clear();
-    if (readFast(data, response))
+    if (readDirect(data, response))
         return true;
 
-    // Mostly text that is not JSON at all or not in the bridge's format; but Qt also reads a few forms
-    // simdjson does not (integers beyond 64 bits, lone surrogates, unknown escapes), and table replies
-    // must not read differently from single replies.
+    // Text that is not JSON, or not in the bridge's format: Qt's reader decides and words the refusal, as
+    // it does for single replies.
     clear();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);

@@ -5,10 +5,10 @@
 
 class MatrixResponse;
 
-// Reads a table reply's JSON text straight into the records with simdjson, in one pass that visits, and so
-// checks, every value. Whatever that pass does not take as it stands (text that is not JSON, parts of the
-// wrong kind, the few forms Qt reads but simdjson does not) goes to Qt's reader, which decides and words the
-// refusal: a table reply accepts and reads exactly what a single reply, read by Qt, does.
+// Reads a table reply's JSON text straight into the records, in one pass over its tokens that visits, and
+// so checks, every value. Text that pass does not take (text that is not JSON, parts of the wrong kind)
+// goes to Qt's reader, which decides and words the refusal: a table reply accepts and reads exactly what a
+// single reply, read by Qt, does. Values Qt reads that JSON's grammar does not are read where they stand.
 class MatrixReplyReader {
 public:
     MatrixReplyReader() = delete;
@@ -26,6 +26,8 @@ public:
     // Fills the response as MatrixResponse::FromDictionary does. False with a sentence in *error for text
     // that is not JSON, a reply that is not an object, or parts that cannot be read.
     static bool read(const QByteArray& data, MatrixResponse* response, QString* error);
+    // The one pass alone: false, with the response half filled, where Qt's reader must decide.
+    static bool readDirect(const QByteArray& data, MatrixResponse* response);
 
     // The sentences of refusal, shared with the reading of parsed replies.
     static QString notAnObject(const Place& place);

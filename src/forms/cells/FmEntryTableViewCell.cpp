@@ -10,6 +10,7 @@
 #include "forms/model/FmSection.h"
 #include "forms/model/FmTableViewProtocol.h"
 #include "platform/Dispatch.h"
+#include "platform/ui/ClearTextButton.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/InputHint.h"
@@ -319,7 +320,7 @@ void FmEntryTableViewCell::textFieldDidBeginEditing() {
         return;
     if (element->clearsOnBeginEditing)
         setEditorText(QStringLiteral(""));
-    editor_->setClearButtonEnabled(true);
+    ClearTextButton::setEnabled(editor_, true);
     const QPointer<FmEntryTableViewCell> self(this);
     const std::weak_ptr<FmEntryElement> row = element;
     Dispatch::dispatchAfter(kScrollDelay, [self, row] {

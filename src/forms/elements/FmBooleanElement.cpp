@@ -90,7 +90,8 @@ TableViewCell* FmBooleanElement::getCellForTableView(FmTableViewProtocol* tableV
         control->setOn(boolValue_);
         control->setEnabled(isEnabled());
         control->setAccessibleName(caption());
-        QObject::connect(control, &Switch::clicked, control, [self](bool on) {
+        // Toggled, not clicked: a reader's toggle action and keys change it without a click.
+        QObject::connect(control, &Switch::toggled, control, [self](bool on) {
             if (const auto element = self())
                 element->switched(on);
         });
@@ -111,7 +112,7 @@ TableViewCell* FmBooleanElement::getCellForTableView(FmTableViewProtocol* tableV
                                               : onImage().deviceIndependentSize().toSize();
         button->setIconSize(size);
         button->adjustSize();
-        QObject::connect(button, &QToolButton::clicked, button, [self, button] {
+        QObject::connect(button, &QToolButton::toggled, button, [self, button] {
             if (const auto element = self())
                 element->buttonPressed(button);
         });
@@ -137,6 +138,9 @@ void FmBooleanElement::selected(FmTableViewProtocol* tableView, FmControllerProt
 }
 
 void FmBooleanElement::switched(bool on) {
+    // The row's own tap sets the value first and then moves the switch to it.
+    if (on == boolValue_)
+        return;
     const FmElementPtr keep = weak_from_this().lock();
     setBoolValue(on);
     FmControllerProtocol* controller = controller_.get();
@@ -147,6 +151,8 @@ void FmBooleanElement::switched(bool on) {
 }
 
 void FmBooleanElement::buttonPressed(QAbstractButton* button) {
+    if (button->isChecked() == boolValue_)
+        return;
     const FmElementPtr keep = weak_from_this().lock();
     setBoolValue(button->isChecked());
     button->setChecked(boolValue_);

@@ -54,9 +54,9 @@ TableViewCell* FmSegmentedElement::getCellForTableView(FmTableViewProtocol* tabl
 
 void FmSegmentedElement::handleSegmentedControlValueChanged(int segment) {
     const FmElementPtr keep = weak_from_this().lock();
+    // Setting the choice runs the value-changed callback already.
     setSelected(segment);
     handleElementSelected(controller_.get());
-    handleEditingChanged();
 }
 
 void FmSegmentedElement::selected(FmTableViewProtocol* tableView, FmControllerProtocol* controller,

@@ -1,5 +1,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
+#include "platform/ui/BusyIndicatorAccessible.h"
+
 #include <QPainter>
 #include <QTimer>
 #include <QtMath>
@@ -10,6 +12,7 @@ constexpr int kSpokes = 12;
 
 ActivityIndicatorView::ActivityIndicatorView(Style style, QWidget* parent)
     : QWidget(parent), style_(style), timer_(new QTimer(this)) {
+    BusyIndicatorAccessible::install();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(tr("In progress"));
     timer_->setInterval(80);

@@ -210,6 +210,25 @@ QString DatePicker::shownValue(Component component) const {
 }
 
 void DatePicker::refresh() {
-    for (const auto& [component, label] : std::as_const(shown_))
+    for (const auto& [component, label] : std::as_const(shown_)) {
         label->setText(shownValue(component));
+        // The label is named by its part; readers hear the value as its description.
+        label->setAccessibleDescription(label->text());
+    }
+    setAccessibleDescription(chosenText());
+}
+
+QString DatePicker::chosenText() const {
+    const QLocale locale;
+    switch (mode_) {
+    case Mode::Time:
+        return locale.toString(date_.time(), QLocale::ShortFormat);
+    case Mode::Date:
+        return locale.toString(date_.date(), QLocale::LongFormat);
+    case Mode::DateAndTime:
+        return locale.toString(date_, QLocale::LongFormat);
+    case Mode::CountDownTimer:
+        return QStringList{shownValue(Component::Hour), shownValue(Component::Minute)}.join(QLatin1Char(' '));
+    }
+    return {};
 }

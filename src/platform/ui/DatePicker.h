@@ -50,6 +50,8 @@ private:
     void rebuild();
     void refresh();
     QString shownValue(Component component) const;
+    // The whole choice in words, as screen readers describe the picker.
+    QString chosenText() const;
     QDateTime bounded(const QDateTime& date) const;
 
     Mode mode_ = Mode::DateAndTime;

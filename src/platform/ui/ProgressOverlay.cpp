@@ -1,10 +1,13 @@
 #include "platform/ui/ProgressOverlay.h"
 
+#include "platform/ui/BusyIndicatorAccessible.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTimer>
 
 ProgressOverlay::ProgressOverlay(QWidget* view) : QWidget(view), spin_(new QTimer(this)) {
+    BusyIndicatorAccessible::install();
     setObjectName(QStringLiteral("progressOverlay"));
     setAccessibleName(tr("Loading"));
     setAttribute(Qt::WA_NoSystemBackground);

@@ -1,5 +1,7 @@
 #include "platform/ui/SearchBar.h"
 
+#include "platform/ui/ClearTextButton.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -10,7 +12,7 @@ SearchBar::SearchBar(QWidget* parent)
       cancel_(new QToolButton(this)) {
     setObjectName(QStringLiteral("searchBar"));
     setFixedHeight(44);
-    field_->setClearButtonEnabled(true);
+    ClearTextButton::setEnabled(field_, true);
     field_->setAccessibleName(tr("Search"));
     bookmark_->setText(tr("Bookmarks"));
     bookmark_->setAccessibleName(tr("Bookmarks"));

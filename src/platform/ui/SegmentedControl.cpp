@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 SegmentedControl::SegmentedControl(const QList<Item>& items, QWidget* parent)
@@ -26,7 +27,10 @@ SegmentedControl::SegmentedControl(const QList<Item>& items, QWidget* parent)
         group_->addButton(button, int(i));
         row->addWidget(button);
     }
-    connect(group_, &QButtonGroup::idClicked, this, &SegmentedControl::valueChanged);
+    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !setting_)
+            emit valueChanged(id);
+    });
 }
 
 int SegmentedControl::selectedSegmentIndex() const {
@@ -34,6 +38,7 @@ int SegmentedControl::selectedSegmentIndex() const {
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int segment) {
+    const QScopedValueRollback<bool> quiet(setting_, true);
     if (QAbstractButton* button = group_->button(segment)) {
         button->setChecked(true);
         return;

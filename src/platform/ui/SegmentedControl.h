@@ -28,10 +28,11 @@ public:
     QWidget* segmentButton(int segment) const;
 
 signals:
-    // The person chose a segment.
+    // The person chose another segment (a click, a key or a reader's toggle), never on a set.
     void valueChanged(int segment);
 
 private:
     QList<Item> items_;
     QButtonGroup* group_;
+    bool setting_ = false;
 };
