@@ -40,8 +40,12 @@ protected:
         return parameters;
     }
 
+    // Pictures the screen for review once nothing fades, and checks that every control on it is named.
     void screenshot(const QString& what) {
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
+            << what.toStdString() << ": "
+            << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
         const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
         writeReviewPicture(window.get(), QStringLiteral("tfs-%1-%2.png").arg(what, idiom));
     }
