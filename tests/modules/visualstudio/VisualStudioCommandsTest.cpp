@@ -1,7 +1,7 @@
 // The workspace's menu commands against the fake PC: what each sends, how each reads its reply, and the
 // commands that stop before sending anything.
 #include "modules/visualstudio/VisualStudioCommands.h"
-#include "VisualStudioFixture.h"
+#include "VisualStudioWindowFixture.h"
 #include "core/bridge/ResponseRow.h"
 #include "framework/data/TableDataController.h"
 #include "framework/registry/ClassRegistry.h"
@@ -21,22 +21,6 @@
 
 namespace {
 
-// Until the module has its own pick-list data controller: hands the tapped row to the list's handler
-// and lists with the list's parameters.
-class PickListDouble : public TableDataController {
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit PickListDouble(QObject* parent = nullptr) : TableDataController(parent) {}
-    Q_INVOKABLE QVariantList getReferenceParameters() {
-        auto* list = dynamic_cast<ListSelectViewController*>(viewController());
-        return list ? list->bridgeParameters : QVariantList();
-    }
-    void tapOnDisclosure(qint64 index) override {
-        if (auto* list = dynamic_cast<ListSelectViewController*>(viewController()))
-            list->callListSelectHandler(getRowData(index), index);
-    }
-};
-
 // Stands for the dialog a command opened: its type tag and whether it saves.
 class DialogDouble : public QObject, public FileBrowserDialog {
 public:
@@ -46,96 +30,7 @@ public:
     }
 };
 
-FileInfoPtr file(const QString& name, const QString& fullName, const QString& folder = QString()) {
-    auto info = std::make_shared<FileInfo>();
-    info->name = name;
-    info->fullName = fullName;
-    if (!folder.isEmpty()) {
-        info->parent = std::make_shared<FileInfo>();
-        info->parent->fullName = folder;
-    }
-    return info;
-}
-
-const QStringList kExplorerColumns{"Id", "Name", "Type", "Image", "ChildCount", "Path"};
-
-class VisualStudioCommandsTest : public ModuleWindowFixture {
-protected:
-    void registerModule() override {
-        registerVisualStudioModule();
-        if (!ClassRegistry::isRegistered(QStringLiteral("AddReferenceDataController")))
-            ClassRegistry::registerClass(
-                QStringLiteral("AddReferenceDataController"), [] { return new PickListDouble; },
-                &PickListDouble::staticMetaObject);
-    }
-
-    void TearDown() override {
-        VisualStudioCommands::setUnitTestPageMaker({});
-        ModuleWindowFixture::TearDown();
-    }
-
-    bool tablet() const { return GetParam().width() > 800; }
-
-    VisualStudioViewController* openWorkspace() {
-        Device::setOverrideForTesting(QSizeF(GetParam()));
-        window = std::make_unique<MainWindow>();
-        window->resize(GetParam());
-        window->navigationController()->setRootViewController(new MainCollectionViewController);
-        auto* workspace = new VisualStudioViewController;
-        workspace->setScreen(
-            VisualStudioScreenFactory::GetScreen(QStringLiteral("SCREEN_VISUALSTUDIO_HOME"), nullptr));
-        window->navigationController()->pushViewController(workspace);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace->isViewLoaded(); }, kScreenWait));
-        return workspace;
-    }
-
-    // A workspace with the solution open and its explorer listing a project; with deeper, the project's
-    // level is opened and lists a file.
-    VisualStudioViewController* openSolution(bool deeper) {
-        bridge.addReply(kVisualStudioService, QStringLiteral("OpenSolution"),
-                        tableReply(kExplorerColumns, {{"p1", "Shop", "Project", "", "1", ""}}));
-        bridge.addReply(kVisualStudioService, QStringLiteral("GetSolutionChild"),
-                        tableReply(kExplorerColumns, {{"f1", "Cart.cs", "File", "", "0", "C:/src/Cart.cs"}}));
-        VisualStudioViewController* workspace = openWorkspace();
-        workspace->commands()->openSolution(
-            file(QStringLiteral("Shop.sln"), QStringLiteral("C:/src/Shop.sln")));
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                VisualStudioExplorerDataController* level = workspace->currentExplorer();
-                return level && level->count() == 1;
-            },
-            kWait));
-        if (deeper) {
-            VisualStudioExplorerDataController* root = workspace->currentExplorer();
-            QMetaObject::invokeMethod(root, "tapOnDisclosure", Q_ARG(qint64, 0));
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] {
-                    VisualStudioExplorerDataController* level = workspace->currentExplorer();
-                    return level && level != root && level->count() == 1;
-                },
-                kWait));
-        }
-        return workspace;
-    }
-
-    // Waits for the command's list to show its rows.
-    ListSelectViewController* waitForList(VisualStudioViewController* workspace, qint64 rows) {
-        ListSelectViewController* list = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                list = workspace->commands()->visibleList();
-                return list && list->dataController && list->dataController->count() == rows;
-            },
-            kScreenWait));
-        return list;
-    }
-
-    void tap(ListSelectViewController* list, qint64 index) {
-        QMetaObject::invokeMethod(list->dataController.get(), "tapOnDisclosure", Q_ARG(qint64, index));
-    }
-};
+class VisualStudioCommandsTest : public VisualStudioWindowFixture {};
 
 TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyInOrder) {
     struct Case {
@@ -395,5 +290,3 @@ INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioCommandsTest,
                          ::testing::Values(QSize(390, 844), QSize(1024, 768)));
 
 } // namespace
-
-#include "VisualStudioCommandsTest.moc"
