@@ -74,7 +74,7 @@ public:
     QPointer<ViewController> buildViewController;
     QPointer<QPlainTextEdit> buildStatus;
 
-private:
+    // ---- pick lists, also the object browser's ----
     // The parameters as texts; a missing one goes as an empty text, never as null.
     static QVariantList texts(const QStringList& values);
     // Shows a command's list: the first in a popup of that size on a tablet, pushed on a phone; a later
@@ -83,6 +83,8 @@ private:
     ListSelectViewController* makeList(const QString& screenId, const QString& title, const QString& image);
     // A picked row's column, read with the columns of the visible list.
     QString pickedColumn(const QVariant& row, const QString& column) const;
+
+private:
     void reloadExplorer();
     void requestBuild(const QString& itemId, const QString& action, const QList<QHostAddress>& pc);
 

@@ -104,8 +104,9 @@ void VisualStudioViewController::setupMenu() {
                            leaf(true, true, command(&VisualStudioCommands::showErrorList)));
     view->addchildWithText(QStringLiteral("Unit Test"), QStringLiteral("unittestvs"),
                            leaf(false, true, command(&VisualStudioCommands::unitTestDialog)));
-    view->addchildWithText(QStringLiteral("Object Browser"), QStringLiteral("reflectorvs"),
-                           leaf(false, true, none));
+    view->addchildWithText(
+        QStringLiteral("Object Browser"), QStringLiteral("reflectorvs"),
+        leaf(false, true, [](VisualStudioViewController* workspace) { workspace->showAssemblyBrowser(); }));
     auto project = MenuItem::create(QStringLiteral("Project"), QStringLiteral("newproject"));
     project->addchildWithText(QStringLiteral("Add Folder"), QStringLiteral("addfolder"),
                               leaf(true, true, none));
@@ -274,7 +275,7 @@ void VisualStudioViewController::hideExplorer() {
 }
 
 void VisualStudioViewController::fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) {
-    if (!commands_->fileBrowseCompleted(file, sender))
+    if (!assemblyChosen(file, sender) && !commands_->fileBrowseCompleted(file, sender))
         dismissPopup();
 }
 

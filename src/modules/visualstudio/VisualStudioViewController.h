@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/bridge/BridgeResponse.h"
 #include "core/files/FileInfo.h"
+#include "modules/visualstudio/ReflectorProtocol.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "modules/visualstudio/VisualStudioExplorerProtocol.h"
 #include "platform/NavigationController.h"
@@ -12,6 +14,8 @@
 #include "shell/tabs/MultiTabView.h"
 
 #include <QPointer>
+#include <QSet>
+#include <functional>
 
 class NavigationController;
 class SourceContentViewController;
@@ -23,7 +27,8 @@ class VisualStudioExplorerDataController;
 class VisualStudioViewController : public BaseViewController,
                                    public VisualStudioExplorerProtocol,
                                    public FileBrowserProtocol,
-                                   public MultiTabProtocol {
+                                   public MultiTabProtocol,
+                                   public ReflectorProtocol {
     Q_OBJECT
 public:
     static inline const QString SceneIdentifier = QStringLiteral("VisualStudioViewController");
@@ -82,6 +87,23 @@ public:
     // Shows the bottom toolbar only while a source page is the tab shown.
     void showHideToolbar(ViewController* page);
 
+    // ---- object browser ----
+    // The choice between the PC's assembly list and an assembly file.
+    void showAssemblyBrowser();
+    void showAssemblyBrowserHandler(qint64 index);
+    void showReflectGAC();
+    void showReflectGACHandler(const QVariant& row);
+    // Opens the assembly on the PC and shows its tree in a tab, or selects its tab.
+    void openReflector(const FileInfoPtr& file);
+    void openReflectorHandler(const BridgeResponsePtr& response, const FileInfoPtr& file);
+    // The object browser's file dialog answered: the dialog closes and the assembly opens. False for
+    // another dialog.
+    bool assemblyChosen(const FileInfoPtr& file, QObject* sender);
+    // ReflectorProtocol: the element's source in a read-only tab, found again by assembly and element.
+    void decompile(const QString& elementId, const QString& assemblyId) override;
+    // The tab with that title; -1 when none has it.
+    qint64 tabIndexWithTitle(const QString& title) const;
+
 protected:
     void loadView() override;
 
@@ -97,4 +119,6 @@ private:
     VisualStudioCommands* commands_;
     bool explorerVisible_ = false;
     bool isToolbarHidden_ = false;
+    // Decompile calls out, by assembly and element: a second ask waits for the first page.
+    QSet<QString> decompiling_;
 };

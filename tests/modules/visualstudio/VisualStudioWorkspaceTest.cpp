@@ -9,6 +9,7 @@
 #include "shell/popover/TrevanePopoverController.h"
 #include "support/ModuleWindowFixture.h"
 
+#include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
