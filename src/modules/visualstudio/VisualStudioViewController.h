@@ -14,8 +14,6 @@
 #include "shell/tabs/MultiTabView.h"
 
 #include <QPointer>
-#include <QSet>
-#include <functional>
 
 class NavigationController;
 class SourceContentViewController;
@@ -119,6 +117,4 @@ private:
     VisualStudioCommands* commands_;
     bool explorerVisible_ = false;
     bool isToolbarHidden_ = false;
-    // Decompile calls out, by assembly and element: a second ask waits for the first page.
-    QSet<QString> decompiling_;
 };

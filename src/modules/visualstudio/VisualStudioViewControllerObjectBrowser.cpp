@@ -23,10 +23,6 @@ const QString kObjectBrowserService = QStringLiteral("Quorral.Bridge.VisualStudi
 constexpr int kAfterChoiceMs = 750;
 constexpr int kAfterDialogMs = 10;
 
-QString decompileKey(const QString& assemblyId, const QString& elementId) {
-    return assemblyId + QLatin1Char('\n') + elementId;
-}
-
 } // namespace
 
 void VisualStudioViewController::showAssemblyBrowser() {
@@ -158,18 +154,13 @@ void VisualStudioViewController::decompile(const QString& elementId, const QStri
             return;
         }
     }
-    const QString key = decompileKey(assemblyId, elementId);
-    if (decompiling_.contains(key))
-        return;
-    decompiling_.insert(key);
     const QPointer<VisualStudioViewController> self(this);
     QVariantList parameters{assemblyId, elementId};
     BridgeCaller::InvokeAppSingle(
         kObjectBrowserService, QStringLiteral("Decompile"), parameters, this,
-        [self, key, elementId, assemblyId](const BridgeResponsePtr& response) {
+        [self, elementId, assemblyId](const BridgeResponsePtr& response) {
             if (!self)
                 return;
-            self->decompiling_.remove(key);
             const SingleResponsePtr reply = response ? response->singleResponse : nullptr;
             if (!reply || !reply->Success)
                 return;

@@ -173,8 +173,6 @@ TEST_P(VisualStudioObjectBrowserTest, theScriptButtonAsksForAnyElementsSourceOnl
 TEST_P(VisualStudioObjectBrowserTest, aDecompiledPageIsFoundByAssemblyAndElementAndIsNeverSaved) {
     open();
 
-    // Asked twice at once, asked again later: one call, one page.
-    workspace->decompile(QStringLiteral("T1"), QStringLiteral("asm-1"));
     workspace->decompile(QStringLiteral("T1"), QStringLiteral("asm-1"));
     ASSERT_TRUE(waitForTab(QStringLiteral("T1.cs")));
     SourceContentViewController* first = workspace->currentSourcePage();
