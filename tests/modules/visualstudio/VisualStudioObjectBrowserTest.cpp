@@ -6,6 +6,8 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "platform/ui/NavigationViewController.h"
 #include "shell/controllers/ListSelectViewController.h"
+#include "files/FilesModule.h"
+#include "shell/presentation/FileBrowserDialog.h"
 
 namespace {
 
@@ -149,6 +151,38 @@ TEST_P(VisualStudioObjectBrowserTest,
         QMetaObject::invokeMethod(level->dataController.get(), "expandcollapse", Q_ARG(QObject*, nullptr));
         EXPECT_TRUE(level->rowViewInherits(QString::fromLatin1(expected))) << expected;
     }
+}
+
+TEST_P(VisualStudioObjectBrowserTest, anAssemblyFileChosenInThePcsDialogOpensItsTree) {
+    registerFilesModule();
+    open();
+    workspace->showAssemblyBrowser();
+    BaseDataController* choices = waitForRows(workspace->commands()->selector.data(), 2);
+    ASSERT_NE(choices, nullptr);
+    QMetaObject::invokeMethod(choices, "tapOnDisclosure", Q_ARG(qint64, 1));
+
+    // The dialog opens once the choice has closed.
+    FileBrowserDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            dialog = dynamic_cast<FileBrowserDialog*>(workspace->fbViewcontroller.data());
+            return dialog && workspace->fbViewcontroller->isViewLoaded() &&
+                   workspace->fbViewcontroller->view()->isVisible();
+        },
+        kScreenWait));
+    EXPECT_EQ(dialog->type, QStringLiteral("Object Browser"));
+    EXPECT_EQ(dialog->defaultFileName, QStringLiteral("*.dll"));
+    EXPECT_FALSE(dialog->saveDialog);
+
+    auto chosen = std::make_shared<FileInfo>();
+    chosen->name = QStringLiteral("Shop.dll");
+    chosen->fullName = QStringLiteral("C:/bin/Shop.dll");
+    workspace->fileBrowseCompleted(chosen, workspace->fbViewcontroller.data());
+    ASSERT_TRUE(waitForTab(QStringLiteral("Shop.dll")));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("OpenReflectionAssembly")),
+              (QJsonArray{kConnection, "C:/bin/Shop.dll"}));
+    EXPECT_EQ(window->navigationController()->topViewController(), workspace.data());
+    EXPECT_EQ(requestsOf(QStringLiteral("GetGAC")), 0);
 }
 
 TEST_P(VisualStudioObjectBrowserTest, theScriptButtonAsksForAnyElementsSourceOnlyWithASelection) {
