@@ -1,13 +1,16 @@
 // The SQL Server objects road in the real application against a bridge on loopback, from the home screen
 // that lists every module: log on to a saved connection, open a database's tables, run Help and see its
-// result grid, Script a table into the studio, then design a one-column table and Script it. Pictures of
-// the databases tiles, the tables grid and the designer with its column form are written for review.
+// result grid, Script a table into the studio, then design a one-column table and Script it; edit an
+// existing table's column and Script the change; and the designer's Script refused without a table name,
+// columns or a schema. Pictures of the databases tiles, the tables grid and the designer with its column
+// form are written for review.
 #include "AppFixture.h"
 #include "forms/designer/TableViewController.h"
 #include "framework/factory/ScreenFactory.h"
 #include "platform/ui/NavigationBar.h"
 #include "query/QueryStudioViewController.h"
 #include "shell/controllers/MainCollectionViewController.h"
+#include "shell/popover/TrevanePopoverController.h"
 #include "support/ReviewPictures.h"
 
 namespace {
@@ -189,6 +192,36 @@ protected:
             << topScreenId().toStdString();
     }
 
+    // The designer's Add, then the column form filled with the name and the type picked from its list.
+    void fillNewColumn(const QString& name, const QString& type) {
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+        QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+        ASSERT_NE(column, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+        ASSERT_TRUE(AccessibleTree::typeInto(column, name));
+        ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
+        ASSERT_NO_FATAL_FAILURE(select(type));
+        // The choice list closes a moment after the pick.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !AccessibleTree::findSaying(window.get(), QStringLiteral("nvarchar"),
+                                                   QAccessible::ListItem);
+            },
+            kWait));
+    }
+
+    // The designer's Script refused with that information alert; nothing went to the server.
+    void expectScriptRefused(const QString& message) {
+        alerts.clear();
+        const int sent = count(QStringLiteral("CreateTable"));
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_EQ(alerts.shown().first().message, message);
+        EXPECT_EQ(alerts.count(), 1);
+        EXPECT_EQ(count(QStringLiteral("CreateTable")), sent);
+        EXPECT_EQ(topScreenId(), QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID"));
+    }
+
     // Back from the top screen to the one below it.
     void back() {
         const int depth = int(window->navigationController()->viewControllers().size());
@@ -239,21 +272,12 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_NE(name, nullptr);
     ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Items")));
 
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
-    QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
-    ASSERT_NE(column, nullptr)
-        << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
-    ASSERT_TRUE(AccessibleTree::typeInto(column, QStringLiteral("Id")));
-    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
-    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("int")));
-    // The choice list closes a moment after the pick.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !AccessibleTree::findSaying(window.get(), QStringLiteral("nvarchar"),
-                                               QAccessible::ListItem);
-        },
-        kWait));
+    ASSERT_NO_FATAL_FAILURE(fillNewColumn(QStringLiteral("Id"), QStringLiteral("int")));
     ASSERT_NE(waitSaying(QStringLiteral("Primary Key"), QAccessible::ListItem), nullptr);
+    if (idiom() == QLatin1String("tablet")) {
+        ASSERT_NE(designer->popupController, nullptr);
+        EXPECT_EQ(designer->popupController->contentSize(), QSizeF(600, 570));
+    }
     shoot(QStringLiteral("designer"));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
@@ -337,6 +361,33 @@ TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
     // Back through the designer: the list's bar works again.
     ASSERT_NO_FATAL_FAILURE(backFromStudioToTables());
     expectBarsEnabled(QStringLiteral("Script"));
+}
+
+TEST_P(SqlServerObjectsRoadTest, designerScriptSendsNothingWithoutATableNameColumnsOrASchema) {
+    // This database has no schema to choose.
+    bridge.addReply(objectsType("Schema"), QStringLiteral("GetSecuritySchemas"),
+                    FakeBridge::textTableReply({"Name"}, {}));
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Add Table"))) << topTitle().toStdString();
+    auto* designer = qobject_cast<TableViewController*>(top());
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designer->schemaPicker() != nullptr; }, kWait));
+    EXPECT_EQ(designer->schemaPicker()->count(), 0);
+
+    // The name is checked first: the empty column list is not mentioned.
+    ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("Table name is invalid.")));
+    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Items")));
+    ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("No Columns defined.")));
+
+    ASSERT_NO_FATAL_FAILURE(fillNewColumn(QStringLiteral("Id"), QStringLiteral("int")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
+    ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("Schema is invalid.")));
+    EXPECT_EQ(count(QStringLiteral("GetSecuritySchemas")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerObjectsRoadTest,
