@@ -47,6 +47,7 @@ TEST_P(AccessRoadTest, logsOnOpensATablesIndexesAndScriptsAnIndexIntoTheStudio) 
     EXPECT_EQ(lastParameters(QStringLiteral("Tables")), QJsonArray{kAccessToken});
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Orders")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ACCESS_TABLE_HOME")));
+    EXPECT_TRUE(waitForTitle(QStringLiteral("Orders"))) << topTitle().toStdString();
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Indexes")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ACCESS_TABLE_INDEX")));
     EXPECT_EQ(lastParameters(QStringLiteral("Indexes")), (QJsonArray{kAccessToken, "Orders"}));

@@ -62,6 +62,7 @@ TEST_P(PostgreSqlRoadTest, logsOnOpensADatabasesSchemasAndScriptsAFunctionIntoTh
     EXPECT_EQ(lastParameters(QStringLiteral("Schemas")), (QJsonArray{kPgToken, "shop"}));
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("sales")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_POSTGRESQL_SCHEMA_HOME")));
+    EXPECT_TRUE(waitForTitle(QStringLiteral("sales"))) << topTitle().toStdString();
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Functions")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_POSTGRESQL_SCHEMA_FUNCTION")));
     EXPECT_EQ(lastParameters(QStringLiteral("Functions")), (QJsonArray{kPgToken, "shop", "sales"}));
