@@ -58,6 +58,9 @@ TEST_P(AccessRoadTest, logsOnOpensATablesIndexesAndScriptsAnIndexIntoTheStudio) 
     EXPECT_EQ(scriptIntoStudio(), kAccessIndexText);
     EXPECT_EQ(lastParameters(QStringLiteral("Script")),
               (QJsonArray{kAccessToken, QJsonArray{"PrimaryKey", "Orders"}, "INDEX"}));
+
+    // Home from the studio.
+    ASSERT_NO_FATAL_FAILURE(goHome(QStringLiteral("SCREEN_ACCESS_HOME")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, AccessRoadTest,

@@ -73,6 +73,9 @@ TEST_P(PostgreSqlRoadTest, logsOnOpensADatabasesSchemasAndScriptsAFunctionIntoTh
     EXPECT_EQ(scriptIntoStudio(), kPgFunctionText);
     EXPECT_EQ(lastParameters(QStringLiteral("Script")),
               (QJsonArray{kPgToken, "shop", QJsonArray{"add_order"}, "sales", "FUNCTION"}));
+
+    // Home from the studio.
+    ASSERT_NO_FATAL_FAILURE(goHome(QStringLiteral("SCREEN_POSTGRESQL_HOME")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, PostgreSqlRoadTest,
