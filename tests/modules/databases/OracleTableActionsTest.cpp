@@ -1,46 +1,21 @@
 // The Oracle lists' Script of constraints, what Script does without its values or its text, and the
 // tables list's add, edit and delete.
-#include "ScreenTableFixture.h"
-#include "modules/oracle/OracleBridgeDataController.h"
-#include "modules/oracle/OracleScreenFactory.h"
+#include "OracleListFixture.h"
 
 namespace {
 
-QString oracleKind(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Oracle.%1, Quorral.Bridge.Oracle").arg(QLatin1String(kind));
-}
-
-QString oracleId(const char* shortId) {
-    return QStringLiteral("SCREEN_ORACLE_%1").arg(QLatin1String(shortId));
-}
-
-using OracleList = OpenList<OracleBridgeDataController>;
-
-// A grid that notes which child its screen names while a transition runs.
-class ChildNotingGrid : public GridDouble {
-public:
-    QStringList childDuringSegue;
-    void performSegueWithIdentifier(const QString& identifier, QObject* sender) override {
-        childDuringSegue.append(screenDefinition ? screenDefinition->childscreen : QString());
-        GridDouble::performSegueWithIdentifier(identifier, sender);
-    }
-};
-
-class OracleTableActionsTest : public ScreenTableFixture<OracleBridgeDataController> {
+class OracleTableActionsTest : public OracleListFixture {
 protected:
-    QString typeOf(const char* kind) const override { return oracleKind(kind); }
-    Factory factory() const override { return &OracleScreenFactory::GetScreen; }
-
     void SetUp() override {
-        ScreenTableFixture::SetUp();
-        bridge.addReply(oracleKind("User"), QStringLiteral("GetAllUsers"),
+        OracleListFixture::SetUp();
+        bridge.addReply(oracleType("User"), QStringLiteral("GetAllUsers"),
                         tableReply({"USERNAME"}, {{"SYSTEM"}, {"SALES"}}));
-        bridge.addReply(oracleKind("Table"), QStringLiteral("Tables"),
+        bridge.addReply(oracleType("Table"), QStringLiteral("Tables"),
                         tableReply({"TABLE_NAME"}, {{"ORDERS"}, {"Orders"}}));
-        bridge.addReply(oracleKind("Table"), QStringLiteral("Constraints"),
+        bridge.addReply(oracleType("Table"), QStringLiteral("Constraints"),
                         tableReply({"CONSTRAINT_NAME", "CONSTRAINT_TYPE"},
                                    {{"PK_ORDERS", "P"}, {"FK_ORDERS_CUSTOMER", "R"}}));
-        bridge.addReply(oracleKind("Database"), QStringLiteral("Script"),
+        bridge.addReply(oracleType("Database"), QStringLiteral("Script"),
                         tableReply({"QUERY"}, {{QStringLiteral("ALTER TABLE ORDERS ADD CONSTRAINT;")}}));
     }
 
@@ -111,9 +86,9 @@ TEST_F(OracleTableActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bridge.addReply(oracleKind("Table"), QStringLiteral("Triggers"),
+        bridge.addReply(oracleType("Table"), QStringLiteral("Triggers"),
                         tableReply(c.listColumns, {{"TRG_ORDERS"}}));
-        bridge.addReply(oracleKind("Database"), QStringLiteral("Script"), c.scriptReply);
+        bridge.addReply(oracleType("Database"), QStringLiteral("Script"), c.scriptReply);
         lists.clear();
         const ParentPtr link = openChain(lists, c.ancestors);
         OracleList triggers;

@@ -1,41 +1,32 @@
 // The table designer over the Oracle map: the column call for an add or an edit, the Y and N flags read
 // and written, sizes the server left out read as 0, no identity row, and the script's parameters.
-#include "ScreenTableFixture.h"
+#include "OracleListFixture.h"
 #include "forms/designer/TableAddEditDataController.h"
 #include "forms/designer/TableColumnDetailViewController.h"
 #include "forms/model/FmRootElement.h"
 #include "forms/model/FmSection.h"
-#include "modules/oracle/OracleBridgeDataController.h"
-#include "modules/oracle/OracleScreenFactory.h"
 
 #include <QtConcurrent>
 
 namespace {
-
-QString oraDesignerType(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Oracle.%1, Quorral.Bridge.Oracle").arg(QLatin1String(kind));
-}
 
 const QString kOraDesigner = QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID");
 // The sizes come last so that a row can leave them out.
 const QStringList kOraCells{"COLUMN_NAME",  "DATA_TYPE",   "NULLABLE",       "ISPRIMARYKEY",
                             "DATA_DEFAULT", "DATA_LENGTH", "DATA_PRECISION", "DATA_SCALE"};
 
-class OracleTableDesignerTest : public ScreenTableFixture<OracleBridgeDataController> {
+class OracleTableDesignerTest : public OracleListFixture {
 protected:
-    QString typeOf(const char* kind) const override { return oraDesignerType(kind); }
-    Factory factory() const override { return &OracleScreenFactory::GetScreen; }
-
     void SetUp() override {
-        ScreenTableFixture::SetUp();
-        bridge.addReply(oraDesignerType("User"), QStringLiteral("GetAllUsers"),
+        OracleListFixture::SetUp();
+        bridge.addReply(oracleType("User"), QStringLiteral("GetAllUsers"),
                         tableReply({"USERNAME"}, {{"SYSTEM"}, {"SALES"}}));
-        bridge.addReply(oraDesignerType("Table"), QStringLiteral("Tables"),
+        bridge.addReply(oracleType("Table"), QStringLiteral("Tables"),
                         tableReply({"TABLE_NAME"}, {{"CUSTOMERS"}, {"ORDERS"}}));
-        bridge.addReply(oraDesignerType("Table"), QStringLiteral("Columns"),
+        bridge.addReply(oracleType("Table"), QStringLiteral("Columns"),
                         tableReply(kOraCells, {{"ID", "NUMBER", "N", "Y", "", "22", "10", "0"},
                                                {"NOTE", "CLOB", "Y", "N", "'none'"}}));
-        bridge.addReply(oraDesignerType("Table"), QStringLiteral("DataTypes"),
+        bridge.addReply(oracleType("Table"), QStringLiteral("DataTypes"),
                         single(true, {"NUMBER", "VARCHAR2"}));
         tables =
             openChain(lists, {QStringLiteral("SCREEN_ORACLE_USERS"), QStringLiteral("SCREEN_ORACLE_TABLE")});
@@ -77,7 +68,7 @@ protected:
             .toString();
     }
 
-    std::deque<OpenList<OracleBridgeDataController>> lists;
+    std::deque<OracleList> lists;
     ParentPtr tables;
     ScreenDataPtr screen;
     GridDouble grid;
@@ -95,7 +86,7 @@ TEST_F(OracleTableDesignerTest, anEditNamesTheTableAndOwnerAndAnAddSendsTwoEmpty
         grid.afterLoadCount = 0;
         designer.response.reset();
         const QJsonObject body = openDesigner(c.button);
-        EXPECT_EQ(body.value("Type").toString(), oraDesignerType("Table"));
+        EXPECT_EQ(body.value("Type").toString(), oracleType("Table"));
         EXPECT_EQ(body.value("Method").toString(), QStringLiteral("Columns"));
         EXPECT_EQ(body.value("PageSize").toInt(), -1);
         EXPECT_EQ(textsAfterToken(body), c.parameters);
