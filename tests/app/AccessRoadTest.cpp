@@ -47,6 +47,7 @@ TEST_P(AccessRoadTest, logsOnOpensATablesIndexesAndScriptsAnIndexIntoTheStudio) 
     EXPECT_EQ(lastParameters(QStringLiteral("Tables")), QJsonArray{kAccessToken});
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Orders")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ACCESS_TABLE_HOME")));
+    EXPECT_TRUE(waitForTitle(QStringLiteral("Orders"))) << topTitle().toStdString();
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Indexes")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ACCESS_TABLE_INDEX")));
     EXPECT_EQ(lastParameters(QStringLiteral("Indexes")), (QJsonArray{kAccessToken, "Orders"}));
@@ -57,6 +58,9 @@ TEST_P(AccessRoadTest, logsOnOpensATablesIndexesAndScriptsAnIndexIntoTheStudio) 
     EXPECT_EQ(scriptIntoStudio(), kAccessIndexText);
     EXPECT_EQ(lastParameters(QStringLiteral("Script")),
               (QJsonArray{kAccessToken, QJsonArray{"PrimaryKey", "Orders"}, "INDEX"}));
+
+    // Home from the studio.
+    ASSERT_NO_FATAL_FAILURE(goHome(QStringLiteral("SCREEN_ACCESS_HOME")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, AccessRoadTest,

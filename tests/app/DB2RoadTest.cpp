@@ -61,6 +61,9 @@ TEST_P(DB2RoadTest, logsOnOpensASchemasTablesAndScriptsATableIntoTheStudio) {
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
     EXPECT_EQ(scriptIntoStudio(), kDb2TableText);
     EXPECT_EQ(lastParameters(QStringLiteral("Script")), (QJsonArray{kDb2Token, "ORDERS", "SALES", "TABLE"}));
+
+    // Home from the studio.
+    ASSERT_NO_FATAL_FAILURE(goHome(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, DB2RoadTest, ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),

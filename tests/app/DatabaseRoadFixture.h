@@ -135,4 +135,10 @@ protected:
         EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
         return studio->contentController()->queryText();
     }
+
+    // The toolbar's Home returns to the module's home screen, whatever lies between.
+    void goHome(const QString& homeScreen) {
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Home")));
+        ASSERT_TRUE(waitForScreen(homeScreen)) << topScreenId().toStdString();
+    }
 };

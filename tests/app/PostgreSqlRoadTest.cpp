@@ -62,6 +62,7 @@ TEST_P(PostgreSqlRoadTest, logsOnOpensADatabasesSchemasAndScriptsAFunctionIntoTh
     EXPECT_EQ(lastParameters(QStringLiteral("Schemas")), (QJsonArray{kPgToken, "shop"}));
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("sales")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_POSTGRESQL_SCHEMA_HOME")));
+    EXPECT_TRUE(waitForTitle(QStringLiteral("sales"))) << topTitle().toStdString();
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Functions")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_POSTGRESQL_SCHEMA_FUNCTION")));
     EXPECT_EQ(lastParameters(QStringLiteral("Functions")), (QJsonArray{kPgToken, "shop", "sales"}));
@@ -72,6 +73,9 @@ TEST_P(PostgreSqlRoadTest, logsOnOpensADatabasesSchemasAndScriptsAFunctionIntoTh
     EXPECT_EQ(scriptIntoStudio(), kPgFunctionText);
     EXPECT_EQ(lastParameters(QStringLiteral("Script")),
               (QJsonArray{kPgToken, "shop", QJsonArray{"add_order"}, "sales", "FUNCTION"}));
+
+    // Home from the studio.
+    ASSERT_NO_FATAL_FAILURE(goHome(QStringLiteral("SCREEN_POSTGRESQL_HOME")));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, PostgreSqlRoadTest,

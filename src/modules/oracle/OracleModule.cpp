@@ -8,10 +8,13 @@
 #include "modules/oracle/OracleDataController.h"
 #include "modules/oracle/OracleDetailViewController.h"
 #include "modules/oracle/OracleScreenFactory.h"
+#include "modules/oracle/OracleTableDesigner.h"
 
 void registerOracleModule() {
     ClassRegistry::registerClass<OracleDataController>();
     ClassRegistry::registerClass<OracleBridgeDataController>();
     registerFormClass<OracleDetailViewController>();
+    registerTableDesigner();
+    registerOracleTableDesigner();
     ModuleScreenFactories::registerFactory(QStringLiteral("APP_ORACLE"), &OracleScreenFactory::GetScreen);
 }

@@ -1,19 +1,9 @@
 // The Oracle screen table, Script and the dependency lists against the calls the bridge receives.
-#include "ScreenTableFixture.h"
-#include "modules/oracle/OracleBridgeDataController.h"
-#include "modules/oracle/OracleScreenFactory.h"
+#include "OracleListFixture.h"
 #include "platform/Device.h"
 #include "shell/theme/ThemedImage.h"
 
 namespace {
-
-QString oraType(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Oracle.%1, Quorral.Bridge.Oracle").arg(QLatin1String(kind));
-}
-
-QString oraId(const char* shortId) {
-    return QStringLiteral("SCREEN_ORACLE_%1").arg(QLatin1String(shortId));
-}
 
 // Every column any list or Script reads.
 const QStringList kOraColumns{"USERNAME",        "TABLE_NAME",     "VIEW_NAME",      "INDEX_NAME",
@@ -37,39 +27,24 @@ const std::vector<OraCall> kOraCalls{
     {"Table", "Triggers"},          {"Table", "Browse"},          {"View", "Columns"},
     {"View", "Triggers"},           {"Database", "Dependencies"}, {"Database", "References"}};
 
-using OraList = OpenList<OracleBridgeDataController>;
-
-// A grid that notes which child its screen names while a transition runs.
-class SwapWatchingGrid : public GridDouble {
-public:
-    QStringList childDuringSegue;
-    void performSegueWithIdentifier(const QString& identifier, QObject* sender) override {
-        childDuringSegue.append(screenDefinition ? screenDefinition->childscreen : QString());
-        GridDouble::performSegueWithIdentifier(identifier, sender);
-    }
-};
-
-class OracleScreenTableTest : public ScreenTableFixture<OracleBridgeDataController> {
+class OracleScreenTableTest : public OracleListFixture {
 protected:
-    QString typeOf(const char* kind) const override { return oraType(kind); }
-    Factory factory() const override { return &OracleScreenFactory::GetScreen; }
-
     void SetUp() override {
-        ScreenTableFixture::SetUp();
+        OracleListFixture::SetUp();
         Device::setOverrideForTesting(QSizeF(1024, 768));
         for (const OraCall& call : kOraCalls)
             answer(call.kind, call.method, kOraColumns);
-        bridge.addReply(oraType("Database"), QStringLiteral("Script"),
+        bridge.addReply(oracleType("Database"), QStringLiteral("Script"),
                         tableReply({"QUERY"}, {{QStringLiteral("CREATE something;")}}));
     }
 
     void TearDown() override {
         Device::clearOverrideForTesting();
-        ScreenTableFixture::TearDown();
+        OracleListFixture::TearDown();
     }
 
     // Script on the list's second row; the parameters after the connection token, once the studio opened.
-    QStringList script(OraList& list) {
+    QStringList script(OracleList& list) {
         list.grid.selected = 1;
         const int before = requestsOf(QStringLiteral("Script"));
         list.controller.scriptTouched(nullptr);
@@ -77,7 +52,7 @@ protected:
             return {};
         EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
         const QJsonObject body = bodiesOf(QStringLiteral("Script")).last();
-        EXPECT_EQ(body.value("Type").toString(), oraType("Database"));
+        EXPECT_EQ(body.value("Type").toString(), oracleType("Database"));
         EXPECT_EQ(body.value("PageSize").toInt(), -1);
         EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
         EXPECT_EQ(list.controller.extraData.toString(), QStringLiteral("CREATE something;"));
@@ -86,11 +61,11 @@ protected:
 };
 
 TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerAndEntity) {
-    std::deque<OraList> ancestors;
-    const ParentPtr link =
-        openChain(ancestors, {oraId("USERS"), oraId("TABLE"), oraId("TABLE_CONSTRAINT"), oraId("TABLE_INDEX"),
-                              oraId("VIEW"), oraId("INDEX"), oraId("PROCEDURE"), oraId("FUNCTION"),
-                              oraId("PACKAGE"), oraId("PACKAGE_CHILDREN")});
+    std::deque<OracleList> ancestors;
+    const ParentPtr link = openChain(
+        ancestors, {oracleId("USERS"), oracleId("TABLE"), oracleId("TABLE_CONSTRAINT"),
+                    oracleId("TABLE_INDEX"), oracleId("VIEW"), oracleId("INDEX"), oracleId("PROCEDURE"),
+                    oracleId("FUNCTION"), oracleId("PACKAGE"), oracleId("PACKAGE_CHILDREN")});
     const QString owner = cell("User", "GetAllUsers", "USERNAME");
     const QString table = cell("Table", "Tables", "TABLE_NAME");
     const QString view = cell("View", "Views", "VIEW_NAME");
@@ -443,10 +418,10 @@ TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerA
     const char* const tiles = "GenericRowViewController";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        OraList list;
-        const QJsonObject body = open(list, oraId(c.id), link);
+        OracleList list;
+        const QJsonObject body = open(list, oracleId(c.id), link);
 
-        EXPECT_EQ(body.value("Type").toString(), oraType(c.call.kind));
+        EXPECT_EQ(body.value("Type").toString(), oracleType(c.call.kind));
         EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
         EXPECT_EQ(textsAfterToken(body), c.parameters);
         EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
@@ -459,7 +434,7 @@ TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerA
         EXPECT_EQ(list.screen->keyFields,
                   *c.keyField ? QStringList{QString::fromLatin1(c.keyField)} : QStringList());
         EXPECT_EQ(list.screen->titleField, QString::fromLatin1(c.titleField));
-        EXPECT_EQ(list.screen->childscreen, *c.child ? oraId(c.child) : QString());
+        EXPECT_EQ(list.screen->childscreen, *c.child ? oracleId(c.child) : QString());
         EXPECT_EQ(list.screen->disclosure, *c.child != 0);
         EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
         std::vector<quint32> buttons{4, 5, 7, 12, 27};
@@ -484,8 +459,8 @@ TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerA
 }
 
 TEST_F(OracleScreenTableTest, dependencyListsAskTheOppositeOfATableOrViewAndOpenByTheOpenersTransition) {
-    std::deque<OraList> ancestors;
-    const ParentPtr users = openChain(ancestors, {oraId("USERS")});
+    std::deque<OracleList> ancestors;
+    const ParentPtr users = openChain(ancestors, {oracleId("USERS")});
     ancestors.front().screen->toSegue = QStringLiteral("Menus2");
     const QString owner = cell("User", "GetAllUsers", "USERNAME");
 
@@ -507,8 +482,8 @@ TEST_F(OracleScreenTableTest, dependencyListsAskTheOppositeOfATableOrViewAndOpen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener);
-        OraList opener;
-        ASSERT_FALSE(open(opener, oraId(c.opener), users).isEmpty());
+        OracleList opener;
+        ASSERT_FALSE(open(opener, oracleId(c.opener), users).isEmpty());
         opener.grid.selected = 1;
         const ParentPtr link = opener.grid.createParent();
         const QStringList parameters{cell(c.call.kind, c.call.method, c.key), owner};
@@ -516,9 +491,9 @@ TEST_F(OracleScreenTableTest, dependencyListsAskTheOppositeOfATableOrViewAndOpen
         for (const char* id : {"DEPENDENCY", "REFERENCE"}) {
             SCOPED_TRACE(id);
             const bool dependencies = QLatin1String(id) == QLatin1String("DEPENDENCY");
-            OraList list;
-            const QJsonObject body = open(list, oraId(id), link);
-            EXPECT_EQ(body.value("Type").toString(), oraType("Database"));
+            OracleList list;
+            const QJsonObject body = open(list, oracleId(id), link);
+            EXPECT_EQ(body.value("Type").toString(), oracleType("Database"));
             EXPECT_EQ(body.value("Method").toString(), c.tableOrView == dependencies
                                                            ? QStringLiteral("Dependencies")
                                                            : QStringLiteral("References"));
@@ -534,7 +509,7 @@ TEST_F(OracleScreenTableTest, dependencyListsAskTheOppositeOfATableOrViewAndOpen
 
         // The actions open them by the transition of the list's own opener, naming them as the list's
         // child only while the transition runs.
-        SwapWatchingGrid watched;
+        ChildNotingGrid watched;
         watched.screenDefinition = opener.screen;
         watched.link = users;
         watched.attach(&opener.controller);
@@ -550,14 +525,14 @@ TEST_F(OracleScreenTableTest, dependencyListsAskTheOppositeOfATableOrViewAndOpen
         ASSERT_EQ(watched.segues.size(), 2);
         EXPECT_EQ(watched.segues[0].first, QStringLiteral("Menus2"));
         EXPECT_EQ(watched.segues[1].first, QStringLiteral("Menus2"));
-        EXPECT_EQ(watched.childDuringSegue, (QStringList{oraId("DEPENDENCY"), oraId("REFERENCE")}));
+        EXPECT_EQ(watched.childDuringSegue, (QStringList{oracleId("DEPENDENCY"), oracleId("REFERENCE")}));
         EXPECT_EQ(opener.screen->childscreen, ownChild);
     }
 }
 
 TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesButtonsByIdiom) {
     auto link = std::make_shared<Parent>();
-    const ScreenDataPtr opener = OracleScreenFactory::GetScreen(oraId("USERS"), nullptr);
+    const ScreenDataPtr opener = OracleScreenFactory::GetScreen(oracleId("USERS"), nullptr);
     opener->toSegue = QStringLiteral("Menus2");
     link->screen = opener;
 
@@ -571,19 +546,20 @@ TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesBut
         {"USER_HOME",
          "user",
          "USERNAME",
-         {oraId("TABLE"), oraId("VIEW"), oraId("INDEX"), oraId("PROCEDURE"), oraId("FUNCTION"),
-          oraId("TRIGGER"), oraId("TYPE"), oraId("SEQUENCE"), oraId("SYNONYM"), oraId("PACKAGE")}},
+         {oracleId("TABLE"), oracleId("VIEW"), oracleId("INDEX"), oracleId("PROCEDURE"), oracleId("FUNCTION"),
+          oracleId("TRIGGER"), oracleId("TYPE"), oracleId("SEQUENCE"), oracleId("SYNONYM"),
+          oracleId("PACKAGE")}},
         {"TABLE_HOME",
          "",
          "TABLE_NAME",
-         {oraId("TABLE_COLUMN"), oraId("TABLE_CONSTRAINT"), oraId("TABLE_INDEX"), oraId("TABLE_TRIGGER"),
-          oraId("TABLE_BROWSE_ID")}},
-        {"VIEW_HOME_ID", "", "VIEW_NAME", {oraId("VIEW_COLUMN"), oraId("VIEW_TRIGGER")}},
+         {oracleId("TABLE_COLUMN"), oracleId("TABLE_CONSTRAINT"), oracleId("TABLE_INDEX"),
+          oracleId("TABLE_TRIGGER"), oracleId("TABLE_BROWSE_ID")}},
+        {"VIEW_HOME_ID", "", "VIEW_NAME", {oracleId("VIEW_COLUMN"), oracleId("VIEW_TRIGGER")}},
     };
     for (const Menu& c : menus) {
         SCOPED_TRACE(c.id);
         const auto menu =
-            std::static_pointer_cast<BridgeScreenData>(OracleScreenFactory::GetScreen(oraId(c.id), link));
+            std::static_pointer_cast<BridgeScreenData>(OracleScreenFactory::GetScreen(oracleId(c.id), link));
         EXPECT_TRUE(menu->contentismenu);
         EXPECT_TRUE(menu->disclosure);
         EXPECT_EQ(menu->title, QStringLiteral("Objects"));
@@ -598,13 +574,13 @@ TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesBut
     }
 
     const auto designer = std::static_pointer_cast<BridgeScreenData>(
-        OracleScreenFactory::GetScreen(oraId("TABLE_ADD_EDIT_ID"), link));
+        OracleScreenFactory::GetScreen(oracleId("TABLE_ADD_EDIT_ID"), link));
     EXPECT_EQ(designer->title, QStringLiteral("Table"));
     EXPECT_EQ(designer->dataController, QStringLiteral("TableAddEditDataController"));
     EXPECT_EQ(designer->detailViewController, QStringLiteral("TableColumnDetailViewController"));
     EXPECT_EQ(designer->rowView, QStringLiteral("ColumnsRowViewController"));
     EXPECT_TRUE(designer->alternateRowView.isEmpty());
-    EXPECT_EQ(designer->brigeType, oraType("Table"));
+    EXPECT_EQ(designer->brigeType, oracleType("Table"));
     EXPECT_EQ(designer->bridgeMethod, QStringLiteral("Columns"));
     EXPECT_EQ(designer->determinBridgeParameters, QStringLiteral("tableParameters"));
     EXPECT_EQ(buttonsOf(*designer), (std::vector<quint32>{1, 2, 3, 8, 12, 40}));
@@ -628,8 +604,8 @@ TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesBut
     }
 
     const auto unknown =
-        std::static_pointer_cast<BridgeScreenData>(OracleScreenFactory::GetScreen(oraId("NOTHING"), link));
-    EXPECT_EQ(unknown->id, oraId("NOTHING"));
+        std::static_pointer_cast<BridgeScreenData>(OracleScreenFactory::GetScreen(oracleId("NOTHING"), link));
+    EXPECT_EQ(unknown->id, oracleId("NOTHING"));
     EXPECT_EQ(unknown->toSegue, QStringLiteral("Menus2"));
     EXPECT_EQ(unknown->application, QStringLiteral("APP_ORACLE"));
     EXPECT_TRUE(unknown->title.isEmpty());
@@ -659,7 +635,7 @@ TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesBut
         std::vector<quint32> buttons{4, 5, 7, 8, 10, 11, 12, 27, 35, 40};
         buttons.insert(buttons.end(), idiom.editing.begin(), idiom.editing.end());
         std::sort(buttons.begin(), buttons.end());
-        EXPECT_EQ(buttonsOf(*OracleScreenFactory::GetScreen(oraId("TABLE"), link)), buttons);
+        EXPECT_EQ(buttonsOf(*OracleScreenFactory::GetScreen(oracleId("TABLE"), link)), buttons);
     }
 }
 
