@@ -29,32 +29,50 @@ protected:
 
     void TearDown() override { Listener::resetForTesting(); }
 
+    // What a client got: the status code (0 when no answer came) and the body.
     struct Reply {
-        QString status;
+        int status = 0;
         QString body;
     };
 
-    // The request's bytes sent from that source address by a separate process, which waits for the
-    // answer (reply) or closes once they are out (send).
-    Reply send(const QByteArray& request, const char* source = "127.0.0.1", const char* mode = "reply") {
+    // Runs the program to its end; the listener answers on this thread, so the wait keeps its events
+    // running.
+    static QByteArray run(const QString& program, const QStringList& arguments, const QByteArray& input) {
         QProcess client;
-        client.start(QStringLiteral("python3"),
-                     {QStringLiteral(LISTENER_REQUEST_SCRIPT), QStringLiteral("127.0.0.1"),
-                      QString::number(listener->listenerPort), QString::fromLatin1(source),
-                      QString::fromLatin1(mode)});
+        client.start(program, arguments);
         EXPECT_TRUE(client.waitForStarted(kWait));
-        client.write(request);
+        client.write(input);
         client.closeWriteChannel();
-        // The listener answers on this thread, so the wait keeps its events running.
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, kWait));
-        const QStringList lines =
-            QString::fromLatin1(client.readAllStandardOutput()).split(QLatin1Char('\n'));
-        return {lines.value(0).trimmed(), lines.mid(1).join(QLatin1Char('\n')).trimmed()};
+        return client.readAllStandardOutput();
     }
 
-    static QByteArray request(const QByteArray& method, const QByteArray& target, const QByteArray& body) {
-        return method + " " + target + " HTTP/1.1\r\nHost: device\r\nConnection: close\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    // One request by curl from that local address, with the target sent as written.
+    Reply curl(const QByteArray& method, const QByteArray& target, const QByteArray& body,
+               const char* from = "127.0.0.1") {
+        QStringList arguments{QStringLiteral("-s"),          QStringLiteral("--path-as-is"),
+                              QStringLiteral("-X"),          QString::fromLatin1(method),
+                              QStringLiteral("--interface"), QString::fromLatin1(from),
+                              QStringLiteral("-H"),          QStringLiteral("Expect:"),
+                              QStringLiteral("-w"),          QStringLiteral("\n%{http_code}")};
+        if (method == "POST")
+            arguments << QStringLiteral("-H") << QStringLiteral("Content-Type: text/plain")
+                      << QStringLiteral("--data-binary") << QStringLiteral("@-");
+        arguments << QStringLiteral("http://127.0.0.1:%1").arg(listener->listenerPort) +
+                         QString::fromLatin1(target);
+        const QString out = QString::fromLatin1(run(QStringLiteral("curl"), arguments, body));
+        const qsizetype split = out.lastIndexOf(QLatin1Char('\n'));
+        return {out.mid(split + 1).trimmed().toInt(), out.left(split).trimmed()};
+    }
+
+    // Bytes that are no proper request, sent raw by a separate process that closes once they are out.
+    void sendRaw(const QByteArray& bytes) {
+        const QByteArray out = run(QStringLiteral("python3"),
+                                   {QStringLiteral(LISTENER_REQUEST_SCRIPT), QStringLiteral("127.0.0.1"),
+                                    QString::number(listener->listenerPort), QStringLiteral("127.0.0.1"),
+                                    QStringLiteral("send")},
+                                   bytes);
+        EXPECT_EQ(out.trimmed(), QByteArray("SENT"));
     }
 
     Listener* listener = nullptr;
@@ -66,53 +84,51 @@ TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesThe
     ASSERT_TRUE(listener->isStarted());
     struct Case {
         const char* what;
-        QByteArray request;
-        const char* source;
-        const char* mode;
-        const char* status; // the status line's start; empty when the request gets no answer to read
+        QByteArray method; // empty: the raw bytes go as they are
+        QByteArray target;
+        QByteArray body;
+        const char* from;
+        int status; // 0: no answer
         bool replaces;
     };
+    const QByteArray cut =
+        "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: 100\r\n\r\nonly part";
     const Case cases[] = {
-        {"post", request("POST", "/buildstatus", "Build started"), "127.0.0.1", "reply", "HTTP/1.1 200",
-         true},
-        {"empty post", request("POST", "/buildstatus", ""), "127.0.0.1", "reply", "HTTP/1.1 200", false},
-        {"get", request("GET", "/buildstatus", ""), "127.0.0.1", "reply", "HTTP/1.1 404", false},
-        {"query", request("POST", "/buildstatus?step=1", "x"), "127.0.0.1", "reply", "HTTP/1.1 404", false},
-        {"other path", request("POST", "/status", "x"), "127.0.0.1", "reply", "HTTP/1.1 404", false},
-        {"dot segments", request("POST", "/x/../buildstatus", "x"), "127.0.0.1", "reply", "HTTP/1.1 404",
+        {"post", "POST", "/buildstatus", "Build started", "127.0.0.1", 200, true},
+        {"empty post", "POST", "/buildstatus", "", "127.0.0.1", 200, false},
+        {"get", "GET", "/buildstatus", "", "127.0.0.1", 404, false},
+        {"query", "POST", "/buildstatus?step=1", "x", "127.0.0.1", 404, false},
+        {"other path", "POST", "/status", "x", "127.0.0.1", 404, false},
+        {"dot segments", "POST", "/x/../buildstatus", "x", "127.0.0.1", 404, false},
+        {"file outside", "GET", "/../../../../etc/passwd", "", "127.0.0.1", 404, false},
+        {"invalid utf-8", "POST", "/buildstatus", "Build \xff\xfe failed", "127.0.0.1", 400, false},
+        {"oversized", "POST", "/buildstatus", QByteArray(Listener::MaxBodySize + 1, 'a'), "127.0.0.1", 413,
          false},
-        {"file outside", request("GET", "/../../../../etc/passwd", ""), "127.0.0.1", "reply", "HTTP/1.1 404",
-         false},
-        {"invalid utf-8", request("POST", "/buildstatus", "Build \xff\xfe failed"), "127.0.0.1", "reply",
-         "HTTP/1.1 400", false},
-        {"garbage", QByteArrayLiteral("\x00\x01\x02 NOT HTTP AT ALL\r\n\r\n"), "127.0.0.1", "send", "",
-         false},
-        {"cut", request("POST", "/buildstatus", "0123456789").left(70), "127.0.0.1", "send", "", false},
-        {"oversized", request("POST", "/buildstatus", QByteArray(Listener::MaxBodySize + 1, 'a')),
-         "127.0.0.1", "reply", "HTTP/1.1 413", false},
-        {"another host", request("POST", "/buildstatus", "intruder"), "127.0.0.2", "reply", "NONE", false},
+        {"another host", "POST", "/buildstatus", "intruder", "127.0.0.2", 0, false},
+        {"garbage", "", "", QByteArrayLiteral("\x00\x01\x02 NOT HTTP AT ALL\r\n\r\n"), "127.0.0.1", 0, false},
+        {"cut", "", "", cut, "127.0.0.1", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString before = shown;
         const int callsBefore = calls;
 
-        const Reply reply = send(c.request, c.source, c.mode);
-
-        if (*c.status) {
-            EXPECT_TRUE(reply.status.startsWith(QLatin1String(c.status))) << reply.status.toStdString();
+        if (c.method.isEmpty()) {
+            sendRaw(c.body);
+        } else {
+            const Reply reply = curl(c.method, c.target, c.body, c.from);
+            EXPECT_EQ(reply.status, c.status);
+            EXPECT_EQ(reply.body == QStringLiteral("Received"), c.status == 200)
+                << reply.body.left(80).toStdString();
+            EXPECT_FALSE(reply.body.contains(QStringLiteral("root:")));
         }
-        if (QByteArray(c.status).endsWith("200")) {
-            EXPECT_EQ(reply.body, QStringLiteral("Received"));
-        }
-        EXPECT_FALSE(reply.body.contains(QStringLiteral("root:")));
         EXPECT_EQ(calls, callsBefore + (c.replaces ? 1 : 0));
         EXPECT_EQ(shown, c.replaces ? QStringLiteral("Build started") : before);
 
         // A good post works after each.
         const QByteArray after = QByteArray("after ") + c.what;
-        const Reply good = send(request("POST", "/buildstatus", after));
-        EXPECT_EQ(good.status, QStringLiteral("HTTP/1.1 200 OK"));
+        const Reply good = curl("POST", "/buildstatus", after);
+        EXPECT_EQ(good.status, 200);
         EXPECT_EQ(good.body, QStringLiteral("Received"));
         EXPECT_EQ(shown, QString::fromLatin1(after));
     }
