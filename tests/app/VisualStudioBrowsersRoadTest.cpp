@@ -11,10 +11,11 @@
 #include "shell/tabs/MultiTabView.h"
 #include "support/ReviewPictures.h"
 
-namespace {
+// Named, so that its helpers never meet another road's in a batched compile unit.
+namespace visualstudio_browsers_road {
 
-const QString kBrowsersService = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
-const QString kPcToken = QStringLiteral("vs-connection-token");
+const QString kService = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
+const QString kToken = QStringLiteral("vs-connection-token");
 
 QJsonObject pcReply(const QJsonArray& rows) {
     return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", rows}};
@@ -48,7 +49,7 @@ protected:
 
         const QString logon = QStringLiteral("Quorral.Bridge.Windows.Token");
         bridge.addReply(logon, QStringLiteral("InitBridgeServer"), pcReply({"Bridge server set."}));
-        bridge.addReply(logon, QStringLiteral("GetToken"), pcReply({kPcToken}));
+        bridge.addReply(logon, QStringLiteral("GetToken"), pcReply({kToken}));
         bridge.addReply(
             QStringLiteral("Brenlow.Service.FileManager"), QStringLiteral("GetDirectoryCotents"),
             QJsonArray{"C:\\Projects\\src"},
@@ -56,26 +57,26 @@ protected:
                                        {{"File", "Shop.Tests.dll", "C:\\Projects\\src\\Shop.Tests.dll"}}));
 
         bridge.addReply(
-            kBrowsersService, QStringLiteral("GetGAC"),
+            kService, QStringLiteral("GetGAC"),
             FakeBridge::textTableReply({"Name", "FullName"}, {{"System.Data", "C:\\gac\\System.Data.dll"},
                                                               {"System.Xml", "C:\\gac\\System.Xml.dll"}}));
-        bridge.addReply(kBrowsersService, QStringLiteral("OpenReflectionAssembly"), pcReply({"asm-1"}));
+        bridge.addReply(kService, QStringLiteral("OpenReflectionAssembly"), pcReply({"asm-1"}));
         const QStringList tree{"Id", "Name", "ChildCount", "QDGUDP_IMAGE"};
-        bridge.addReply(kBrowsersService, QStringLiteral("GetReflectionChilds"), QJsonArray{"asm-1", ""},
+        bridge.addReply(kService, QStringLiteral("GetReflectionChilds"), QJsonArray{"asm-1", ""},
                         FakeBridge::textTableReply(tree, {{"n1", "System.Data.Common", "2", "modules"},
                                                           {"n2", "System.Data.Sql", "1", "modules"}}));
-        bridge.addReply(kBrowsersService, QStringLiteral("GetReflectionChilds"), QJsonArray{"asm-1", "n1"},
+        bridge.addReply(kService, QStringLiteral("GetReflectionChilds"), QJsonArray{"asm-1", "n1"},
                         FakeBridge::textTableReply(
                             tree, {{"t1", "DataAdapter", "0", "types"}, {"t2", "DbCommand", "0", "types"}}));
-        bridge.addReply(kBrowsersService, QStringLiteral("Decompile"),
+        bridge.addReply(kService, QStringLiteral("Decompile"),
                         pcReply({"public class DataAdapter\n{\n    // Fills a data set.\n}\n",
                                  "public\r\nclass", "//[^\\n]*", "DataAdapter.cs"}));
 
         bridge.addReply(
-            kBrowsersService, QStringLiteral("GetUnitTests"),
+            kService, QStringLiteral("GetUnitTests"),
             FakeBridge::textTableReply({"Name", "FullName"}, {{"CartTests", "Shop.Tests.CartTests"},
                                                               {"PriceTests", "Shop.Tests.PriceTests"}}));
-        bridge.addReply(kBrowsersService, QStringLiteral("RunUnitTest"),
+        bridge.addReply(kService, QStringLiteral("RunUnitTest"),
                         resultTables({{{"TestName", "Outcome", "Duration"},
                                        {{"AddsItem", "Passed", "0.02"},
                                         {"RemovesItem", "Passed", "0.01"},
@@ -176,19 +177,19 @@ TEST_P(VisualStudioBrowsersRoadTest, opensAnAssemblyFromThePcsListAndDecompilesA
     open(QStringLiteral("GAC"));
     open(QStringLiteral("System.Data"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return currentTabTitle() == QStringLiteral("System.Data"); }, kWait));
-    EXPECT_EQ(lastParametersOf(QStringLiteral("GetGAC")), (QJsonArray{kPcToken, ""}));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("GetGAC")), (QJsonArray{kToken, ""}));
     EXPECT_EQ(lastParametersOf(QStringLiteral("OpenReflectionAssembly")),
-              (QJsonArray{kPcToken, "C:\\gac\\System.Data.dll"}));
+              (QJsonArray{kToken, "C:\\gac\\System.Data.dll"}));
     ASSERT_NE(waitSaying(QStringLiteral("System.Data.Common"), QAccessible::ListItem), nullptr);
     screenshot(QStringLiteral("object-browser"));
 
     open(QStringLiteral("System.Data.Common"));
     ASSERT_NE(waitSaying(QStringLiteral("DataAdapter"), QAccessible::ListItem), nullptr);
-    EXPECT_EQ(lastParametersOf(QStringLiteral("GetReflectionChilds")), (QJsonArray{kPcToken, "asm-1", "n1"}));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("GetReflectionChilds")), (QJsonArray{kToken, "asm-1", "n1"}));
     open(QStringLiteral("DataAdapter"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return currentTabTitle() == QStringLiteral("DataAdapter.cs"); }, kWait));
-    EXPECT_EQ(lastParametersOf(QStringLiteral("Decompile")), (QJsonArray{kPcToken, "asm-1", "t1"}));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("Decompile")), (QJsonArray{kToken, "asm-1", "t1"}));
     SourceContentViewController* page = workspace()->currentSourcePage();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->colourings() == 1; }, kWait));
@@ -208,7 +209,7 @@ TEST_P(VisualStudioBrowsersRoadTest, runsAllTestsOfAnAssemblyAndOpensTheOutcomeP
         QTest::qWaitFor([&] { return currentTabTitle() == QStringLiteral("Shop.Tests.dll"); }, kWait));
     ASSERT_NE(waitSaying(QStringLiteral("PriceTests"), QAccessible::ListItem), nullptr);
     EXPECT_EQ(lastParametersOf(QStringLiteral("GetUnitTests")),
-              (QJsonArray{kPcToken, "C:\\Projects\\src\\Shop.Tests.dll"}));
+              (QJsonArray{kToken, "C:\\Projects\\src\\Shop.Tests.dll"}));
 
     press(QStringLiteral("Start"), QAccessible::Button);
     QAccessibleInterface* runAll = waitSaying(QStringLiteral("Run All"), QAccessible::ListItem);
@@ -217,7 +218,7 @@ TEST_P(VisualStudioBrowsersRoadTest, runsAllTestsOfAnAssemblyAndOpensTheOutcomeP
     ASSERT_NE(waitSaying(QStringLiteral("RoundsPrice"), QAccessible::ListItem), nullptr)
         << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
     EXPECT_EQ(lastParametersOf(QStringLiteral("RunUnitTest")),
-              (QJsonArray{kPcToken, "C:\\Projects\\src\\Shop.Tests.dll", "", ""}));
+              (QJsonArray{kToken, "C:\\Projects\\src\\Shop.Tests.dll", "", ""}));
 
     press(QStringLiteral("Size"), QAccessible::Button);
     QChartView* pieView = shownChart(QStringLiteral("Test Results"));
@@ -236,4 +237,4 @@ TEST_P(VisualStudioBrowsersRoadTest, runsAllTestsOfAnAssemblyAndOpensTheOutcomeP
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioBrowsersRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 
-} // namespace
+} // namespace visualstudio_browsers_road
