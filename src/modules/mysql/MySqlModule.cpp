@@ -1,11 +1,16 @@
 #include "modules/mysql/MySqlModule.h"
 
 #include "forms/FormsClasses.h"
+#include "framework/factory/ModuleScreenFactories.h"
 #include "framework/registry/ClassRegistry.h"
+#include "modules/mysql/MySqlBridgeDataController.h"
 #include "modules/mysql/MySqlDataController.h"
 #include "modules/mysql/MySqlDetailViewController.h"
+#include "modules/mysql/MySqlScreenFactory.h"
 
 void registerMySqlModule() {
     ClassRegistry::registerClass<MySqlDataController>();
+    ClassRegistry::registerClass<MySqlBridgeDataController>();
     registerFormClass<MySqlDetailViewController>();
+    ModuleScreenFactories::registerFactory(QStringLiteral("APP_MYSQL"), &MySqlScreenFactory::GetScreen);
 }
