@@ -2,12 +2,8 @@
 // that lists every module: log on to a saved connection, open a database's tables, run Help and see its
 // result grid, Script a table into the studio, then design a one-column table and Script it. Pictures of
 // the databases tiles, the tables grid and the designer with its column form are written for review.
-#include "AppFixture.h"
+#include "DatabaseRoadFixture.h"
 #include "forms/designer/TableViewController.h"
-#include "framework/factory/ScreenFactory.h"
-#include "query/QueryStudioViewController.h"
-#include "shell/controllers/MainCollectionViewController.h"
-#include "support/ReviewPictures.h"
 
 namespace {
 
@@ -22,10 +18,10 @@ QJsonObject objectsRows(const QJsonArray& values) {
     return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", values}};
 }
 
-class SqlServerObjectsRoadTest : public AppFixture {
+class SqlServerObjectsRoadTest : public DatabaseRoadFixture {
 protected:
     void prepare() override {
-        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        openHomeAfterLogon();
         bridge.addReply(kObjectsLogonType, QStringLiteral("GetToken"), objectsRows({kObjectsToken}));
         bridge.addReply(
             objectsType("Database"), QStringLiteral("GetUserDatabase"),
@@ -59,89 +55,7 @@ protected:
         ASSERT_TRUE(connection->Save());
     }
 
-    void TearDown() override {
-        AppFixture::TearDown();
-        ScreenFactory::setProductScreenForTesting(QString());
-    }
-
-    QString idiom() const {
-        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-    }
-
-    void shoot(const QString& name) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        writeCheckedReviewPicture(window.get(), QStringLiteral("sqlserver-%1-%2.png").arg(name, idiom()));
-    }
-
-    // Presses the control once it shows and takes presses.
-    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QAccessibleInterface* control = AccessibleTree::find(window.get(), name, role);
-                return control && !control->state().disabled && AccessibleTree::press(control);
-            },
-            kWait))
-            << name.toStdString() << " among "
-            << AccessibleTree::names(window.get(), role).join(", ").toStdString();
-    }
-
-    ViewController* top() const { return window->navigationController()->topViewController(); }
-
-    QString topScreenId() const {
-        auto* screen = qobject_cast<BaseViewController*>(top());
-        return screen && screen->screen ? screen->screen->id : QString();
-    }
-
-    bool waitForScreen(const QString& id) {
-        return QTest::qWaitFor([&] { return topScreenId() == id; }, kWait);
-    }
-
-    int count(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
-    }
-
-    QJsonArray lastParameters(const QString& method) const {
-        QJsonArray found;
-        for (const FakeBridge::Request& request : bridge.requests())
-            if (request.body.value("Method").toString() == method)
-                found = request.body.value("Parameters").toArray();
-        return found;
-    }
-
-    // Selects the row that says the text.
-    void select(const QString& text) {
-        QAccessibleInterface* row = waitSaying(text, QAccessible::ListItem);
-        ASSERT_NE(row, nullptr)
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        ASSERT_TRUE(AccessibleTree::press(row));
-        // A press on the row already selected clears the selection; a second one selects it again.
-        if (auto* grid = qobject_cast<CollectionViewController*>(top()); grid && grid->selectedRow < 0) {
-            ASSERT_TRUE(AccessibleTree::press(row));
-        }
-    }
-
-    // The tables list's add or edit: its own buttons on a tablet, the add/edit/delete menu on a phone.
-    void tablesAction(const QString& word) {
-        if (GetParam().width() >= 768) {
-            press(word);
-            return;
-        }
-        press(QStringLiteral("Add, Edit or Delete"));
-        ASSERT_NE(waitSaying(word, QAccessible::ListItem), nullptr);
-        ASSERT_TRUE(AccessibleTree::press(waitSaying(word, QAccessible::ListItem)));
-    }
-
-    // Back from the top screen to the one below it.
-    void back() {
-        const int depth = int(window->navigationController()->viewControllers().size());
-        window->navigationController()->popViewControllerAnimated(false);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return int(window->navigationController()->viewControllers().size()) == depth - 1; },
-            kWait));
-    }
+    void shoot(const QString& name) { DatabaseRoadFixture::shoot(QStringLiteral("sqlserver"), name); }
 };
 
 TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesignsOne) {
@@ -180,8 +94,7 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")));
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Orders")));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return qobject_cast<QueryStudioViewController*>(top()) != nullptr; }, kWait));
+    ASSERT_NE(waitForStudio(), nullptr);
     EXPECT_EQ(lastParameters(QStringLiteral("GetScript")),
               (QJsonArray{kObjectsToken, "Tables", "PLACEHOLDER_PARAM", "Orders", "dbo", "Sales"}));
     ASSERT_NO_FATAL_FAILURE(back());
@@ -226,8 +139,7 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     EXPECT_EQ(count(QStringLiteral("GetSqlDataTypes")), 1);
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return qobject_cast<QueryStudioViewController*>(top()) != nullptr; }, kWait));
+    ASSERT_NE(waitForStudio(), nullptr);
     const QJsonArray create = lastParameters(QStringLiteral("CreateTable"));
     ASSERT_EQ(create.size(), 6);
     EXPECT_EQ(create[1].toString(), QStringLiteral("Items"));
