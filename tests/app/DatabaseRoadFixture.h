@@ -30,6 +30,14 @@ protected:
                 .arg(module, name, tablet() ? QStringLiteral("tablet") : QStringLiteral("phone")));
     }
 
+    // Every control the window shows has a name a screen reader can read.
+    void expectAllNamed(const char* what) {
+        SCOPED_TRACE(what);
+        QCoreApplication::processEvents();
+        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    }
+
     // Presses the control once it shows and takes presses.
     void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
         ASSERT_TRUE(QTest::qWaitFor(

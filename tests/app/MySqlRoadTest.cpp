@@ -72,6 +72,7 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     EXPECT_EQ(BridgeCaller::AppToken(), kMyToken);
     ASSERT_NE(waitSaying(QStringLiteral("Databases"), QAccessible::ListItem), nullptr);
     ASSERT_NE(waitSaying(QStringLiteral("Users"), QAccessible::ListItem), nullptr);
+    expectAllNamed("the first screen after the log-on");
     shoot(QStringLiteral("home"));
 
     // The tables of the database shop.
@@ -83,6 +84,8 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("Tables")) > 0; }, kWait));
     EXPECT_EQ(lastParameters(QStringLiteral("Tables")), (QJsonArray{kMyToken, "shop"}));
+    ASSERT_NE(waitSaying(QStringLiteral("orders"), QAccessible::ListItem), nullptr);
+    expectAllNamed("the tables list");
 
     // Script puts the table's CREATE statement into the studio.
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("orders")));
@@ -143,6 +146,7 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
         << actions->actionNames().join(", ").toStdString();
     actions->doAction(QAccessibleActionInterface::toggleAction());
     ASSERT_TRUE(QTest::qWaitFor([&] { return autoIncrement->state().checked; }, kWait));
+    expectAllNamed("the designer with its column form");
     shoot(QStringLiteral("designer"));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE_ADD_EDIT_ID")));
