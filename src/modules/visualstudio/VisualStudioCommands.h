@@ -81,7 +81,8 @@ private:
     // one on the popup's stack.
     void showList(ListSelectViewController* list, QSizeF tabletSize, bool first);
     ListSelectViewController* makeList(const QString& screenId, const QString& title, const QString& image);
-    // A picked row's column, read with the columns of the visible list.
+    // A picked row's column, read with the columns of the visible list: as sent, or as text.
+    QVariant pickedValue(const QVariant& row, const QString& column) const;
     QString pickedColumn(const QVariant& row, const QString& column) const;
     void reloadExplorer();
     void requestBuild(const QString& itemId, const QString& action, const QList<QHostAddress>& pc);
