@@ -81,11 +81,12 @@ private:
     // one on the popup's stack.
     void showList(ListSelectViewController* list, QSizeF tabletSize, bool first);
     ListSelectViewController* makeList(const QString& screenId, const QString& title, const QString& image);
-    // A picked row's column, read with the columns of the visible list: as sent, or as text.
-    QVariant pickedValue(const QVariant& row, const QString& column) const;
+    // A picked row's column, read with the columns of the visible list.
     QString pickedColumn(const QVariant& row, const QString& column) const;
     void reloadExplorer();
     void requestBuild(const QString& itemId, const QString& action, const QList<QHostAddress>& pc);
+    // A picked row's column as the PC sent it.
+    QVariant pickedValue(const QVariant& row, const QString& column) const;
 
     QPointer<VisualStudioViewController> workspace_;
 };
