@@ -325,8 +325,23 @@ TEST_P(VisualStudioCommandsTest, eachFileCommandOpensThePcsDialogWithItsPatternT
         EXPECT_EQ(workspace->fbViewcontroller->screen->title, QString::fromLatin1(c.title));
         window.reset();
     }
+    // Add Reference's Browse closes the choice first, then opens the dialog for an assembly file.
+    VisualStudioViewController* workspace = openSolution(true);
+    workspace->commands()->showAddReference();
+    ListSelectViewController* choice = waitForList(workspace, 3);
+    ASSERT_TRUE(choice);
+    tap(choice, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->fbViewcontroller != nullptr; }, kWait));
+    auto* browse = dynamic_cast<FileBrowserDialog*>(workspace->fbViewcontroller.data());
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(browse->defaultFileName, QStringLiteral("*.dll"));
+    EXPECT_EQ(browse->type, QStringLiteral("DLL"));
+    EXPECT_EQ(workspace->fbViewcontroller->screen->title, QStringLiteral("Add Reference"));
+    EXPECT_EQ(workspace->commands()->visibleList(), nullptr);
+    window.reset();
+
     // A chosen template is kept for the explorer's name form.
-    VisualStudioViewController* workspace = openSolution(false);
+    workspace = openSolution(false);
     DialogDouble dialog(QStringLiteral("ProjectTemplates"), false);
     workspace->fileBrowseCompleted(
         file(QStringLiteral("Library.vstemplate"), QStringLiteral("T:/Library.vstemplate")), &dialog);
