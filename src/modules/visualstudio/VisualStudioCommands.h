@@ -85,6 +85,8 @@ private:
     QString pickedColumn(const QVariant& row, const QString& column) const;
     void reloadExplorer();
     void requestBuild(const QString& itemId, const QString& action, const QList<QHostAddress>& pc);
+    // A picked row's column as the PC sent it.
+    QVariant pickedValue(const QVariant& row, const QString& column) const;
 
     QPointer<VisualStudioViewController> workspace_;
 };
