@@ -7,19 +7,22 @@
 #include "framework/factory/ScreenFactory.h"
 #include "query/QueryStudioContentViewController.h"
 #include "query/QueryStudioViewController.h"
-#include "shell/controllers/CollectionViewController.h"
+#include "shell/controllers/MainCollectionViewController.h"
 #include "support/ReviewPictures.h"
 
 class DatabaseRoadFixture : public AppFixture {
 protected:
     // The module's replies and its saved connection, added before the application starts.
-    virtual void prepareModule() = 0;
+    virtual void prepareModule() {}
 
     void prepare() override {
-        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        openHomeAfterLogon();
         saveLoopbackBridge();
         prepareModule();
     }
+
+    // For a test that prepares on its own: the home screen follows the bridge log-on.
+    void openHomeAfterLogon() { ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME")); }
 
     void TearDown() override {
         AppFixture::TearDown();
@@ -44,9 +47,9 @@ protected:
         return connection;
     }
 
-    QString idiom() const {
-        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-    }
+    bool tablet() const { return GetParam().width() >= 768; }
+
+    QString idiom() const { return tablet() ? QStringLiteral("tablet") : QStringLiteral("phone"); }
 
     ViewController* top() const { return window->navigationController()->topViewController(); }
 
@@ -79,6 +82,27 @@ protected:
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
+    }
+
+    // Writes "<module>-<name>-<idiom>.png" once nothing fades.
+    void shoot(const QString& module, const QString& name) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2-%3.png").arg(module, name, idiom()));
+    }
+
+    // Every control the window shows has a name a screen reader can read.
+    void expectAllNamed(const char* what) {
+        SCOPED_TRACE(what);
+        QCoreApplication::processEvents();
+        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    }
+
+    int count(const QString& method) const {
+        int n = 0;
+        for (const FakeBridge::Request& request : bridge.requests())
+            n += request.body.value("Method").toString() == method ? 1 : 0;
+        return n;
     }
 
     // Presses the control once it shows and takes presses.
@@ -118,6 +142,39 @@ protected:
             },
             kWait);
         return found;
+    }
+
+    // The tables list's add, edit or delete: its own buttons on a tablet, the add/edit/delete menu on a
+    // phone.
+    void tablesAction(const QString& word) {
+        if (tablet()) {
+            press(word);
+            return;
+        }
+        press(QStringLiteral("Add, Edit or Delete"));
+        ASSERT_NE(waitSaying(word, QAccessible::ListItem), nullptr);
+        ASSERT_TRUE(AccessibleTree::press(waitSaying(word, QAccessible::ListItem)));
+    }
+
+    // Waits for the query studio on top; null when it does not come.
+    QueryStudioViewController* waitForStudio() {
+        QueryStudioViewController* studio = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                studio = qobject_cast<QueryStudioViewController*>(top());
+                return studio && studio->contentController() && studio->contentController()->query();
+            },
+            kWait);
+        return shown ? studio : nullptr;
+    }
+
+    // Back from the top screen to the one below it.
+    void back() {
+        const int depth = int(window->navigationController()->viewControllers().size());
+        window->navigationController()->popViewControllerAnimated(false);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return int(window->navigationController()->viewControllers().size()) == depth - 1; },
+            kWait));
     }
 
     // Script on the selected row, then the text the studio's first tab shows; empty when no studio opens.

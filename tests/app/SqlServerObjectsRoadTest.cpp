@@ -4,14 +4,10 @@
 // existing table's column and Script the change; and the designer's Script refused without a table name,
 // columns or a schema. Pictures of the databases tiles, the tables grid and the designer with its column
 // form are written for review.
-#include "AppFixture.h"
+#include "DatabaseRoadFixture.h"
 #include "forms/designer/TableViewController.h"
-#include "framework/factory/ScreenFactory.h"
 #include "platform/ui/NavigationBar.h"
-#include "query/QueryStudioViewController.h"
-#include "shell/controllers/MainCollectionViewController.h"
 #include "shell/popover/TrevanePopoverController.h"
-#include "support/ReviewPictures.h"
 
 namespace {
 
@@ -28,10 +24,10 @@ QJsonObject objectsRows(const QJsonArray& values) {
     return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", values}};
 }
 
-class SqlServerObjectsRoadTest : public AppFixture {
+class SqlServerObjectsRoadTest : public DatabaseRoadFixture {
 protected:
     void prepare() override {
-        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        openHomeAfterLogon();
         bridge.addReply(kObjectsLogonType, QStringLiteral("GetToken"), objectsRows({kObjectsToken}));
         bridge.addReply(
             objectsType("Database"), QStringLiteral("GetUserDatabase"),
@@ -73,80 +69,7 @@ protected:
         ASSERT_TRUE(connection->Save());
     }
 
-    void TearDown() override {
-        AppFixture::TearDown();
-        ScreenFactory::setProductScreenForTesting(QString());
-    }
-
-    QString idiom() const {
-        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-    }
-
-    void shoot(const QString& name) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        writeCheckedReviewPicture(window.get(), QStringLiteral("sqlserver-%1-%2.png").arg(name, idiom()));
-    }
-
-    // Presses the control once it shows and takes presses.
-    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                QAccessibleInterface* control = AccessibleTree::find(window.get(), name, role);
-                return control && !control->state().disabled && AccessibleTree::press(control);
-            },
-            kWait))
-            << name.toStdString() << " among "
-            << AccessibleTree::names(window.get(), role).join(", ").toStdString();
-    }
-
-    ViewController* top() const { return window->navigationController()->topViewController(); }
-
-    QString topScreenId() const {
-        auto* screen = qobject_cast<BaseViewController*>(top());
-        return screen && screen->screen ? screen->screen->id : QString();
-    }
-
-    bool waitForScreen(const QString& id) {
-        return QTest::qWaitFor([&] { return topScreenId() == id; }, kWait);
-    }
-
-    int count(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
-    }
-
-    QJsonArray lastParameters(const QString& method) const {
-        QJsonArray found;
-        for (const FakeBridge::Request& request : bridge.requests())
-            if (request.body.value("Method").toString() == method)
-                found = request.body.value("Parameters").toArray();
-        return found;
-    }
-
-    // Selects the row that says the text.
-    void select(const QString& text) {
-        QAccessibleInterface* row = waitSaying(text, QAccessible::ListItem);
-        ASSERT_NE(row, nullptr)
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        ASSERT_TRUE(AccessibleTree::press(row));
-        // A press on the row already selected clears the selection; a second one selects it again.
-        if (auto* grid = qobject_cast<CollectionViewController*>(top()); grid && grid->selectedRow < 0) {
-            ASSERT_TRUE(AccessibleTree::press(row));
-        }
-    }
-
-    // The tables list's add or edit: its own buttons on a tablet, the add/edit/delete menu on a phone.
-    void tablesAction(const QString& word) {
-        if (GetParam().width() >= 768) {
-            press(word);
-            return;
-        }
-        press(QStringLiteral("Add, Edit or Delete"));
-        ASSERT_NE(waitSaying(word, QAccessible::ListItem), nullptr);
-        ASSERT_TRUE(AccessibleTree::press(waitSaying(word, QAccessible::ListItem)));
-    }
+    void shoot(const QString& name) { DatabaseRoadFixture::shoot(QStringLiteral("sqlserver"), name); }
 
     // From the bridges list to the tables of Sales, with Orders selected; the tiles' picture on the way
     // when asked.
@@ -220,15 +143,6 @@ protected:
         EXPECT_EQ(alerts.count(), 1);
         EXPECT_EQ(count(QStringLiteral("CreateTable")), sent);
         EXPECT_EQ(topScreenId(), QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID"));
-    }
-
-    // Back from the top screen to the one below it.
-    void back() {
-        const int depth = int(window->navigationController()->viewControllers().size());
-        window->navigationController()->popViewControllerAnimated(false);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return int(window->navigationController()->viewControllers().size()) == depth - 1; },
-            kWait));
     }
 };
 

@@ -87,6 +87,8 @@ public:
 private:
     void reloadExplorer();
     void requestBuild(const QString& itemId, const QString& action, const QList<QHostAddress>& pc);
+    // A picked row's column as the PC sent it.
+    QVariant pickedValue(const QVariant& row, const QString& column) const;
 
     QPointer<VisualStudioViewController> workspace_;
 };

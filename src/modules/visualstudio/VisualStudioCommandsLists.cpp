@@ -65,13 +65,17 @@ ListSelectViewController* VisualStudioCommands::visibleList() const {
     return stack ? qobject_cast<ListSelectViewController*>(stack->topViewController()) : nullptr;
 }
 
-QString VisualStudioCommands::pickedColumn(const QVariant& row, const QString& column) const {
+QVariant VisualStudioCommands::pickedValue(const QVariant& row, const QString& column) const {
     const ListSelectViewController* list = visibleList();
     const BaseDataController* source = list ? list->dataController.get() : nullptr;
     const ResponseRowPtr picked = row.value<ResponseRowPtr>();
     if (!picked || !source || !source->table)
         return {};
-    return picked->GetColumnValue(column, source->table->Columns).toString();
+    return picked->GetColumnValue(column, source->table->Columns);
+}
+
+QString VisualStudioCommands::pickedColumn(const QVariant& row, const QString& column) const {
+    return pickedValue(row, column).toString();
 }
 
 // ---- references ----
@@ -190,10 +194,11 @@ void VisualStudioCommands::openErrorFile(const QVariant& row) {
         return;
     const QString project = pickedColumn(row, QStringLiteral("Project"));
     const QString file = pickedColumn(row, QStringLiteral("File"));
-    const QString line = pickedColumn(row, QStringLiteral("Line"));
-    const QString column = pickedColumn(row, QStringLiteral("Column"));
+    // Line and column go to the PC as it sent them.
+    const QVariant line = pickedValue(row, QStringLiteral("Line"));
+    const QVariant column = pickedValue(row, QStringLiteral("Column"));
     // A row that names no place keeps the list open.
-    if (file.isEmpty() || line.toInt() == 0)
+    if (file.isEmpty() || line.toString().toInt() == 0)
         return;
     workspace_->hideExplorer();
     workspace_->dismissPopup();
@@ -208,17 +213,19 @@ void VisualStudioCommands::openErrorFile(const QVariant& row) {
         }
     }
     const QPointer<VisualStudioCommands> self(this);
-    const uint mark = line.toUInt();
-    ModuleAction::callForReply(
-        kListService, QStringLiteral("GetErrorFile"), texts({project, file, line, column}), workspace_, this,
-        [self, file, mark](const SingleResponse& reply) {
-            if (!self->workspace_)
-                return;
-            SyntaxHighlight syntax = VisualStudioViewController::getSyntax(reply.Rows.value(2).toString(),
-                                                                           reply.Rows.value(3).toString());
-            // The page marks a zero-based line; 0 marks none.
-            syntax.highlightLine = mark > 0 ? mark - 1 : 0;
-            self->workspace_->addSourcePage(reply.Rows.value(0).toString(), reply.Rows.value(1).toString(),
-                                            file, QString(), syntax);
-        });
+    const uint mark = line.toString().toUInt();
+    QVariantList parameters = texts({project, file});
+    parameters << line << column;
+    ModuleAction::callForReply(kListService, QStringLiteral("GetErrorFile"), parameters, workspace_, this,
+                               [self, file, mark](const SingleResponse& reply) {
+                                   if (!self->workspace_)
+                                       return;
+                                   SyntaxHighlight syntax = VisualStudioViewController::getSyntax(
+                                       reply.Rows.value(2).toString(), reply.Rows.value(3).toString());
+                                   // The page marks a zero-based line; 0 marks none.
+                                   syntax.highlightLine = mark > 0 ? mark - 1 : 0;
+                                   self->workspace_->addSourcePage(reply.Rows.value(0).toString(),
+                                                                   reply.Rows.value(1).toString(), file,
+                                                                   QString(), syntax);
+                               });
 }

@@ -1,6 +1,7 @@
 // Build, Rebuild and Clean from the workspace's Build menu: what the PC is asked, the Build tab, and the
 // output the PC posts back to the listener.
 #include "VisualStudioWindowFixture.h"
+#include "core/bridge/BridgeEndpoints.h"
 #include "core/settings/Preferences.h"
 #include "modules/visualstudio/BuildStatusListener.h"
 #include "shell/tabs/MultiTabView.h"
@@ -108,6 +109,22 @@ TEST_P(VisualStudioBuildTest, aPortInUseStopsTheBuildWithAnErrorAndTheNextBuildT
     ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1; }, kWait));
     EXPECT_EQ(requestsOf(QStringLiteral("Build")), 1) << "the refused build was never asked for";
     EXPECT_EQ(lastParametersOf(QStringLiteral("Build")).at(3).toString(), QStringLiteral("Clean"));
+}
+
+TEST_P(VisualStudioBuildTest, aPcReachedByNameIsLookedUpForTheUrlAndTheAddressesAllowed) {
+    VisualStudioViewController* workspace = openSolution(false);
+    BridgeEndpoints::set(QStringLiteral("http://localhost:%1/api/Bridge").arg(bridge.port()),
+                         QStringLiteral("http://localhost:%1/api/BridgeMatrix").arg(bridge.port()));
+    const MenuItemPtr build = buildItem(workspace, QStringLiteral("Build Solution"));
+
+    build->menuItemHandler(build);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1; }, kWait));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("Build")).at(2).toString(),
+              QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(Listener::singleton()->listenerPort));
+    EXPECT_EQ(posted.first(), QByteArray("Received"));
+    EXPECT_EQ(workspace->commands()->buildStatus->toPlainText(),
+              QStringLiteral("Build of '' Build succeeded."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioBuildTest, ::testing::Values(QSize(390, 844), QSize(1024, 768)));

@@ -286,6 +286,68 @@ TEST_P(VisualStudioCommandsTest, aTestAssemblyOpensOneTabAndIsShownAgainByItsNam
     EXPECT_EQ(workspace->multiTab()->tabPages().first()->title, QStringLiteral("Shop.Tests.dll"));
 }
 
+TEST_P(VisualStudioCommandsTest, eachFileCommandOpensThePcsDialogWithItsPatternTagAndTitle) {
+    struct Case {
+        const char* what;
+        void (VisualStudioCommands::*open)();
+        bool save;
+        const char* pattern;
+        const char* tag;
+        const char* folder;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"open", &VisualStudioCommands::openSolutionDialog, false, "*.sln", "ROOT", "", "Open Solution"},
+        {"new", &VisualStudioCommands::newSolutionDialog, true, "*.sln", "ROOT", "", "New Solution"},
+        {"project template", &VisualStudioCommands::newProjectCommand, false, "*.vstemplate",
+         "ProjectTemplates", "ProjectTemplates", "Select Template"},
+        {"item template", &VisualStudioCommands::newItemCommand, false, "*.vstemplate", "ItemTemplates",
+         "ItemTemplates", "Select Template"},
+        {"existing project", &VisualStudioCommands::existingProjectDialog, false, "*.*",
+         "Add Existing Project", "", "Add Existing Project"},
+        {"existing item", &VisualStudioCommands::existingItemDialog, false, "*.*", "Add Existing Item", "",
+         "Add Existing Item"},
+        {"test assembly", &VisualStudioCommands::unitTestDialog, false, "*.dll", "Unit Test", "",
+         "Open Test dll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VisualStudioViewController* workspace = openSolution(true);
+
+        (workspace->commands()->*c.open)();
+
+        auto* dialog = dynamic_cast<FileBrowserDialog*>(workspace->fbViewcontroller.data());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->saveDialog, c.save);
+        EXPECT_EQ(dialog->defaultFileName, QString::fromLatin1(c.pattern));
+        EXPECT_EQ(dialog->type, QString::fromLatin1(c.tag));
+        EXPECT_EQ(dialog->startupDir, QString::fromLatin1(c.folder));
+        EXPECT_EQ(workspace->fbViewcontroller->screen->title, QString::fromLatin1(c.title));
+        window.reset();
+    }
+    // Add Reference's Browse closes the choice first, then opens the dialog for an assembly file.
+    VisualStudioViewController* workspace = openSolution(true);
+    workspace->commands()->showAddReference();
+    ListSelectViewController* choice = waitForList(workspace, 3);
+    ASSERT_TRUE(choice);
+    tap(choice, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->fbViewcontroller != nullptr; }, kWait));
+    auto* browse = dynamic_cast<FileBrowserDialog*>(workspace->fbViewcontroller.data());
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(browse->defaultFileName, QStringLiteral("*.dll"));
+    EXPECT_EQ(browse->type, QStringLiteral("DLL"));
+    EXPECT_EQ(workspace->fbViewcontroller->screen->title, QStringLiteral("Add Reference"));
+    EXPECT_EQ(workspace->commands()->visibleList(), nullptr);
+    window.reset();
+
+    // A chosen template is kept for the explorer's name form.
+    workspace = openSolution(false);
+    DialogDouble dialog(QStringLiteral("ProjectTemplates"), false);
+    workspace->fileBrowseCompleted(
+        file(QStringLiteral("Library.vstemplate"), QStringLiteral("T:/Library.vstemplate")), &dialog);
+    EXPECT_EQ(workspace->lastSelectedTemplate(), QStringLiteral("T:/Library.vstemplate"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioCommandsTest,
                          ::testing::Values(QSize(390, 844), QSize(1024, 768)));
 

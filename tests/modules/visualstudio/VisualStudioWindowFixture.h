@@ -2,6 +2,7 @@
 
 // The workspace in a main window of either idiom, on the fake PC, with a solution open when asked.
 #include "VisualStudioFixture.h"
+#include "files/FilesModule.h"
 #include "framework/data/TableDataController.h"
 #include "framework/registry/ClassRegistry.h"
 #include "modules/visualstudio/VisualStudioCommands.h"
@@ -46,6 +47,7 @@ inline const QStringList kExplorerColumns{"Id", "Name", "Type", "Image", "ChildC
 class VisualStudioWindowFixture : public ModuleWindowFixture {
 protected:
     void registerModule() override {
+        registerFilesModule();
         registerVisualStudioModule();
         if (!ClassRegistry::isRegistered(QStringLiteral("AddReferenceDataController")))
             ClassRegistry::registerClass(
