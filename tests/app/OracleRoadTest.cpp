@@ -1,7 +1,7 @@
 // The Oracle road in the real application against a bridge on loopback, from the home screen that lists
-// every module: log on to a saved connection, open a schema's tables, open a table's Dependencies, then
-// Script one of its constraints (a foreign key) into the studio. A picture of the first screen after the
-// log-on is written for review.
+// every module: log on to a saved connection, open a schema's tables, open a table's Dependencies, Script
+// one of its constraints (a foreign key) into the studio, then design a one-column table and Script it. A
+// picture of the first screen after the log-on is written for review.
 #include "AppFixture.h"
 #include "framework/factory/ScreenFactory.h"
 #include "query/QueryStudioContentViewController.h"
@@ -14,6 +14,8 @@ namespace {
 const QString kOracleToken = QStringLiteral("oracle-connection-3");
 const QString kForeignKeyScript =
     QStringLiteral("ALTER TABLE SALES.ORDERS ADD CONSTRAINT FK_ORDERS_CUSTOMER FOREIGN KEY (CUSTOMER_ID)");
+
+const QString kItemsScript = QStringLiteral("CREATE TABLE SALES.ITEMS (ID NUMBER NOT NULL)");
 
 QString oracleRoadType(const char* kind) {
     return QStringLiteral("Quorral.Bridge.Oracle.%1, Quorral.Bridge.Oracle").arg(QString::fromLatin1(kind));
@@ -39,6 +41,16 @@ protected:
                                                    20));
         bridge.addReply(oracleRoadType("Database"), QStringLiteral("Script"),
                         FakeBridge::textTableReply({"QUERY"}, {{kForeignKeyScript}}));
+        bridge.addReply(
+            oracleRoadType("Table"), QStringLiteral("Columns"),
+            FakeBridge::textTableReply({"COLUMN_NAME", "DATA_TYPE", "DATA_LENGTH", "DATA_PRECISION",
+                                        "DATA_SCALE", "NULLABLE", "ISPRIMARYKEY", "DATA_DEFAULT"},
+                                       {}, "T", 20));
+        bridge.addReply(
+            oracleRoadType("Table"), QStringLiteral("DataTypes"),
+            QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"NUMBER", "VARCHAR2"}}});
+        bridge.addReply(oracleRoadType("Table"), QStringLiteral("CreateTable"),
+                        QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{kItemsScript}}});
         saveLoopbackBridge();
         ServerPtr connection = Server::Add();
         connection->setType(3);
@@ -105,6 +117,18 @@ protected:
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
     }
 
+    // The tables list's add or edit: its own buttons on a tablet, the add/edit/delete menu on a phone.
+    void tablesAction(const QString& word) {
+        if (GetParam().width() >= 768) {
+            press(word);
+            return;
+        }
+        press(QStringLiteral("Add, Edit or Delete"));
+        QAccessibleInterface* item = waitSaying(word, QAccessible::ListItem);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(AccessibleTree::press(item));
+    }
+
     void back() {
         const int depth = int(window->navigationController()->viewControllers().size());
         window->navigationController()->popViewControllerAnimated(false);
@@ -114,7 +138,7 @@ protected:
     }
 };
 
-TEST_P(OracleRoadTest, logsOnOpensATablesDependenciesAndScriptsAForeignKey) {
+TEST_P(OracleRoadTest, logsOnOpensATablesDependenciesScriptsAForeignKeyAndDesignsATable) {
     ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
@@ -168,6 +192,55 @@ TEST_P(OracleRoadTest, logsOnOpensATablesDependenciesAndScriptsAForeignKey) {
               (QJsonArray{kOracleToken, "FK_ORDERS_CUSTOMER", "SALES", "REF_CONSTRAINT"}));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return studio->contentController()->queryText() == kForeignKeyScript; }, kWait))
+        << studio->contentController()->queryText().toStdString();
+
+    // A new table of SALES through the designer, which has no schema chooser: one column, then its script.
+    for (const char* screen :
+         {"SCREEN_ORACLE_TABLE_CONSTRAINT", "SCREEN_ORACLE_TABLE_HOME", "SCREEN_ORACLE_TABLE"}) {
+        ASSERT_NO_FATAL_FAILURE(back());
+        ASSERT_TRUE(waitForScreen(QString::fromLatin1(screen))) << topScreenId().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID")))
+        << topScreenId().toStdString();
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Add Table"))) << topTitle().toStdString();
+    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(AccessibleTree::find(window.get(), QStringLiteral("Schema"), QAccessible::ComboBox), nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("ITEMS")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+    QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(column, QStringLiteral("ID")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("NUMBER")));
+    // The choice list closes a moment after the pick.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::findSaying(window.get(), QStringLiteral("VARCHAR2"),
+                                               QAccessible::ListItem);
+        },
+        kWait));
+    EXPECT_EQ(AccessibleTree::findSaying(window.get(), QStringLiteral("Identity"), QAccessible::ListItem),
+              nullptr);
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID")));
+    ASSERT_NE(waitSaying(QStringLiteral("ID"), QAccessible::ListItem), nullptr);
+    EXPECT_EQ(lastParameters(QStringLiteral("Columns")), (QJsonArray{kOracleToken, "", ""}));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            studio = qobject_cast<QueryStudioViewController*>(top());
+            return studio && studio->contentController();
+        },
+        kWait));
+    const QJsonArray create = lastParameters(QStringLiteral("CreateTable"));
+    ASSERT_EQ(create.size(), 4);
+    EXPECT_EQ(create[1].toString(), QStringLiteral("ITEMS"));
+    EXPECT_EQ(create[2].toString(), QStringLiteral("SALES"));
+    EXPECT_EQ(create[3].toObject().value("Rows").toArray().size(), 1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return studio->contentController()->queryText() == kItemsScript; }, kWait))
         << studio->contentController()->queryText().toStdString();
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
 }
