@@ -15,6 +15,7 @@
 
 class NavigationController;
 class SourceContentViewController;
+class VisualStudioCommands;
 class VisualStudioExplorerDataController;
 
 // The Visual Studio workspace: a menu bar (the explorer button, Solution, View, Project, Build) over a
@@ -62,7 +63,14 @@ public:
     void tabSelected(const TabPagePtr& page) override;
     void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override;
     using FileBrowserProtocol::dismissPopup;
-    void dismissPopup() override { BaseViewController::dismissPopup(); }
+    // Closes the open popup on a tablet; on a phone goes back to the workspace from whatever a command
+    // pushed.
+    void dismissPopup() override;
+
+    // The commands behind the menus.
+    VisualStudioCommands* commands() const { return commands_; }
+    // Lets go of the explorer panel; the next show makes it anew for the solution.
+    void dropExplorer();
 
     void customViewWillAppear() override;
     void viewWillDisappear(bool animated) override;
@@ -86,6 +94,7 @@ private:
     QPointer<MenuBarView> menubarView_;
     QPointer<MultiTabView> multiTab_;
     QPointer<NavigationController> controller_;
+    VisualStudioCommands* commands_;
     bool explorerVisible_ = false;
     bool isToolbarHidden_ = false;
 };
