@@ -19,6 +19,6 @@ void OracleBridgeDataController::openDependencyList(const QString& screenId) {
     const ParentPtr link = grid ? grid->parentLink() : nullptr;
     if (!link)
         return;
-    // The list's own transition leads to its children; the one it was opened by leads to a list.
+    // The transition the list was opened by leads to a list screen; its own leads to its children.
     ChildScreenSwap::perform(grid, screenId, link->nextSegue(), viewController());
 }

@@ -257,34 +257,11 @@ TEST_F(DB2ScreenTableTest, menusQueryScreensAndUnknownIds) {
     }
 
     // The studio's screens take the opener's application.
-    auto foreign = std::make_shared<Parent>();
-    const auto other = std::make_shared<ScreenData>();
-    other->application = QStringLiteral("APP_OTHER");
-    foreign->screen = other;
-    const std::vector<std::pair<const char*, std::vector<quint32>>> queries{
-        {"SCREEN_QUERY_DATABASE", {12, 40}}, {"SCREEN_QUERY_STUDIO", {9, 12, 31, 32}}};
-    for (const auto& [id, buttons] : queries) {
-        SCOPED_TRACE(id);
-        const ScreenDataPtr query = DB2ScreenFactory::GetScreen(QString::fromLatin1(id), foreign);
-        EXPECT_EQ(query->application, QStringLiteral("APP_OTHER"));
-        EXPECT_EQ(query->title, QStringLiteral("Query"));
-        EXPECT_EQ(query->dataController, QStringLiteral("DB2QueryDataController"));
-        EXPECT_EQ(query->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
-        EXPECT_TRUE(query->rowView.isEmpty());
-        EXPECT_EQ(buttonsOf(*query), buttons);
-    }
+    expectQueryScreens(QStringLiteral("DB2QueryDataController"));
 
     // The schema list is only known by its doubled id.
-    for (const QString& id : {db2Id("SCHEMA"), db2Id("NOTHING")}) {
-        SCOPED_TRACE(id.toStdString());
-        const auto unknown =
-            std::static_pointer_cast<BridgeScreenData>(DB2ScreenFactory::GetScreen(id, link));
-        EXPECT_EQ(unknown->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(unknown->application, QStringLiteral("APP_DB2"));
-        EXPECT_TRUE(unknown->title.isEmpty());
-        EXPECT_TRUE(unknown->dataController.isEmpty());
-        EXPECT_TRUE(unknown->brigeType.isEmpty());
-    }
+    for (const QString& id : {db2Id("SCHEMA"), db2Id("NOTHING")})
+        expectBareScreen(id, link, QStringLiteral("Menus2"), QStringLiteral("APP_DB2"));
 }
 
 TEST_F(DB2ScreenTableTest, scriptSendsNothingWithoutTheSchemaAndOpensNothingWithoutTheUpperCaseText) {

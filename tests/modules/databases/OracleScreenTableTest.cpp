@@ -586,32 +586,9 @@ TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesBut
     EXPECT_EQ(buttonsOf(*designer), (std::vector<quint32>{1, 2, 3, 8, 12, 40}));
 
     // The studio's screens take the opener's application.
-    auto foreign = std::make_shared<Parent>();
-    const auto other = std::make_shared<ScreenData>();
-    other->application = QStringLiteral("APP_OTHER");
-    foreign->screen = other;
-    const std::vector<std::pair<const char*, std::vector<quint32>>> queries{
-        {"SCREEN_QUERY_DATABASE", {12, 40}}, {"SCREEN_QUERY_STUDIO", {9, 12, 31, 32}}};
-    for (const auto& [id, buttons] : queries) {
-        SCOPED_TRACE(id);
-        const ScreenDataPtr query = OracleScreenFactory::GetScreen(QString::fromLatin1(id), foreign);
-        EXPECT_EQ(query->application, QStringLiteral("APP_OTHER"));
-        EXPECT_EQ(query->title, QStringLiteral("Query"));
-        EXPECT_EQ(query->dataController, QStringLiteral("OracleQueryDataController"));
-        EXPECT_EQ(query->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
-        EXPECT_TRUE(query->rowView.isEmpty());
-        EXPECT_EQ(buttonsOf(*query), buttons);
-    }
+    expectQueryScreens(QStringLiteral("OracleQueryDataController"));
 
-    const auto unknown =
-        std::static_pointer_cast<BridgeScreenData>(OracleScreenFactory::GetScreen(oracleId("NOTHING"), link));
-    EXPECT_EQ(unknown->id, oracleId("NOTHING"));
-    EXPECT_EQ(unknown->toSegue, QStringLiteral("Menus2"));
-    EXPECT_EQ(unknown->application, QStringLiteral("APP_ORACLE"));
-    EXPECT_TRUE(unknown->title.isEmpty());
-    EXPECT_TRUE(unknown->dataController.isEmpty());
-    EXPECT_TRUE(unknown->brigeType.isEmpty());
-    EXPECT_TRUE(buttonsOf(*unknown).empty());
+    expectBareScreen(oracleId("NOTHING"), link, QStringLiteral("Menus2"), QStringLiteral("APP_ORACLE"));
 
     // Rows and tiles recolour the master picture; a missing one would show the question mark.
     for (const QString& id : OracleScreenFactory::screenIds()) {

@@ -88,23 +88,9 @@ TEST_F(OracleTableActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothing
         SCOPED_TRACE(c.name);
         bridge.addReply(oracleType("Table"), QStringLiteral("Triggers"),
                         tableReply(c.listColumns, {{"TRG_ORDERS"}}));
-        bridge.addReply(oracleType("Database"), QStringLiteral("Script"), c.scriptReply);
-        lists.clear();
-        const ParentPtr link = openChain(lists, c.ancestors);
-        OracleList triggers;
-        ASSERT_FALSE(open(triggers, oracleId("TABLE_TRIGGER"), link).isEmpty());
-        triggers.grid.selected = c.selected;
-        alerts.clear();
-        const int before = requestsOf(QStringLiteral("Script"));
-
-        triggers.controller.scriptTouched(nullptr);
-
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
-        EXPECT_TRUE(alerts.shown().first().message.contains(c.alert))
-            << alerts.shown().first().message.toStdString();
-        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
-        EXPECT_TRUE(triggers.grid.segues.isEmpty());
-        EXPECT_FALSE(triggers.controller.extraData.isValid());
+        const QString alert =
+            refusedScript(c.ancestors, oracleId("TABLE_TRIGGER"), c.selected, c.scriptReply, c.sent);
+        EXPECT_TRUE(alert.contains(c.alert)) << alert.toStdString();
     }
 }
 

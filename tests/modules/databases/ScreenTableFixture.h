@@ -96,6 +96,41 @@ protected:
         return alerts.count() > 0 ? alerts.shown().first().message : QString();
     }
 
+    // The studio's two screens, opened from a screen of another application, keep that application and
+    // name the module's query controller.
+    void expectQueryScreens(const QString& queryController) {
+        auto foreign = std::make_shared<Parent>();
+        const auto other = std::make_shared<ScreenData>();
+        other->application = QStringLiteral("APP_OTHER");
+        foreign->screen = other;
+        const std::vector<std::pair<const char*, std::vector<quint32>>> queries{
+            {"SCREEN_QUERY_DATABASE", {12, 40}}, {"SCREEN_QUERY_STUDIO", {9, 12, 31, 32}}};
+        for (const auto& [id, buttons] : queries) {
+            SCOPED_TRACE(id);
+            const ScreenDataPtr query = factory()(QString::fromLatin1(id), foreign);
+            EXPECT_EQ(query->application, QStringLiteral("APP_OTHER"));
+            EXPECT_EQ(query->title, QStringLiteral("Query"));
+            EXPECT_EQ(query->dataController, queryController);
+            EXPECT_EQ(query->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
+            EXPECT_TRUE(query->rowView.isEmpty());
+            EXPECT_EQ(buttonsOf(*query), buttons);
+        }
+    }
+
+    // An id the module does not hold keeps only its id, the transition and the module's application.
+    void expectBareScreen(const QString& id, const ParentPtr& link, const QString& segue,
+                          const QString& application) {
+        SCOPED_TRACE(id.toStdString());
+        const auto bare = std::static_pointer_cast<BridgeScreenData>(factory()(id, link));
+        EXPECT_EQ(bare->id, id);
+        EXPECT_EQ(bare->toSegue, segue);
+        EXPECT_EQ(bare->application, application);
+        EXPECT_TRUE(bare->title.isEmpty());
+        EXPECT_TRUE(bare->dataController.isEmpty());
+        EXPECT_TRUE(bare->brigeType.isEmpty());
+        EXPECT_TRUE(buttonsOf(*bare).empty());
+    }
+
     // The parameters of a call after the connection token, as texts; nested arrays are left out.
     static QStringList textsAfterToken(const QJsonObject& body) {
         QStringList texts;
