@@ -181,6 +181,12 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_TRUE(QTest::qWaitFor([&] { return designer->schemaPicker() != nullptr; }, kWait));
     EXPECT_EQ(designer->schemaPicker()->accessibleName(), QStringLiteral("Schema"));
     EXPECT_EQ(designer->schemaPicker()->currentText(), QStringLiteral("dbo"));
+    // The chooser is whole on screen, a phone's too, and the column grid starts below it.
+    const QRect chooser(designer->schemaPicker()->mapTo(window.get(), QPoint()),
+                        designer->schemaPicker()->size());
+    EXPECT_TRUE(window->rect().contains(chooser)) << chooser.x() << "," << chooser.y();
+    ASSERT_NE(designer->collectionView(), nullptr);
+    EXPECT_GE(designer->collectionView()->mapTo(window.get(), QPoint()).y(), chooser.bottom());
     EXPECT_NE(AccessibleTree::find(window.get(), QStringLiteral("dbo"), QAccessible::ComboBox), nullptr);
     QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
     ASSERT_NE(name, nullptr);
@@ -198,6 +204,8 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
     EXPECT_EQ(count(QStringLiteral("GetSqlDataTypes")), 1);
+    // The designer itself, which the column form covers on a phone.
+    shoot(QStringLiteral("designer-columns"));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     ASSERT_TRUE(

@@ -3,6 +3,7 @@
 #include "core/bridge/BridgeCaller.h"
 #include "core/strings/LocalizedStrings.h"
 #include "forms/designer/TableAddEditDataController.h"
+#include "platform/Device.h"
 #include "shell/theme/ThemeColors.h"
 
 #include <QComboBox>
@@ -45,20 +46,39 @@ bool TableViewController::eventFilter(QObject* watched, QEvent* event) {
 
 QRectF TableViewController::gridviewContentSize() const {
     QRectF bounds = MainCollectionViewController::gridviewContentSize();
-    bounds.setTop(bounds.top() + kTopBarHeight);
+    bounds.setTop(bounds.top() + topBarHeight());
     return bounds;
+}
+
+// A phone is too narrow for the name and the schema side by side: the schema takes a second row.
+bool TableViewController::schemaBelowName() const {
+    if (!Device::isPhone())
+        return false;
+    const TableAddEditDataController* designer = designerOf(*this);
+    const TableDesignerMap* map = designer ? designer->map() : nullptr;
+    return map && !map->schemaMethod.isEmpty();
+}
+
+int TableViewController::topBarHeight() const {
+    return schemaBelowName() ? kSchemaRowTop + kTopBarHeight - 10 : kTopBarHeight;
 }
 
 void TableViewController::layoutTopBar() {
     if (!topcontainerView_)
         return;
     const QRectF below = MainCollectionViewController::gridviewContentSize();
-    topcontainerView_->setGeometry(int(below.left()), int(below.top()), int(below.width()), kTopBarHeight);
+    topcontainerView_->setGeometry(int(below.left()), int(below.top()), int(below.width()), topBarHeight());
     labelTable_->setGeometry(10, 10, 60, 25);
     table_->setGeometry(75, 10, 200, 25);
-    labelSchema_->setGeometry(295, 10, 60, 25);
-    // The chooser sits right of the schema label.
-    const QRect chooser(labelSchema_->x() + labelSchema_->width() + 20, labelSchema_->y(), 200, 25);
+    // The chooser sits right of the schema label, or under the name field when the schema has its own row.
+    QRect chooser;
+    if (schemaBelowName()) {
+        labelSchema_->setGeometry(10, kSchemaRowTop, 60, 25);
+        chooser = QRect(table_->x(), labelSchema_->y(), 200, 25);
+    } else {
+        labelSchema_->setGeometry(295, 10, 60, 25);
+        chooser = QRect(labelSchema_->x() + labelSchema_->width() + 20, labelSchema_->y(), 200, 25);
+    }
     if (schemaPickerView_)
         schemaPickerView_->setGeometry(chooser);
     if (textSchema_)

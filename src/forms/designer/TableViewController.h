@@ -38,8 +38,11 @@ private:
     void loadSchema();
     void initSchemaPickerView();
     void layoutTopBar();
+    bool schemaBelowName() const;
+    int topBarHeight() const;
 
     static constexpr int kTopBarHeight = 44;
+    static constexpr int kSchemaRowTop = 45;
     QPointer<QWidget> topcontainerView_;
     QPointer<QLabel> labelTable_;
     QPointer<QLabel> labelSchema_;

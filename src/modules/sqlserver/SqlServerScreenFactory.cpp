@@ -621,6 +621,7 @@ const std::vector<ScreenRow>& screens() {
               .type = "Agent",
               .method = "GetLogDetails",
               .parameters = {{"ArchiveNo", "SCREEN_SQLSERVER_AGENT_LOG_ID"}},
+              .keyFields = {"ArchiveNo"},
               .titleField = "ArchiveNo"}),
 
         // ---- screens of the designer and the studio ----

@@ -532,4 +532,70 @@ TEST_F(SqlServerScreenTableTest, theDesignerAndStudioScreensAndAnUnknownId) {
     EXPECT_TRUE(unknown->brigeType.isEmpty());
 }
 
+// The key field is what Help reads and what keeps a row selected across a reload; an archive screen
+// without one loses the selection on refresh.
+TEST_F(SqlServerScreenTableTest, everyListNamesItsKeyField) {
+    const std::map<QString, QString> keys{
+        {"SCREEN_SQLSERVER_DATABASES", "Database"},
+        {"SCREEN_SQLSERVER_DATABASE_TABLE", "Table"},
+        {"SCREEN_SQLSERVER_TABLE_COLUMN_ID", "Name"},
+        {"SCREEN_SQLSERVER_TABLE_BROWSE_ID", ""},
+        {"SCREEN_SQLSERVER_TABLE_KEY_ID", "Key"},
+        {"SCREEN_SQLSERVER_TABLE_CONSTRAINT_ID", "Constraint"},
+        {"SCREEN_SQLSERVER_TABLE_TRIIGER_ID", "Trigger"},
+        {"SCREEN_SQLSERVER_TABLE_INDEX_ID", "Name"},
+        {"SCREEN_SQLSERVER_TABLE_STATISTIC_ID", "Statistic"},
+        {"SCREEN_SQLSERVER_DATABASE_VIEW", "View"},
+        {"SCREEN_SQLSERVER_VIEW_COLUMN_ID", "Name"},
+        {"SCREEN_SQLSERVER_VIEW_TRIGGER_ID", "Trigger"},
+        {"SCREEN_SQLSERVER_VIEW_INDEX_ID", "Name"},
+        {"SCREEN_SQLSERVER_VIEW_STATISTIC_ID", "Statistic"},
+        {"SCREEN_SQLSERVER_DATABASE_SYNONYM", "Synonym"},
+        {"SCREEN_SQLSERVER_PROG_STOREDPROCEDURE_ID", "StoredProcedure"},
+        {"SCREEN_SQLSERVER_STOREDPROCEDURE_PARAMETER_ID", "Name"},
+        {"SCREEN_SQLSERVER_FUNCTION_AGGREGATE_ID", "Function"},
+        {"SCREEN_SQLSERVER_FUNCTION_AGGREGATE_PARAMETERS_ID", "Name"},
+        {"SCREEN_SQLSERVER_FUNCTION_SCALAR_ID", "Function"},
+        {"SCREEN_SQLSERVER_FUNCTION_TABLE_ID", "Function"},
+        {"SCREEN_SQLSERVER_FUNCTION_PARAMETERS_ID", "Name"},
+        {"SCREEN_SQLSERVER_PROG_DATABASE_TRIGGER_ID", "Trigger"},
+        {"SCREEN_SQLSERVER_PROG_ASSEMBLY_ID", "Assembly"},
+        {"SCREEN_SQLSERVER_TYPE_USERDEFINED_DATATYPE_ID", "Type"},
+        {"SCREEN_SQLSERVER_TYPE_USERDEFINED_TABLETYPE_ID", "Type"},
+        {"SCREEN_SQLSERVER_TYPE_USERDEFINED_TYPE_ID", "Type"},
+        {"SCREEN_SQLSERVER_TYPE_XMLSCHEMA_ID", "XmlSchema"},
+        {"SCREEN_SQLSERVER_PROG_RULE_ID", "Rule"},
+        {"SCREEN_SQLSERVER_PROG_DEFAULT_ID", "Default"},
+        {"SCREEN_SQLSERVER_DB_SECURITY_USER_ID", "Name"},
+        {"SCREEN_SQLSERVER_DB_SECURITY_ROLE_APPLICATION_ID", "Name"},
+        {"SCREEN_SQLSERVER_DB_SECURITY_ROLE_DATABASE_ID", "Name"},
+        {"SCREEN_SQLSERVER_DB_SECURITY_SCHEMA_ID", "Name"},
+        {"SCREEN_SQLSERVER_DB_SECURITY_ASYMMETRICKEY_ID", "Name"},
+        {"SCREEN_SQLSERVER_DB_SECURITY_SYMMETRICKEYID", "Name"},
+        {"SCREEN_SQLSERVER_DB_SECURITY_DATABSE_AUDIT_SPECIFICATION_ID", "Name"},
+        {"SCREEN_SQLSERVER_SECURITY_LOGIN_ID", "Login"},
+        {"SCREEN_SQLSERVER_SECURITY_SERVER_ROLE_ID", "ServerRole"},
+        {"SCREEN_SQLSERVER_SECURITY_CREDENTIAL_ID", "Credential"},
+        {"SCREEN_SQLSERVER_SECURITY_AUDIT_ID", "Audit"},
+        {"SCREEN_SQLSERVER_SECURITY_SERVER_AUDIT_SPECIFICATION_ID", "Name"},
+        {"SCREEN_SQLSERVER_BACKUP_DEVICE_ID", "BackUpDevice"},
+        {"SCREEN_SQLSERVER_LOG_ID", "ArchiveNo"},
+        {"SCREEN_SQLSERVER_LOG_ARCHIVE_ID", ""},
+        {"SCREEN_SQLSERVER_AGENT_JOB_ID", "Job"},
+        {"SCREEN_SQLSERVER_AGENT_JOB__ACTIVITY_ID", "Name"},
+        {"SCREEN_SQLSERVER_AGENT_ALERT_ID", "Alert"},
+        {"SCREEN_SQLSERVER_AGENT_OPERATOR_ID", "Operator"},
+        {"SCREEN_SQLSERVER_AGENT_LOG_ID", "ArchiveNo"},
+        {"SCREEN_SQLSERVER_AGENT_LOG_ARCHIVE_ID", "ArchiveNo"},
+    };
+    for (const auto& [id, key] : keys) {
+        SCOPED_TRACE(id.toStdString());
+        const auto screen =
+            std::dynamic_pointer_cast<BridgeScreenData>(SqlServerScreenFactory::GetScreen(id, nullptr));
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->keyFields, key.isEmpty() ? QStringList() : QStringList{key});
+    }
+    EXPECT_EQ(keys.size(), 51U);
+}
+
 } // namespace
