@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -55,6 +56,7 @@ void SourceContentViewController::loadView() {
     auto* scroll = new QScrollArea(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageLayout->addWidget(scroll);
 
     auto* content = new QWidget;
@@ -108,8 +110,12 @@ void SourceContentViewController::setText(const QString& text) {
 
 void SourceContentViewController::setContentSize(const QSize& size) {
     view();
-    if (content_->size() != size)
-        content_->setFixedSize(size);
+    // The page scrolls up and down only: a taller content keeps clear of the scroll bar it brings.
+    const int bar =
+        size.height() > scrollView_->height() ? scrollView_->verticalScrollBar()->sizeHint().width() : 0;
+    const QSize fitted(std::min(size.width(), std::max(0, scrollView_->width() - bar)), size.height());
+    if (content_->size() != fitted)
+        content_->setFixedSize(fitted);
 }
 
 QSize SourceContentViewController::contentSize() const {

@@ -62,7 +62,8 @@ public:
     void tabSelected(const TabPagePtr& page) override;
     void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override;
     using FileBrowserProtocol::dismissPopup;
-    void dismissPopup() override { BaseViewController::dismissPopup(); }
+    // A tablet closes its popover; a phone pops back to the workspace from whatever a dialog pushed.
+    void dismissPopup() override;
 
     void customViewWillAppear() override;
     void viewWillDisappear(bool animated) override;
@@ -73,12 +74,17 @@ public:
     NavigationController* explorerPanel() const { return controller_.data(); }
     // Shows the bottom toolbar only while a source page is the tab shown.
     void showHideToolbar(ViewController* page);
+    // Lays the bar, the strip, the pages and the panel out for the workspace's size: after a rotation, a
+    // new source page and every tab shown.
+    void setScrollViewSize();
+    void orientationChanged() override;
 
 protected:
     void loadView() override;
 
 private:
     void setupMenu();
+    void layoutExplorerPanel(QWidget* anchor);
     MenuItemHandler leaf(bool needsSolution, bool remembers,
                          std::function<void(VisualStudioViewController*)> act);
 
@@ -87,5 +93,6 @@ private:
     QPointer<MultiTabView> multiTab_;
     QPointer<NavigationController> controller_;
     bool explorerVisible_ = false;
+    QRect explorerAnchor_;
     bool isToolbarHidden_ = false;
 };
