@@ -317,16 +317,13 @@ void VisualStudioViewController::layoutExplorerPanel(QWidget* anchor) {
     const QRect panel = Panel::frame(measures).toRect();
     if (controller_->geometry() != panel)
         controller_->setGeometry(panel);
-    if (measures.pad) {
-        controller_->setStyleSheet(QStringLiteral("NavigationController { border: %1px solid %2; }")
-                                       .arg(Panel::borderWidth)
-                                       .arg(Theme::current()->toolbarColor().name()));
-        controller_->setContentsMargins(Panel::borderWidth, Panel::borderWidth, Panel::borderWidth,
-                                        Panel::borderWidth);
-    } else {
-        controller_->setStyleSheet(QString());
-        controller_->setContentsMargins(0, 0, 0, 0);
-    }
+    // The panel's own background shows only in the margin its levels leave: the border.
+    const int border = measures.pad ? Panel::borderWidth : 0;
+    controller_->setContentsMargins(border, border, border, border);
+    QPalette palette = controller_->palette();
+    palette.setColor(QPalette::Window, Theme::current()->toolbarColor());
+    controller_->setPalette(palette);
+    controller_->setAutoFillBackground(measures.pad);
 }
 
 void VisualStudioViewController::hideExplorer() {
@@ -350,7 +347,7 @@ void VisualStudioViewController::fileBrowseCompleted(const FileInfoPtr& file, QO
 }
 
 void VisualStudioViewController::dismissPopup() {
-    if (!DeviceHelper::isIPHONE()) {
+    if (Device::isPad()) {
         BaseViewController::dismissPopup();
         return;
     }

@@ -62,7 +62,8 @@ public:
     void tabSelected(const TabPagePtr& page) override;
     void fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) override;
     using FileBrowserProtocol::dismissPopup;
-    // A tablet closes its popover; a phone pops back to the workspace from whatever a dialog pushed.
+    // Closes the open popup on a tablet; on a phone goes back to the workspace from whatever a command
+    // pushed.
     void dismissPopup() override;
 
     void customViewWillAppear() override;
