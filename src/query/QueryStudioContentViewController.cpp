@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +132,7 @@ void QueryStudioContentViewController::loadView() {
     scroll->setWidget(content);
     content_ = content;
     scrollView_ = scroll;
+    scroll->installEventFilter(this);
     setView(page);
 }
 
@@ -156,6 +158,8 @@ void QueryStudioContentViewController::viewDidLoad() {
 bool QueryStudioContentViewController::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == query_)
         textViewDidBeginEditing(query_);
+    if (watched == scrollView_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitContent();
     return ViewController::eventFilter(watched, event);
 }
 
@@ -182,8 +186,23 @@ bool QueryStudioContentViewController::isAsync() const {
 }
 
 void QueryStudioContentViewController::setContentSize(const QSize& size) {
-    if (content_ && content_->size() != size)
-        content_->setFixedSize(size);
+    requestedContentSize_ = size;
+    fitContent();
+}
+
+void QueryStudioContentViewController::fitContent() {
+    if (!content_ || !requestedContentSize_.isValid())
+        return;
+    QSize fitted = requestedContentSize_;
+    // The page sits inside the tab frame's margins: a page as wide as the whole window would scroll sideways.
+    if (scrollView_ && scrollView_->isVisible()) {
+        const QSize room = scrollView_->maximumViewportSize();
+        const int bar =
+            fitted.height() > room.height() ? scrollView_->verticalScrollBar()->sizeHint().width() : 0;
+        fitted.setWidth(std::min(fitted.width(), room.width() - bar));
+    }
+    if (content_->size() != fitted)
+        content_->setFixedSize(fitted);
 }
 
 QSize QueryStudioContentViewController::contentSize() const {

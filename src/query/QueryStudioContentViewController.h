@@ -68,6 +68,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The asked size, narrowed to the room the scroll view has.
+    void fitContent();
+
+    QSize requestedContentSize_;
     QPointer<QueryStudioViewController> studio_;
     QPointer<QScrollArea> scrollView_;
     QPointer<QWidget> content_;

@@ -1,18 +1,20 @@
 // The SQL Server objects road in the real application against a bridge on loopback, from the home screen
 // that lists every module: log on to a saved connection, open a database's tables, run Help and see its
-// result grid, Script a table into the studio, then design a one-column table and Script it. Pictures of
-// the databases tiles, the tables grid and the designer with its column form are written for review.
-#include "AppFixture.h"
+// result grid, Script a table into the studio, then design a one-column table and Script it; edit an
+// existing table's column and Script the change; and the designer's Script refused without a table name,
+// columns or a schema. Pictures of the databases tiles, the tables grid and the designer with its column
+// form are written for review.
+#include "DatabaseRoadFixture.h"
 #include "forms/designer/TableViewController.h"
-#include "framework/factory/ScreenFactory.h"
-#include "query/QueryStudioViewController.h"
-#include "shell/controllers/MainCollectionViewController.h"
-#include "support/ReviewPictures.h"
+#include "platform/ui/NavigationBar.h"
+#include "shell/popover/TrevanePopoverController.h"
 
 namespace {
 
 const QString kObjectsLogonType = QStringLiteral("Quorral.Bridge.Sql.Connection, Quorral.Bridge.Sql");
 const QString kObjectsToken = QStringLiteral("sql-connection-9");
+const QStringList kColumnCells{"Name",       "Type",         "Length",     "Precision", "Scale",
+                               "IsNullable", "IsPrimaryKey", "IsIdentity", "Default"};
 
 QString objectsType(const char* kind) {
     return QStringLiteral("Quorral.Bridge.Sql.%1, Quorral.Bridge.Sql").arg(QString::fromLatin1(kind));
@@ -22,10 +24,10 @@ QJsonObject objectsRows(const QJsonArray& values) {
     return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", values}};
 }
 
-class SqlServerObjectsRoadTest : public AppFixture {
+class SqlServerObjectsRoadTest : public DatabaseRoadFixture {
 protected:
     void prepare() override {
-        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        openHomeAfterLogon();
         bridge.addReply(kObjectsLogonType, QStringLiteral("GetToken"), objectsRows({kObjectsToken}));
         bridge.addReply(
             objectsType("Database"), QStringLiteral("GetUserDatabase"),
@@ -39,16 +41,24 @@ protected:
         bridge.addReply(objectsType("Table"), QStringLiteral("GetScript"),
                         objectsRows({QStringLiteral("CREATE TABLE [dbo].[Orders] ([Id] int)")}));
         bridge.addReply(objectsType("Table"), QStringLiteral("GetColumns"),
-                        FakeBridge::textTableReply({"Name", "Type", "Length", "Precision", "Scale",
-                                                    "IsNullable", "IsPrimaryKey", "IsIdentity", "Default"},
-                                                   {}, "T", 20),
+                        FakeBridge::textTableReply(kColumnCells, {}, "T", 20),
                         QStringLiteral("BridgeMatrix"));
+        // The existing table's columns; an add asks with two empty names and gets none.
+        bridge.addReply(
+            objectsType("Table"), QStringLiteral("GetColumns"), QJsonArray{"Orders", "dbo", "Sales"},
+            FakeBridge::textTableReply(kColumnCells,
+                                       {{"OrderNo", "int", "4", "10", "0", "No", "Yes", "Yes", ""},
+                                        {"Note", "nvarchar", "50", "0", "0", "Yes", "No", "No", ""}},
+                                       "T", 20));
         bridge.addReply(objectsType("Schema"), QStringLiteral("GetSecuritySchemas"),
                         FakeBridge::textTableReply({"Name"}, {{"audit"}, {"dbo"}, {"sales"}}));
         bridge.addReply(objectsType("Table"), QStringLiteral("GetSqlDataTypes"),
                         objectsRows({"int", "nvarchar"}));
         bridge.addReply(objectsType("Table"), QStringLiteral("CreateTable"),
                         objectsRows({QStringLiteral("CREATE TABLE [dbo].[Items] ([Id] int NOT NULL)")}));
+        bridge.addReply(
+            objectsType("Table"), QStringLiteral("AlterTable"),
+            objectsRows({QStringLiteral("ALTER TABLE [dbo].[Orders] ALTER COLUMN [Note] nvarchar(80)")}));
         saveLoopbackBridge();
         ServerPtr connection = Server::Add();
         connection->setType(2);
@@ -59,112 +69,85 @@ protected:
         ASSERT_TRUE(connection->Save());
     }
 
-    void TearDown() override {
-        AppFixture::TearDown();
-        ScreenFactory::setProductScreenForTesting(QString());
+    void shoot(const QString& name) { DatabaseRoadFixture::shoot(QStringLiteral("sqlserver"), name); }
+
+    // From the bridges list to the tables of Sales, with Orders selected; the tiles' picture on the way
+    // when asked.
+    void openSalesTables(bool shootTiles) {
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sql Server")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sales Server")));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_HOME"))) << topScreenId().toStdString();
+        EXPECT_EQ(BridgeCaller::AppToken(), kObjectsToken);
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASES")));
+        ASSERT_NE(waitSaying(QStringLiteral("Stock"), QAccessible::ListItem), nullptr);
+        if (shootTiles)
+            shoot(QStringLiteral("databases"));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sales")));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")));
+        ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Orders")));
     }
 
-    QString idiom() const {
-        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
+    // The bars take presses again once nothing runs: the list's buttons are usable.
+    void expectBarsEnabled(const QString& button) {
+        NavigationController* navigation = window->navigationController();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return navigation->toolbar()->isEnabled() && navigation->navigationBar()->isEnabled(); },
+            kWait));
+        QAccessibleInterface* control = waitFor(button, QAccessible::Button);
+        ASSERT_NE(control, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::Button).join(", ").toStdString();
+        EXPECT_FALSE(control->state().disabled) << button.toStdString();
     }
 
-    void shoot(const QString& name) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        writeCheckedReviewPicture(window.get(), QStringLiteral("sqlserver-%1-%2.png").arg(name, idiom()));
+    // From the studio, back through the designer to the tables list.
+    void backFromStudioToTables() {
+        ASSERT_NO_FATAL_FAILURE(back());
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")))
+            << topScreenId().toStdString();
+        ASSERT_NO_FATAL_FAILURE(back());
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
+            << topScreenId().toStdString();
     }
 
-    // Presses the control once it shows and takes presses.
-    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
+    // The designer's Add, then the column form filled with the name and the type picked from its list.
+    void fillNewColumn(const QString& name, const QString& type) {
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+        QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+        ASSERT_NE(column, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+        ASSERT_TRUE(AccessibleTree::typeInto(column, name));
+        ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
+        ASSERT_NO_FATAL_FAILURE(select(type));
+        // The choice list closes a moment after the pick.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                QAccessibleInterface* control = AccessibleTree::find(window.get(), name, role);
-                return control && !control->state().disabled && AccessibleTree::press(control);
+                return !AccessibleTree::findSaying(window.get(), QStringLiteral("nvarchar"),
+                                                   QAccessible::ListItem);
             },
-            kWait))
-            << name.toStdString() << " among "
-            << AccessibleTree::names(window.get(), role).join(", ").toStdString();
-    }
-
-    ViewController* top() const { return window->navigationController()->topViewController(); }
-
-    QString topScreenId() const {
-        auto* screen = qobject_cast<BaseViewController*>(top());
-        return screen && screen->screen ? screen->screen->id : QString();
-    }
-
-    bool waitForScreen(const QString& id) {
-        return QTest::qWaitFor([&] { return topScreenId() == id; }, kWait);
-    }
-
-    int count(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
-    }
-
-    QJsonArray lastParameters(const QString& method) const {
-        QJsonArray found;
-        for (const FakeBridge::Request& request : bridge.requests())
-            if (request.body.value("Method").toString() == method)
-                found = request.body.value("Parameters").toArray();
-        return found;
-    }
-
-    // Selects the row that says the text.
-    void select(const QString& text) {
-        QAccessibleInterface* row = waitSaying(text, QAccessible::ListItem);
-        ASSERT_NE(row, nullptr)
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        ASSERT_TRUE(AccessibleTree::press(row));
-        // A press on the row already selected clears the selection; a second one selects it again.
-        if (auto* grid = qobject_cast<CollectionViewController*>(top()); grid && grid->selectedRow < 0) {
-            ASSERT_TRUE(AccessibleTree::press(row));
-        }
-    }
-
-    // The tables list's add or edit: its own buttons on a tablet, the add/edit/delete menu on a phone.
-    void tablesAction(const QString& word) {
-        if (GetParam().width() >= 768) {
-            press(word);
-            return;
-        }
-        press(QStringLiteral("Add, Edit or Delete"));
-        ASSERT_NE(waitSaying(word, QAccessible::ListItem), nullptr);
-        ASSERT_TRUE(AccessibleTree::press(waitSaying(word, QAccessible::ListItem)));
-    }
-
-    // Back from the top screen to the one below it.
-    void back() {
-        const int depth = int(window->navigationController()->viewControllers().size());
-        window->navigationController()->popViewControllerAnimated(false);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return int(window->navigationController()->viewControllers().size()) == depth - 1; },
             kWait));
+    }
+
+    // The designer's Script refused with that information alert; nothing went to the server.
+    void expectScriptRefused(const QString& message) {
+        alerts.clear();
+        const int sent = count(QStringLiteral("CreateTable"));
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_EQ(alerts.shown().first().message, message);
+        EXPECT_EQ(alerts.count(), 1);
+        EXPECT_EQ(count(QStringLiteral("CreateTable")), sent);
+        EXPECT_EQ(topScreenId(), QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID"));
     }
 };
 
 TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesignsOne) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sql Server")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sales Server")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_HOME"))) << topScreenId().toStdString();
-    EXPECT_EQ(BridgeCaller::AppToken(), kObjectsToken);
-
-    // The databases as tiles.
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASES")));
-    ASSERT_NE(waitSaying(QStringLiteral("Stock"), QAccessible::ListItem), nullptr);
-    shoot(QStringLiteral("databases"));
-
-    // The tables of Sales.
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sales")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")));
-    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Orders")));
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(true));
     EXPECT_EQ(lastParameters(QStringLiteral("GetUserTables")), (QJsonArray{kObjectsToken, "Sales"}));
     shoot(QStringLiteral("tables"));
 
@@ -203,21 +186,12 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_NE(name, nullptr);
     ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Items")));
 
-    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
-    QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
-    ASSERT_NE(column, nullptr)
-        << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
-    ASSERT_TRUE(AccessibleTree::typeInto(column, QStringLiteral("Id")));
-    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
-    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("int")));
-    // The choice list closes a moment after the pick.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !AccessibleTree::findSaying(window.get(), QStringLiteral("nvarchar"),
-                                               QAccessible::ListItem);
-        },
-        kWait));
+    ASSERT_NO_FATAL_FAILURE(fillNewColumn(QStringLiteral("Id"), QStringLiteral("int")));
     ASSERT_NE(waitSaying(QStringLiteral("Primary Key"), QAccessible::ListItem), nullptr);
+    if (idiom() == QLatin1String("tablet")) {
+        ASSERT_NE(designer->popupController, nullptr);
+        EXPECT_EQ(designer->popupController->contentSize(), QSizeF(600, 570));
+    }
     shoot(QStringLiteral("designer"));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
@@ -236,6 +210,98 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     EXPECT_EQ(create[4].toObject().value("Rows").toArray().size(), 1)
         << QJsonDocument(create[4].toObject()).toJson(QJsonDocument::Compact).toStdString();
     EXPECT_EQ(create[5].toString(), QStringLiteral("S"));
+
+    // Back through the designer: the list's bar works again.
+    ASSERT_NO_FATAL_FAILURE(backFromStudioToTables());
+    expectBarsEnabled(QStringLiteral("Script"));
+}
+
+TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Edit")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")))
+        << topScreenId().toStdString();
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Edit Table"))) << topTitle().toStdString();
+    ASSERT_NE(waitSaying(QStringLiteral("Note"), QAccessible::ListItem), nullptr);
+    EXPECT_EQ(lastParameters(QStringLiteral("GetColumns")),
+              (QJsonArray{kObjectsToken, "Orders", "dbo", "Sales"}));
+
+    // The name and the schema are the edited table's, shown and not to be changed; no chooser.
+    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(QAccessible::Value), QStringLiteral("Orders"));
+    EXPECT_TRUE(name->state().disabled);
+    QAccessibleInterface* schema = waitFor(QStringLiteral("Schema"), QAccessible::EditableText);
+    ASSERT_NE(schema, nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+    EXPECT_EQ(schema->text(QAccessible::Value), QStringLiteral("dbo"));
+    EXPECT_TRUE(schema->state().disabled);
+    auto* designer = qobject_cast<TableViewController*>(top());
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(designer->schemaPicker(), nullptr);
+
+    // The second column, widened through its form.
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Note")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Edit")));
+    QAccessibleInterface* length = waitFor(QStringLiteral("Length"), QAccessible::EditableText);
+    ASSERT_NE(length, nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+    auto* form = qobject_cast<ViewController*>(designer->dataController->lastDetailViewController.data());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->title(), QStringLiteral("Edit Column"));
+    EXPECT_EQ(length->text(QAccessible::Value), QStringLiteral("50"));
+    ASSERT_TRUE(AccessibleTree::typeInto(length, QStringLiteral("80")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
+    EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("GetColumns")), 1);
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<QueryStudioViewController*>(top()) != nullptr; }, kWait));
+    EXPECT_EQ(count(QStringLiteral("CreateTable")), 0);
+    const QJsonArray alter = lastParameters(QStringLiteral("AlterTable"));
+    ASSERT_EQ(alter.size(), 6);
+    EXPECT_EQ(alter[1].toString(), QStringLiteral("Orders"));
+    EXPECT_EQ(alter[2].toString(), QStringLiteral("dbo"));
+    EXPECT_EQ(alter[3].toString(), QStringLiteral("Sales"));
+    const QJsonObject columns = alter[4].toObject();
+    const QJsonArray rows = columns.value("Rows").toArray();
+    ASSERT_EQ(rows.size(), 2) << QJsonDocument(columns).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_TRUE(QJsonDocument(rows[1].toObject()).toJson(QJsonDocument::Compact).contains("80"))
+        << QJsonDocument(rows[1].toObject()).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_EQ(alter[5].toString(), QStringLiteral("S"));
+
+    // Back through the designer: the list's bar works again.
+    ASSERT_NO_FATAL_FAILURE(backFromStudioToTables());
+    expectBarsEnabled(QStringLiteral("Script"));
+}
+
+TEST_P(SqlServerObjectsRoadTest, designerScriptSendsNothingWithoutATableNameColumnsOrASchema) {
+    // This database has no schema to choose.
+    bridge.addReply(objectsType("Schema"), QStringLiteral("GetSecuritySchemas"),
+                    FakeBridge::textTableReply({"Name"}, {}));
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Add Table"))) << topTitle().toStdString();
+    auto* designer = qobject_cast<TableViewController*>(top());
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designer->schemaPicker() != nullptr; }, kWait));
+    EXPECT_EQ(designer->schemaPicker()->count(), 0);
+
+    // The name is checked first: the empty column list is not mentioned.
+    ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("Table name is invalid.")));
+    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Items")));
+    ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("No Columns defined.")));
+
+    ASSERT_NO_FATAL_FAILURE(fillNewColumn(QStringLiteral("Id"), QStringLiteral("int")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
+    ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("Schema is invalid.")));
+    EXPECT_EQ(count(QStringLiteral("GetSecuritySchemas")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerObjectsRoadTest,

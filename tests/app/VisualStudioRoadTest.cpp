@@ -143,14 +143,14 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
         kWait));
 
     // With no solution the explorer button offers the solution dialog.
-    press(QStringLiteral("Solution Explorer"), QAccessible::ListItem);
+    press(QStringLiteral("Explorer"), QAccessible::ListItem);
     open(QStringLiteral("C:\\"));
     open(QStringLiteral("Projects"));
     open(QStringLiteral("Pellorin.sln"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->solution; }, kWait));
     EXPECT_EQ(workspace()->solution->fullName, QStringLiteral("C:\\Projects\\Pellorin.sln"));
     if (!workspace()->explorerVisible())
-        press(QStringLiteral("Solution Explorer"), QAccessible::ListItem);
+        press(QStringLiteral("Explorer"), QAccessible::ListItem);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("OpenSolution")) == 1; }, kWait));
     EXPECT_EQ(compact(lastParametersOf(QStringLiteral("OpenSolution"))),
               compact({"vs-connection-token", "C:\\Projects\\Pellorin.sln"}));
@@ -179,7 +179,7 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
         << "comments are drawn green";
 
     // A folder added from the explorer's add menu, in the project's level the panel still shows.
-    press(QStringLiteral("Solution Explorer"), QAccessible::ListItem);
+    press(QStringLiteral("Explorer"), QAccessible::ListItem);
     ASSERT_TRUE(workspace()->explorerVisible());
     press(QStringLiteral("Add"), QAccessible::Button);
     ASSERT_NE(waitSaying(QStringLiteral("Add Existing Project"), QAccessible::ListItem), nullptr);
@@ -198,7 +198,7 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     ASSERT_TRUE(alerts.answer(before, 0));
 
     // The file edited and saved: the PC receives the edited text.
-    press(QStringLiteral("Solution Explorer"), QAccessible::ListItem);
+    press(QStringLiteral("Explorer"), QAccessible::ListItem);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
     editor->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +14,11 @@ struct FaultCase {
     const char* name;
     int signalNumber;
 };
+
+// Without it gtest prints the case byte by byte, padding included.
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 class FatalSignalTest : public ::testing::TestWithParam<FaultCase> {};
 

@@ -3,6 +3,8 @@
 #include "QueryFixture.h"
 
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cmath>
 
 #include "framework/data/TableDataController.h"
@@ -82,22 +84,32 @@ TEST_F(QueryStudioPageTest, clearEmptiesThePageButKeepsTheReplyAndBackLeavesTheS
     ASSERT_EVENTUALLY(guard.isNull(), kWait);
 }
 
-// A page scrolls over the window's width and at least as far down as it is wide.
-TEST_F(QueryStudioPageTest, pagesScrollOverTheWidthAndAtLeastAsFarDown) {
+// A page is as wide as the room beside its scroll bar (never sideways scrolling) and at least as tall as the
+// window is wide.
+TEST_F(QueryStudioPageTest, pagesFillTheWidthWithoutSidewaysScrollingAndScrollAtLeastAsFarDown) {
     for (const Device::Idiom idiom : {Device::Idiom::Phone, Device::Idiom::Pad}) {
         SCOPED_TRACE(idiom == Device::Idiom::Phone ? "phone" : "pad");
         QueryStudioViewController* studio = openStudio({.idiom = idiom});
         studio->addQueryPage(QStringLiteral("Second"));
         const QWidget* frame = navigation();
-        const int width = frame->width() - int(DeviceHelper::safeArea().x());
-        const QSize expected(width, std::max(width, frame->height()));
-        ASSERT_EVENTUALLY_EQ(page(studio, 1)->contentSize(), expected, kWait);
-        EXPECT_EQ(page(studio, 0)->contentSize(), expected);
-        // The window grows: the pages follow.
+        const auto expectedHeight = [frame] {
+            const int width = frame->width() - int(DeviceHelper::safeArea().x());
+            return std::max(width, frame->height());
+        };
+        const auto fits = [](QueryStudioContentViewController* shown) {
+            QScrollArea* scroll = shown->scrollView();
+            return scroll->horizontalScrollBar()->maximum() == 0 &&
+                   shown->contentSize().width() + scroll->verticalScrollBar()->width() >=
+                       scroll->maximumViewportSize().width();
+        };
+        ASSERT_EVENTUALLY(fits(page(studio, 1)), kWait);
+        EXPECT_EQ(page(studio, 1)->contentSize().height(), expectedHeight());
+        EXPECT_EQ(page(studio, 0)->contentSize().height(), expectedHeight());
+        // The window grows: the shown page follows.
+        const int before = page(studio, 1)->contentSize().width();
         window->resize(window->width() + 100, window->height());
-        const QSize wider(frame->width() - int(DeviceHelper::safeArea().x()),
-                          std::max(frame->width() - int(DeviceHelper::safeArea().x()), frame->height()));
-        ASSERT_EVENTUALLY_EQ(page(studio, 0)->contentSize(), wider, kWait);
+        ASSERT_EVENTUALLY(page(studio, 1)->contentSize().width() > before && fits(page(studio, 1)), kWait);
+        EXPECT_EQ(page(studio, 1)->contentSize().height(), expectedHeight());
     }
 }
 

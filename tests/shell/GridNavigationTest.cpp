@@ -98,6 +98,37 @@ TEST_F(GridNavigationTest, overlayStaysUpUntilEveryRequestOfTheScreenCompleted) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 0 && !grid->HUD()->isVisible(); }, 2000));
 }
 
+// The bars are shared by the stack: the screen on top decides. One below finishing a call does not
+// enable them under the top's call, and leaving a screen whose call still runs gives them back.
+TEST_F(GridNavigationTest, barsFollowTheScreenOnTopAndComeBackWhenAWaitingScreenIsLeft) {
+    MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
+    auto* arrow = viewWithTag<DisclosureView>(grid->collectionView()->cellForItem(2), 2000);
+    ASSERT_NE(arrow, nullptr);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    NavigationController* navigation = window->navigationController();
+    auto* child = qobject_cast<MainCollectionViewController*>(navigation->topViewController());
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child, grid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsShown(child) == 5 && child->hudCount == 0; }, 15000));
+    const auto barsEnabled = [&] {
+        return navigation->navigationBar()->isEnabled() && navigation->toolbar()->isEnabled();
+    };
+    ASSERT_TRUE(barsEnabled());
+
+    child->showHud();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child->hudCount == 1; }, 2000));
+    EXPECT_FALSE(barsEnabled());
+    grid->showHud();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 1; }, 2000));
+    grid->hideHud();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hudCount == 0; }, 2000));
+    EXPECT_FALSE(barsEnabled());
+
+    ASSERT_TRUE(navigation->popViewControllerAnimated(false));
+    EXPECT_EQ(navigation->topViewController(), grid);
+    EXPECT_TRUE(barsEnabled());
+}
+
 TEST_F(GridNavigationTest, transportFailureShowsItsDescriptionAndKeepsTheRows) {
     MainCollectionViewController* grid = open(QStringLiteral("SCREEN_TABLES"), kPad);
     // The bridge goes away; the reload fails in transport.

@@ -148,7 +148,7 @@ TableColumnPtr TableAddEditDataController::columnOfRow(const ResponseRowPtr& row
     column->nullable = cell(designer->nullable).toString() == designer->nullable.yes;
     column->primarykey = cell(designer->primaryKey).toString() == designer->primaryKey.yes;
     column->identity =
-        !designer->identity.name.isEmpty() && cell(designer->identity).toString() == designer->identity.yes;
+        !designer->identity.name.isEmpty() && designer->identityIn(cell(designer->identity).toString());
     column->defaultvalue = cell(designer->defaultValue).toString();
     return column;
 }
@@ -221,8 +221,11 @@ void TableAddEditDataController::writeColumn(ResponseRow& row, const TableColumn
     row.SetColumnValue(designer->scale.name, column.scale, columns);
     row.SetColumnValue(designer->nullable.name, flag(designer->nullable, column.nullable), columns);
     row.SetColumnValue(designer->primaryKey.name, flag(designer->primaryKey, column.primarykey), columns);
-    if (!designer->identity.name.isEmpty())
-        row.SetColumnValue(designer->identity.name, flag(designer->identity, column.identity), columns);
+    if (!designer->identity.name.isEmpty()) {
+        const QString before = row.GetColumnValue(designer->identity.name, columns).toString();
+        row.SetColumnValue(designer->identity.name, designer->identityWritten(before, column.identity),
+                           columns);
+    }
     row.SetColumnValue(designer->defaultValue.name, column.defaultvalue, columns);
 }
 

@@ -4,6 +4,8 @@
 #include "platform/ui/Storyboard.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -12,7 +14,32 @@ QHash<QString, TableDesignerMap>& maps() {
     return registered;
 }
 
+QStringList wordsOf(const QString& text) {
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
 } // namespace
+
+bool TableDesignerMap::identityIn(const QString& cellText) const {
+    if (!identityIsWord)
+        return cellText == identity.yes;
+    return wordsOf(cellText).contains(identity.yes, Qt::CaseInsensitive);
+}
+
+QString TableDesignerMap::identityWritten(const QString& cellText, bool on) const {
+    if (!identityIsWord)
+        return on ? identity.yes : identity.no;
+    // Unchanged flags keep the text as the server wrote it.
+    if (identityIn(cellText) == on)
+        return cellText;
+    QStringList words = wordsOf(cellText);
+    if (on)
+        words.prepend(identity.yes);
+    else
+        words.removeIf(
+            [this](const QString& word) { return word.compare(identity.yes, Qt::CaseInsensitive) == 0; });
+    return words.join(QLatin1Char(' '));
+}
 
 void TableDesignerMaps::registerMap(const TableDesignerMap& map) {
     maps().insert(map.screenId, map);

@@ -30,6 +30,9 @@ struct TableDesignerMap {
     Cell primaryKey;
     Cell identity; // no name: the module keeps no identity
     Cell defaultValue;
+    // The identity cell holds other words besides identity.yes: identity is on when that word is among
+    // them, and a save adds or removes only that word.
+    bool identityIsWord = false;
     // Length, precision and scale the server left out become 0 instead of staying unset.
     bool missingNumberIsZero = false;
     // The form's row for identity; empty when the module has none.
@@ -48,6 +51,11 @@ struct TableDesignerMap {
     QString tableCell;     // the tables list's cell naming an edited table
     QString schemaCell;    // the tables list's cell naming an edited table's schema
     QString defaultSchema; // chosen first on an add
+
+    // Whether the identity cell's text says identity.
+    bool identityIn(const QString& cellText) const;
+    // The identity cell's text after a save that sets identity on or off.
+    QString identityWritten(const QString& cellText, bool on) const;
 };
 
 // The modules' designer maps by designer screen id. Registered at start-up, read on any thread after.

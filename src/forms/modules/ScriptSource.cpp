@@ -45,6 +45,26 @@ std::optional<QVariantList> ScriptSource::keyValues(const TableDataController& l
     return values;
 }
 
+std::optional<ScriptSource::Selection> ScriptSource::selection(TableDataController& list, KeysFrom from) {
+    const BridgeScreenDataPtr screen = screenOf(list);
+    if (!screen || !list.isRowSelected())
+        return std::nullopt;
+    if (from == KeysFrom::Parameters) {
+        std::optional<QVariantList> keys = keyValues(list);
+        if (!keys)
+            return std::nullopt;
+        return Selection{screen, *keys};
+    }
+    Selection selected{screen, {}};
+    for (const QString& column : screen->keyFields) {
+        const std::optional<QVariant> found = value(list, screen->id, column);
+        if (!found)
+            return std::nullopt;
+        selected.keys.append(*found);
+    }
+    return selected;
+}
+
 void ScriptSource::open(TableDataController& list, const QString& text) {
     if (text.isEmpty()) {
         ModuleAction::reportMissingResult();

@@ -13,7 +13,23 @@ class TableDataController;
 // alert, so that nothing is sent or opened in its place.
 class ScriptSource {
 public:
+    // Where the key values are read.
+    enum class KeysFrom {
+        Parameters, // as keyValue reads them: from the ancestor a parameter names, else the own row
+        OwnRow,     // from the list's selected row only
+    };
+    // What a Script names: the list's definition and its key values in order.
+    struct Selection {
+        BridgeScreenDataPtr screen;
+        QVariantList keys;
+    };
+
     ScriptSource() = delete;
+
+    // The guard of every Script: nothing when the list shows no definition, when no row is selected (the
+    // user is told) or when a key has no value (an error alert).
+    static std::optional<Selection> selection(TableDataController& list,
+                                              KeysFrom from = KeysFrom::Parameters);
 
     // The list's own definition; null when it shows none.
     static BridgeScreenDataPtr screenOf(const TableDataController& list);

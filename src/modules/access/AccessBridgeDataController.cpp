@@ -11,14 +11,11 @@ void AccessBridgeDataController::tapOnItem(qint64 index) {
 
 void AccessBridgeDataController::scriptTouched(QObject* button) {
     Q_UNUSED(button);
-    const BridgeScreenDataPtr screen = ScriptSource::screenOf(*this);
-    if (!screen || !isRowSelected())
-        return;
-    const std::optional<QVariantList> keys = ScriptSource::keyValues(*this);
-    if (!keys)
+    const std::optional<ScriptSource::Selection> selected = ScriptSource::selection(*this);
+    if (!selected)
         return;
     ModuleAction::callForText(QStringLiteral("Quorral.Bridge.Access.Database, Quorral.Bridge.Access"),
-                              QStringLiteral("Script"), {QVariant(*keys), screen->bridgeEntity},
-                              viewController(), this,
-                              [this](const QString& text) { ScriptSource::open(*this, text); });
+                              QStringLiteral("Script"),
+                              {QVariant(selected->keys), selected->screen->bridgeEntity}, viewController(),
+                              this, [this](const QString& text) { ScriptSource::open(*this, text); });
 }

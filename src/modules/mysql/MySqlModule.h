@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the module's saved list and its form known by name.
+// Makes the module's saved list, its form, its screens and its table designer known.
 void registerMySqlModule();

@@ -1,4 +1,5 @@
 #pragma once
 
-// Makes the module's saved list and its form known by name.
+// Makes the module's saved list, its form, its lists' data controller, its screen factory and its table
+// designer known.
 void registerOracleModule();

@@ -12,11 +12,8 @@ void PostgreSqlBridgeDataController::tapOnItem(qint64 index) {
 
 void PostgreSqlBridgeDataController::scriptTouched(QObject* button) {
     Q_UNUSED(button);
-    const BridgeScreenDataPtr screen = ScriptSource::screenOf(*this);
-    if (!screen || !isRowSelected())
-        return;
-    const std::optional<QVariantList> keys = ScriptSource::keyValues(*this);
-    if (!keys)
+    const std::optional<ScriptSource::Selection> selected = ScriptSource::selection(*this);
+    if (!selected)
         return;
     const std::optional<QVariant> schema =
         ScriptSource::value(*this, QStringLiteral("SCREEN_POSTGRESQL_SCHEMA"), QStringLiteral("schema_name"));
@@ -28,7 +25,7 @@ void PostgreSqlBridgeDataController::scriptTouched(QObject* button) {
         return;
     ModuleAction::callForCell(QStringLiteral("Quorral.Bridge.PostgreSql.Database, Quorral.Bridge.PostgreSql"),
                               QStringLiteral("Script"),
-                              {*database, QVariant(*keys), *schema, screen->bridgeEntity},
+                              {*database, QVariant(selected->keys), *schema, selected->screen->bridgeEntity},
                               QStringLiteral("text"), viewController(), this,
                               [this](const QString& text) { ScriptSource::open(*this, text); });
 }

@@ -5,6 +5,7 @@
 #include "core/helpers/DeviceHelper.h"
 #include "core/strings/LocalizedStrings.h"
 #include "modules/visualstudio/SourceContentViewController.h"
+#include "modules/visualstudio/VisualStudioCommands.h"
 #include "modules/visualstudio/VisualStudioExplorerDataController.h"
 #include "modules/visualstudio/VisualStudioExplorerPanelFrame.h"
 #include "modules/visualstudio/VisualStudioExplorerViewController.h"
@@ -17,14 +18,16 @@
 #include "shell/theme/Theme.h"
 
 #include <QTimer>
+#include <tuple>
 
 namespace {
 
-const QString kService = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
+const QString kWorkspaceService = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
 
 } // namespace
 
-VisualStudioViewController::VisualStudioViewController(QObject* parent) : BaseViewController(parent) {}
+VisualStudioViewController::VisualStudioViewController(QObject* parent)
+    : BaseViewController(parent), commands_(new VisualStudioCommands(this)) {}
 
 VisualStudioViewController::~VisualStudioViewController() = default;
 
@@ -52,9 +55,16 @@ MenuItemHandler VisualStudioViewController::leaf(bool needsSolution, bool rememb
 }
 
 void VisualStudioViewController::setupMenu() {
-    // The commands behind most items are added with the module's commands; until then they only record
-    // the choice and keep their gating.
     const auto none = std::function<void(VisualStudioViewController*)>();
+    // A command without arguments of the workspace's commands.
+    const auto command = [](void (VisualStudioCommands::*act)()) {
+        return [act](VisualStudioViewController* workspace) { (workspace->commands()->*act)(); };
+    };
+    const auto build = [](bool wholeSolution, const QString& action) {
+        return [wholeSolution, action](VisualStudioViewController* workspace) {
+            workspace->commands()->build(wholeSolution, action);
+        };
+    };
     const auto toggle = [](VisualStudioViewController* workspace) {
         if (workspace->explorerVisible())
             workspace->hideExplorer();
@@ -63,18 +73,20 @@ void VisualStudioViewController::setupMenu() {
                                                                     : nullptr);
     };
     auto explorer = MenuItem::create(QString(), QStringLiteral("explorer"), leaf(false, false, toggle));
-    explorer->spokenName = tr("Solution Explorer");
+    explorer->spokenName = tr("Explorer");
     auto solutionMenu = MenuItem::create(QStringLiteral("Solution"));
     solutionMenu->addchildWithText(QStringLiteral("Open"), QStringLiteral("opensolution"),
-                                   leaf(false, true, none));
+                                   leaf(false, true, command(&VisualStudioCommands::openSolutionDialog)));
     solutionMenu->addchildWithText(QStringLiteral("New"), QStringLiteral("newsolution"),
-                                   leaf(false, true, none));
+                                   leaf(false, true, command(&VisualStudioCommands::newSolutionDialog)));
     // Close is remembered only when a solution is open.
     const QPointer<VisualStudioViewController> self(this);
     solutionMenu->addchildWithText(QStringLiteral("Close"), QStringLiteral("closesolution"),
                                    [self](const MenuItemPtr& item) {
-                                       if (self && self->solution)
+                                       if (self && self->solution) {
                                            self->lastClickedMenuItem = item;
+                                           self->commands()->closeSolution();
+                                       }
                                    });
     solutionMenu->addchildWithText(QStringLiteral("Add Solution Folder"), QStringLiteral("addfolder"),
                                    leaf(true, true, [](VisualStudioViewController* workspace) {
@@ -94,9 +106,10 @@ void VisualStudioViewController::setupMenu() {
                                const MenuItemPtr button = workspace->menuItems().value(0);
                                workspace->showExplorer(button ? button->view.data() : nullptr);
                            }));
-    view->addchildWithText(QStringLiteral("Errors"), QStringLiteral("errorvs"), leaf(true, true, none));
+    view->addchildWithText(QStringLiteral("Errors"), QStringLiteral("errorvs"),
+                           leaf(true, true, command(&VisualStudioCommands::showErrorList)));
     view->addchildWithText(QStringLiteral("Unit Test"), QStringLiteral("unittestvs"),
-                           leaf(false, true, none));
+                           leaf(false, true, command(&VisualStudioCommands::unitTestDialog)));
     view->addchildWithText(QStringLiteral("Object Browser"), QStringLiteral("reflectorvs"),
                            leaf(false, true, none));
     auto project = MenuItem::create(QStringLiteral("Project"), QStringLiteral("newproject"));
@@ -107,26 +120,29 @@ void VisualStudioViewController::setupMenu() {
                                       level->addFolder();
                               }));
     project->addchildWithText(QStringLiteral("New Project"), QStringLiteral("newproject"),
-                              leaf(false, true, none));
-    project->addchildWithText(QStringLiteral("New Item"), QStringLiteral("newitem"), leaf(true, true, none));
+                              leaf(false, true, command(&VisualStudioCommands::newProjectCommand)));
+    project->addchildWithText(QStringLiteral("New Item"), QStringLiteral("newitem"),
+                              leaf(true, true, command(&VisualStudioCommands::newItemCommand)));
     project->addchildWithText(QStringLiteral("Add Existing Project"), QStringLiteral("newproject"),
-                              leaf(true, true, none));
+                              leaf(true, true, command(&VisualStudioCommands::existingProjectDialog)));
     project->addchildWithText(QStringLiteral("Add Existing Item"), QStringLiteral("newitem"),
-                              leaf(true, true, none));
+                              leaf(true, true, command(&VisualStudioCommands::existingItemDialog)));
     project->addchildWithText(QStringLiteral("Add Reference"), QStringLiteral("addreference"),
-                              leaf(true, true, none));
-    auto build = MenuItem::create(QStringLiteral("Build"), QStringLiteral("buildvs"));
-    for (const auto& [text, image] :
-         std::vector<std::pair<const char*, const char*>>{{"Build Solution", "buildvs"},
-                                                          {"Rebuild Solution", "rebuildvs"},
-                                                          {"Clean Solution", "clean"},
-                                                          {"Build Project", "buildvs"},
-                                                          {"Rebuild Project", "rebuildvs"},
-                                                          {"Clean Project", "clean"},
-                                                          {"Configuration", "buildconfig"}})
-        build->addchildWithText(QString::fromLatin1(text), QString::fromLatin1(image),
-                                leaf(true, true, none));
-    menuItems_ = {explorer, solutionMenu, view, project, build};
+                              leaf(true, true, command(&VisualStudioCommands::showAddReference)));
+    auto buildMenu = MenuItem::create(QStringLiteral("Build"), QStringLiteral("buildvs"));
+    for (const auto& [text, image, wholeSolution, action] :
+         std::vector<std::tuple<const char*, const char*, bool, const char*>>{
+             {"Build Solution", "buildvs", true, "Build"},
+             {"Rebuild Solution", "rebuildvs", true, "Rebuild"},
+             {"Clean Solution", "clean", true, "Clean"},
+             {"Build Project", "buildvs", false, "Build"},
+             {"Rebuild Project", "rebuildvs", false, "Rebuild"},
+             {"Clean Project", "clean", false, "Clean"}})
+        buildMenu->addchildWithText(QString::fromLatin1(text), QString::fromLatin1(image),
+                                    leaf(true, true, build(wholeSolution, QString::fromLatin1(action))));
+    buildMenu->addchildWithText(QStringLiteral("Configuration"), QStringLiteral("buildconfig"),
+                                leaf(true, true, command(&VisualStudioCommands::showBuildConfig)));
+    menuItems_ = {explorer, solutionMenu, view, project, buildMenu};
     menubarView_ = new MenuBarView(this, menuItems_, Theme::current()->toolbarColor());
 }
 
@@ -192,7 +208,7 @@ void VisualStudioViewController::openFile(const QString& id, const QString& name
     const QPointer<VisualStudioViewController> self(this);
     QVariantList parameters{id};
     BridgeCaller::InvokeAppSingle(
-        kService, QStringLiteral("DownloadFileContent"), parameters, this,
+        kWorkspaceService, QStringLiteral("DownloadFileContent"), parameters, this,
         [self, id, name, path](const BridgeResponsePtr& response) {
             const SingleResponsePtr& reply = response->singleResponse;
             if (!self || !reply || !reply->Success || reply->Rows.size() < 3)
@@ -336,14 +352,8 @@ void VisualStudioViewController::hideExplorer() {
 }
 
 void VisualStudioViewController::fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) {
-    Q_UNUSED(sender);
-    dismissPopup();
-    // Opening a solution is the module's command; the workspace keeps it and makes the panel anew.
-    if (file && file->fullName.endsWith(QStringLiteral(".sln"), Qt::CaseInsensitive)) {
-        solution = file;
-        hideExplorer();
-        delete controller_.data();
-    }
+    if (!commands_->fileBrowseCompleted(file, sender))
+        dismissPopup();
 }
 
 void VisualStudioViewController::dismissPopup() {
@@ -354,6 +364,10 @@ void VisualStudioViewController::dismissPopup() {
     NavigationController* navigation = navigationController();
     if (navigation && navigation->topViewController() != this)
         navigation->popToViewController(this, true);
+}
+
+void VisualStudioViewController::dropExplorer() {
+    delete controller_.data();
 }
 
 void VisualStudioViewController::customViewWillAppear() {

@@ -15,6 +15,7 @@
 
 class NavigationController;
 class SourceContentViewController;
+class VisualStudioCommands;
 class VisualStudioExplorerDataController;
 
 // The Visual Studio workspace: a menu bar (the explorer button, Solution, View, Project, Build) over a
@@ -66,6 +67,11 @@ public:
     // pushed.
     void dismissPopup() override;
 
+    // The commands behind the menus.
+    VisualStudioCommands* commands() const { return commands_; }
+    // Lets go of the explorer panel; the next show makes it anew for the solution.
+    void dropExplorer();
+
     void customViewWillAppear() override;
     void viewWillDisappear(bool animated) override;
     // The explorer panel over the tabs: with no solution the dialog to open one instead.
@@ -93,6 +99,7 @@ private:
     QPointer<MenuBarView> menubarView_;
     QPointer<MultiTabView> multiTab_;
     QPointer<NavigationController> controller_;
+    VisualStudioCommands* commands_;
     bool explorerVisible_ = false;
     QRect explorerAnchor_;
     bool isToolbarHidden_ = false;

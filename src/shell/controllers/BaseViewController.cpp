@@ -93,6 +93,8 @@ void BaseViewController::setBackGround() {
 
 void BaseViewController::viewWillAppear(bool animated) {
     OrietnationViewController::viewWillAppear(animated);
+    // The bars are shared along the stack: a screen left while its call ran cannot give them back.
+    setBarsEnabled(hudCount == 0);
     customViewWillAppear();
 }
 
@@ -191,7 +193,9 @@ void BaseViewController::completed(const std::shared_ptr<BridgeResponse>& respon
 }
 
 void BaseViewController::setBarsEnabled(bool enabled) {
-    if (NavigationController* navigation = navigationController()) {
+    NavigationController* navigation = navigationController();
+    // Only the screen on top owns the bars; one below hears of its calls but must not touch them.
+    if (navigation && navigation->topViewController() == this) {
         navigation->navigationBar()->setEnabled(enabled);
         navigation->toolbar()->setEnabled(enabled);
     }

@@ -273,21 +273,7 @@ TEST_F(AccessScreenTableTest, scriptSendsNothingWithoutTheTableAboveAndOpensNoth
     answer("Table", "Indexes", kAccessColumns);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bridge.addReply(accessType("Database"), QStringLiteral("Script"), c.scriptReply);
-        std::deque<AccessList> ancestors;
-        const ParentPtr link = openChain(ancestors, c.ancestors);
-        AccessList list;
-        open(list, accessId("TABLE_INDEX"), link);
-        list.grid.selected = 1;
-        alerts.clear();
-        const int before = requestsOf(QStringLiteral("Script"));
-
-        list.controller.scriptTouched(nullptr);
-
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
-        EXPECT_EQ(alerts.shown().first().message, c.alert);
-        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
-        EXPECT_TRUE(list.grid.segues.isEmpty());
+        EXPECT_EQ(refusedScript(c.ancestors, accessId("TABLE_INDEX"), 1, c.scriptReply, c.sent), c.alert);
     }
 }
 

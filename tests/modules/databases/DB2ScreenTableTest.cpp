@@ -308,21 +308,7 @@ TEST_F(DB2ScreenTableTest, scriptSendsNothingWithoutTheSchemaAndOpensNothingWith
     answer("Table", "Tables", kDb2Columns);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bridge.addReply(db2Type("Database"), QStringLiteral("Script"), c.scriptReply);
-        std::deque<Db2List> ancestors;
-        const ParentPtr link = openChain(ancestors, c.ancestors);
-        Db2List list;
-        open(list, db2Id("TABLE"), link);
-        list.grid.selected = 1;
-        alerts.clear();
-        const int before = requestsOf(QStringLiteral("Script"));
-
-        list.controller.scriptTouched(nullptr);
-
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
-        EXPECT_EQ(alerts.shown().first().message, c.alert);
-        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
-        EXPECT_TRUE(list.grid.segues.isEmpty());
+        EXPECT_EQ(refusedScript(c.ancestors, db2Id("TABLE"), 1, c.scriptReply, c.sent), c.alert);
     }
 }
 

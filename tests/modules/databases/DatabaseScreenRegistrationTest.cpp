@@ -1,4 +1,4 @@
-// The three browsing modules as composed at start-up: a saved list's child screen is built by its module's
+// The browsing modules as composed at start-up: a saved list's child screen is built by its module's
 // factory, and its lists' data controller is known by name.
 #include "DatabaseFixture.h"
 #include "framework/factory/ScreenFactory.h"
@@ -19,6 +19,7 @@ TEST_F(DatabaseScreenRegistrationTest, eachModulesFirstScreenComesFromItsOwnTabl
         {"APP_POSTGRESQL", "SCREEN_POSTGRESQL_HOME", "Objects", "PostgreSqlBridgeDataController"},
         {"APP_DB2", "SCREEN_DB2_SCREEN_DB2_SCHEMA", "Schemas", "DB2BridgeDataController"},
         {"APP_ACCESS", "SCREEN_ACCESS_HOME", "Home", "AccessBridgeDataController"},
+        {"APP_ORACLE", "SCREEN_ORACLE_USERS", "Users", "OracleBridgeDataController"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.application);

@@ -431,23 +431,8 @@ TEST_F(PostgreSqlScreenTableTest, scriptSendsNothingWithoutItsValuesAndOpensNoth
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         answer("Table", "Rules", c.listColumns.isEmpty() ? kPgColumns : c.listColumns);
-        bridge.addReply(pgType("Database"), QStringLiteral("Script"), c.scriptReply);
-        std::deque<PgList> ancestors;
-        const ParentPtr link = openChain(ancestors, c.ancestors);
-        PgList list;
-        open(list, pgId(c.list), link);
-        list.grid.selected = c.selected;
-        alerts.clear();
-        const int before = requestsOf(QStringLiteral("Script"));
-
-        list.controller.scriptTouched(nullptr);
-
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
-        EXPECT_TRUE(alerts.shown().first().message.contains(c.alert))
-            << alerts.shown().first().message.toStdString();
-        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
-        EXPECT_TRUE(list.grid.segues.isEmpty());
-        EXPECT_FALSE(list.controller.extraData.isValid());
+        const QString alert = refusedScript(c.ancestors, pgId(c.list), c.selected, c.scriptReply, c.sent);
+        EXPECT_TRUE(alert.contains(c.alert)) << alert.toStdString();
     }
 }
 

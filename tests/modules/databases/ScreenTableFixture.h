@@ -73,6 +73,29 @@ protected:
         return link;
     }
 
+    // A Script the list refuses: the list opened under the ancestors, row `selected` chosen, and the bridge
+    // answering Script with the reply. The Script call is sent or not as said, nothing opens and nothing is
+    // handed on; the first alert's text.
+    QString refusedScript(const QStringList& ancestors, const QString& listId, qint64 selected,
+                          const QJsonObject& scriptReply, bool sent) {
+        bridge.addReply(typeOf("Database"), QStringLiteral("Script"), scriptReply);
+        std::deque<OpenList<Controller>> above;
+        const ParentPtr link = openChain(above, ancestors);
+        OpenList<Controller> list;
+        open(list, listId, link);
+        list.grid.selected = selected;
+        alerts.clear();
+        const int before = requestsOf(QStringLiteral("Script"));
+
+        list.controller.scriptTouched(nullptr);
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (sent ? 1 : 0));
+        EXPECT_TRUE(list.grid.segues.isEmpty());
+        EXPECT_FALSE(list.controller.extraData.isValid());
+        return alerts.count() > 0 ? alerts.shown().first().message : QString();
+    }
+
     // The parameters of a call after the connection token, as texts; nested arrays are left out.
     static QStringList textsAfterToken(const QJsonObject& body) {
         QStringList texts;

@@ -103,6 +103,8 @@ TEST_F(ModuleActionTest, aTableCallAsksForAllRowsAndReadsOneColumnOfTheFirstRow)
          "CREATE TABLE ORDERS"},
         {"a reply without the column", tableReply({"Name"}, {{"ORDERS"}}), ""},
         {"a reply without rows", tableReply({"QUERY"}, {}), ""},
+        {"a reply without tables", QJsonObject{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray{}}},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

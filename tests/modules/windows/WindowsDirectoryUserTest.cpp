@@ -1,6 +1,7 @@
 // Directory users: create, remove, membership, enable or disable, unlock.
 #include "WindowsFixture.h"
 #include "core/crypto/CryptoHelper.h"
+#include "core/mapping/KeyValueCoding.h"
 #include "modules/windows/WindowsBridgeDataController.h"
 #include "modules/windows/WindowsScreenFactory.h"
 #include "modules/windows/WindowsUser.h"
@@ -45,6 +46,11 @@ protected:
 
 TEST_F(WindowsDirectoryUserTest, aNewUserIsCheckedThenCreatedWithItsPasswordSealedUnderTheConnectionToken) {
     auto user = std::make_shared<WindowsUser>();
+    // The form binds the record by key.
+    QVariant held = QVariant::fromValue(user);
+    ASSERT_TRUE(KeyValueCoding::setValueForKey(held, QStringLiteral("logonName"), QStringLiteral("x")));
+    EXPECT_EQ(user->logonName, QStringLiteral("x"));
+    user->logonName.clear();
     bridge.clearRequests();
     usersList.saveUser(QVariant::fromValue(user), nullptr);
     ASSERT_EQ(alerts.count(), 1);

@@ -1,0 +1,222 @@
+#include "modules/visualstudio/BuildStatusListener.h"
+
+#include "core/errors/PLNException.h"
+#include "core/settings/Preferences.h"
+
+#include <QAbstractHttpServer>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMutex>
+#include <QStringDecoder>
+#include <QSysInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+namespace {
+
+Listener*& theListener() {
+    static Listener* listener = nullptr;
+    return listener;
+}
+
+// Refuses a connection from an address the listener does not take before any byte of it is read.
+class PeerCheckingTcpServer : public QTcpServer {
+public:
+    explicit PeerCheckingTcpServer(const Listener* listener) : listener_(listener) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor) || !listener_->acceptsPeer(socket->peerAddress())) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        addPendingConnection(socket);
+    }
+
+private:
+    const Listener* listener_;
+};
+
+class ListenerHttpServer : public QAbstractHttpServer {
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        const ListenerHTTPConnection::Answer answer = ListenerHTTPConnection::answer(
+            request.method() == QHttpServerRequest::Method::Post, request.url(), request.body());
+        QHttpServerResponder responder = makeResponder(request, socket);
+        responder.write(answer.body, "text/plain; charset=utf-8",
+                        QHttpServerResponder::StatusCode(answer.status));
+        return true;
+    }
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    }
+};
+
+} // namespace
+
+// ---- handlers ----
+
+QString RequestHandler::getUrl(const QHostAddress& peer) const {
+    const Listener* listener = Listener::singleton();
+    return QStringLiteral("http://%1:%2%3")
+        .arg(Listener::getIPAddress(peer))
+        .arg(listener->listenerPort)
+        .arg(path);
+}
+
+ListenerHTTPConnection::Answer ListenerHTTPConnection::answer(bool post, const QUrl& url,
+                                                              const QByteArray& body) {
+    // The table is keyed by the path as sent: a query, a fragment or another spelling finds nothing.
+    const RequestHandlerPtr handler =
+        post && !url.hasQuery() && !url.hasFragment()
+            ? Listener::singleton()->requestHandler(url.path(QUrl::FullyEncoded))
+            : nullptr;
+    if (!handler)
+        return {404, QByteArrayLiteral("Not Found")};
+    if (body.size() > Listener::MaxBodySize)
+        return {413, QByteArrayLiteral("Payload Too Large")};
+    if (!body.isEmpty()) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(body);
+        // Text that is not UTF-8 would show as garbage; what the tab shows stays.
+        if (decoder.hasError())
+            return {400, QByteArrayLiteral("Bad Request")};
+        if (handler->dataReceived)
+            handler->dataReceived(text);
+        handler->handleRequest(text);
+    }
+    return {200, QByteArrayLiteral("Received")};
+}
+
+// ---- the listener ----
+
+Listener::Listener() : listenerPort(Preferences().listenerPort().toInt()) {}
+
+Listener::~Listener() {
+    stop();
+}
+
+Listener* Listener::singleton() {
+    static QMutex lock;
+    const QMutexLocker locked(&lock);
+    if (!theListener())
+        theListener() = new Listener;
+    return theListener();
+}
+
+void Listener::resetForTesting() {
+    delete theListener();
+    theListener() = nullptr;
+}
+
+void Listener::addRequestHandler(const RequestHandlerPtr& handler) {
+    if (handler)
+        requestHandlers_.insert(handler->name, handler);
+}
+
+RequestHandlerPtr Listener::addRequestHandler(const QString& name, const QString& path,
+                                              RequestHandler::DataReceived dataReceived) {
+    auto handler = std::make_shared<RequestHandler>();
+    handler->name = name;
+    handler->path = path;
+    handler->dataReceived = std::move(dataReceived);
+    addRequestHandler(handler);
+    return handler;
+}
+
+RequestHandlerPtr Listener::addRequestHandler(const QString& path,
+                                              RequestHandler::DataReceived dataReceived) {
+    return addRequestHandler(path, path, std::move(dataReceived));
+}
+
+void Listener::start() {
+    start(listenerPort);
+}
+
+void Listener::start(int port) {
+    if (isStarted_ && port == listenerPort)
+        return;
+    httpServer_.reset();
+    isStarted_ = false;
+    auto* tcp = new PeerCheckingTcpServer(this);
+    if (!tcp->listen(QHostAddress::Any, quint16(port))) {
+        const QString reason = tcp->errorString();
+        delete tcp;
+        throw PLNException(reason);
+    }
+    httpServer_ = std::make_unique<ListenerHttpServer>();
+    httpServer_->bind(tcp);
+    isStarted_ = true;
+    // Port 0 lets the system choose; the URL carries the chosen one.
+    listenerPort = port != 0 ? port : tcp->serverPort();
+    announce(tcp->serverPort());
+}
+
+void Listener::stop() {
+    if (!isStarted_)
+        return;
+    // Open connections finish; no new one is taken.
+    for (QTcpServer* tcp : httpServer_->servers())
+        tcp->close();
+    isStarted_ = false;
+    if (!announcement_.isEmpty())
+        QDBusInterface(QStringLiteral("org.freedesktop.Avahi"), announcement_,
+                       QStringLiteral("org.freedesktop.Avahi.EntryGroup"), QDBusConnection::systemBus())
+            .call(QStringLiteral("Free"));
+    announcement_.clear();
+}
+
+bool Listener::acceptsPeer(const QHostAddress& peer) const {
+    for (const QHostAddress& allowed : allowedPeers_)
+        if (allowed.isEqual(peer, QHostAddress::ConvertV4MappedToIPv4))
+            return true;
+    return false;
+}
+
+QString Listener::getIPAddress(const QHostAddress& peer) {
+    bool isIPv4 = false;
+    const quint32 address = peer.toIPv4Address(&isIPv4);
+    if (!isIPv4)
+        return QStringLiteral("error");
+    // Connecting a datagram socket sends nothing; it only lets the system choose the route.
+    QUdpSocket probe;
+    probe.connectToHost(QHostAddress(address), 9);
+    if (!probe.waitForConnected(1000))
+        return QStringLiteral("error");
+    const QHostAddress local = probe.localAddress();
+    bool localIsIPv4 = false;
+    const quint32 localAddress = local.toIPv4Address(&localIsIPv4);
+    return localIsIPv4 && localAddress != 0 ? QHostAddress(localAddress).toString() : QStringLiteral("error");
+}
+
+// Published as an HTTP service through the service-discovery daemon, when one runs on the system bus.
+void Listener::announce(quint16 port) {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    const QString service = QStringLiteral("org.freedesktop.Avahi");
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service).value())
+        return;
+    QDBusInterface server(service, QStringLiteral("/"), QStringLiteral("org.freedesktop.Avahi.Server"), bus);
+    const QDBusReply<QDBusObjectPath> group = server.call(QStringLiteral("EntryGroupNew"));
+    if (!group.isValid())
+        return;
+    QDBusInterface entries(service, group.value().path(), QStringLiteral("org.freedesktop.Avahi.EntryGroup"),
+                           bus);
+    QDBusArgument noText;
+    noText.beginArray(QMetaType::fromType<QByteArray>());
+    noText.endArray();
+    const QString name = QStringLiteral("Pellorin build status on %1").arg(QSysInfo::machineHostName());
+    // Any interface and protocol, no flags, the default domain and host.
+    entries.call(QStringLiteral("AddService"), -1, -1, 0u, name, QStringLiteral("_http._tcp"), QString(),
+                 QString(), port, QVariant::fromValue(noText));
+    if (entries.call(QStringLiteral("Commit")).type() != QDBusMessage::ErrorMessage)
+        announcement_ = group.value().path();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QAbstractHttpServer;
+
+// One callback path of the listener and what becomes of the text posted to it.
+class RequestHandler {
+public:
+    using DataReceived = std::function<void(const QString& text)>;
+
+    QString name;
+    QString path; // begins with "/"
+    DataReceived dataReceived;
+
+    virtual ~RequestHandler() = default;
+    // Optional extra receiver of the posted text.
+    virtual void handleRequest(const QString& text) { Q_UNUSED(text); }
+
+    // "http://<the local IPv4 address that reaches the peer>:<listener port><path>".
+    QString getUrl(const QHostAddress& peer) const;
+};
+using RequestHandlerPtr = std::shared_ptr<RequestHandler>;
+
+// How one request to the listener is answered: a POST with a registered path (and no query) goes to its
+// handler and is answered "Received"; nothing else reaches a handler, and no file is ever served.
+class ListenerHTTPConnection {
+public:
+    struct Answer {
+        int status = 404;
+        QByteArray body;
+    };
+    static Answer answer(bool post, const QUrl& url, const QByteArray& body);
+};
+
+// The process's one HTTP listener, through which the PC pushes build output while a build runs. It
+// listens on the "listenerPort" setting, takes connections only from the addresses allowed, and is
+// announced on the local network when a service-discovery daemon runs.
+class Listener : public QObject {
+    Q_OBJECT
+public:
+    // A posted body above this is refused and reaches no handler.
+    static constexpr qint64 MaxBodySize = 8 * 1024 * 1024;
+
+    static Listener* singleton();
+    static void resetForTesting();
+    ~Listener() override;
+
+    bool isStarted() const { return isStarted_; }
+    // The setting's value until a start on another port succeeds.
+    int listenerPort = 0;
+
+    void addRequestHandler(const RequestHandlerPtr& handler);
+    RequestHandlerPtr addRequestHandler(const QString& name, const QString& path,
+                                        RequestHandler::DataReceived dataReceived);
+    RequestHandlerPtr addRequestHandler(const QString& path, RequestHandler::DataReceived dataReceived);
+    RequestHandlerPtr requestHandler(const QString& name) const { return requestHandlers_.value(name); }
+
+    // Starts on listenerPort, or on that port; running on the same port already does nothing, on another
+    // it restarts. Throws PLNException with the reason when the port cannot be bound.
+    void start();
+    void start(int port);
+    void stop();
+
+    // Connections are taken only from these addresses; IPv4-mapped addresses count as IPv4.
+    void setAllowedPeers(const QList<QHostAddress>& peers) { allowedPeers_ = peers; }
+    bool acceptsPeer(const QHostAddress& peer) const;
+
+    // The local IPv4 address the system would use to reach the peer, as dotted text; "error" when there
+    // is none.
+    static QString getIPAddress(const QHostAddress& peer);
+
+private:
+    Listener();
+    void announce(quint16 port);
+
+    bool isStarted_ = false;
+    QHash<QString, RequestHandlerPtr> requestHandlers_;
+    QList<QHostAddress> allowedPeers_;
+    std::unique_ptr<QAbstractHttpServer> httpServer_;
+    QString announcement_; // the service-discovery entry group, while one is published
+};

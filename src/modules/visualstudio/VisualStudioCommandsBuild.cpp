@@ -1,0 +1,118 @@
+// Build, Rebuild and Clean: the Build tab, the listener the PC posts its output to, and the call.
+#include "core/bridge/BridgeEndpoints.h"
+#include "core/messages/MessageHelper.h"
+#include "forms/modules/ModuleAction.h"
+#include "modules/visualstudio/BuildStatusListener.h"
+#include "modules/visualstudio/VisualStudioCommands.h"
+#include "modules/visualstudio/VisualStudioExplorerDataController.h"
+#include "modules/visualstudio/VisualStudioViewController.h"
+#include "platform/ui/ViewController.h"
+#include "shell/tabs/MultiTabView.h"
+
+#include <QHostInfo>
+#include <QUrl>
+
+namespace {
+
+const QString kBuildService = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
+const QString kBuildStatusPath = QStringLiteral("/buildstatus");
+
+// The page of the Build tab: the PC's output, read-only.
+class BuildOutputViewController : public ViewController {
+public:
+    explicit BuildOutputViewController(QObject* parent = nullptr) : ViewController(parent) {}
+    QPlainTextEdit* text() const { return text_.data(); }
+
+protected:
+    void loadView() override {
+        auto* text = new QPlainTextEdit;
+        text->setReadOnly(true);
+        text->setAccessibleName(QStringLiteral("Build output"));
+        text_ = text;
+        setView(text);
+    }
+
+private:
+    QPointer<QPlainTextEdit> text_;
+};
+
+} // namespace
+
+void VisualStudioCommands::setupBuildView() {
+    if (!buildViewController) {
+        auto* page = new BuildOutputViewController;
+        page->view();
+        buildViewController = page;
+        buildStatus = page->text();
+    }
+    if (buildStatus)
+        buildStatus->clear();
+}
+
+void VisualStudioCommands::build(bool wholeSolution, const QString& action) {
+    if (!workspace_ || !workspace_->solution)
+        return;
+    try {
+        QString itemId;
+        if (!wholeSolution) {
+            const VisualStudioExplorerDataController* level = workspace_->currentExplorer();
+            itemId = level ? level->getSelectedId() : QString();
+        }
+        const QPointer<VisualStudioCommands> self(this);
+        // The latest build's handler replaces the one before.
+        Listener* listener = Listener::singleton();
+        listener->addRequestHandler(kBuildStatusPath, [self](const QString& text) {
+            if (self && self->buildStatus)
+                self->buildStatus->setPlainText(text);
+        });
+        listener->start();
+        setupBuildView();
+        if (MultiTabView* tabs = workspace_->multiTab()) {
+            const QList<TabPagePtr>& pages = tabs->tabPages();
+            qsizetype shown = -1;
+            for (qsizetype index = 0; index < pages.size() && shown < 0; ++index)
+                if (pages[index]->tabpageController() == buildViewController.data())
+                    shown = index;
+            if (shown >= 0)
+                tabs->selectTab(shown);
+            else
+                tabs->addPage(buildViewController, QStringLiteral("Build"));
+        }
+        workspace_->hideExplorer();
+        // Only the PC may post into the tab, and the URL names the address that reaches it.
+        const QString host = QUrl(BridgeEndpoints::single()).host();
+        QHostAddress literal;
+        if (literal.setAddress(host)) {
+            listener->setAllowedPeers({literal});
+            requestBuild(itemId, action, {literal});
+            return;
+        }
+        QHostInfo::lookupHost(host, this, [self, itemId, action](const QHostInfo& info) {
+            if (!self)
+                return;
+            Listener::singleton()->setAllowedPeers(info.addresses());
+            self->requestBuild(itemId, action, info.addresses());
+        });
+    } catch (const std::exception& exception) {
+        MessageHelper::ShowException(exception);
+    }
+}
+
+void VisualStudioCommands::requestBuild(const QString& itemId, const QString& action,
+                                        const QList<QHostAddress>& pc) {
+    // The first of the PC's addresses that has an IPv4 form; without one the URL says "error".
+    QHostAddress reached;
+    for (const QHostAddress& address : pc) {
+        bool isIPv4 = false;
+        address.toIPv4Address(&isIPv4);
+        if (isIPv4) {
+            reached = address;
+            break;
+        }
+    }
+    const RequestHandlerPtr handler = Listener::singleton()->requestHandler(kBuildStatusPath);
+    const QString url = handler ? handler->getUrl(reached) : QString();
+    ModuleAction::callForText(kBuildService, QStringLiteral("Build"), texts({itemId, url, action}),
+                              workspace_, this,
+                              [](const QString& text) { MessageHelper::ShowMessage(text, false); });
+}

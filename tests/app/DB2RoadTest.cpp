@@ -1,0 +1,72 @@
+// The DB2 road: log on to a saved database, open a schema's tables and Script a table into the studio. A
+// picture of the module's first screen, the schemas, is written for review.
+#include "DatabaseRoadFixture.h"
+
+namespace {
+
+const QString kDb2Token = QStringLiteral("db2-connection-5");
+const QString kDb2TableText = QStringLiteral("CREATE TABLE \"SALES\".\"ORDERS\" (\"ID\" INTEGER NOT NULL)");
+
+QString db2Type(const char* kind) {
+    return QStringLiteral("Quorral.Bridge.DB2.%1, Quorral.Bridge.DB2").arg(QLatin1String(kind));
+}
+
+class DB2RoadTest : public DatabaseRoadFixture {
+protected:
+    void prepareModule() override {
+        bridge.addReply(db2Type("Connection"), QStringLiteral("GetToken"), rowsReply({kDb2Token}));
+        bridge.addReply(db2Type("Database"), QStringLiteral("Schemas"),
+                        FakeBridge::textTableReply({"SCHEMANAME", "OWNER"},
+                                                   {{"DB2INST1", "DB2INST1"}, {"SALES", "CLERK"}}));
+        bridge.addReply(db2Type("Table"), QStringLiteral("Tables"),
+                        FakeBridge::textTableReply({"TABNAME", "TABSCHEMA", "CARD"},
+                                                   {{"CUSTOMERS", "SALES", "40"}, {"ORDERS", "SALES", "12"}},
+                                                   "T", 20));
+        bridge.addReply(db2Type("Database"), QStringLiteral("Script"),
+                        FakeBridge::textTableReply({"TEXT"}, {{kDb2TableText}}));
+        ServerPtr database = newConnection(5, QStringLiteral("Sales Warehouse"), QStringLiteral("db2host"),
+                                           QStringLiteral("db2inst1"), QStringLiteral("Pa55word"));
+        database->setPort(50000);
+        database->setDatabase(QStringLiteral("SAMPLE"));
+        ASSERT_TRUE(database->Save());
+    }
+};
+
+TEST_P(DB2RoadTest, logsOnOpensASchemasTablesAndScriptsATableIntoTheStudio) {
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("DB2"), QStringLiteral("Sales Warehouse"),
+                                  QStringLiteral("SCREEN_DB2_SCREEN_DB2_SCHEMA")));
+    EXPECT_EQ(BridgeCaller::AppToken(), kDb2Token);
+    const QJsonArray logon = lastParameters(QStringLiteral("GetToken"));
+    ASSERT_EQ(logon.size(), 6);
+    EXPECT_EQ(logon[0].toString(), QStringLiteral("db2host"));
+    EXPECT_EQ(logon[1].toInteger(), 50000);
+    EXPECT_EQ(logon[2].toString(), QStringLiteral("SAMPLE"));
+    EXPECT_EQ(logon[3].toString(), QStringLiteral("db2inst1"));
+    EXPECT_EQ(logon[5].toString(), kSessionToken);
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Schemas"))) << topTitle().toStdString();
+    ASSERT_NE(waitSaying(QStringLiteral("DB2INST1"), QAccessible::ListItem), nullptr);
+    EXPECT_EQ(lastParameters(QStringLiteral("Schemas")), QJsonArray{kDb2Token});
+    shootNamed(QStringLiteral("db2-schemas"));
+
+    // The schema's objects, then its tables.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("SALES"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_TABLE")));
+    EXPECT_EQ(lastParameters(QStringLiteral("Tables")), (QJsonArray{kDb2Token, "SALES"}));
+
+    // Script: the table's name, the schema chosen above and the entity; the "TEXT" cell opens in the
+    // studio.
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
+    EXPECT_EQ(scriptIntoStudio(), kDb2TableText);
+    EXPECT_EQ(lastParameters(QStringLiteral("Script")), (QJsonArray{kDb2Token, "ORDERS", "SALES", "TABLE"}));
+
+    // Home from the studio.
+    ASSERT_NO_FATAL_FAILURE(goHome(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, DB2RoadTest, ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),
+                         AppFixture::idiomName);
+
+} // namespace

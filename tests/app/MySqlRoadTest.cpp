@@ -1,0 +1,174 @@
+// The MySQL road in the real application against a bridge on loopback, from the home screen that lists
+// every module: log on to a saved connection, open a database's tables, Script one into the studio,
+// delete one and find its DROP statement waiting in the studio, then design a table with an
+// auto-increment column and Script it. Pictures of the first screen after the log-on and of the designer
+// with its column form are written for review.
+#include "DatabaseRoadFixture.h"
+#include "forms/designer/TableViewController.h"
+
+namespace {
+
+const QString kMyToken = QStringLiteral("mysql-connection-4");
+
+QString myRoadType(const char* kind) {
+    return QStringLiteral("Quorral.Bridge.MySql.%1, Quorral.Bridge.MySql").arg(QString::fromLatin1(kind));
+}
+
+QJsonObject myRoadRows(const QJsonArray& values) {
+    return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", values}};
+}
+
+class MySqlRoadTest : public DatabaseRoadFixture {
+protected:
+    void prepare() override {
+        openHomeAfterLogon();
+        bridge.addReply(myRoadType("Connection"), QStringLiteral("GetToken"), myRoadRows({kMyToken}));
+        bridge.addReply(myRoadType("Database"), QStringLiteral("Databases"),
+                        FakeBridge::textTableReply({"SCHEMA_NAME"}, {{"shop"}, {"stock"}}));
+        bridge.addReply(
+            myRoadType("Table"), QStringLiteral("Tables"),
+            FakeBridge::textTableReply({"TABLE_NAME", "TABLE_ROWS"}, {{"orders", "12"}}, "T", 20));
+        bridge.addReply(myRoadType("Database"), QStringLiteral("Script"),
+                        FakeBridge::textTableReply({"Table", "CREATE TABLE"},
+                                                   {{"orders", "CREATE TABLE `orders` (`id` int)"}}),
+                        QStringLiteral("BridgeMatrix"));
+        bridge.addReply(myRoadType("Table"), QStringLiteral("Columns"),
+                        FakeBridge::textTableReply({"COLUMN_NAME", "DATA_TYPE", "CHARACTER_MAXIMUM_LENGTH",
+                                                    "NUMERIC_PRECISION", "NUMERIC_SCALE", "IS_NULLABLE",
+                                                    "IS_PRIMARYKEY", "EXTRA", "COLUMN_DEFAULT"},
+                                                   {}, "T", 20),
+                        QStringLiteral("BridgeMatrix"));
+        bridge.addReply(myRoadType("Table"), QStringLiteral("DataTypes"), myRoadRows({"int", "varchar"}));
+        bridge.addReply(myRoadType("Table"), QStringLiteral("CreateTable"),
+                        myRoadRows({QStringLiteral("CREATE TABLE `items` (`id` int AUTO_INCREMENT)")}));
+        saveLoopbackBridge();
+        ServerPtr connection = Server::Add();
+        connection->setType(1);
+        connection->setName(QStringLiteral("Shop Server"));
+        connection->setServer(QStringLiteral("db02"));
+        connection->setPort(3306);
+        connection->setDatabase(QStringLiteral("latin1"));
+        connection->setUser(QStringLiteral("root"));
+        connection->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(connection->Save());
+    }
+
+    void shoot(const QString& name) { DatabaseRoadFixture::shoot(QStringLiteral("mysql"), name); }
+
+    // The text of the studio's first tab, once the studio is on top.
+    QString studioText() {
+        QueryStudioViewController* studio = waitForStudio();
+        return studio ? studio->contentController()->query()->toPlainText() : QStringLiteral("(no studio)");
+    }
+};
+
+TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncrementColumn) {
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("MySql")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Shop Server")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_HOME"))) << topScreenId().toStdString();
+    EXPECT_EQ(BridgeCaller::AppToken(), kMyToken);
+    ASSERT_NE(waitSaying(QStringLiteral("Databases"), QAccessible::ListItem), nullptr);
+    ASSERT_NE(waitSaying(QStringLiteral("Users"), QAccessible::ListItem), nullptr);
+    expectAllNamed("the first screen after the log-on");
+    shoot(QStringLiteral("home"));
+
+    // The tables of the database shop.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_DATABASES")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("shop")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_DATABASE")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("Tables")) > 0; }, kWait));
+    EXPECT_EQ(lastParameters(QStringLiteral("Tables")), (QJsonArray{kMyToken, "shop"}));
+    ASSERT_NE(waitSaying(QStringLiteral("orders"), QAccessible::ListItem), nullptr);
+    expectAllNamed("the tables list");
+
+    // Script puts the table's CREATE statement into the studio.
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("orders")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+    EXPECT_EQ(studioText(), QStringLiteral("CREATE TABLE `orders` (`id` int)"));
+    EXPECT_EQ(lastParameters(QStringLiteral("Script")), (QJsonArray{kMyToken, "orders", "shop", "TABLE"}));
+    ASSERT_NO_FATAL_FAILURE(back());
+
+    // Delete asks, then only puts the DROP statement into the studio.
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("orders")));
+    const qsizetype requests = bridge.requests().size();
+    const int asked = alerts.count();
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Delete")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > asked; }, kWait));
+    EXPECT_EQ(alerts.shown()[asked].message, QStringLiteral("Delete Record?"));
+    ASSERT_TRUE(alerts.answer(asked, int(alerts.shown()[asked].buttons.indexOf(QStringLiteral("Ok")))));
+    EXPECT_EQ(studioText(), QStringLiteral("DROP TABLE `shop`.`orders` "));
+    EXPECT_EQ(bridge.requests().size(), requests);
+    ASSERT_NO_FATAL_FAILURE(back());
+
+    // A new table with an auto-increment column through the column form.
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE_ADD_EDIT_ID")))
+        << topScreenId().toStdString();
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Add Table"))) << topTitle().toStdString();
+    auto* designer = qobject_cast<TableViewController*>(top());
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(designer->schemaPicker(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("Columns")) > 0; }, kWait));
+    EXPECT_EQ(lastParameters(QStringLiteral("Columns")), (QJsonArray{kMyToken, "", ""}));
+    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("items")));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+    QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(column, nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+    ASSERT_TRUE(AccessibleTree::typeInto(column, QStringLiteral("id")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("int")));
+    // The choice list closes a moment after the pick.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::findSaying(window.get(), QStringLiteral("varchar"),
+                                               QAccessible::ListItem);
+        },
+        kWait));
+    QAccessibleInterface* autoIncrement =
+        AccessibleTree::waitFor(window.get(), QStringLiteral("Auto Increment"), QAccessible::CheckBox, kWait);
+    ASSERT_NE(autoIncrement, nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::CheckBox).join(", ").toStdString();
+    QAccessibleActionInterface* actions = autoIncrement->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        << actions->actionNames().join(", ").toStdString();
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return autoIncrement->state().checked; }, kWait));
+    expectAllNamed("the designer with its column form");
+    shoot(QStringLiteral("designer"));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE_ADD_EDIT_ID")));
+    ASSERT_NE(waitSaying(QStringLiteral("auto_increment"), QAccessible::ListItem), nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    EXPECT_TRUE(alerts.shown().size() == asked + 1) << alerts.shown().last().message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("DataTypes")), 1);
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+    EXPECT_EQ(studioText(), QStringLiteral("CREATE TABLE `items` (`id` int AUTO_INCREMENT)"));
+    const QJsonArray create = lastParameters(QStringLiteral("CreateTable"));
+    ASSERT_EQ(create.size(), 4);
+    EXPECT_EQ(create[0].toString(), kMyToken);
+    EXPECT_EQ(create[1].toString(), QStringLiteral("items"));
+    EXPECT_EQ(create[2].toString(), QStringLiteral("shop"));
+    const QString columns =
+        QString::fromUtf8(QJsonDocument(create[3].toObject()).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(create[3].toObject().value("Rows").toArray().size(), 1) << columns.toStdString();
+    EXPECT_TRUE(columns.contains(QStringLiteral("\"auto_increment\""))) << columns.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, MySqlRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+
+} // namespace

@@ -1,0 +1,156 @@
+// The Visual Studio build road in the real application against a bridge on loopback that also plays the
+// Visual Studio PC: bridge log-on, the home screen's Visual Studio tile, the saved PC's log-on, a solution
+// opened through the PC's file dialog, then Build Solution; the PC posts its output to the callback URL it
+// was given and the Build tab shows it.
+#include "AppFixture.h"
+#include "core/settings/Preferences.h"
+#include "framework/factory/ScreenFactory.h"
+#include "modules/visualstudio/BuildStatusListener.h"
+#include "support/ReviewPictures.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+
+const QString kPcService = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
+const QString kPcToken = QStringLiteral("Quorral.Bridge.Windows.Token");
+
+class VisualStudioBuildRoadTest : public AppFixture {
+protected:
+    void prepare() override {
+        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        Listener::resetForTesting();
+        // A port the system chooses, so that parallel runs never meet.
+        Preferences().setListenerPort(0);
+        saveLoopbackBridge();
+        ServerPtr pc = Server::Add();
+        pc->setType(8);
+        pc->setName(QStringLiteral("Build PC"));
+        pc->setServer(QStringLiteral("127.0.0.1"));
+        pc->setPort(bridge.port());
+        pc->setUser(QStringLiteral("dev"));
+        pc->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(pc->Save());
+
+        bridge.addReply(kPcToken, QStringLiteral("InitBridgeServer"), single({}));
+        bridge.addReply(kPcToken, QStringLiteral("GetToken"), single({"vs-connection-token"}));
+        bridge.addReply(kPcService, QStringLiteral("OpenSolution"),
+                        FakeBridge::textTableReply({"Id", "Name", "Type", "Image", "ChildCount", "Path"},
+                                                   {{"p1", "Pellorin", "Project", "", "2", ""}}));
+        // The PC starts the build and posts its output to the URL it was given.
+        bridge.setHandler(kPcService, QStringLiteral("Build"), [this](const QJsonObject& body) {
+            const QUrl url(body.value("Parameters").toArray().at(2).toString());
+            QTimer::singleShot(0, &network, [this, url] {
+                QNetworkRequest request(url);
+                request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain; charset=utf-8");
+                QNetworkReply* reply = network.post(request, kOutput.toUtf8());
+                QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+            });
+            return single({"Build started."});
+        });
+    }
+
+    void TearDown() override {
+        AppFixture::TearDown();
+        Listener::resetForTesting();
+        ScreenFactory::setProductScreenForTesting({});
+    }
+
+    static QJsonObject single(const QJsonArray& rows) {
+        return QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", rows}};
+    }
+
+    // Opens a menu of the workspace's menu bar and chooses the item.
+    void choose(const QString& menu, const QString& item) {
+        QAccessibleInterface* opened = waitSaying(menu, QAccessible::ListItem);
+        ASSERT_NE(opened, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+        ASSERT_TRUE(AccessibleTree::press(opened));
+        QAccessibleInterface* chosen = waitSaying(item, QAccessible::ListItem);
+        ASSERT_NE(chosen, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+        ASSERT_TRUE(AccessibleTree::press(chosen));
+    }
+
+    // Pictures the screen for review once nothing fades, and checks that every control on it is named.
+    void screenshot(const QString& what) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
+            << what.toStdString() << ": "
+            << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
+        const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
+        writeReviewPicture(window.get(), QStringLiteral("visualstudio-%1-%2.png").arg(what, idiom));
+    }
+
+    QJsonArray lastParametersOf(const QString& method) const {
+        QJsonArray parameters;
+        for (const FakeBridge::Request& request : bridge.requests())
+            if (request.body.value("Method").toString() == method)
+                parameters = request.body.value("Parameters").toArray();
+        return parameters;
+    }
+
+    static inline const QString kOutput =
+        QStringLiteral("1>------ Build started: Project: Pellorin, Configuration: Debug ------\n"
+                       "1>  Pellorin -> C:\\Projects\\bin\\Debug\\Pellorin.dll\n"
+                       "========== Build: 1 succeeded, 0 failed ==========");
+    QNetworkAccessManager network;
+};
+
+TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput) {
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    open(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+    open(QStringLiteral("Visual Studio"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+    open(QStringLiteral("Build PC"));
+    // The workspace's menu bar.
+    ASSERT_NE(waitSaying(QStringLiteral("Solution"), QAccessible::ListItem), nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    EXPECT_EQ(BridgeCaller::AppToken(), QStringLiteral("vs-connection-token"));
+
+    choose(QStringLiteral("Solution"), QStringLiteral("Open"));
+    open(QStringLiteral("C:\\"));
+    open(QStringLiteral("Projects"));
+    open(QStringLiteral("Pellorin.sln"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !lastParametersOf(QStringLiteral("OpenSolution")).isEmpty(); }, kWait));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("OpenSolution")),
+              (QJsonArray{"vs-connection-token", "C:\\Projects\\Pellorin.sln"}));
+
+    // The explorer lists the solution's project.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QString& name : AccessibleTree::names(window.get(), QAccessible::ListItem))
+                if (name.contains(QStringLiteral("Pellorin")) && !name.contains(QStringLiteral(".sln")))
+                    return true;
+            return false;
+        },
+        kWait))
+        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    screenshot(QStringLiteral("explorer"));
+
+    choose(QStringLiteral("Build"), QStringLiteral("Build Solution"));
+    QAccessibleInterface* output = waitFor(QStringLiteral("Build output"), QAccessible::EditableText);
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->text(QAccessible::Value) == kOutput; }, kWait))
+        << output->text(QAccessible::Value).toStdString();
+    const QJsonArray build = lastParametersOf(QStringLiteral("Build"));
+    ASSERT_EQ(build.size(), 4);
+    EXPECT_EQ(build[1].toString(), QString());
+    EXPECT_EQ(build[2].toString(),
+              QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(Listener::singleton()->listenerPort));
+    EXPECT_EQ(build[3].toString(), QStringLiteral("Build"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !alerts.shown().isEmpty() && alerts.shown().last().message == "Build started."; },
+        kWait));
+    ASSERT_TRUE(alerts.answer(alerts.count() - 1, 0));
+    screenshot(QStringLiteral("build-tab"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioBuildRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+
+} // namespace

@@ -1,0 +1,206 @@
+// The MySQL list actions: Script when a value or the reply's result is missing, and the tables list's add,
+// edit and delete.
+#include "MySqlFixture.h"
+
+namespace {
+
+const QString kNoResult = QStringLiteral("The bridge reported success but sent no result.");
+
+class MySqlActionsTest : public MySqlListFixture {
+protected:
+    // The databases list with one schema and the tables list below it with one table, its row selected.
+    void openTables(MyList& tables, const QString& schema, const QString& table) {
+        bridge.addReply(myType("Database"), QStringLiteral("Databases"),
+                        tableReply({"SCHEMA_NAME"}, {{schema}}));
+        bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{table}}));
+        databases.emplace_back();
+        open(databases.back(), myId("DATABASES"), nullptr);
+        databases.back().grid.selected = 0;
+        open(tables, myId("TABLE"), databases.back().grid.createParent());
+        tables.grid.selected = 0;
+    }
+
+    // Deletes the selected table after answering the question with Ok.
+    void deleteConfirmed(MyList& list) {
+        alerts.clear();
+        list.controller.remove(nullptr);
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Delete Record?"));
+        ASSERT_TRUE(alerts.answer(0, 1));
+    }
+
+    std::deque<MyList> databases;
+};
+
+TEST_F(MySqlActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithoutARow) {
+    struct Case {
+        const char* name;
+        QStringList ancestors;
+        const char* list;
+        qint64 selected;
+        QStringList listColumns; // empty: every column
+        QJsonObject scriptReply;
+        QString alert;
+        bool sent;
+    };
+    const QStringList full{myId("DATABASES"), myId("TABLE")};
+    QStringList withoutTrigger = kMyColumns;
+    withoutTrigger.removeAll(QStringLiteral("TRIGGER_NAME"));
+    const QJsonObject noTable{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray()}};
+    const std::vector<Case> cases{
+        {"no row selected", full, "TABLE_TRIGGER", -1, {}, {}, QStringLiteral("Please select a Row."), false},
+        {"a key column the list lacks",
+         full,
+         "TABLE_TRIGGER",
+         1,
+         withoutTrigger,
+         {},
+         QStringLiteral("No value of \"TRIGGER_NAME\" to script."),
+         false},
+        {"no database above",
+         {},
+         "TABLE_TRIGGER",
+         1,
+         {},
+         {},
+         QStringLiteral("No value of \"SCHEMA_NAME\" to script."),
+         false},
+        {"no row", full, "TABLE_TRIGGER", 1, {}, tableReply({"CREATE TRIGGER"}, {}), kNoResult, true},
+        {"no table", full, "TABLE_TRIGGER", 1, {}, noTable, kNoResult, true},
+        {"refused",
+         full,
+         "TABLE_TRIGGER",
+         1,
+         {},
+         QJsonObject{{"Success", false}, {"Message", "no such trigger"}},
+         QStringLiteral("no such trigger"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer("Table", "Triggers", c.listColumns.isEmpty() ? kMyColumns : c.listColumns);
+        bridge.addReply(myType("Database"), QStringLiteral("Script"), c.scriptReply);
+        std::deque<MyList> ancestors;
+        const ParentPtr link = openChain(ancestors, c.ancestors);
+        MyList list;
+        open(list, myId(c.list), link);
+        list.grid.selected = c.selected;
+        alerts.clear();
+        const int before = requestsOf(QStringLiteral("Script"));
+
+        list.controller.scriptTouched(nullptr);
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+        EXPECT_TRUE(alerts.shown().first().message.contains(c.alert))
+            << alerts.shown().first().message.toStdString();
+        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
+        EXPECT_TRUE(list.grid.segues.isEmpty());
+        EXPECT_FALSE(list.controller.extraData.isValid());
+    }
+}
+
+TEST_F(MySqlActionsTest, aReplyWithoutTheStatementsColumnOpensAnEmptyTab) {
+    bridge.addReply(myType("Database"), QStringLiteral("Script"),
+                    tableReply({"CREATE VIEW"}, {{QStringLiteral("CREATE VIEW v AS SELECT 1")}}));
+    MyList tables;
+    ASSERT_NO_FATAL_FAILURE(openTables(tables, QStringLiteral("shop"), QStringLiteral("orders")));
+
+    tables.controller.scriptTouched(nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tables.grid.segues.isEmpty(); }, kWait));
+    EXPECT_EQ(tables.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
+    EXPECT_EQ(tables.controller.extraData.typeId(), QMetaType::QString);
+    EXPECT_TRUE(tables.controller.extraData.toString().isEmpty());
+    EXPECT_TRUE(alerts.shown().isEmpty());
+    EXPECT_EQ(textsAfterToken(bodiesOf(QStringLiteral("Script")).last()),
+              (QStringList{"orders", "shop", "TABLE"}));
+}
+
+TEST_F(MySqlActionsTest, addAndEditOpenTheDesignerFromTheTablesListOnly) {
+    MyList tables;
+    ASSERT_NO_FATAL_FAILURE(openTables(tables, QStringLiteral("shop"), QStringLiteral("orders")));
+
+    // Add needs no selection; edit does.
+    tables.grid.selected = -1;
+    tables.controller.add(nullptr);
+    ASSERT_EQ(tables.grid.segues.size(), 1);
+    EXPECT_EQ(tables.grid.segues[0].first, QStringLiteral("SEGUE_MYSQL_TABLE"));
+    EXPECT_EQ(tables.controller.lastClickedButton, 1u);
+    tables.controller.edit(nullptr);
+    EXPECT_EQ(tables.grid.segues.size(), 1);
+    EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Please select a Row."));
+    tables.grid.selected = 0;
+    tables.controller.edit(nullptr);
+    ASSERT_EQ(tables.grid.segues.size(), 2);
+    EXPECT_EQ(tables.grid.segues[1].first, QStringLiteral("SEGUE_MYSQL_TABLE"));
+    EXPECT_EQ(tables.controller.lastClickedButton, 2u);
+    EXPECT_EQ(tables.screen->childscreen, QStringLiteral("SCREEN_MYSQL_TABLE_HOME"));
+
+    MyList views;
+    open(views, myId("VIEW"), databases.back().grid.createParent());
+    views.grid.selected = 0;
+    views.controller.add(nullptr);
+    views.controller.edit(nullptr);
+    EXPECT_TRUE(views.grid.segues.isEmpty());
+}
+
+TEST_F(MySqlActionsTest, deleteHandsTheDropToTheStudioWithEveryBackquoteDoubledAndCallsNothing) {
+    struct Case {
+        const char* schema;
+        const char* table;
+        const char* drop;
+    };
+    const std::vector<Case> cases{
+        {"shop", "orders", "DROP TABLE `shop`.`orders` "},
+        {"sh`op", "x``y", "DROP TABLE `sh``op`.`x````y` "},
+        {"a b", "t`;DROP DATABASE z;`", "DROP TABLE `a b`.`t``;DROP DATABASE z;``` "},
+    };
+    std::deque<MyList> lists;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        MyList& tables = lists.emplace_back();
+        ASSERT_NO_FATAL_FAILURE(openTables(tables, QString::fromUtf8(c.schema), QString::fromUtf8(c.table)));
+        const qsizetype requests = bridge.requests().size();
+
+        ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables));
+
+        ASSERT_EQ(tables.grid.segues.size(), 1);
+        EXPECT_EQ(tables.grid.segues[0].first, QStringLiteral("QUERY_STUDIO"));
+        EXPECT_EQ(tables.controller.extraData.toString(), QString::fromUtf8(c.drop));
+        EXPECT_EQ(bridge.requests().size(), requests);
+        EXPECT_FALSE(tables.grid.calls.contains(QStringLiteral("refreshView")));
+    }
+    EXPECT_EQ(MySqlBridgeDataController::dropTableText(QStringLiteral("s"), QStringLiteral("t")),
+              QStringLiteral("DROP TABLE `s`.`t` "));
+
+    // Cancel drops nothing.
+    MyList& tables = lists.back();
+    tables.grid.segues.clear();
+    alerts.clear();
+    tables.controller.remove(nullptr);
+    ASSERT_TRUE(alerts.answer(0, 0));
+    EXPECT_TRUE(tables.grid.segues.isEmpty());
+
+    // Another list's delete does nothing.
+    MyList views;
+    open(views, myId("VIEW"), databases.back().grid.createParent());
+    views.grid.selected = 0;
+    EXPECT_FALSE(views.controller.deleteRow());
+    EXPECT_TRUE(views.grid.segues.isEmpty());
+}
+
+TEST_F(MySqlActionsTest, deleteWithoutTheDatabaseAboveSaysWhichAndOpensNothing) {
+    bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{"orders"}}));
+    MyList tables;
+    open(tables, myId("TABLE"), nullptr);
+    tables.grid.selected = 0;
+
+    ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables));
+
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("No value of \"SCHEMA_NAME\" to script."));
+    EXPECT_TRUE(tables.grid.segues.isEmpty());
+    EXPECT_FALSE(tables.controller.extraData.isValid());
+}
+
+} // namespace
