@@ -10,6 +10,7 @@
 #include "platform/ui/ViewTag.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/controls/DisclosureView.h"
+#include "shell/presentation/FileBrowserDialog.h"
 #include "shell/theme/Theme.h"
 #include "support/ModuleWindowFixture.h"
 
@@ -212,6 +213,56 @@ TEST_P(VisualStudioWorkspaceLayoutTest, exitAndHomeLeaveTheWorkspace) {
             [&] { return window->navigationController()->topViewController() != shown.data(); },
             kScreenWait));
         EXPECT_EQ(window->navigationController()->depth(), 1);
+    }
+}
+
+// A template dialog as the workspace sees it when it answers.
+class TemplateDialog : public QObject, public FileBrowserDialog {
+public:
+    explicit TemplateDialog(const QString& tag) { type = tag; }
+};
+
+TEST_P(VisualStudioWorkspaceLayoutTest, aChosenTemplateAsksTheExplorerForTheNameAndSendsItsOneCall) {
+    bridge.addReply(kVisualStudioService, QStringLiteral("NewProject"), single(true, {"Project added."}));
+    bridge.addReply(kVisualStudioService, QStringLiteral("AddItem"), single(true, {"Item added."}));
+    struct Case {
+        const char* tag;
+        const char* menu; // the item chosen before the dialog
+        const char* method;
+        QJsonArray parameters;
+    };
+    const Case cases[] = {
+        {"ProjectTemplates",
+         "New Project",
+         "NewProject",
+         {kConnection, "", "Shop2", "T:/Library.vstemplate"}},
+        {"ItemTemplates", "New Item", "AddItem", {kConnection, "", "T:/Library.vstemplate", "Shop2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        VisualStudioViewController* workspace = openWorkspaceWithPanel();
+        for (const MenuItemPtr& item : workspace->menuItems()[3]->childs)
+            if (item->text == QString::fromLatin1(c.menu))
+                workspace->lastClickedMenuItem = item;
+        TemplateDialog dialog(QString::fromLatin1(c.tag));
+        auto chosen = std::make_shared<FileInfo>();
+        chosen->name = QStringLiteral("Library.vstemplate");
+        chosen->fullName = QStringLiteral("T:/Library.vstemplate");
+
+        workspace->fileBrowseCompleted(chosen, &dialog);
+
+        EXPECT_EQ(workspace->lastSelectedTemplate(), chosen->fullName);
+        QAccessibleInterface* name = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Shop2")));
+        QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(AccessibleTree::press(save));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return requestsOf(QString::fromLatin1(c.method)) == 1; }, kScreenWait));
+        EXPECT_EQ(lastParametersOf(QString::fromLatin1(c.method)), c.parameters);
+        window.reset();
+        bridge.clearRequests();
     }
 }
 
