@@ -1,6 +1,6 @@
 // A 20,000-line source file with 100 keywords and a line-comment expression, coloured on a source page
-// until the page is painted, beside a bare QPlainTextEdit of the same size showing the same text in the
-// same run; with the ratio of the two.
+// until the page is painted (the whole text matched, the lines on screen given their formats), beside a
+// bare QPlainTextEdit of the same size showing the same text in the same run; with the ratio of the two.
 #include "BenchMain.h"
 #include "modules/visualstudio/SourceColouring.h"
 #include "modules/visualstudio/SourceContentViewController.h"
@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -69,6 +71,10 @@ void BM_ColourAPage(benchmark::State& state) {
         page.keywordHighlight();
         page.view()->repaint();
         const double pageMs = msSince(pageStart);
+        if (page.source()->document()->firstBlock().layout()->formats().isEmpty()) {
+            state.SkipWithError("the painted page shows no colours");
+            return;
+        }
 
         // The matching alone, on the same text, to tell it from the drawing.
         SyntaxHighlight rules{keywords(), QStringLiteral("//[^\\r\\n]*")};

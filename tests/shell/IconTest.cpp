@@ -15,18 +15,22 @@ const char* const plainImages[] = {"last", "first", "prev", "next", "sort", "fil
                                    "Noisy", "SubtleStripes", "TexturedPaper", "WhiteBrickWall"};
 
 // Icons recoloured in the accent colour from their black masters: rows, tiles, forms and modules.
-const char* const masterImages[] = {"unknown",   "metrodisclosure", "metrodisclosuresmall",
-                                    "editm",     "deletem",         "newitem",
-                                    "bridge",    "filtermetro",     "sortmetro",
-                                    "database",  "mysql",           "sqlserver",
-                                    "oracle",    "postgresql",      "db2",
-                                    "access",    "windows",         "tfs",
-                                    "windowvs",  "explorer",        "addfolder",
-                                    "buildvs",   "newproject",      "startmb",
-                                    "unittests", "unittest",        "labels",
-                                    "workitems", "adbuiltin",       "savecsv",
-                                    "savepdf",   "savexls",         "mailcsv",
-                                    "mailpdf",   "mailxls"};
+const char* const masterImages[] = {"unknown",      "metrodisclosure", "metrodisclosuresmall",
+                                    "editm",        "deletem",         "newitem",
+                                    "bridge",       "filtermetro",     "sortmetro",
+                                    "database",     "mysql",           "sqlserver",
+                                    "oracle",       "postgresql",      "db2",
+                                    "access",       "windows",         "tfs",
+                                    "windowvs",     "explorer",        "addfolder",
+                                    "buildvs",      "newproject",      "startmb",
+                                    "unittests",    "unittest",        "labels",
+                                    "workitems",    "adbuiltin",       "savecsv",
+                                    "savepdf",      "savexls",         "mailcsv",
+                                    "mailpdf",      "mailxls",         "opensolution",
+                                    "newsolution",  "closesolution",   "exit",
+                                    "errorvs",      "unittestvs",      "reflectorvs",
+                                    "addreference", "rebuildvs",       "clean",
+                                    "buildconfig"};
 
 TEST(IconTest, everyToolbarButtonHasItsImage) {
     for (const ToolBar::ButtonDefinition& button : ToolBar::buttonDefinitions()) {

@@ -10,12 +10,13 @@
 // text, and where a line lies.
 namespace SourceColouring {
 
-enum class Colour { Keyword, Comment };
+enum class Colour : quint8 { Keyword, Comment };
 
-// A stretch of text in one colour.
+// A stretch of text in one colour; positions are ints, as the text layout's are, which keeps a long
+// list small.
 struct Span {
-    qsizetype start;
-    qsizetype length;
+    int start;
+    int length;
     Colour colour;
     bool operator==(const Span&) const = default;
 };

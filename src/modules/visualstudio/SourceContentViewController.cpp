@@ -1,39 +1,44 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
-#include "modules/visualstudio/SourceColouring.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-// The spans become each line's layout formats: one pass over the lines, no edit of the document, so
-// nothing enters the undo history and the text is laid out once.
-void applySpans(QTextDocument* document, const QList<SourceColouring::Span>& spans) {
-    QTextCharFormat formats[2];
-    formats[0].setForeground(SourceColouring::colourOf(SourceColouring::Colour::Keyword));
-    formats[1].setForeground(SourceColouring::colourOf(SourceColouring::Colour::Comment));
-    qsizetype next = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const qsizetype blockStart = block.position();
-        const qsizetype blockEnd = blockStart + block.length();
-        QList<QTextLayout::FormatRange> ranges;
-        while (next < spans.size() && spans[next].start + spans[next].length <= blockStart)
-            ++next;
-        for (qsizetype at = next; at < spans.size() && spans[at].start < blockEnd; ++at) {
-            const qsizetype start = std::max(spans[at].start, blockStart);
-            const qsizetype end = std::min(spans[at].start + spans[at].length, blockEnd);
-            ranges.append({int(start - blockStart), int(end - start), formats[int(spans[at].colour)]});
-        }
-        if (!ranges.isEmpty() || !block.layout()->formats().isEmpty())
-            block.layout()->setFormats(ranges);
+// Up to this many lines a page takes its colours at once; a longer one gives each line its colours
+// when the line is first drawn, so a large file costs what is on screen.
+constexpr int kLinesColouredAtOnce = 2000;
+
+// What the document will give back as its plain text for a text put in it: every line end a line feed,
+// a no-break space a space; null for a text with frame marks, which the document reads otherwise.
+QString asDocumentText(const QString& text) {
+    if (text.contains(QChar(0xFDD0)) || text.contains(QChar(0xFDD1)))
+        return {};
+    const auto differs = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\r' || u == 0x2028 || u == 0x2029 || u == 0x00A0;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), differs))
+        return text;
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    for (QChar& c : plain) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char('\n');
+        else if (u == 0x00A0)
+            c = QLatin1Char(' ');
     }
+    return plain;
 }
 
 } // namespace
@@ -55,6 +60,7 @@ void SourceContentViewController::loadView() {
     auto* scroll = new QScrollArea(page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageLayout->addWidget(scroll);
 
     auto* content = new QWidget;
@@ -85,9 +91,16 @@ void SourceContentViewController::viewDidLoad() {
     controls->reloadTextFields();
     keyboardControls_ = controls;
     source_->installEventFilter(this);
+    source_->viewport()->installEventFilter(this);
+    formats_[int(SourceColouring::Colour::Keyword)].setForeground(
+        SourceColouring::colourOf(SourceColouring::Colour::Keyword));
+    formats_[int(SourceColouring::Colour::Comment)].setForeground(
+        SourceColouring::colourOf(SourceColouring::Colour::Comment));
 }
 
 bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (source_ && watched == source_->viewport() && event->type() == QEvent::Paint)
+        colourShownLines();
     if (watched == source_ && keyboardControls_) {
         if (event->type() == QEvent::FocusIn)
             keyboardControls_->setActiveTextField(source_);
@@ -104,12 +117,19 @@ QString SourceContentViewController::text() const {
 void SourceContentViewController::setText(const QString& text) {
     view();
     source_->setPlainText(text);
+    // The first colouring reads this rather than copying the whole document back out.
+    givenText_ = asDocumentText(text);
+    givenRevision_ = source_->document()->revision();
 }
 
 void SourceContentViewController::setContentSize(const QSize& size) {
     view();
-    if (content_->size() != size)
-        content_->setFixedSize(size);
+    // The page scrolls up and down only: a taller content keeps clear of the scroll bar it brings.
+    const int bar =
+        size.height() > scrollView_->height() ? scrollView_->verticalScrollBar()->sizeHint().width() : 0;
+    const QSize fitted(std::min(size.width(), std::max(0, scrollView_->width() - bar)), size.height());
+    if (content_->size() != fitted)
+        content_->setFixedSize(fitted);
 }
 
 QSize SourceContentViewController::contentSize() const {
@@ -121,12 +141,56 @@ void SourceContentViewController::keywordHighlight() {
         return;
     ++colourings_;
     QTextDocument* document = source_->document();
-    applySpans(document, SourceColouring::colourSpans(document->toPlainText(), syntax));
+    const bool unedited = !givenText_.isNull() && document->revision() == givenRevision_;
+    spans_ = SourceColouring::colourSpans(unedited ? givenText_ : document->toPlainText(), syntax);
+    givenText_.clear();
+    spansRevision_ = document->revision();
+    ++spansGeneration_;
+    if (document->blockCount() <= kLinesColouredAtOnce) {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            colourLine(block);
+    } else {
+        colourShownLines();
+    }
     source_->viewport()->update();
     if (syntax.highlightLine != 0) {
         const quint64 line = syntax.highlightLine;
         syntax.highlightLine = 0;
         gotoLine(line);
+    }
+}
+
+// The line's stretches become its layout formats: no edit of the document, so nothing enters the undo
+// history and the text is not laid out again as a whole.
+void SourceContentViewController::colourLine(QTextBlock block) {
+    const int lineStart = block.position();
+    const int lineEnd = lineStart + block.length();
+    auto at = std::lower_bound(
+        spans_.cbegin(), spans_.cend(), lineStart,
+        [](const SourceColouring::Span& span, int position) { return span.start + span.length <= position; });
+    QList<QTextLayout::FormatRange> ranges;
+    for (; at != spans_.cend() && at->start < lineEnd; ++at) {
+        const int start = std::max(at->start, lineStart);
+        const int end = std::min(at->start + at->length, lineEnd);
+        ranges.append({start - lineStart, end - start, formats_[int(at->colour)]});
+    }
+    if (!ranges.isEmpty() || !block.layout()->formats().isEmpty())
+        block.layout()->setFormats(ranges);
+    block.setUserState(spansGeneration_);
+}
+
+// The lines on screen that have not had this colouring yet; none once the text was edited after it,
+// since the stretches no longer fit the text.
+void SourceContentViewController::colourShownLines() {
+    if (!source_ || source_->document()->revision() != spansRevision_)
+        return;
+    QTextBlock block = source_->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last = source_->cursorForPosition(QPoint(0, source_->viewport()->height())).block();
+    for (; block.isValid(); block = block.next()) {
+        if (block.userState() != spansGeneration_)
+            colourLine(block);
+        if (block == last)
+            break;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/visualstudio/SourceColouring.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "platform/ui/ViewController.h"
 #include "shell/keyboard/SarvikKeyboardControlsDelegate.h"
@@ -7,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCharFormat>
 
 class SarvikKeyboardControls;
 
@@ -54,9 +57,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void colourLine(QTextBlock block);
+    void colourShownLines();
+
     QPointer<QScrollArea> scrollView_;
     QPointer<QWidget> content_;
     QPointer<QPlainTextEdit> source_;
     QPointer<SarvikKeyboardControls> keyboardControls_;
     int colourings_ = 0;
+    // The last colouring's stretches, the text revision they fit and the mark of the lines given them.
+    QList<SourceColouring::Span> spans_;
+    int spansRevision_ = -1;
+    int spansGeneration_ = 0;
+    QTextCharFormat formats_[2];
+    // The text last put in, as the document reads it, until the first colouring after it.
+    QString givenText_;
+    int givenRevision_ = -1;
 };

@@ -7,10 +7,12 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioCommands.h"
 #include "modules/visualstudio/VisualStudioExplorerDataController.h"
+#include "modules/visualstudio/VisualStudioExplorerPanelFrame.h"
 #include "modules/visualstudio/VisualStudioExplorerViewController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
+#include "shell/controllers/MainCollectionViewController.h"
 #include "shell/menus/MenuBarView.h"
 #include "shell/tabs/MultiTabView.h"
 #include "shell/theme/Theme.h"
@@ -71,6 +73,7 @@ void VisualStudioViewController::setupMenu() {
                                                                     : nullptr);
     };
     auto explorer = MenuItem::create(QString(), QStringLiteral("explorer"), leaf(false, false, toggle));
+    explorer->spokenName = tr("Explorer");
     auto solutionMenu = MenuItem::create(QStringLiteral("Solution"));
     solutionMenu->addchildWithText(QStringLiteral("Open"), QStringLiteral("opensolution"),
                                    leaf(false, true, command(&VisualStudioCommands::openSolutionDialog)));
@@ -99,7 +102,10 @@ void VisualStudioViewController::setupMenu() {
                                    }));
     auto view = MenuItem::create(QStringLiteral("View"), QStringLiteral("windowvs"));
     view->addchildWithText(QStringLiteral("Solution Explorer"), QStringLiteral("explorer"),
-                           leaf(false, false, none));
+                           leaf(false, false, [](VisualStudioViewController* workspace) {
+                               const MenuItemPtr button = workspace->menuItems().value(0);
+                               workspace->showExplorer(button ? button->view.data() : nullptr);
+                           }));
     view->addchildWithText(QStringLiteral("Errors"), QStringLiteral("errorvs"),
                            leaf(true, true, command(&VisualStudioCommands::showErrorList)));
     view->addchildWithText(QStringLiteral("Unit Test"), QStringLiteral("unittestvs"),
@@ -109,7 +115,11 @@ void VisualStudioViewController::setupMenu() {
         leaf(false, true, [](VisualStudioViewController* workspace) { workspace->showAssemblyBrowser(); }));
     auto project = MenuItem::create(QStringLiteral("Project"), QStringLiteral("newproject"));
     project->addchildWithText(QStringLiteral("Add Folder"), QStringLiteral("addfolder"),
-                              leaf(true, true, none));
+                              leaf(true, true, [](VisualStudioViewController* workspace) {
+                                  if (VisualStudioExplorerDataController* level =
+                                          workspace->currentExplorer())
+                                      level->addFolder();
+                              }));
     project->addchildWithText(QStringLiteral("New Project"), QStringLiteral("newproject"),
                               leaf(false, true, command(&VisualStudioCommands::newProjectCommand)));
     project->addchildWithText(QStringLiteral("New Item"), QStringLiteral("newitem"),
@@ -170,6 +180,11 @@ VisualStudioViewController::addSourcePage(const QString& text, const QString& ti
         multiTab_->addPage(page, title);
     page->setText(text);
     page->syntax = syntax;
+    const QPointer<VisualStudioViewController> self(this);
+    QTimer::singleShot(50, this, [self] {
+        if (self)
+            self->setScrollViewSize();
+    });
     // Coloured once the tab is shown.
     const QPointer<SourceContentViewController> shown(page);
     QTimer::singleShot(100, page, [shown] {
@@ -180,6 +195,7 @@ VisualStudioViewController::addSourcePage(const QString& text, const QString& ti
 }
 
 void VisualStudioViewController::openFile(const QString& id, const QString& name, const QString& path) {
+    hideExplorer();
     if (multiTab_) {
         const QList<TabPagePtr>& pages = multiTab_->tabPages();
         for (qsizetype index = 0; index < pages.size(); ++index) {
@@ -218,6 +234,53 @@ void VisualStudioViewController::showHideToolbar(ViewController* page) {
         page = stack->topViewController();
     if (NavigationController* navigation = navigationController())
         navigation->setToolbarHidden(!qobject_cast<SourceContentViewController*>(page));
+    setScrollViewSize();
+}
+
+void VisualStudioViewController::setScrollViewSize() {
+    if (!isViewLoaded())
+        return;
+    if (menubarView_)
+        menubarView_->resetFrame();
+    if (multiTab_)
+        multiTab_->resetContentFrame();
+    const QWidget* bounds = navigationController() ? static_cast<QWidget*>(navigationController()) : view();
+    const int width = bounds->width();
+    const QSize content(width, std::max(width, bounds->height()));
+    for (const TabPagePtr& tab : multiTab_ ? multiTab_->tabPages() : QList<TabPagePtr>()) {
+        ViewController* page = tab->tabpageController();
+        if (auto* source = qobject_cast<SourceContentViewController*>(page))
+            source->setContentSize(content);
+        if (auto* stack = qobject_cast<NavigationController*>(page))
+            for (ViewController* level : stack->viewControllers())
+                if (auto* grid = qobject_cast<MainCollectionViewController*>(level))
+                    grid->refreshGrid();
+    }
+    // The panel takes the new size by being shown again.
+    if (explorerVisible_) {
+        hideExplorer();
+        const MenuItemPtr button = menuItems_.value(0);
+        showExplorer(button ? button->view.data() : nullptr);
+    }
+}
+
+void VisualStudioViewController::orientationChanged() {
+    BaseViewController::orientationChanged();
+    if (!multiTab_)
+        return;
+    multiTab_->reloadData();
+    const QPointer<VisualStudioViewController> self(this);
+    if (!multiTab_->tabPages().isEmpty()) {
+        const qint64 shown = multiTab_->currentIndex();
+        QTimer::singleShot(10, this, [self, shown] {
+            if (self && self->multiTab_)
+                self->multiTab_->selectTab(shown);
+        });
+    }
+    QTimer::singleShot(20, this, [self] {
+        if (self)
+            self->setScrollViewSize();
+    });
 }
 
 void VisualStudioViewController::showExplorer(QWidget* anchor) {
@@ -238,24 +301,7 @@ void VisualStudioViewController::showExplorer(QWidget* anchor) {
         if (multiTab_)
             multiTab_->resetTabs();
     }
-    // Tablet: 400 points beside the anchor with a border; phone: the whole width below the menu bar
-    // (in landscape as wide as the view is high).
-    const QWidget* frame = navigationController() ? static_cast<QWidget*>(navigationController()) : view();
-    const int top = MenuBarView::barHeight + int(DeviceHelper::safeArea().y());
-    const int height = frame->height() - top;
-    QRect panel;
-    if (Device::isPad()) {
-        const int x = anchor ? anchor->mapTo(view(), QPoint(0, 0)).x() : 0;
-        panel = QRect(x, top, 400, height);
-        controller_->setStyleSheet(QStringLiteral("NavigationController { border: 5px solid %1; }")
-                                       .arg(Theme::current()->toolbarColor().name()));
-        controller_->setContentsMargins(5, 5, 5, 5);
-    } else {
-        const bool landscape = frame->width() > frame->height();
-        panel = QRect(0, top, landscape ? frame->height() : frame->width(), height);
-    }
-    if (controller_->geometry() != panel)
-        controller_->setGeometry(panel);
+    layoutExplorerPanel(anchor);
     NavigationController* navigation = navigationController();
     isToolbarHidden_ = navigation && navigation->isToolbarHidden();
     if (navigation)
@@ -263,6 +309,38 @@ void VisualStudioViewController::showExplorer(QWidget* anchor) {
     controller_->show();
     controller_->raise();
     explorerVisible_ = true;
+}
+
+// The panel's frame from the anchor's bar, the workspace's bounds, the strip and the status bar; a
+// tablet's panel is framed in the bar colour.
+void VisualStudioViewController::layoutExplorerPanel(QWidget* anchor) {
+    QWidget* bar = anchor;
+    while (bar && bar->parentWidget() != view())
+        bar = bar->parentWidget();
+    if (bar)
+        explorerAnchor_ = bar->geometry();
+    namespace Panel = VisualStudioExplorerPanelFrame;
+    const QWidget* bounds = navigationController() ? static_cast<QWidget*>(navigationController()) : view();
+    Panel::Measures measures;
+    measures.pad = Device::isPad();
+    measures.landscape = !DeviceHelper::isPortrait();
+    measures.notched = DeviceHelper::isIPHONENOTCH();
+    measures.width = bounds->width();
+    measures.height = bounds->height();
+    measures.tabStrip = multiTab_ ? multiTab_->height() : 0;
+    measures.statusBar = 0; // the desktop draws no status bar over the window
+    measures.safeTop = DeviceHelper::safeArea().y();
+    measures.anchor = explorerAnchor_;
+    const QRect panel = Panel::frame(measures).toRect();
+    if (controller_->geometry() != panel)
+        controller_->setGeometry(panel);
+    // The panel's own background shows only in the margin its levels leave: the border.
+    const int border = measures.pad ? Panel::borderWidth : 0;
+    controller_->setContentsMargins(border, border, border, border);
+    QPalette palette = controller_->palette();
+    palette.setColor(QPalette::Window, Theme::current()->toolbarColor());
+    controller_->setPalette(palette);
+    controller_->setAutoFillBackground(measures.pad);
 }
 
 void VisualStudioViewController::hideExplorer() {

@@ -84,6 +84,10 @@ public:
     NavigationController* explorerPanel() const { return controller_.data(); }
     // Shows the bottom toolbar only while a source page is the tab shown.
     void showHideToolbar(ViewController* page);
+    // Lays the bar, the strip, the pages and the panel out for the workspace's size: after a rotation, a
+    // new source page and every tab shown.
+    void setScrollViewSize();
+    void orientationChanged() override;
 
     // ---- object browser ----
     // The choice between the PC's assembly list and an assembly file.
@@ -107,6 +111,7 @@ protected:
 
 private:
     void setupMenu();
+    void layoutExplorerPanel(QWidget* anchor);
     MenuItemHandler leaf(bool needsSolution, bool remembers,
                          std::function<void(VisualStudioViewController*)> act);
 
@@ -116,5 +121,6 @@ private:
     QPointer<NavigationController> controller_;
     VisualStudioCommands* commands_;
     bool explorerVisible_ = false;
+    QRect explorerAnchor_;
     bool isToolbarHidden_ = false;
 };

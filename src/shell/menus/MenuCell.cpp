@@ -43,8 +43,9 @@ void MenuCell::fill(CollectionViewCell* cell, const MenuItemPtr& item, const QSi
         image->setObjectName(QStringLiteral("menuImage"));
         image->setGeometry(0, 0, static_cast<int>(style.imageBox), static_cast<int>(style.imageBox));
         // Decorative next to a text; it names the item only when there is no text.
+        const QString spoken = item->spokenName.isEmpty() ? item->image : item->spokenName;
         image->setImage(QPixmap::fromImage(style.image(item->image)),
-                        item->text.isEmpty() ? item->image : QString());
+                        item->text.isEmpty() ? spoken : QString());
         image->show();
         x = style.imageBox;
     }

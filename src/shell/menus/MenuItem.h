@@ -34,6 +34,8 @@ public:
     QString text;
     // A bundle image name; empty for none.
     QString image;
+    // What an item without text is spoken as; its image name when empty.
+    QString spokenName;
     QList<MenuItemPtr> childs;
     MenuItemHandler menuItemHandler;
     // The cell that last showed the item; not owned.

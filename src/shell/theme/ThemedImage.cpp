@@ -111,7 +111,10 @@ QImage ThemedImage::themedimageNamed1(const QString& name, const QColor& color) 
 }
 
 QImage ThemedImage::maskImage(const QString& name, const QColor& color) {
-    return maskUIImage(imageNamed(name), color);
+    // A picture kept only as a black master is tinted whole just the same.
+    const QImage plain = imageNamed(name);
+    return maskUIImage(plain.isNull() && !name.isEmpty() ? imageNamed(name + QStringLiteral("Black")) : plain,
+                       color);
 }
 
 QImage ThemedImage::maskUIImage(const QImage& image, const QColor& color) {

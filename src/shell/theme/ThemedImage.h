@@ -29,7 +29,7 @@ public:
     static QImage themedimageNamed1(const QString& name);
     static QImage themedimageNamed1(const QString& name, const QColor& color);
 
-    // Tinting and compositing.
+    // Tinting and compositing. The named picture, or its black master, in one colour.
     static QImage maskImage(const QString& name, const QColor& color);
     static QImage maskUIImage(const QImage& image, const QColor& color);
     static QImage maskImageWithWhite(const QString& name, const QColor& color);

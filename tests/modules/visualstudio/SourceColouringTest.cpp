@@ -137,4 +137,70 @@ TEST_F(SourcePageTest, aPageColoursOnDemandAndWhenEditingEndsAndJumpsToItsLineOn
     EXPECT_EQ(page.source()->textCursor().position(), 4);
 }
 
+// The colour names of a line's formats, as "start+length=#rrggbb".
+QStringList formatsOf(const QTextBlock& block) {
+    QStringList shown;
+    for (const QTextLayout::FormatRange& range : block.layout()->formats())
+        shown.append(QStringLiteral("%1+%2=%3")
+                         .arg(range.start)
+                         .arg(range.length)
+                         .arg(range.format.foreground().color().name()));
+    return shown;
+}
+
+TEST_F(SourcePageTest, aTextWithOtherLineEndsIsColouredWhereTheDocumentHoldsIt) {
+    SourceContentViewController page;
+    page.syntax = SyntaxHighlight{{"int"}, QStringLiteral("//[^\\r\\n]*")};
+    page.setText(QString::fromUtf8("int a;\r\n// c\rint\u00a0b;\u2029x // int"));
+    page.view()->show();
+
+    page.keywordHighlight();
+
+    const QTextDocument* document = page.source()->document();
+    ASSERT_EQ(document->blockCount(), 4);
+    EXPECT_EQ(formatsOf(document->findBlockByNumber(0)), QStringList{"0+3=#0000ff"});
+    EXPECT_EQ(formatsOf(document->findBlockByNumber(1)), QStringList{"0+4=#008000"});
+    EXPECT_EQ(formatsOf(document->findBlockByNumber(2)), QStringList{"0+3=#0000ff"});
+    EXPECT_EQ(formatsOf(document->findBlockByNumber(3)), QStringList{"2+6=#008000"});
+}
+
+TEST_F(SourcePageTest, aLongPageColoursEachLineWhenItIsFirstShownAndNoLineAfterAnEdit) {
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.append(QStringLiteral("int v%1; // note").arg(i));
+    SourceContentViewController page;
+    page.syntax = SyntaxHighlight{{"int"}, QStringLiteral("//[^\\n]*")};
+    page.setText(lines.join(QLatin1Char('\n')));
+    page.view()->resize(600, 400);
+    page.setContentSize(QSize(600, 400));
+    page.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.view()));
+    const QTextDocument* document = page.source()->document();
+
+    page.keywordHighlight();
+    page.source()->viewport()->repaint();
+
+    EXPECT_EQ(formatsOf(document->firstBlock()), (QStringList{"0+3=#0000ff", "8+7=#008000"}));
+    EXPECT_TRUE(formatsOf(document->findBlockByNumber(2900)).isEmpty()) << "not shown yet";
+
+    // Shown by the caret's jump, the line is coloured before it is drawn.
+    page.gotoLine(2900);
+    page.source()->viewport()->repaint();
+    EXPECT_EQ(formatsOf(document->findBlockByNumber(2900)), (QStringList{"0+3=#0000ff", "11+7=#008000"}));
+
+    // Once edited, the stretches no longer fit: lines shown since stay as they are until editing ends.
+    page.source()->moveCursor(QTextCursor::Start);
+    page.source()->insertPlainText(QStringLiteral("// "));
+    page.gotoLine(1500);
+    page.source()->viewport()->repaint();
+    EXPECT_TRUE(formatsOf(document->findBlockByNumber(1500)).isEmpty());
+    page.keywordHighlight();
+    page.source()->viewport()->repaint();
+    EXPECT_EQ(formatsOf(document->findBlockByNumber(1500)), (QStringList{"0+3=#0000ff", "11+7=#008000"}));
+    page.gotoLine(0);
+    page.source()->viewport()->repaint();
+    EXPECT_EQ(formatsOf(document->firstBlock()), QStringList{"0+18=#008000"})
+        << "recoloured once shown again";
+}
+
 } // namespace

@@ -1,0 +1,219 @@
+// The Visual Studio road in the real application against a bridge on loopback that also plays the PC:
+// bridge log-on, the home screen's Visual Studio tile, the PC's log-on, a solution chosen in the remote
+// dialog, a source file opened and coloured, a folder added from the explorer's add menu, the file edited
+// and saved.
+#include "AppFixture.h"
+#include "framework/factory/ScreenFactory.h"
+#include "modules/visualstudio/VisualStudioViewController.h"
+#include "shell/popover/TrevaneTouchView.h"
+#include "support/ReviewPictures.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+const QString kPcName = QStringLiteral("Build PC");
+
+class VisualStudioRoadTest : public AppFixture {
+protected:
+    void prepare() override {
+        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        saveLoopbackBridge();
+        // The same loopback server stands for the PC, so the re-pointed calls reach it too.
+        ServerPtr pc = Server::Add();
+        pc->setType(8);
+        pc->setName(kPcName);
+        pc->setServer(QStringLiteral("127.0.0.1"));
+        pc->setPort(bridge.port());
+        pc->setSsl(false);
+        pc->setUser(QStringLiteral("dev"));
+        pc->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(pc->Save());
+    }
+
+    void TearDown() override {
+        AppFixture::TearDown();
+        ScreenFactory::setProductScreenForTesting({});
+    }
+
+    QJsonArray lastParametersOf(const QString& method) const {
+        QJsonArray parameters;
+        for (const FakeBridge::Request& request : bridge.requests())
+            if (request.body.value("Method").toString() == method)
+                parameters = request.body.value("Parameters").toArray();
+        return parameters;
+    }
+
+    static std::string compact(const QJsonArray& array) {
+        return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+    }
+
+    int requestsOf(const QString& method) const {
+        int count = 0;
+        for (const FakeBridge::Request& request : bridge.requests())
+            count += request.body.value("Method").toString() == method ? 1 : 0;
+        return count;
+    }
+
+    VisualStudioViewController* workspace() const {
+        return qobject_cast<VisualStudioViewController*>(window->navigationController()->topViewController());
+    }
+
+    // Pictures the screen for review once nothing fades, and checks that every control on it is named.
+    void screenshot(const QString& what) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
+            << what.toStdString() << ": "
+            << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
+        const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
+        writeReviewPicture(window.get(), QStringLiteral("visualstudio-%1-%2.png").arg(what, idiom));
+    }
+
+    // Presses the named element of that role once it shows and can be used.
+    void press(const QString& name, QAccessible::Role role) {
+        QAccessibleInterface* element = waitFor(name, role);
+        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
+                                    << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
+        ASSERT_TRUE(AccessibleTree::press(element));
+    }
+
+    // Closes the open drop-down or popover with a press beside it, as a person would.
+    void pressBeside(const QPoint& beside) {
+        QWidget* hit = window->childAt(beside);
+        while (hit && !qobject_cast<TrevaneTouchView*>(hit))
+            hit = hit->parentWidget();
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), beside));
+    }
+
+    // Whether the picture holds pixels of that colour family: the text drawn in it.
+    static bool drawsIn(const QImage& picture, const std::function<bool(QColor)>& family) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (family(picture.pixelColor(x, y)))
+                    return true;
+        return false;
+    }
+
+    // The foreground colours the editor's first lines carry as layout formats, by line.
+    static QStringList colouredWords(const QPlainTextEdit* editor, int lines) {
+        QStringList words;
+        QTextBlock block = editor->document()->firstBlock();
+        for (int line = 0; line < lines && block.isValid(); ++line, block = block.next())
+            for (const QTextLayout::FormatRange& range : block.layout()->formats())
+                words.append(block.text().mid(range.start, range.length) + QLatin1Char('=') +
+                             range.format.foreground().color().name());
+        return words;
+    }
+};
+
+TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThenSavesTheEditedFile) {
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    open(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+    open(QStringLiteral("Visual Studio"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+    ASSERT_NE(waitSaying(kPcName, QAccessible::ListItem), nullptr);
+    screenshot(QStringLiteral("saved-list"));
+
+    // The PC's log-on: the bridge and session handed over, then the PC's token.
+    open(kPcName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait))
+        << topTitle().toStdString();
+    EXPECT_EQ(compact(lastParametersOf(QStringLiteral("InitBridgeServer"))),
+              compact({"127.0.0.1", bridge.port(), "N", kSessionToken, "S"}));
+    const QJsonArray logon = lastParametersOf(QStringLiteral("GetToken"));
+    ASSERT_EQ(logon.size(), 4);
+    EXPECT_EQ(logon[0], QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(logon[3], kSessionToken);
+    EXPECT_EQ(BridgeCaller::AppToken(), QStringLiteral("vs-connection-token"));
+
+    // A menu of the bar open over the empty workspace, then closed with a press beside it.
+    press(QStringLiteral("Solution"), QAccessible::ListItem);
+    ASSERT_NE(waitSaying(QStringLiteral("Add Solution Folder"), QAccessible::ListItem), nullptr);
+    screenshot(QStringLiteral("solution-menu"));
+    pressBeside(QPoint(window->width() - 10, window->height() - 10));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::findSaying(window.get(), QStringLiteral("Exit"), QAccessible::ListItem);
+        },
+        kWait));
+
+    // With no solution the explorer button offers the solution dialog.
+    press(QStringLiteral("Explorer"), QAccessible::ListItem);
+    open(QStringLiteral("C:\\"));
+    open(QStringLiteral("Projects"));
+    open(QStringLiteral("Pellorin.sln"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->solution; }, kWait));
+    EXPECT_EQ(workspace()->solution->fullName, QStringLiteral("C:\\Projects\\Pellorin.sln"));
+    if (!workspace()->explorerVisible())
+        press(QStringLiteral("Explorer"), QAccessible::ListItem);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("OpenSolution")) == 1; }, kWait));
+    EXPECT_EQ(compact(lastParametersOf(QStringLiteral("OpenSolution"))),
+              compact({"vs-connection-token", "C:\\Projects\\Pellorin.sln"}));
+
+    // The project's level, then its file in a tab, coloured once shown.
+    open(QStringLiteral("Shop"));
+    ASSERT_NE(waitSaying(QStringLiteral("Program.cs"), QAccessible::ListItem), nullptr);
+    EXPECT_EQ(compact(lastParametersOf(QStringLiteral("GetSolutionChild"))),
+              compact({"vs-connection-token", "p1"}));
+    open(QStringLiteral("Program.cs"));
+    QAccessibleInterface* source = waitFor(QStringLiteral("Source"), QAccessible::EditableText);
+    ASSERT_NE(source, nullptr);
+    auto* editor = qobject_cast<QPlainTextEdit*>(source->object());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(workspace()->explorerVisible()) << "opening a file hides the panel";
+    const QStringList expected{
+        "using=#0000ff",  "namespace=#0000ff", "// The entry point of the shop service=#008000",
+        "public=#0000ff", "static=#0000ff",    "class=#0000ff"};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colouredWords(editor, 6) == expected; }, kWait))
+        << colouredWords(editor, 6).join(" ").toStdString();
+    screenshot(QStringLiteral("coloured-source"));
+    const QImage page = editor->viewport()->grab().toImage();
+    EXPECT_TRUE(drawsIn(page, [](QColor c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; }))
+        << "keywords are drawn blue";
+    EXPECT_TRUE(drawsIn(page, [](QColor c) { return c.green() > 90 && c.red() < 60 && c.blue() < 60; }))
+        << "comments are drawn green";
+
+    // A folder added from the explorer's add menu, in the project's level the panel still shows.
+    press(QStringLiteral("Explorer"), QAccessible::ListItem);
+    ASSERT_TRUE(workspace()->explorerVisible());
+    press(QStringLiteral("Add"), QAccessible::Button);
+    ASSERT_NE(waitSaying(QStringLiteral("Add Existing Project"), QAccessible::ListItem), nullptr);
+    screenshot(QStringLiteral("add-menu"));
+    press(QStringLiteral("Add Folder"), QAccessible::ListItem);
+    QAccessibleInterface* name = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::EditableText).join(" | ").toStdString();
+    ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Services")));
+    const int before = alerts.count();
+    press(QStringLiteral("Save"), QAccessible::Button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == before + 1; }, kWait));
+    EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Folder added."));
+    EXPECT_EQ(compact(lastParametersOf(QStringLiteral("AddFolder"))),
+              compact({"vs-connection-token", "p1", "Services"}));
+    ASSERT_TRUE(alerts.answer(before, 0));
+
+    // The file edited and saved: the PC receives the edited text.
+    press(QStringLiteral("Explorer"), QAccessible::ListItem);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
+    editor->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("// reviewed"));
+    const QString edited = editor->toPlainText();
+    ASSERT_TRUE(edited.endsWith(QStringLiteral("}\n// reviewed")));
+    press(QStringLiteral("Save"), QAccessible::Button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("SaveFile")) == 1; }, kWait));
+    EXPECT_EQ(compact(lastParametersOf(QStringLiteral("SaveFile"))),
+              compact({"vs-connection-token", "f1", "C:\\Projects\\src\\Shop\\Program.cs", edited}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !alerts.shown().isEmpty() && alerts.shown().last().message == "File saved."; }, kWait));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+
+} // namespace
