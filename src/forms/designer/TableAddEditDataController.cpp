@@ -168,10 +168,22 @@ bool TableAddEditDataController::saveRow(const QVariant& value) {
     const TableColumnPtr column = value.value<TableColumnPtr>();
     const TableDesignerMap* designer = map();
     const GridViewControllerProtocol* grid = mainGridViewController();
-    if (!column || !designer || !table || !grid)
+    if (!column || !designer || !grid)
         return false;
+    // Without the server's column table there is nothing to write into; the form stays open.
+    if (!table) {
+        MessageHelper::ShowMessage(LocalizedStrings::getLocalizedString(QStringLiteral(
+                                       "The table's columns could not be read. Refresh and try again.")),
+                                   false);
+        return false;
+    }
     const bool edit = isColumnEdit();
     const qint64 selected = grid->selectedIndex();
+    // An edit whose row went away must not turn into an add.
+    if (edit && (selected < 0 || selected >= rows.size())) {
+        MessageHelper::ShowMessage(LocalizedStrings::PleaseSelectRow(), false);
+        return false;
+    }
     QStringList errors;
     if (column->name.isEmpty()) {
         errors.append(LocalizedStrings::getLocalizedString(QStringLiteral("Column Name is invalid.")));

@@ -135,6 +135,7 @@ TEST_F(SqlServerTableDesignerTest, columnChecksCollectEveryFailureAndLeaveTheLis
         {"an edit taking another's name", 2, 0, "Note", "int", "Duplicate Column."},
         {"an edit keeping its name", 2, 0, "Id", "int", ""},
         {"another letter case", 1, -1, "id", "int", ""},
+        {"an edit with no row selected", 2, -1, "Other", "int", "Please select a Row."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +153,23 @@ TEST_F(SqlServerTableDesignerTest, columnChecksCollectEveryFailureAndLeaveTheLis
             EXPECT_EQ(designer.count(), before);
         }
     }
+}
+
+TEST_F(SqlServerTableDesignerTest, aColumnSavedWhenTheColumnCallFailedSaysSoAndKeepsTheForm) {
+    bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetColumns"),
+                    QJsonObject{{"Success", false}, {"Message", "Denied"}});
+    tables.controller.lastClickedButton = 2;
+    screen = SqlServerScreenFactory::GetScreen(kDesigner, table);
+    grid.screenDefinition = screen;
+    grid.link = table;
+    grid.attach(&designer);
+    designer.loadData(table);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+    alerts.clear();
+    EXPECT_FALSE(save(1, -1, QStringLiteral("Created"), QStringLiteral("int")));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.shown()[0].message,
+              QStringLiteral("The table's columns could not be read. Refresh and try again."));
 }
 
 TEST_F(SqlServerTableDesignerTest, aSavedColumnIsWrittenInTheServersSpellingsAndANewOrderIsNeverRepeated) {
