@@ -2,11 +2,16 @@
 
 #include "platform/ui/EnterKeyPress.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
 
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kToolbarHeight = 44;
@@ -24,6 +29,7 @@ NavigationController::NavigationController(QWidget* parent)
     // window past a phone's width, and every button stays reachable.
     toolbarLayout_ = new ToolbarLayout(toolbar_);
     toolbarLayout_->setContentsMargins(6, 0, 6, 0);
+    toolbar_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -207,4 +213,52 @@ void NavigationController::updateToolbarItems() {
         layout->addWidget(item);
         item->show();
     }
+}
+
+void NavigationController::watchToolbarKeys(QObject* item) {
+    auto* widget = qobject_cast<QWidget*>(item);
+    if (!widget)
+        return;
+    widget->installEventFilter(this);
+    for (QWidget* inside : widget->findChildren<QWidget*>())
+        inside->installEventFilter(this);
+}
+
+bool NavigationController::moveAlongToolbar(QWidget* from, int key) {
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+    if (!forward && key != Qt::Key_Left && key != Qt::Key_Up)
+        return false;
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* button : toolbar_->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus))
+            buttons.append(button);
+    std::stable_sort(buttons.begin(), buttons.end(), [this](const QWidget* a, const QWidget* b) {
+        return a->mapTo(toolbar_, QPoint(0, 0)).x() < b->mapTo(toolbar_, QPoint(0, 0)).x();
+    });
+    const qsizetype at = buttons.indexOf(from);
+    if (at < 0)
+        return false;
+    const qsizetype count = buttons.size();
+    buttons.at((at + (forward ? 1 : count - 1)) % count)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toolbar_ && event->type() == QEvent::ChildAdded) {
+        watchToolbarKeys(static_cast<QChildEvent*>(event)->child());
+    } else if (event->type() == QEvent::KeyPress && watched != toolbar_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const auto* press = static_cast<QKeyEvent*>(event);
+        if (widget && toolbar_->isAncestorOf(widget) &&
+            (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            moveAlongToolbar(widget, press->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool NavigationController::focusNextPrevChild(bool next) {
+    if (ScreenOrderFocus::moveInScreenOrder(this, next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }

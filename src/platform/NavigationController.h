@@ -51,6 +51,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab goes down the screen: the navigation bar, the screen, then the toolbar, and round.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void adopt(ViewController* controller);
@@ -58,6 +61,9 @@ private:
     void discard(ViewController* controller);
     void updateBars();
     void updateToolbarItems();
+    // The arrows on a toolbar button move to its neighbour, round at the ends, and never leave the bar.
+    void watchToolbarKeys(QObject* item);
+    bool moveAlongToolbar(QWidget* from, int key);
 
     NavigationBar* bar_;
     QStackedWidget* screens_;

@@ -1,6 +1,8 @@
 #include "AccessibleTree.h"
 
+#include "platform/MainWindow.h"
 #include "platform/ui/InputDock.h"
+#include "platform/ui/OverlayFocus.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -99,15 +101,31 @@ QStringList AccessibleTree::unnamedControls(QWidget* window) {
     return unnamed;
 }
 
-QList<QWidget*> AccessibleTree::tabStops(QWidget* window) {
+QList<QWidget*> AccessibleTree::tabStops(QWidget* window, bool backwards, QList<QRect>* places,
+                                         QStringList* names) {
     QList<QWidget*> stops;
     for (int i = 0; i < 400; ++i) {
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
+        if (backwards)
+            QTest::keyClick(focus ? focus : window, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
         QWidget* now = QApplication::focusWidget();
         if (!now || stops.contains(now))
             break;
         stops.append(now);
+        // Where it stands while it has the keyboard: a form scrolls the rows below into view.
+        if (places)
+            places->append(QRect(now->mapTo(window, QPoint(0, 0)), now->size()));
+        // What it says then: a scrolling view reuses its cells for other rows.
+        if (names) {
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(now);
+            QAccessibleInterface* holder = element ? element->parent() : nullptr;
+            names->append(QStringLiteral("\"%1\" (role %2) in \"%3\"")
+                              .arg(element ? element->text(QAccessible::Name) : QString())
+                              .arg(element ? static_cast<int>(element->role()) : 0)
+                              .arg(holder ? holder->text(QAccessible::Name) : QString()));
+        }
     }
     return stops;
 }
@@ -120,20 +138,12 @@ QStringList AccessibleTree::focusOrderFaults(QWidget* window) {
                  element->text(QAccessible::Name))
             .arg(static_cast<int>(element->role()));
     };
-    QStringList faults;
-    const QList<QWidget*> stops = tabStops(window);
-    for (QWidget* stop : stops) {
-        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(stop);
-        if (element && element->text(QAccessible::Name).trimmed().isEmpty())
-            faults.append(QStringLiteral("Tab stop without a name: ") + describe(element));
-    }
-    // Controls a person presses or fills; texts and containers are read, not reached.
-    static const QList<QAccessible::Role> reached = {QAccessible::Button,       QAccessible::CheckBox,
-                                                     QAccessible::EditableText, QAccessible::ListItem,
-                                                     QAccessible::ComboBox,     QAccessible::PageTab};
+    const auto describeWidget = [&](QWidget* widget) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(widget);
+        return element ? describe(element) : QString::fromLatin1(widget->metaObject()->className());
+    };
     // Some controls leave the keyboard with the field they serve, as a soft keyboard's keys do: a
-    // field's own clear button, and the bar and keys docked under the field being edited. Read-only
-    // fields show a row's value; the row is what takes the keyboard.
+    // field's own clear button, and the bar and keys docked under the field being edited.
     QWidget* edited = InputDock::dockedEditor();
     const QList<QWidget*> docked{edited ? InputDock::inputAccessoryView(edited) : nullptr,
                                  edited ? InputDock::inputView(edited) : nullptr};
@@ -145,18 +155,87 @@ QStringList AccessibleTree::focusOrderFaults(QWidget* window) {
                 return true;
         return false;
     };
-    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
-        auto* widget = qobject_cast<QWidget*>(element->object());
-        if (!widget || servesAField(widget) || element->state().readOnly)
-            return false;
-        // A row is a control when a tap acts on it: then it takes the keyboard too.
-        const bool control =
-            element->role() != QAccessible::ListItem || (widget && (widget->focusPolicy() & Qt::TabFocus));
-        if (widget && control && reached.contains(element->role()) && widget->isEnabled() &&
-            widget->isVisible() && !element->state().disabled && !stops.contains(widget))
-            faults.append(QStringLiteral("Tab never reaches ") + describe(element));
-        return false;
-    });
+    // An open popover keeps the keyboard: the one shown last over the window's root view.
+    QWidget* popover = nullptr;
+    if (auto* main = qobject_cast<MainWindow*>(window); main && main->rootView())
+        for (QObject* child : main->rootView()->children())
+            if (auto* overlay = qobject_cast<QWidget*>(child); overlay && OverlayFocus::isHeld(overlay))
+                popover = overlay;
+
+    QStringList faults;
+    QList<QRect> places;
+    QStringList said;
+    const QList<QWidget*> stops = tabStops(window, false, &places, &said);
+    for (QWidget* stop : stops) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(stop);
+        if (element && element->text(QAccessible::Name).trimmed().isEmpty())
+            faults.append(QStringLiteral("Tab stop without a name: ") + describe(element));
+        if (popover && !popover->isAncestorOf(stop))
+            faults.append(QStringLiteral("Tab leaves the open popover for ") + describeWidget(stop));
+    }
+
+    // Screen order: line by line down the screen, left to right on a line, so going round once Tab goes
+    // back up only from the last stop to the first.
+    QStringList upwards;
+    qsizetype last = -1;
+    qsizetype first = -1;
+    const auto before = [](const QRect& b, const QRect& a) {
+        return b.bottom() < a.top() ||
+               (b.top() <= a.bottom() && a.top() <= b.bottom() && b.right() < a.left());
+    };
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (servesAField(stops[i]))
+            continue;
+        if (first < 0)
+            first = i;
+        if (last >= 0 && before(places[i], places[last]))
+            upwards.append(describeWidget(stops[last]) + QStringLiteral(" to ") + describeWidget(stops[i]));
+        last = i;
+    }
+    if (first >= 0 && last != first && before(places[first], places[last]))
+        upwards.append(describeWidget(stops[last]) + QStringLiteral(" to ") + describeWidget(stops[first]));
+    if (upwards.size() > 1)
+        faults.append(QStringLiteral("Tab goes against the screen order: ") +
+                      upwards.join(QStringLiteral("; ")));
+
+    // Shift+Tab walks the same round backwards: from each stop to the one Tab came from.
+    QStringList saidBack;
+    tabStops(window, true, nullptr, &saidBack);
+    for (const QString& stop : std::as_const(said))
+        if (!saidBack.contains(stop))
+            faults.append(QStringLiteral("Shift+Tab never reaches ") + stop);
+    for (const QString& stop : std::as_const(saidBack))
+        if (!said.contains(stop))
+            faults.append(QStringLiteral("Shift+Tab stops at ") + stop +
+                          QStringLiteral(", which Tab passes"));
+    for (qsizetype i = 0; i + 1 < saidBack.size(); ++i) {
+        const qsizetype at = said.indexOf(saidBack[i]);
+        if (at < 0 || !said.contains(saidBack[i + 1]))
+            continue;
+        const QString expected = said[(at + said.size() - 1) % said.size()];
+        if (saidBack[i + 1] != expected)
+            faults.append(QStringLiteral("Shift+Tab goes from ") + saidBack[i] + QStringLiteral(" to ") +
+                          saidBack[i + 1] + QStringLiteral(", not back to ") + expected);
+    }
+
+    // Controls a person presses or fills; texts and containers are read, not reached.
+    static const QList<QAccessible::Role> reached = {QAccessible::Button,       QAccessible::CheckBox,
+                                                     QAccessible::EditableText, QAccessible::ListItem,
+                                                     QAccessible::ComboBox,     QAccessible::PageTab};
+    // Read-only fields show a row's value; the row is what takes the keyboard.
+    walk(QAccessible::queryAccessibleInterface(popover ? popover : window),
+         [&](QAccessibleInterface* element) {
+             auto* widget = qobject_cast<QWidget*>(element->object());
+             if (!widget || servesAField(widget) || element->state().readOnly)
+                 return false;
+             // A row is a control when a tap acts on it: then it takes the keyboard too.
+             const bool control = element->role() != QAccessible::ListItem ||
+                                  (widget && (widget->focusPolicy() & Qt::TabFocus));
+             if (widget && control && reached.contains(element->role()) && widget->isEnabled() &&
+                 widget->isVisible() && !element->state().disabled && !stops.contains(widget))
+                 faults.append(QStringLiteral("Tab never reaches ") + describe(element));
+             return false;
+         });
     return faults;
 }
 

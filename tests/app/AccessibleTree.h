@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAccessible>
+#include <QList>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // Finds controls as a screen reader does: by accessible name and role, from a window down.
@@ -25,11 +28,14 @@ public:
     static QStringList names(QWidget* window, QAccessible::Role role);
     // Every visible control a person can use that has no name, described for a failure message.
     static QStringList unnamedControls(QWidget* window);
-    // Goes round the window once with Tab, from where the keyboard is, and lists the widgets it stops
-    // at in order.
-    static QList<QWidget*> tabStops(QWidget* window);
-    // What is wrong with the focus order: a Tab stop without a name, or a visible control that Tab never
-    // reaches; described for a failure message.
+    // Goes round the window once with Tab (or Shift+Tab), from where the keyboard is, and lists the
+    // widgets it stops at in order; places and names, when given, get where each stood in the window and
+    // what it said (its name in its holder's) when it had the keyboard.
+    static QList<QWidget*> tabStops(QWidget* window, bool backwards = false, QList<QRect>* places = nullptr,
+                                    QStringList* names = nullptr);
+    // What is wrong with the focus order: a Tab stop without a name, a visible control that Tab never
+    // reaches, Tab going back up the screen more than once a round, Tab leaving an open popover, or
+    // Shift+Tab not walking the same stops backwards; described for a failure message.
     static QStringList focusOrderFaults(QWidget* window);
     // Performs the element's press action, as a screen reader's "activate".
     static bool press(QAccessibleInterface* element);

@@ -2,6 +2,8 @@
 // list with its help and settings menus, the bridge form and the settings form.
 #include "AppFixture.h"
 
+#include <QApplication>
+
 namespace {
 
 class BridgeAccessibleNamesTest : public AppFixture {
@@ -25,6 +27,9 @@ protected:
             kWait))
             << name.toStdString() << " among "
             << AccessibleTree::names(window.get(), role).join(", ").toStdString();
+        // What a popover covered takes presses again once it goes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait))
+            << name.toStdString() << " stays disabled";
         ASSERT_TRUE(AccessibleTree::press(element));
     }
 
@@ -55,6 +60,13 @@ TEST_P(BridgeAccessibleNamesTest, everyControlOfTheFirstScreensHasAName) {
     press(QStringLiteral("Help"), QAccessible::Button);
     ASSERT_NE(waitFor(QStringLiteral("User Guide"), QAccessible::ListItem), nullptr);
     expectAllNamed("help menu");
+    // The menu keeps the keyboard and the screen behind it until it goes: Escape closes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::find(window.get(), QStringLiteral("User Guide"), QAccessible::ListItem);
+        },
+        kWait));
     press(QStringLiteral("Settings"), QAccessible::Button);
     ASSERT_NE(waitFor(QStringLiteral("Preferences"), QAccessible::ListItem), nullptr);
     expectAllNamed("settings menu");

@@ -1,9 +1,12 @@
 // The first road by keyboard alone, in the real application against a bridge on loopback: Tab to the
 // toolbar's Add, fill the bridge form field by field, Save, log on with the tile's disclosure, open a
-// machine and its Services, pick a service with the arrows and stop it from the toolbar.
+// machine and its Services, pick a service with the arrows and stop it from the toolbar. While the form
+// is open the keyboard stays in it: on a tablet its popover goes round from Close to Save and back.
 #include "AppFixture.h"
+#include "platform/ui/OverlayFocus.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -37,14 +40,23 @@ protected:
                        : QStringLiteral("nothing");
     }
 
-    // Presses Tab until the control that has the keyboard is what the test looks for; every stop is
-    // kept for the failure message.
-    bool tabTo(const std::function<bool(QAccessibleInterface*)>& wanted, QStringList* stops) {
+    // Presses Tab (or Shift+Tab) until the control that has the keyboard is what the test looks for;
+    // every stop is kept for the failure message, and one outside the form's popover is a fault.
+    bool tabTo(const std::function<bool(QAccessibleInterface*)>& wanted, QStringList* stops,
+               bool backwards = false) {
         for (int i = 0; i < 120; ++i) {
             QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : window.get(), Qt::Key_Tab);
+            if (backwards)
+                QTest::keyClick(focus ? focus : window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                QTest::keyClick(focus ? focus : window.get(), Qt::Key_Tab);
             QAccessibleInterface* now = focused();
             stops->append(describe(now));
+            QWidget* widget = QApplication::focusWidget();
+            if (form && (!widget || !form->isAncestorOf(widget))) {
+                ADD_FAILURE() << "The keyboard left the open form for " << describe(now).toStdString();
+                return false;
+            }
             if (now && wanted(now))
                 return true;
         }
@@ -52,16 +64,24 @@ protected:
     }
 
     // Waits for the control to show, then Tabs to it.
-    void tabTo(const QString& name, QAccessible::Role role) {
+    void tabTo(const QString& name, QAccessible::Role role, bool backwards = false) {
         ASSERT_NE(waitFor(name, role), nullptr) << name.toStdString();
         QStringList stops;
         ASSERT_TRUE(tabTo(
             [&](QAccessibleInterface* element) {
                 return element->role() == role && element->text(QAccessible::Name) == name;
             },
-            &stops))
+            &stops, backwards))
             << name.toStdString() << " never had the keyboard; Tab stopped at "
             << stops.join(", ").toStdString();
+    }
+
+    // The popover that holds the keyboard; null when none does.
+    QWidget* heldPopover() const {
+        for (QObject* child : window->rootView()->children())
+            if (auto* overlay = qobject_cast<QWidget*>(child); overlay && OverlayFocus::isHeld(overlay))
+                return overlay;
+        return nullptr;
     }
 
     // Tabs to the Open disclosure of the tile or row that says the text.
@@ -87,6 +107,8 @@ protected:
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, text);
     }
+
+    QPointer<QWidget> form;
 };
 
 TEST_P(KeyboardRoadTest, addsABridgeLogsOnOpensServicesAndStopsOneWithTheKeyboardAlone) {
@@ -96,6 +118,14 @@ TEST_P(KeyboardRoadTest, addsABridgeLogsOnOpensServicesAndStopsOneWithTheKeyboar
 
     tabTo(QStringLiteral("Add"), QAccessible::Button);
     press(Qt::Key_Return);
+    ASSERT_NE(waitFor(QStringLiteral("Bridge Server"), QAccessible::EditableText), nullptr);
+    const bool tablet = GetParam().width() >= 768;
+    if (tablet) {
+        // The popover takes the keyboard, at its Close button, which comes first as it stands first.
+        EXPECT_EQ(describe(focused()), describe(waitFor(QStringLiteral("Close"), QAccessible::Button)));
+        form = heldPopover();
+        ASSERT_NE(form, nullptr);
+    }
     const QList<std::pair<QString, QString>> fields{
         {QStringLiteral("Bridge Server"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("Port"), QString::number(bridge.port())},
@@ -108,8 +138,15 @@ TEST_P(KeyboardRoadTest, addsABridgeLogsOnOpensServicesAndStopsOneWithTheKeyboar
         type(text);
     }
     tabTo(QStringLiteral("Save"), QAccessible::Button);
+    if (tablet) {
+        // Round the popover and back: past Save to Close, then Shift+Tab to Save again.
+        tabTo(QStringLiteral("Close"), QAccessible::Button);
+        tabTo(QStringLiteral("Save"), QAccessible::Button, true);
+    }
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Bridge::Count() == 1; }, kWait));
+    // The form is going: the keyboard is back on the list at once, even while the popover fades.
+    form.clear();
 
     tabToOpenOf(QStringLiteral("127.0.0.1"));
     press(Qt::Key_Return);

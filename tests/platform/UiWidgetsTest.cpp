@@ -78,6 +78,56 @@ TEST(SearchBarTest, tabFromTheFieldReachesCancelWhileEditingGoesOn) {
     EXPECT_FALSE(bar->cancelButton()->isVisible());
 }
 
+// Shift+Tab walks the bar backwards as Tab walks it forwards: coming in from the control after it,
+// the keyboard reaches Cancel (shown as searching starts), then the bookmarks and the field, and editing
+// ends when it leaves for the control before the bar.
+TEST(SearchBarTest, shiftTabFromAfterTheBarReachesCancelFirst) {
+    for (const bool bookmarks : {false, true}) {
+        SCOPED_TRACE(bookmarks);
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* bar = new SearchBar(&window);
+        bar->move(0, 40);
+        bar->setShowsBookmarkButton(bookmarks);
+        auto* after = new QLineEdit(&window);
+        after->move(0, 100);
+        QObject::connect(bar, &SearchBar::textDidBeginEditing, bar,
+                         [bar] { bar->setShowsCancelButton(true); });
+        QObject::connect(bar, &SearchBar::textDidEndEditing, bar,
+                         [bar] { bar->setShowsCancelButton(false); });
+        QSignalSpy ended(bar, &SearchBar::textDidEndEditing);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        after->setFocus(Qt::TabFocusReason);
+
+        QList<QWidget*> walked;
+        for (int i = 0; i < (bookmarks ? 4 : 3); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            walked.append(QApplication::focusWidget());
+        }
+        QList<QWidget*> expected{bar->cancelButton()};
+        if (bookmarks)
+            expected.append(bar->bookmarkButton());
+        expected.append({bar->field(), before});
+        EXPECT_EQ(walked, expected);
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_FALSE(bar->cancelButton()->isVisible());
+
+        // And forwards again through the same stops.
+        walked.clear();
+        for (int i = 0; i < (bookmarks ? 4 : 3); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget());
+        }
+        expected = {bar->field()};
+        if (bookmarks)
+            expected.append(bar->bookmarkButton());
+        expected.append({bar->cancelButton(), after});
+        EXPECT_EQ(walked, expected);
+    }
+}
+
 TEST(SearchBarTest, theClearButtonInTheFieldIsNamedAndClearsIt) {
     SearchBar bar;
     bar.show();

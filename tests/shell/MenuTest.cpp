@@ -367,8 +367,10 @@ TEST_P(MenuBarDropDownTest, anItemWithChildrenOpensTheirMenuJustBelowItAndRunsIt
     const QPoint below = window->rootView()->mapFromGlobal(cell->mapToGlobal(QPoint(0, cell->height())));
     EXPECT_EQ(popup->contentView()->mapTo(window->rootView(), QPoint(0, 0)), below);
 
+    // The drop-down holds the keyboard: the bar behind it takes no clicks until it goes.
+    EXPECT_FALSE(cell->isEnabled());
     // Opening it again replaces the drop-down: one is on screen.
-    QTest::mouseClick(cell, Qt::LeftButton);
+    bar->didSelectItem(bar.data(), 0);
     EXPECT_NE(bar->popover(), popup);
     int shown = 0;
     for (QWidget* each : window->rootView()->findChildren<QWidget*>(QStringLiteral("simplePopup")))

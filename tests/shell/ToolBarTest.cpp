@@ -9,6 +9,7 @@
 #include "shell/theme/Colors.h"
 #include "shell/toolbar/ImageButton.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QTest>
@@ -39,12 +40,15 @@ public slots:
     RECORD(script)
     RECORD(mail)
     RECORD(home)
-    RECORD(dependent) RECORD(reference) RECORD(start) RECORD(stop) RECORD(history) RECORD(note) RECORD(unlock)
-        RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause) RECORD(restart) RECORD(suspend)
-            RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail) RECORD(settings) RECORD(addeditdelete)
-                RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart) RECORD(expandcollapse) RECORD(sort)
-                    RECORD(columns) RECORD(order) RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply)
-                        RECORD(sendicloud) RECORD(database)
+    RECORD(dependent)
+    RECORD(reference)
+    RECORD(start)
+    RECORD(stop) RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout)
+        RECORD(pause) RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar)
+            RECORD(detail) RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video)
+                RECORD(quickstart) RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order)
+                    RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply) RECORD(sendicloud)
+                        RECORD(database)
 #undef RECORD
 };
 
@@ -352,6 +356,61 @@ TEST_F(ToolBarTest, enterAndSpacePressToolbarButtonsAndTheOverflowMenu) {
     EXPECT_TRUE(menuShown);
     ASSERT_EQ(recorder.calls.size(), 1);
     EXPECT_EQ(recorder.calls.first().first, rows[firstHidden].action);
+}
+
+// The arrows on the bottom toolbar move from button to button, round from the last shown one (the
+// overflow button on a phone) to the first, and never leave the bar for the screen above it.
+TEST_F(ToolBarTest, arrowsMoveAlongTheToolbarAndStayInIt) {
+    for (const QSize size : {QSize(390, 700), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        NavigationWindow shown(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+        shown.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+        auto* screen = new ViewController;
+        auto* above = new QToolButton(screen->view());
+        above->setText(QStringLiteral("Above"));
+        shown.navigation->setRootViewController(screen);
+        ActionRecorder recorder;
+        ToolBar toolbar(&recorder);
+        // On a phone every button: the most of them go behind the overflow button.
+        BitManager bits = bitsOf({12, 4, 1, 2, 3, 7});
+        if (size.width() < 768)
+            for (const Row& row : rows)
+                bits.setBit(row.bit);
+        toolbar.setButtonBits(bits);
+        toolbar.ShowToolBar(screen);
+        QList<QWidget*> stops;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                stops.clear();
+                for (ImageButton* button : buttonsIn(screen->toolbarItems()))
+                    if (button->isVisible())
+                        stops.append(button->button());
+                QToolButton* more = shown.navigation->toolbarOverflowButton();
+                const bool overflowing = more && more->isVisible();
+                if (overflowing)
+                    stops.append(more);
+                return stops.size() >= 3 && (overflowing || size.width() >= 768);
+            },
+            5000));
+        if (size.width() < 768) {
+            ASSERT_EQ(stops.last(), shown.navigation->toolbarOverflowButton());
+        }
+
+        stops.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> walked;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Down : Qt::Key_Right);
+            walked.append(QApplication::focusWidget());
+        }
+        EXPECT_EQ(walked, stops.mid(1) + stops.first(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), stops.last());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(QApplication::focusWidget(), stops.at(stops.size() - 2));
+        EXPECT_TRUE(recorder.calls.isEmpty());
+    }
 }
 
 // The fullest list set of the screens (ten buttons) fits a phone by closing the gaps, each button's hit

@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenOrderFocus.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 
@@ -7,6 +9,48 @@ namespace {
 
 bool takesTab(const QWidget* widget) {
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible();
+}
+
+void collectInScreenOrder(QWidget* widget, QList<QWidget*>& stops) {
+    if (!widget->isVisible() || widget->isWindow())
+        return;
+    // A scrolling view hands the keyboard on to its cells, in their own order.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        const QList<QWidget*> cells = ScreenOrderFocus::chain(area->viewport());
+        if (!cells.isEmpty()) {
+            stops.append(cells);
+            return;
+        }
+    }
+    if (takesTab(widget) && !widget->focusProxy())
+        stops.append(widget);
+    QList<QWidget*> children;
+    for (QObject* child : widget->children())
+        if (auto* inside = qobject_cast<QWidget*>(child);
+            inside && inside->isVisible() && !inside->isWindow())
+            children.append(inside);
+    // Lines from the top: a child whose middle lies within the line so far stands on it (a taller
+    // button beside a field starts higher); each line left to right.
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QList<QList<QWidget*>> lines;
+    int lineBottom = 0;
+    for (QWidget* child : std::as_const(children)) {
+        const QRect frame = child->geometry();
+        if (lines.isEmpty() || frame.center().y() > lineBottom) {
+            lines.append({child});
+            lineBottom = frame.bottom();
+        } else {
+            lines.last().append(child);
+            lineBottom = std::max(lineBottom, frame.bottom());
+        }
+    }
+    for (QList<QWidget*>& line : lines) {
+        std::stable_sort(line.begin(), line.end(),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        for (QWidget* child : std::as_const(line))
+            collectInScreenOrder(child, stops);
+    }
 }
 
 } // namespace
@@ -93,4 +137,22 @@ bool ScreenOrderFocus::passOn(QWidget* view, QWidget* viewport, bool forward) {
         }
     }
     return false;
+}
+
+QList<QWidget*> ScreenOrderFocus::screenOrder(QWidget* root) {
+    QList<QWidget*> stops;
+    if (root)
+        collectInScreenOrder(root, stops);
+    return stops;
+}
+
+bool ScreenOrderFocus::moveInScreenOrder(QWidget* root, bool forward) {
+    const QList<QWidget*> stops = screenOrder(root);
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    if (at < 0)
+        return false;
+    const qsizetype count = stops.size();
+    stops.at((at + (forward ? 1 : count - 1)) % count)
+        ->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }

@@ -23,4 +23,12 @@ public:
     // The view took the focus from Tab: it goes on to the first control; from Backtab, Tab order goes
     // on backwards past the view. False when the view keeps it (no control to go to).
     static bool passOn(QWidget* view, QWidget* viewport, bool forward);
+
+    // The visible controls under the root that Tab stops at, in the order they stand on screen: the
+    // root's children by line (top, then left), each one's controls before the next one's, and a
+    // scrolling view's by its cells.
+    static QList<QWidget*> screenOrder(QWidget* root);
+    // Tab (or Backtab) in that order from the control that has the keyboard, round from the last to
+    // the first; false when the keyboard is on none of them.
+    static bool moveInScreenOrder(QWidget* root, bool forward);
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -31,6 +32,7 @@ SearchBar::SearchBar(QWidget* parent)
     layout->addWidget(bookmark_);
     layout->addWidget(cancel_);
     field_->installEventFilter(this);
+    bookmark_->installEventFilter(this);
     cancel_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, &SearchBar::textDidChange);
     connect(field_, &QLineEdit::returnPressed, this, &SearchBar::searchButtonClicked);
@@ -78,15 +80,25 @@ void SearchBar::becomeFirstResponder() {
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != field_ && watched != cancel_)
+    if (watched != field_ && watched != bookmark_ && watched != cancel_)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn && watched == field_ && !editing_) {
-        editing_ = true;
-        emit textDidBeginEditing();
+    if (event->type() == QEvent::FocusIn && !editing_ && watched != cancel_) {
+        const bool backwards = static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
+        if (watched == field_ || backwards) {
+            editing_ = true;
+            emit textDidBeginEditing();
+        }
+        // Backtab comes into the bar from its end: Cancel, last on the bar, shows and is reached first, as
+        // Tab reaches it last.
+        if (backwards && cancel_->isVisible()) {
+            cancel_->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
     } else if (event->type() == QEvent::FocusOut && editing_) {
-        // Tab from the field to its Cancel button goes on editing, so the button stays to be pressed.
+        // The keyboard moving between the field and the bar's buttons goes on editing, so Cancel stays
+        // to be pressed.
         const QWidget* next = QApplication::focusWidget();
-        if (next != field_ && next != cancel_) {
+        if (!next || !isAncestorOf(next)) {
             editing_ = false;
             emit textDidEndEditing();
         }

@@ -1,6 +1,7 @@
 #include "shell/popover/PopoverOverlay.h"
 
 #include "platform/MainWindow.h"
+#include "platform/ui/OverlayFocus.h"
 #include "shell/controllers/OrietnationViewController.h"
 #include "shell/popover/TrevaneTouchView.h"
 
@@ -38,6 +39,9 @@ double PopoverOverlay::parentHeight() const {
 
 bool PopoverOverlay::show(ViewController* content, double opacity) {
     QWidget* root = owner_->view();
+    OverlayFocus::release(root);
+    // A fade out that a new showing cut short left the view without input.
+    root->setEnabled(true);
     if (parentView_)
         parentView_->removeEventFilter(owner_);
     root->hide();
@@ -61,6 +65,9 @@ bool PopoverOverlay::show(ViewController* content, double opacity) {
     if (content)
         content->viewDidAppear(true);
     relayout_();
+    // The keyboard stays in the popover while it shows: the screen behind takes neither Tab nor focus.
+    if (parentView_)
+        OverlayFocus::hold(root);
     opacityEffect()->setOpacity(0.0);
     fadeTo(opacity, {});
     return true;
@@ -72,8 +79,10 @@ void PopoverOverlay::hide(const std::function<void()>& tell) {
     stopFade();
     stopMove();
     if (owner_->isViewLoaded()) {
+        OverlayFocus::release(owner_->view());
         owner_->view()->hide();
         owner_->view()->setParent(nullptr);
+        owner_->view()->setEnabled(true);
     }
     shown_ = false;
     // The delegate may delete the controller, and this with it.
@@ -125,6 +134,16 @@ void PopoverOverlay::fadeTo(double opacity, std::function<void()> done) {
                              finished();
                      });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PopoverOverlay::fadeOut(std::function<void()> done) {
+    // Going, the view takes no more keys or presses: the screen behind has the keyboard back at once,
+    // not only when the fade ends.
+    if (owner_->isViewLoaded()) {
+        OverlayFocus::release(owner_->view());
+        owner_->view()->setEnabled(false);
+    }
+    fadeTo(0.0, std::move(done));
 }
 
 void PopoverOverlay::stopFade() {

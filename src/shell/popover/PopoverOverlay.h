@@ -48,6 +48,8 @@ public:
     QGraphicsOpacityEffect* opacityEffect();
     // done runs when the fade ends, not when a new fade or a dismissal stops it.
     void fadeTo(double opacity, std::function<void()> done);
+    // Fades to transparent on the way out; the view takes no input from the start of the fade.
+    void fadeOut(std::function<void()> done);
     void stopFade();
     // The running fade to transparent, or null.
     QPropertyAnimation* runningFadeOut() const;

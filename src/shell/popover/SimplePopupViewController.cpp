@@ -106,7 +106,7 @@ void SimplePopupViewController::dismissPopoverAnimated(bool animated) {
         return;
     }
     const QPointer<SimplePopupViewController> self(this);
-    overlay_.fadeTo(0.0, [self] {
+    overlay_.fadeOut([self] {
         if (self)
             self->dismissPopover();
     });

@@ -53,12 +53,8 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
     viewController_ = viewController;
     if (viewController && !viewController->parent())
         viewController->setParent(this);
-    if (viewController)
-        panel->addContentView(viewController->view());
-    panel->setTitle(viewController ? viewController->title() : QString());
-    panel->setParentController(viewController);
-    panel->setRadius(10);
-
+    // The Close button comes first in the Tab order, as it stands first on the panel; it stays above the
+    // content.
     if (doneButton) {
         const QString close = LocalizedStrings::Close();
         const double w = QFontMetricsF(ThemeColors::buttonTitleFont()).horizontalAdvance(close);
@@ -69,6 +65,13 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
         connect(button, &BButton::clicked, this, &TrevanePopoverController::buttonDoneClicked);
         closeButton_ = button;
     }
+    if (viewController)
+        panel->addContentView(viewController->view());
+    if (closeButton_)
+        closeButton_->raise();
+    panel->setTitle(viewController ? viewController->title() : QString());
+    panel->setParentController(viewController);
+    panel->setRadius(10);
 
     if (viewController) {
         connect(viewController, &ViewController::titleChanged, this, [this](const QString& title) {
@@ -193,7 +196,7 @@ void TrevanePopoverController::dismissPopoverAnimated(bool animated, std::functi
         return;
     }
     const QPointer<TrevanePopoverController> self(this);
-    overlay_.fadeTo(0.0, [self, completion] {
+    overlay_.fadeOut([self, completion] {
         if (self)
             self->dismissPopover();
         if (completion)

@@ -1,6 +1,9 @@
 #include "shell/popover/TrevaneTouchView.h"
 
+#include "platform/ui/OverlayFocus.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TrevaneTouchView::TrevaneTouchView(QWidget* parent) : QWidget(parent) {
@@ -55,6 +58,19 @@ void TrevaneTouchView::mousePressEvent(QMouseEvent* event) {
     // A press that a panel widget left unhandled bubbles up to here: it is still inside.
     if (!childAt(event->position().toPoint()))
         touched(this);
+}
+
+bool TrevaneTouchView::focusNextPrevChild(bool next) {
+    return OverlayFocus::moveWithin(this, next);
+}
+
+void TrevaneTouchView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    touched(this);
 }
 
 bool TrevaneTouchView::event(QEvent* event) {

@@ -5,7 +5,8 @@
 
 // The transparent full-screen view behind a popup's panel: a press on it (outside the panel) runs the
 // outside callback and goes no further; a press on the panel runs the inside callback and reaches the
-// panel as usual.
+// panel as usual. Tab and Backtab go round the panel's controls and never leave it; Escape is a press
+// outside.
 class TrevaneTouchView : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

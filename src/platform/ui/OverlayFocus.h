@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+
+// Keeps the keyboard inside an overlay (a popover, a popup) that lies in the window's root view over the
+// screen. While the overlay is held, the root view's other children are disabled, so neither Tab nor a
+// focus set from code reaches the screen behind it; release enables exactly what hold disabled. An
+// overlay shown over another holds it too, and an overlay deleted while held is released.
+class OverlayFocus {
+public:
+    OverlayFocus() = delete;
+
+    // The overlay, a child of the root view, is shown: the keyboard moves to its first control (unless it
+    // is inside already) and the rest of the root view is disabled.
+    static void hold(QWidget* overlay);
+    // Enables what hold disabled and gives the keyboard back to the control that had it, when that one
+    // can take it again.
+    static void release(QWidget* overlay);
+    static bool isHeld(const QWidget* overlay);
+
+    // Tab (next) or Backtab inside the scope: the keyboard goes to the following control of the scope in
+    // screen order, round from its last to its first, and never leaves it. For the scope's
+    // focusNextPrevChild.
+    static bool moveWithin(QWidget* scope, bool next);
+};
