@@ -59,6 +59,8 @@ protected:
             if (item->text == QStringLiteral("FIle Browser"))
                 item->menuItemHandler(item);
         }
+        // As a chosen item does, the menu closes: until then it keeps the screen behind it.
+        bridges->dismissPopup();
         auto* browser = qobject_cast<MainCollectionViewController*>(navigation()->topViewController());
         if (!browser || browser == bridges || !waitForRows(browser, rows))
             return nullptr;

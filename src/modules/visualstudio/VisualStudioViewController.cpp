@@ -4,6 +4,7 @@
 #include "core/bridge/ResponseRow.h"
 #include "core/helpers/DeviceHelper.h"
 #include "core/strings/LocalizedStrings.h"
+#include "forms/modules/ModuleAction.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioCommands.h"
 #include "modules/visualstudio/VisualStudioExplorerDataController.h"
@@ -212,8 +213,13 @@ void VisualStudioViewController::openFile(const QString& id, const QString& name
         kWorkspaceService, QStringLiteral("DownloadFileContent"), parameters, this,
         [self, id, name, path](const BridgeResponsePtr& response) {
             const SingleResponsePtr& reply = response->singleResponse;
-            if (!self || !reply || !reply->Success || reply->Rows.size() < 3)
+            if (!self || !reply || !reply->Success)
                 return;
+            // The text, its keywords and its comment pattern: a reply short of them opens nothing.
+            if (reply->Rows.size() < 3) {
+                ModuleAction::reportMissingResult();
+                return;
+            }
             self->addSourcePage(reply->Rows[0].toString(), name, path, id,
                                 getSyntax(reply->Rows[1].toString(), reply->Rows[2].toString()));
         },

@@ -113,6 +113,17 @@ TEST_P(VisualStudioWorkspaceTest, aFileOpensColouredOnceAndSavingSendsTheEditedT
     EXPECT_EQ(alerts.count(), 1);
 }
 
+TEST_P(VisualStudioWorkspaceTest, aFileReplyWithoutItsTextSaysSoAndOpensNoTab) {
+    bridge.addReply(kVisualStudioService, QStringLiteral("DownloadFileContent"), single(true, {"int a;"}));
+    VisualStudioViewController* workspace = openWorkspace();
+
+    workspace->openFile(QStringLiteral("f1"), QStringLiteral("Cart.cs"), QStringLiteral("C:/src/Cart.cs"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kWait));
+    EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("The bridge reported success but sent no result."));
+    EXPECT_TRUE(workspace->multiTab()->tabPages().isEmpty());
+}
+
 TEST_P(VisualStudioWorkspaceTest, theExplorerButtonTogglesThePanelWhichListsTheSolutionAndOpensLevels) {
     const QStringList columns{"Id", "Name", "Type", "Image", "ChildCount", "Path"};
     bridge.addReply(kVisualStudioService, QStringLiteral("OpenSolution"),
