@@ -116,15 +116,14 @@ bool VisualStudioCommands::fileBrowseCompleted(const FileInfoPtr& file, QObject*
     } else if (tag == QStringLiteral("Unit Test")) {
         showUnitTest(file);
         workspace_->dismissPopup();
-    } else if (tag == QStringLiteral("ROOT")) {
+    } else {
+        // "ROOT" and any other tag: the solution dialog.
         const bool save = dialog->saveDialog;
         workspace_->dismissPopup();
         if (save)
             newSolution(file);
         else
             openSolution(file);
-    } else {
-        return false;
     }
     return true;
 }

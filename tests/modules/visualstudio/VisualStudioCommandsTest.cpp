@@ -59,6 +59,20 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
              EXPECT_EQ(workspace->solution->name, QStringLiteral("Store.sln"));
              EXPECT_TRUE(workspace->multiTab()->tabPages().isEmpty());
          }},
+        {"new solution from a dialog of another tag",
+         "NewSolution",
+         {"D:/work/Store.sln", "Store.sln"},
+         false,
+         [](VisualStudioViewController* workspace) {
+             DialogDouble dialog(QStringLiteral("Other"), true);
+             workspace->fileBrowseCompleted(
+                 file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work")), &dialog);
+         },
+         {"D:/work", "Store"},
+         [](VisualStudioViewController* workspace) {
+             ASSERT_TRUE(workspace->solution);
+             EXPECT_EQ(workspace->solution->fullName, QStringLiteral("D:/work/Store.sln"));
+         }},
         {"new solution over a chosen file",
          "NewSolution",
          {"D:/work/Old.sln", "Old.sln"},
