@@ -143,7 +143,7 @@ void Listener::start() {
 }
 
 void Listener::start(int port) {
-    if (isStarted_ && port == listenerPort)
+    if (isStarted_ && quint16(port) == quint16(listenerPort))
         return;
     httpServer_.reset();
     isStarted_ = false;
@@ -156,8 +156,8 @@ void Listener::start(int port) {
     httpServer_ = std::make_unique<ListenerHttpServer>();
     httpServer_->bind(tcp);
     isStarted_ = true;
-    // Port 0 lets the system choose; the URL carries the chosen one.
-    listenerPort = port != 0 ? port : tcp->serverPort();
+    // The URL carries the port listened on: the one the system chose for 0, the low 16 bits of one too big.
+    listenerPort = tcp->serverPort();
     announce(tcp->serverPort());
 }
 

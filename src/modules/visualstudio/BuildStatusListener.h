@@ -56,7 +56,7 @@ public:
     ~Listener() override;
 
     bool isStarted() const { return isStarted_; }
-    // The setting's value until a start on another port succeeds.
+    // The setting's value until a start succeeds, then the port listened on.
     int listenerPort = 0;
 
     void addRequestHandler(const RequestHandlerPtr& handler);

@@ -152,6 +152,11 @@ void VisualStudioCommands::newSolution(const FileInfoPtr& file) {
                                [self, file](const SingleResponse& reply) {
                                    if (!self->workspace_)
                                        return;
+                                   // Without the path and name there is no solution to open.
+                                   if (reply.Rows.size() < 2) {
+                                       ModuleAction::reportMissingResult();
+                                       return;
+                                   }
                                    MessageHelper::ShowMessage(LocalizedStrings::SolutionCreated(), false);
                                    file->fullName = reply.Rows.value(0).toString();
                                    file->name = reply.Rows.value(1).toString();

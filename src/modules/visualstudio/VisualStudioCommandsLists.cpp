@@ -220,6 +220,11 @@ void VisualStudioCommands::openErrorFile(const QVariant& row) {
                                [self, file, mark](const SingleResponse& reply) {
                                    if (!self->workspace_)
                                        return;
+                                   // Without the text and title there is no page to show.
+                                   if (reply.Rows.size() < 2) {
+                                       ModuleAction::reportMissingResult();
+                                       return;
+                                   }
                                    SyntaxHighlight syntax = VisualStudioViewController::getSyntax(
                                        reply.Rows.value(2).toString(), reply.Rows.value(3).toString());
                                    // The page marks a zero-based line; 0 marks none.

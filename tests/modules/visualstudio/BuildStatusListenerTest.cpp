@@ -150,6 +150,22 @@ TEST_F(BuildStatusListenerTest, aPortInUseIsReportedAndTheNextStartTriesAgain) {
     EXPECT_NO_THROW(listener->start(taken));
 }
 
+TEST_F(BuildStatusListenerTest, aPortSettingBeyondSixteenBitsGivesTheUrlThePortListenedOn) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::Any));
+    const int free = probe.serverPort();
+    probe.close();
+
+    ASSERT_NO_THROW(listener->start(65536 + free));
+    EXPECT_EQ(listener->listenerPort, free);
+    const Reply reply = curl("POST", "/buildstatus", "on the real port");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(shown, QStringLiteral("on the real port"));
+    // The same port again: nothing happens.
+    EXPECT_NO_THROW(listener->start(65536 + free));
+    EXPECT_EQ(listener->listenerPort, free);
+}
+
 TEST_F(BuildStatusListenerTest, theUrlNamesTheAddressThatReachesThePcOrError) {
     const RequestHandlerPtr handler = listener->requestHandler(QStringLiteral("/buildstatus"));
     ASSERT_TRUE(handler);

@@ -281,6 +281,34 @@ TEST_P(VisualStudioCommandsTest, commandsThatDoNotApplyStopBeforeSendingAnything
     EXPECT_EQ(requestsOf(QStringLiteral("GetErrorFile")), 0);
 }
 
+TEST_P(VisualStudioCommandsTest, aReplyWithoutRowsIsReportedAndChangesNothing) {
+    const QString missing = QStringLiteral("The bridge reported success but sent no result.");
+    bridge.addReply(kVisualStudioService, QStringLiteral("NewSolution"), single(true, {}));
+    bridge.addReply(kVisualStudioService, QStringLiteral("GetErrorFile"), single(true, {}));
+    bridge.addReply(
+        kVisualStudioService, QStringLiteral("GetErrorList"),
+        tableReply({"File", "Line", "Column", "Project"}, {{"C:/src/Cart.cs", "3", "1", "Shop"}}));
+    VisualStudioViewController* workspace = openSolution(false);
+    const QString before = workspace->solution->fullName;
+
+    DialogDouble dialog(QStringLiteral("ROOT"), true);
+    workspace->fileBrowseCompleted(file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work")),
+                                   &dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+    EXPECT_EQ(alerts.shown().last().message, missing);
+    ASSERT_TRUE(workspace->solution);
+    EXPECT_EQ(workspace->solution->fullName, before) << "no empty solution opened";
+
+    alerts.clear();
+    workspace->commands()->showErrorList();
+    ListSelectViewController* errors = waitForList(workspace, 1);
+    ASSERT_TRUE(errors);
+    tap(errors, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+    EXPECT_EQ(alerts.shown().last().message, missing);
+    EXPECT_FALSE(workspace->currentSourcePage()) << "no empty page";
+}
+
 TEST_P(VisualStudioCommandsTest, aTestAssemblyOpensOneTabAndIsShownAgainByItsName) {
     int made = 0;
     VisualStudioCommands::setUnitTestPageMaker([&made](const FileInfoPtr&) {
