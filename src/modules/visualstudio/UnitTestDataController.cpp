@@ -157,7 +157,7 @@ ChartInfoPtr UnitTestDataController::resultsChart() const {
             child->title = slice->label;
             child->ytitle = QStringLiteral("%");
             for (const ResponseRowPtr& entry : classes->Rows) {
-                if (outcomeCell(*classes, entry, QStringLiteral("Outcome")) != slice->label)
+                if (!entry || outcomeCell(*classes, entry, QStringLiteral("Outcome")) != slice->label)
                     continue;
                 auto bar = std::make_shared<ChartData>();
                 bar->label = outcomeCell(*classes, entry, QStringLiteral("TestClass"));
