@@ -97,3 +97,26 @@ const ScreenRow* findScreenRow(const std::vector<ScreenRow>& rows, const QString
             return &row;
     return nullptr;
 }
+
+ScreenRow databaseMenu(ScreenRow row, const char* tiles) {
+    if (!row.title)
+        row.title = "Objects";
+    row.dataController = "MetroDataController";
+    row.rowView = tiles;
+    row.menu = true;
+    row.disclosure = true;
+    row.buttons = {5, 12};
+    return row;
+}
+
+ScreenRow databaseList(ScreenRow row, const char* grid, const char* columns, const char* tiles) {
+    row.dataController = grid;
+    if (!row.rowView) {
+        row.rowView = columns;
+        row.alternateRowView = tiles;
+    }
+    row.buttons = {4, 5, 7, 12, 27, 35, 40};
+    if (row.entity)
+        row.buttons.push_back(8);
+    return row;
+}

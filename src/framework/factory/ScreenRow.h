@@ -67,6 +67,14 @@ void fillScreen(ScreenData& screen, const ScreenRow& row, const ParentPtr& paren
 // The application of the screen that opens a new one; null without an opener.
 QString openingApplication(const ParentPtr& parent);
 
+// A database module's menu: tiles of its screens, the query studio (5) and home (12); titled "Objects"
+// unless the row has a title.
+ScreenRow databaseMenu(ScreenRow row, const char* tiles);
+
+// A database module's list: columns first with tiles to switch to unless the row names its view; refresh,
+// studio, pager, home, row detail, share and the switch, plus Script (8) where the row has an entity.
+ScreenRow databaseList(ScreenRow row, const char* grid, const char* columns, const char* tiles);
+
 // The row with that id, or null.
 const ScreenRow* findScreenRow(const std::vector<ScreenRow>& rows, const QString& id);
 

@@ -23,30 +23,12 @@ const char* const Db2Schemas = "SCREEN_DB2_SCREEN_DB2_SCHEMA";
 const ScreenParameter Db2SchemaName{"SCHEMANAME", Db2Schemas};
 const ScreenParameter Db2TableName{"TABNAME", "SCREEN_DB2_TABLE"};
 
-// The menus: tiles of their screens, the studio and home buttons.
 ScreenRow db2Menu(ScreenRow row) {
-    if (!row.title)
-        row.title = "Objects";
-    row.dataController = "MetroDataController";
-    row.rowView = Db2Tiles;
-    row.menu = true;
-    row.disclosure = true;
-    row.buttons = {5, 12};
-    return row;
+    return databaseMenu(std::move(row), Db2Tiles);
 }
 
-// The lists: columns first with tiles to switch to; refresh, studio, pager, home, row detail, share and
-// the switch, plus Script where the row has an entity.
 ScreenRow db2List(ScreenRow row) {
-    row.dataController = Db2Grid;
-    if (!row.rowView) {
-        row.rowView = Db2Columns;
-        row.alternateRowView = Db2Tiles;
-    }
-    row.buttons = {4, 5, 7, 12, 27, 35, 40};
-    if (row.entity)
-        row.buttons.push_back(8);
-    return row;
+    return databaseList(std::move(row), Db2Grid, Db2Columns, Db2Tiles);
 }
 
 const std::vector<ScreenRow>& screens() {

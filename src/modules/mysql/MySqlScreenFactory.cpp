@@ -21,29 +21,12 @@ const char* const MyUser = "Quorral.Bridge.MySql.User, Quorral.Bridge.MySql";
 const ScreenParameter MySchema{"SCHEMA_NAME", "SCREEN_MYSQL_DATABASES"};
 const ScreenParameter MyTableName{"TABLE_NAME", "SCREEN_MYSQL_TABLE"};
 
-// The menus: tiles of their screens, the studio and home buttons.
 ScreenRow myMenu(ScreenRow row) {
-    row.title = "Objects";
-    row.dataController = "MetroDataController";
-    row.rowView = MyTiles;
-    row.menu = true;
-    row.disclosure = true;
-    row.buttons = {5, 12};
-    return row;
+    return databaseMenu(std::move(row), MyTiles);
 }
 
-// The lists: columns first with tiles to switch to; refresh, studio, pager, home, row detail, share and
-// the switch, plus Script where the row has an entity.
 ScreenRow myList(ScreenRow row) {
-    row.dataController = MyGrid;
-    if (!row.rowView) {
-        row.rowView = MyColumns;
-        row.alternateRowView = MyTiles;
-    }
-    row.buttons = {4, 5, 7, 12, 27, 35, 40};
-    if (row.entity)
-        row.buttons.push_back(8);
-    return row;
+    return databaseList(std::move(row), MyGrid, MyColumns, MyTiles);
 }
 
 const std::vector<ScreenRow>& screens() {

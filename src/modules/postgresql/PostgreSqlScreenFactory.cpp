@@ -21,29 +21,12 @@ const ScreenParameter PgDatabaseName{"datname", "SCREEN_POSTGRESQL_DATABASES"};
 const ScreenParameter PgSchemaName{"schema_name", "SCREEN_POSTGRESQL_SCHEMA"};
 const ScreenParameter PgTableName{"table_name", "SCREEN_POSTGRESQL_SCHEMA_TABLE"};
 
-// The menus: tiles of their screens, the studio and home buttons.
 ScreenRow pgMenu(ScreenRow row) {
-    row.title = "Objects";
-    row.dataController = "MetroDataController";
-    row.rowView = PgTiles;
-    row.menu = true;
-    row.disclosure = true;
-    row.buttons = {5, 12};
-    return row;
+    return databaseMenu(std::move(row), PgTiles);
 }
 
-// The lists: columns first with tiles to switch to; refresh, studio, pager, home, row detail, share and
-// the switch, plus Script where the row has an entity.
 ScreenRow pgList(ScreenRow row) {
-    row.dataController = PgGrid;
-    if (!row.rowView) {
-        row.rowView = PgColumns;
-        row.alternateRowView = PgTiles;
-    }
-    row.buttons = {4, 5, 7, 12, 27, 35, 40};
-    if (row.entity)
-        row.buttons.push_back(8);
-    return row;
+    return databaseList(std::move(row), PgGrid, PgColumns, PgTiles);
 }
 
 // A list that shows tiles first and the column grid as its alternate.
