@@ -34,15 +34,8 @@ std::vector<quint32> oraListSet(std::initializer_list<quint32> more = {}) {
     return buttons;
 }
 
-// The menus: tiles of their screens, the studio and home buttons.
 ScreenRow oraMenu(ScreenRow row) {
-    row.title = "Objects";
-    row.dataController = "MetroDataController";
-    row.rowView = OraTiles;
-    row.menu = true;
-    row.disclosure = true;
-    row.buttons = {5, 12};
-    return row;
+    return databaseMenu(std::move(row), OraTiles);
 }
 
 // The lists: columns first with tiles to switch to (35); Script (8) where the row has an entity, and
