@@ -12,12 +12,13 @@ BridgeScreenDataPtr ScriptSource::screenOf(const TableDataController& list) {
 }
 
 std::optional<QVariant> ScriptSource::value(const TableDataController& list, const QString& screenId,
-                                            const QString& column) {
+                                            const QString& column, Use use) {
     const GridViewControllerProtocol* grid = list.mainGridViewController();
     const QVariant found = list.getColumnValueInScreen(screenId, column, grid ? grid->parentLink() : nullptr);
     // An empty name would make the server script something else, or nothing.
     if (!found.isValid() || found.isNull() || found.toString().isEmpty()) {
-        MessageHelper::ShowMessage(QStringLiteral("No value of \"%1\" to script.").arg(column), true);
+        const QString verb = use == Use::Delete ? QStringLiteral("delete") : QStringLiteral("script");
+        MessageHelper::ShowMessage(QStringLiteral("No value of \"%1\" to %2.").arg(column, verb), true);
         return std::nullopt;
     }
     return found;

@@ -18,6 +18,8 @@ public:
         Parameters, // as keyValue reads them: from the ancestor a parameter names, else the own row
         OwnRow,     // from the list's selected row only
     };
+    // What the value is wanted for, as the missing-value alert says it.
+    enum class Use { Script, Delete };
     // What a Script names: the list's definition and its key values in order.
     struct Selection {
         BridgeScreenDataPtr screen;
@@ -35,7 +37,7 @@ public:
     static BridgeScreenDataPtr screenOf(const TableDataController& list);
     // The column of the row selected on that screen (the list's own or an ancestor's).
     static std::optional<QVariant> value(const TableDataController& list, const QString& screenId,
-                                         const QString& column);
+                                         const QString& column, Use use = Use::Script);
     // A key field: from the ancestor the list's parameter of that name points to, otherwise from the
     // list's selected row.
     static std::optional<QVariant> keyValue(const TableDataController& list, const QString& column);

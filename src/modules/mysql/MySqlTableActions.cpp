@@ -39,11 +39,12 @@ bool MySqlBridgeDataController::deleteRow() {
     if (ModuleScreen::currentId(this) != MyTablesScreen)
         return false;
     const std::optional<QVariant> schema =
-        ScriptSource::value(*this, QStringLiteral("SCREEN_MYSQL_DATABASES"), QStringLiteral("SCHEMA_NAME"));
+        ScriptSource::value(*this, QStringLiteral("SCREEN_MYSQL_DATABASES"), QStringLiteral("SCHEMA_NAME"),
+                            ScriptSource::Use::Delete);
     if (!schema)
         return false;
     const std::optional<QVariant> table =
-        ScriptSource::value(*this, MyTablesScreen, QStringLiteral("TABLE_NAME"));
+        ScriptSource::value(*this, MyTablesScreen, QStringLiteral("TABLE_NAME"), ScriptSource::Use::Delete);
     if (!table)
         return false;
     ScriptHandOff::open(this, dropTableText(schema->toString(), table->toString()));

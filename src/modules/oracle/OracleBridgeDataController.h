@@ -27,8 +27,9 @@ public:
     // so that the list is not reloaded.
     Q_INVOKABLE bool deleteRow();
 
-    // A name as the statement must spell it: a plain upper-case name stays bare, any other is quoted
-    // with its inner quotes doubled, so that its letter case is kept and it cannot end the quote.
+    // A name as the statement must spell it: a plain upper-case name that is not a reserved word stays
+    // bare, any other is quoted with its inner quotes doubled, so that its letter case is kept and it
+    // cannot end the quote.
     static QString quotedName(const QString& name);
 
 private:

@@ -198,7 +198,7 @@ TEST_F(MySqlActionsTest, deleteWithoutTheDatabaseAboveSaysWhichAndOpensNothing) 
     ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables));
 
     ASSERT_EQ(alerts.count(), 2);
-    EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("No value of \"SCHEMA_NAME\" to script."));
+    EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("No value of \"SCHEMA_NAME\" to delete."));
     EXPECT_TRUE(tables.grid.segues.isEmpty());
     EXPECT_FALSE(tables.controller.extraData.isValid());
 }

@@ -152,17 +152,14 @@ TEST_F(OracleTableActionsTest, tablesAddAndEditOpenTheDesignerAndDeletePutsTheDr
     EXPECT_FALSE(views.controller.extraData.isValid());
 }
 
-TEST_F(OracleTableActionsTest, onlyAPlainUpperCaseNameStaysBareInTheDrop) {
+TEST_F(OracleTableActionsTest, onlyAPlainUpperCaseNameThatIsNoReservedWordStaysBareInTheDrop) {
     const std::vector<std::pair<QString, QString>> cases{
-        {"ORDERS", "ORDERS"},
-        {"A1_$#", "A1_$#"},
-        {"Orders", "\"Orders\""},
-        {"1ORDERS", "\"1ORDERS\""},
-        {"_ORDERS", "\"_ORDERS\""},
-        {"ORDER LINES", "\"ORDER LINES\""},
-        {"A\"B", "\"A\"\"B\""},
-        {"ORDERS\n", "\"ORDERS\n\""},
-        {QString::fromUtf8("ÄRENDE"), QString::fromUtf8("\"ÄRENDE\"")},
+        {"ORDERS", "ORDERS"},           {"A1_$#", "A1_$#"},
+        {"Orders", "\"Orders\""},       {"1ORDERS", "\"1ORDERS\""},
+        {"_ORDERS", "\"_ORDERS\""},     {"ORDER LINES", "\"ORDER LINES\""},
+        {"A\"B", "\"A\"\"B\""},         {"ORDERS\n", "\"ORDERS\n\""},
+        {"ORDER", "\"ORDER\""},         {"VARCHAR2", "\"VARCHAR2\""},
+        {"ORDER_LINES", "ORDER_LINES"}, {QString::fromUtf8("ÄRENDE"), QString::fromUtf8("\"ÄRENDE\"")},
     };
     for (const auto& [name, spelt] : cases)
         EXPECT_EQ(OracleBridgeDataController::quotedName(name), spelt) << name.toStdString();
