@@ -5,8 +5,11 @@
 #include "platform/ui/NavigationViewController.h"
 #include "support/EventuallyAsserts.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +101,38 @@ TEST_F(ModalPresentationTest, aControllerInAPresentedStackDismissesTheStack) {
     EXPECT_TRUE(inner->calls.contains(QStringLiteral("willDisappear")));
     ASSERT_EVENTUALLY(guard.isNull(), 3000);
     EXPECT_FALSE(ModalPresentation::dismiss(presenting, true));
+}
+
+// Like a popover, a sheet keeps the keyboard: Tab goes round its fields, the screen behind takes none,
+// and after dismissal the screen has it back where it was.
+TEST_F(ModalPresentationTest, theSheetKeepsTheKeyboardUntilItIsDismissed) {
+    open({1024, 768}, Device::Idiom::Pad);
+    auto* behind = new QPushButton(QStringLiteral("Behind"), presenting->view());
+    behind->show();
+    behind->setFocus();
+    ASSERT_EVENTUALLY(behind->hasFocus(), 3000);
+
+    auto* shown = new NotedController;
+    auto* layout = new QVBoxLayout(shown->view());
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    const QPointer<NotedController> guard(shown);
+    ASSERT_TRUE(ModalPresentation::present(presenting, shown, ModalPresentation::Style::FormSheet, true));
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_FALSE(behind->isEnabled());
+    for (const auto& [key, expected] : {std::pair{Qt::Key_Tab, second}, std::pair{Qt::Key_Tab, first},
+                                        std::pair{Qt::Key_Backtab, second}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
+
+    EXPECT_TRUE(ModalPresentation::dismiss(presenting, true));
+    EXPECT_TRUE(behind->isEnabled());
+    EXPECT_TRUE(behind->hasFocus());
+    ASSERT_EVENTUALLY(guard.isNull(), 3000);
+    EXPECT_TRUE(behind->isEnabled());
 }
 
 } // namespace

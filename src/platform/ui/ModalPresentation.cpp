@@ -4,6 +4,7 @@
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/NavigationViewController.h"
+#include "platform/ui/OverlayFocus.h"
 #include "platform/ui/ViewController.h"
 
 #include <QEvent>
@@ -30,6 +31,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent*) override {}
+    // The keyboard stays on the sheet, as presses do.
+    bool focusNextPrevChild(bool next) override { return OverlayFocus::moveWithin(this, next); }
 };
 
 } // namespace
@@ -69,6 +72,7 @@ bool ModalPresentation::present(ViewController* presenting, ViewController* pres
     made->overlay_->show();
     made->overlay_->raise();
     view->show();
+    OverlayFocus::hold(made->overlay_);
     presented->viewDidAppear(animated);
     return true;
 }
@@ -112,8 +116,10 @@ bool ModalPresentation::dismiss(ViewController* controller, bool animated) {
 
 void ModalPresentation::close() {
     presentations().removeAll(this);
-    if (overlay_)
+    if (overlay_) {
         overlay_->hide();
+        OverlayFocus::release(overlay_);
+    }
     deleteLater();
 }
 
