@@ -167,6 +167,11 @@ TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
     QAccessibleInterface* comment = waitFor(QStringLiteral("Comment"), QAccessible::EditableText);
     ASSERT_NE(comment, nullptr);
     ASSERT_TRUE(AccessibleTree::typeInto(comment, QStringLiteral("Shorter program")));
+    // The keyboard's bar comes up under the comment, never over it.
+    QAccessibleInterface* done = waitFor(QStringLiteral("Done"), QAccessible::Button);
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return comment->rect().bottom() < done->rect().top(); }, kWait))
+        << comment->rect().bottom() << " " << done->rect().top();
     screenshot(QStringLiteral("checked-out-viewer"));
     pressAndConfirm(QStringLiteral("Check In"), QStringLiteral("File checked in successfully."));
     EXPECT_EQ(lastParametersOf(QStringLiteral("CheckIn")),

@@ -2,6 +2,7 @@
 
 #include "framework/data/BaseDataController.h"
 #include "modules/tfs/TFSNames.h"
+#include "platform/ui/InputDock.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +60,9 @@ void SourceViewController::loadView() {
     scrollView_->setWidgetResizable(true);
     scrollView_->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scrollView_);
+    // The accessory bar comes up at the bottom edge, as the keyboard would, and the texts make room.
+    InputDock::setDocksAtBottom(view(), true);
+    keyboardFollower_.setFollowing(true);
 
     // On the desktop the text fills the window and scrolls itself; the comment keeps a few lines below.
     auto* content = new QWidget;
@@ -80,6 +85,17 @@ void SourceViewController::loadView() {
         commentlabel_->hide();
         comment_->hide();
     }
+}
+
+void SourceViewController::makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow) {
+    if (!isViewLoaded() || !view()->layout())
+        return;
+    int room = 0;
+    if (willShow) {
+        const int bottom = view()->mapToGlobal(QPoint(0, view()->height())).y();
+        room = std::clamp(bottom - qRound(notification.frameEnd.top()), 0, view()->height());
+    }
+    view()->layout()->setContentsMargins(0, 0, 0, room);
 }
 
 void SourceViewController::viewDidLoad() {

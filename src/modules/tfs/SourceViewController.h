@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/KeyboardFollower.h"
 #include "shell/controllers/BaseViewController.h"
 
 #include <QLabel>
@@ -37,6 +38,8 @@ protected:
 
 private:
     bool fromSourceControl() const;
+    // The texts end above the keyboard's accessory bar while it is up, so the comment is never under it.
+    void makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow);
 
     QPointer<QScrollArea> scrollView_;
     QPointer<QLabel> sourceLabel_;
@@ -44,4 +47,7 @@ private:
     QPointer<QWidget> commentView_;
     QPointer<QLabel> commentlabel_;
     QPointer<QPlainTextEdit> comment_;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           makeRoomForKeyboard(notification, willShow);
+                                       }};
 };
