@@ -139,6 +139,46 @@ TEST_F(PopoverFocusTest, aPanelDeletedWhileItHasTheKeyboardGivesTheScreenBack) {
     EXPECT_EQ(walk(2), QList<QWidget*>({screen->right, screen->left}));
 }
 
+// Escape leaves a panel as the user would: a form's popover as its Close button takes it (the delegate
+// hears of it), a menu as a press outside does; a popup that ignores presses outside stays.
+TEST_F(PopoverFocusTest, escapeLeavesAPanelAsItsCloseButtonOrAPressOutsideWould) {
+    struct Case {
+        const char* panel;
+        bool closeButton;
+        QStringList told;
+    };
+    const QList<Case> cases{
+        {"form with a Close button", true, {QStringLiteral("close"), QStringLiteral("dismissed")}},
+        {"menu without one", false, {QStringLiteral("dismissed")}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.panel);
+        PopupDelegateRecorder told;
+        content = new FieldsContent;
+        TrevanePopoverController popover(content, &told, row.closeButton);
+        popover.setContentSize(QSizeF(300, 200));
+        popover.presentPopoverFromPoint(QPointF(512, 300));
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(popover.view()->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Escape);
+        // The screen has the keyboard back at once; a second Escape while the panel fades does nothing more.
+        EXPECT_EQ(QApplication::focusWidget(), screen->left);
+        press(Qt::Key_Escape);
+        ASSERT_EVENTUALLY(!popover.isShown(), 3000);
+        EXPECT_EQ(told.events, row.told);
+        EXPECT_TRUE(screen->left->isEnabled());
+    }
+
+    SimplePopupViewController popup(new FieldsContent, QSizeF(300, 200), true);
+    popup.setDisableAutoClose(true);
+    popup.presentPopoverFromPoint(QPointF(0, 0));
+    ASSERT_TRUE(popup.view()->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(popup.isShown());
+    EXPECT_TRUE(popup.view()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(screen->left->isEnabled());
+}
+
 // What was disabled before a panel showed stays so after it: the panel gives back only what it took.
 TEST_F(PopoverFocusTest, givesBackExactlyWhatItDisabledWhicheverPanelGoesFirst) {
     screen->right->setEnabled(false);
