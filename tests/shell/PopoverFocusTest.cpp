@@ -108,6 +108,26 @@ TEST_F(PopoverFocusTest, tabAndShiftTabGoRoundThePanelCloseFirstAndNeverReachThe
     EXPECT_EQ(QApplication::focusWidget(), close);
 }
 
+// The Close button stands on the title band, in the highlight's own blue: Tab to it shows a ring in the
+// title's colour, which goes with the keyboard.
+TEST_F(PopoverFocusTest, closeShowsARingInItsTitleColourWhileTabHasItThere) {
+    BButton* close = formPopover()->closeButton();
+    // Whether the button's left edge is drawn in its title colour, give or take the smoothing.
+    const auto edgeInTitleColour = [close] {
+        const QImage image = close->grab().toImage();
+        const QColor edge = image.pixelColor(1, image.height() / 2);
+        const QColor title = close->titleColor();
+        return qAbs(edge.red() - title.red()) + qAbs(edge.green() - title.green()) +
+                   qAbs(edge.blue() - title.blue()) + qAbs(edge.alpha() - title.alpha()) <
+               48;
+    };
+    walk(3);
+    ASSERT_EQ(QApplication::focusWidget(), close);
+    EXPECT_TRUE(edgeInTitleColour());
+    walk(1);
+    EXPECT_FALSE(edgeInTitleColour());
+}
+
 TEST_F(PopoverFocusTest, theScreenHasTheKeyboardBackAsSoonAsThePanelStartsToGo) {
     TrevanePopoverController* popover = formPopover();
     press(Qt::Key_Tab);
