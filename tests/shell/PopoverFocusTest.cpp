@@ -108,6 +108,26 @@ TEST_F(PopoverFocusTest, tabAndShiftTabGoRoundThePanelCloseFirstAndNeverReachThe
     EXPECT_EQ(QApplication::focusWidget(), close);
 }
 
+// The Close button stands on the title band, in the highlight's own blue: Tab to it shows a ring in the
+// title's colour, which goes with the keyboard.
+TEST_F(PopoverFocusTest, closeShowsARingInItsTitleColourWhileTabHasItThere) {
+    BButton* close = formPopover()->closeButton();
+    // Whether the button's left edge is drawn in its title colour, give or take the smoothing.
+    const auto edgeInTitleColour = [close] {
+        const QImage image = close->grab().toImage();
+        const QColor edge = image.pixelColor(1, image.height() / 2);
+        const QColor title = close->titleColor();
+        return qAbs(edge.red() - title.red()) + qAbs(edge.green() - title.green()) +
+                   qAbs(edge.blue() - title.blue()) + qAbs(edge.alpha() - title.alpha()) <
+               48;
+    };
+    walk(3);
+    ASSERT_EQ(QApplication::focusWidget(), close);
+    EXPECT_TRUE(edgeInTitleColour());
+    walk(1);
+    EXPECT_FALSE(edgeInTitleColour());
+}
+
 TEST_F(PopoverFocusTest, theScreenHasTheKeyboardBackAsSoonAsThePanelStartsToGo) {
     TrevanePopoverController* popover = formPopover();
     press(Qt::Key_Tab);
@@ -137,6 +157,46 @@ TEST_F(PopoverFocusTest, aPanelDeletedWhileItHasTheKeyboardGivesTheScreenBack) {
     EXPECT_TRUE(window->navigationController()->navigationBar()->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), screen->left);
     EXPECT_EQ(walk(2), QList<QWidget*>({screen->right, screen->left}));
+}
+
+// Escape leaves a panel as the user would: a form's popover as its Close button takes it (the delegate
+// hears of it), a menu as a press outside does; a popup that ignores presses outside stays.
+TEST_F(PopoverFocusTest, escapeLeavesAPanelAsItsCloseButtonOrAPressOutsideWould) {
+    struct Case {
+        const char* panel;
+        bool closeButton;
+        QStringList told;
+    };
+    const QList<Case> cases{
+        {"form with a Close button", true, {QStringLiteral("close"), QStringLiteral("dismissed")}},
+        {"menu without one", false, {QStringLiteral("dismissed")}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.panel);
+        PopupDelegateRecorder told;
+        content = new FieldsContent;
+        TrevanePopoverController popover(content, &told, row.closeButton);
+        popover.setContentSize(QSizeF(300, 200));
+        popover.presentPopoverFromPoint(QPointF(512, 300));
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(popover.view()->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Escape);
+        // The screen has the keyboard back at once; a second Escape while the panel fades does nothing more.
+        EXPECT_EQ(QApplication::focusWidget(), screen->left);
+        press(Qt::Key_Escape);
+        ASSERT_EVENTUALLY(!popover.isShown(), 3000);
+        EXPECT_EQ(told.events, row.told);
+        EXPECT_TRUE(screen->left->isEnabled());
+    }
+
+    SimplePopupViewController popup(new FieldsContent, QSizeF(300, 200), true);
+    popup.setDisableAutoClose(true);
+    popup.presentPopoverFromPoint(QPointF(0, 0));
+    ASSERT_TRUE(popup.view()->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(popup.isShown());
+    EXPECT_TRUE(popup.view()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_FALSE(screen->left->isEnabled());
 }
 
 // What was disabled before a panel showed stays so after it: the panel gives back only what it took.

@@ -1,7 +1,9 @@
 #include "shell/controls/BButton.h"
 
+#include "platform/ui/FocusRing.h"
 #include "shell/theme/Theme.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -60,4 +62,22 @@ void BButton::paintEvent(QPaintEvent* event) {
     painter.setPen(color);
     painter.setFont(fittedFont());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    // The ring is drawn in the title's colour: these buttons stand on coloured bars, where the
+    // highlight colour of other rings does not show.
+    if (ringShown_ && hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(titleColor_, 1.5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+}
+
+void BButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    ringShown_ = FocusRing::shownFor(event->reason());
+    update();
+}
+
+void BButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
 }

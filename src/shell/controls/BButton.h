@@ -21,10 +21,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void initStyle();
 
     QColor titleColor_;
     bool borderImage_ = false;
+    bool ringShown_ = false;
 };

@@ -39,17 +39,15 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
             dismissPopoverAnimated(true);
     });
     touchView_ = touch;
+    // Escape leaves as a desktop dialog does: a form's popover goes as its Close button takes it, so a
+    // keyboard user is not held in it, while a press outside still leaves the form open.
+    touch->setEscapeBlock([this] { leave(); });
 
     contentSize_ = QSizeF(200, 300);
     auto* panel = new TrevanePopoverView(QRect(0, 0, 200, 300), touch);
     contentView_ = panel;
     overlay_.setPanel(panel);
-    overlay_.setIdiomChanged([this] {
-        if (doneButton_)
-            buttonDoneClicked();
-        else
-            dismissPopoverAnimated(true);
-    });
+    overlay_.setIdiomChanged([this] { leave(); });
     viewController_ = viewController;
     if (viewController && !viewController->parent())
         viewController->setParent(this);
@@ -383,6 +381,13 @@ void TrevanePopoverController::setShadowsHidden(bool hidden) {
 }
 
 // ---- actions and observation ----
+
+void TrevanePopoverController::leave() {
+    if (doneButton_)
+        buttonDoneClicked();
+    else
+        dismissPopoverAnimated(true);
+}
 
 void TrevanePopoverController::buttonDoneClicked() {
     if (TrevanePopoverControllerDelegate* told = delegate())

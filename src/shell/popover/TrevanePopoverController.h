@@ -113,6 +113,8 @@ protected:
 
 private:
     void layout(bool animated);
+    // Goes as the user would take it: by its Close button when it has one.
+    void leave();
 
     PopoverOverlay overlay_;
     QPointer<TrevaneTouchView> touchView_;

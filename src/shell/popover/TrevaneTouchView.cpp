@@ -35,6 +35,10 @@ void TrevaneTouchView::setTouchedInsideBlock(TouchBlock block) {
     }
 }
 
+void TrevaneTouchView::setEscapeBlock(TouchBlock block) {
+    escape_ = std::move(block);
+}
+
 QWidget* TrevaneTouchView::hitTest(const QPoint& point) {
     QWidget* hit = childAt(point);
     if (!hit && rect().contains(point))
@@ -70,7 +74,10 @@ void TrevaneTouchView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    touched(this);
+    if (escape_)
+        escape_();
+    else
+        touched(this);
 }
 
 bool TrevaneTouchView::event(QEvent* event) {

@@ -5,8 +5,8 @@
 
 // The transparent full-screen view behind a popup's panel: a press on it (outside the panel) runs the
 // outside callback and goes no further; a press on the panel runs the inside callback and reaches the
-// panel as usual. Tab and Backtab go round the panel's controls and never leave it; Escape is a press
-// outside.
+// panel as usual. Tab and Backtab go round the panel's controls and never leave it; Escape runs the
+// escape callback, or is a press outside when there is none.
 class TrevaneTouchView : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +17,7 @@ public:
 
     void setTouchedOutsideBlock(TouchBlock block);
     void setTouchedInsideBlock(TouchBlock block);
+    void setEscapeBlock(TouchBlock block);
 
     // The view a press at the point would reach (this view when outside every subview); runs the matching
     // callback.
@@ -34,5 +35,6 @@ private:
 
     TouchBlock touchedOutside_;
     TouchBlock touchedInside_;
+    TouchBlock escape_;
     bool filtering_ = false;
 };
