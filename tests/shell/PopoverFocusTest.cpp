@@ -128,6 +128,18 @@ TEST_F(PopoverFocusTest, closeShowsARingInItsTitleColourWhileTabHasItThere) {
     EXPECT_FALSE(edgeInTitleColour());
 }
 
+// The control that had the keyboard went away while the panel was up: the keyboard starts again at the
+// screen's first control rather than on nothing.
+TEST_F(PopoverFocusTest, theKeyboardGoesToTheScreensFirstControlWhenItsOwnerIsGone) {
+    screen->right->setFocus(Qt::TabFocusReason);
+    TrevanePopoverController* popover = formPopover();
+    ASSERT_TRUE(popover->view()->isAncestorOf(QApplication::focusWidget()));
+    screen->right->hide();
+    popover->dismissPopoverAnimated(true);
+    EXPECT_EQ(QApplication::focusWidget(), screen->left);
+    ASSERT_EVENTUALLY(!popover->isShown(), 3000);
+}
+
 TEST_F(PopoverFocusTest, theScreenHasTheKeyboardBackAsSoonAsThePanelStartsToGo) {
     TrevanePopoverController* popover = formPopover();
     press(Qt::Key_Tab);

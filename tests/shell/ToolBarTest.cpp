@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewTag.h"
 #include "shell/theme/Colors.h"
+#include "shell/theme/Theme.h"
 #include "shell/toolbar/ImageButton.h"
 
 #include <QApplication>
@@ -43,12 +44,12 @@ public slots:
     RECORD(dependent)
     RECORD(reference)
     RECORD(start)
-    RECORD(stop) RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout)
-        RECORD(pause) RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar)
-            RECORD(detail) RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video)
-                RECORD(quickstart) RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order)
-                    RECORD(chart) RECORD(share) RECORD(filter) RECORD(apply) RECORD(sendicloud)
-                        RECORD(database)
+    RECORD(stop)
+    RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause)
+        RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail)
+            RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart)
+                RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order) RECORD(chart) RECORD(share)
+                    RECORD(filter) RECORD(apply) RECORD(sendicloud) RECORD(database)
 #undef RECORD
 };
 
@@ -411,6 +412,44 @@ TEST_F(ToolBarTest, arrowsMoveAlongTheToolbarAndStayInIt) {
         EXPECT_EQ(QApplication::focusWidget(), stops.at(stops.size() - 2));
         EXPECT_TRUE(recorder.calls.isEmpty());
     }
+}
+
+// A toolbar button that Tab reaches shows a ring in the button title colour along its edge: the
+// highlight colour of other rings hardly shows on the coloured bar.
+TEST_F(ToolBarTest, aButtonTheKeyboardReachesShowsARingInTheButtonTitleColour) {
+    NavigationWindow shown(QSize(1024, 768));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    auto* screen = new ViewController;
+    shown.navigation->setRootViewController(screen);
+    ActionRecorder recorder;
+    ToolBar toolbar(&recorder);
+    toolbar.setButtonBits(bitsOf({12, 4}));
+    toolbar.ShowToolBar(screen);
+    QToolButton* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<ImageButton*> buttons = buttonsIn(screen->toolbarItems());
+            button = buttons.isEmpty() ? nullptr : buttons.first()->button();
+            return button && button->isVisible();
+        },
+        5000));
+    const QColor ring = Theme::current()->buttonTitleColor();
+    // How many pixels of the button's top and bottom edges are drawn in the ring's colour.
+    const auto ringedEdge = [&] {
+        const QImage image = button->grab().toImage();
+        int ringed = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y : {1, 2, image.height() - 3, image.height() - 2})
+                if (sameColor(image.pixelColor(x, y), ring))
+                    ++ringed;
+        return ringed;
+    };
+    const int before = ringedEdge();
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_GT(ringedEdge(), before + button->width());
 }
 
 // The fullest list set of the screens (ten buttons) fits a phone by closing the gaps, each button's hit

@@ -1,11 +1,13 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/ui/BarToolButton.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
 NavigationBar::NavigationBar(QWidget* parent)
-    : QWidget(parent), back_(new QToolButton(this)), title_(new QLabel(this)), leftArea_(new QHBoxLayout),
+    : QWidget(parent), back_(new BarToolButton(this)), title_(new QLabel(this)), leftArea_(new QHBoxLayout),
       rightArea_(new QHBoxLayout) {
     setObjectName(QStringLiteral("navigationBar"));
     setAccessibleName(tr("Navigation bar"));

@@ -42,9 +42,20 @@ void giveBack(OverlayHold& hold) {
     if (focus && !inside)
         return;
     QWidget* previous = hold.previousFocus.data();
-    if (previous && previous->isEnabled() && previous->isVisible())
+    if (previous && previous->isEnabled() && previous->isVisible()) {
         previous->setFocus(Qt::PopupFocusReason);
-    else if (inside)
+        return;
+    }
+    // That control is gone or hidden: the keyboard starts again at the screen's first control.
+    const QList<QWidget*> stops =
+        hold.parent ? ScreenOrderFocus::screenOrder(hold.parent) : QList<QWidget*>();
+    for (QWidget* stop : stops) {
+        if (hold.overlay && (stop == hold.overlay || hold.overlay->isAncestorOf(stop)))
+            continue;
+        stop->setFocus(Qt::PopupFocusReason);
+        return;
+    }
+    if (inside)
         focus->clearFocus();
 }
 

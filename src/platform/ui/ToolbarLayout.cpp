@@ -1,5 +1,7 @@
 #include "platform/ui/ToolbarLayout.h"
 
+#include "platform/ui/BarToolButton.h"
+
 #include <QAbstractButton>
 #include <QMenu>
 #include <QPainter>
@@ -174,7 +176,7 @@ Qt::Orientations ToolbarLayout::expandingDirections() const {
 QToolButton* ToolbarLayout::overflowButton() {
     if (overflow_ || !parentWidget())
         return overflow_.data();
-    auto* button = new QToolButton(parentWidget());
+    auto* button = new BarToolButton(parentWidget());
     button->setObjectName(QStringLiteral("toolbarOverflow"));
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,5 +1,6 @@
 #include "shell/toolbar/ImageButton.h"
 
+#include "platform/ui/BarToolButton.h"
 #include "platform/ui/ViewTag.h"
 #include "shell/theme/Theme.h"
 #include "shell/theme/ThemedImage.h"
@@ -13,7 +14,8 @@ ImageButton::ImageButton(const QString& imageName, const QByteArray& action, QOb
                          QWidget* parent)
     : QWidget(parent), imageName_(imageName), action_(action), target_(target) {
     const QImage image = ThemedImage::maskImage(imageName, Theme::current()->buttonTitleColor());
-    auto* button = new QToolButton(this);
+    auto* button = new BarToolButton(this);
+    button->setRingColor(Theme::current()->buttonTitleColor());
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAccessibleName(imageName);
