@@ -79,23 +79,8 @@ TEST_F(MySqlActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithou
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         answer("Table", "Triggers", c.listColumns.isEmpty() ? kMyColumns : c.listColumns);
-        bridge.addReply(myType("Database"), QStringLiteral("Script"), c.scriptReply);
-        std::deque<MyList> ancestors;
-        const ParentPtr link = openChain(ancestors, c.ancestors);
-        MyList list;
-        open(list, myId(c.list), link);
-        list.grid.selected = c.selected;
-        alerts.clear();
-        const int before = requestsOf(QStringLiteral("Script"));
-
-        list.controller.scriptTouched(nullptr);
-
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
-        EXPECT_TRUE(alerts.shown().first().message.contains(c.alert))
-            << alerts.shown().first().message.toStdString();
-        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
-        EXPECT_TRUE(list.grid.segues.isEmpty());
-        EXPECT_FALSE(list.controller.extraData.isValid());
+        const QString alert = refusedScript(c.ancestors, myId(c.list), c.selected, c.scriptReply, c.sent);
+        EXPECT_TRUE(alert.contains(c.alert)) << alert.toStdString();
     }
 }
 

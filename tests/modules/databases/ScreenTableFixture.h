@@ -4,7 +4,23 @@
 #include "framework/screens/BridgeScreenData.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <deque>
+
+// A list call: the kind the module's type is named after, and the method.
+struct ListCall {
+    const char* kind;
+    const char* method;
+};
+
+// A menu screen: its title, picture, title field and tiles in order.
+struct MenuCase {
+    QString id;
+    const char* title;
+    const char* image;
+    const char* titleField;
+    QStringList tiles;
+};
 
 // A database list open on a grid double under a link, with its own controller.
 template <typename Controller> struct OpenList {
@@ -22,6 +38,20 @@ inline std::vector<quint32> buttonsOf(const ScreenData& screen) {
     return buttons;
 }
 
+// The list buttons (refresh, studio, pager, home, row detail, share), the view switch and Script as said,
+// and any more; in number order.
+inline std::vector<quint32> listButtons(bool switchesView, bool scripts,
+                                        const std::vector<quint32>& more = {}) {
+    std::vector<quint32> buttons{4, 5, 7, 12, 27, 40};
+    if (switchesView)
+        buttons.push_back(35);
+    if (scripts)
+        buttons.push_back(8);
+    buttons.insert(buttons.end(), more.begin(), more.end());
+    std::sort(buttons.begin(), buttons.end());
+    return buttons;
+}
+
 // The text a list's second row holds in a column: "<kind>.<method>.<column>", so that every parameter
 // shows which list and column it came from.
 inline QString cell(const char* kind, const char* method, const char* column) {
@@ -36,6 +66,7 @@ protected:
     // The module's type of that kind, as the bridge names it.
     virtual QString typeOf(const char* kind) const = 0;
     virtual Factory factory() const = 0;
+    virtual QString application() const = 0;
 
     // The list call of that kind and method answers "first" in every column, then the cells above.
     void answer(const char* kind, const char* method, const QStringList& columns) {
@@ -59,6 +90,63 @@ protected:
         if (!QTest::qWaitFor([&] { return list.grid.afterLoadCount > 0; }, kWait))
             return {};
         return bridge.requests().at(before).body;
+    }
+
+    // The list's call went to the module's type of the call's kind, with these texts after the token; its
+    // screen shows the title and picture under the module's application.
+    void expectList(const OpenList<Controller>& list, const QJsonObject& body, ListCall call,
+                    const QStringList& parameters, const char* title, const char* image) {
+        EXPECT_EQ(body.value("Type").toString(), typeOf(call.kind));
+        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(call.method));
+        EXPECT_EQ(textsAfterToken(body), parameters);
+        EXPECT_EQ(list.screen->title, QString::fromLatin1(title));
+        EXPECT_EQ(list.screen->image, QString::fromLatin1(image));
+        EXPECT_EQ(list.screen->application, application());
+    }
+
+    // Script on the list's second row sends one Script call of the module's database type and opens the
+    // studio on the text; the call's body in `script`.
+    void scriptSecondRow(OpenList<Controller>& list, const QString& text, QJsonObject& script) {
+        list.grid.selected = 1;
+        const int before = requestsOf(QStringLiteral("Script"));
+        list.controller.scriptTouched(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.grid.segues.isEmpty(); }, kWait));
+        ASSERT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
+        script = bodiesOf(QStringLiteral("Script")).last();
+        EXPECT_EQ(script.value("Type").toString(), typeOf("Database"));
+        EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
+        EXPECT_EQ(list.controller.extraData.toString(), text);
+    }
+
+    // A link to the screen whose transition is "Menus2", as the menus below it are opened; the fixture keeps
+    // the screen, which the link holds only weakly.
+    ParentPtr menusLink(const QString& openerId) {
+        auto link = std::make_shared<Parent>();
+        menusOpener = factory()(openerId, nullptr);
+        menusOpener->toSegue = QStringLiteral("Menus2");
+        link->screen = menusOpener;
+        return link;
+    }
+    ScreenDataPtr menusOpener;
+
+    // Each menu under the link: tiles in the module's application, opened by the link's transition.
+    void expectMenus(const ParentPtr& link, const std::vector<MenuCase>& menus,
+                     const std::vector<quint32>& buttons = {5, 12}) {
+        for (const MenuCase& c : menus) {
+            SCOPED_TRACE(c.id.toStdString());
+            const auto menu = std::static_pointer_cast<BridgeScreenData>(factory()(c.id, link));
+            EXPECT_TRUE(menu->contentismenu);
+            EXPECT_TRUE(menu->disclosure);
+            EXPECT_EQ(menu->title, QString::fromLatin1(c.title));
+            EXPECT_EQ(menu->application, application());
+            EXPECT_EQ(menu->dataController, QStringLiteral("MetroDataController"));
+            EXPECT_EQ(menu->rowView, QStringLiteral("GenericRowViewController"));
+            EXPECT_EQ(menu->image, QString::fromLatin1(c.image));
+            EXPECT_EQ(menu->titleField, QString::fromLatin1(c.titleField));
+            EXPECT_EQ(menu->childScreens, c.tiles);
+            EXPECT_EQ(menu->toSegue, QStringLiteral("Menus2"));
+            EXPECT_EQ(buttonsOf(*menu), buttons);
+        }
     }
 
     // Opens the screens in order, each below the last with its second row selected; the last one's link.
@@ -96,15 +184,17 @@ protected:
         return alerts.count() > 0 ? alerts.shown().first().message : QString();
     }
 
-    // The studio's two screens, opened from a screen of another application, keep that application and
-    // name the module's query controller.
-    void expectQueryScreens(const QString& queryController) {
+    using QueryScreens = std::vector<std::pair<const char*, std::vector<quint32>>>;
+
+    // The studio's screens (both unless said), opened from a screen of another application, keep that
+    // application and name the module's query controller.
+    void expectQueryScreens(const QString& queryController,
+                            const QueryScreens& queries = {{"SCREEN_QUERY_DATABASE", {12, 40}},
+                                                           {"SCREEN_QUERY_STUDIO", {9, 12, 31, 32}}}) {
         auto foreign = std::make_shared<Parent>();
         const auto other = std::make_shared<ScreenData>();
         other->application = QStringLiteral("APP_OTHER");
         foreign->screen = other;
-        const std::vector<std::pair<const char*, std::vector<quint32>>> queries{
-            {"SCREEN_QUERY_DATABASE", {12, 40}}, {"SCREEN_QUERY_STUDIO", {9, 12, 31, 32}}};
         for (const auto& [id, buttons] : queries) {
             SCOPED_TRACE(id);
             const ScreenDataPtr query = factory()(QString::fromLatin1(id), foreign);
@@ -118,13 +208,12 @@ protected:
     }
 
     // An id the module does not hold keeps only its id, the transition and the module's application.
-    void expectBareScreen(const QString& id, const ParentPtr& link, const QString& segue,
-                          const QString& application) {
+    void expectBareScreen(const QString& id, const ParentPtr& link, const QString& segue) {
         SCOPED_TRACE(id.toStdString());
         const auto bare = std::static_pointer_cast<BridgeScreenData>(factory()(id, link));
         EXPECT_EQ(bare->id, id);
         EXPECT_EQ(bare->toSegue, segue);
-        EXPECT_EQ(bare->application, application);
+        EXPECT_EQ(bare->application, application());
         EXPECT_TRUE(bare->title.isEmpty());
         EXPECT_TRUE(bare->dataController.isEmpty());
         EXPECT_TRUE(bare->brigeType.isEmpty());
