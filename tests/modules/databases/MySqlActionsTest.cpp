@@ -1,6 +1,7 @@
 // The MySQL list actions: Script when a value or the reply's result is missing, and the tables list's add,
 // edit and delete.
 #include "MySqlFixture.h"
+#include "support/TablesListEditing.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ protected:
         databases.back().grid.selected = 0;
         open(tables, myId("TABLE"), databases.back().grid.createParent());
         tables.grid.selected = 0;
-    }
-
-    // Deletes the selected table after answering the question with Ok.
-    void deleteConfirmed(MyList& list) {
-        alerts.clear();
-        list.controller.remove(nullptr);
-        ASSERT_EQ(alerts.count(), 1);
-        EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Delete Record?"));
-        ASSERT_TRUE(alerts.answer(0, 1));
     }
 
     std::deque<MyList> databases;
@@ -105,20 +97,8 @@ TEST_F(MySqlActionsTest, addAndEditOpenTheDesignerFromTheTablesListOnly) {
     MyList tables;
     ASSERT_NO_FATAL_FAILURE(openTables(tables, QStringLiteral("shop"), QStringLiteral("orders")));
 
-    // Add needs no selection; edit does.
-    tables.grid.selected = -1;
-    tables.controller.add(nullptr);
-    ASSERT_EQ(tables.grid.segues.size(), 1);
-    EXPECT_EQ(tables.grid.segues[0].first, QStringLiteral("SEGUE_MYSQL_TABLE"));
-    EXPECT_EQ(tables.controller.lastClickedButton, 1u);
-    tables.controller.edit(nullptr);
-    EXPECT_EQ(tables.grid.segues.size(), 1);
-    EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Please select a Row."));
-    tables.grid.selected = 0;
-    tables.controller.edit(nullptr);
-    ASSERT_EQ(tables.grid.segues.size(), 2);
-    EXPECT_EQ(tables.grid.segues[1].first, QStringLiteral("SEGUE_MYSQL_TABLE"));
-    EXPECT_EQ(tables.controller.lastClickedButton, 2u);
+    ASSERT_NO_FATAL_FAILURE(expectAddAndEditOpenTheDesigner(tables.grid, tables.controller, alerts,
+                                                            QStringLiteral("SEGUE_MYSQL_TABLE")));
     EXPECT_EQ(tables.screen->childscreen, QStringLiteral("SCREEN_MYSQL_TABLE_HOME"));
 
     MyList views;
@@ -147,7 +127,7 @@ TEST_F(MySqlActionsTest, deleteHandsTheDropToTheStudioWithEveryBackquoteDoubledA
         ASSERT_NO_FATAL_FAILURE(openTables(tables, QString::fromUtf8(c.schema), QString::fromUtf8(c.table)));
         const qsizetype requests = bridge.requests().size();
 
-        ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables));
+        ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables.controller, alerts));
 
         ASSERT_EQ(tables.grid.segues.size(), 1);
         EXPECT_EQ(tables.grid.segues[0].first, QStringLiteral("QUERY_STUDIO"));
@@ -180,7 +160,7 @@ TEST_F(MySqlActionsTest, deleteWithoutTheDatabaseAboveSaysWhichAndOpensNothing) 
     open(tables, myId("TABLE"), nullptr);
     tables.grid.selected = 0;
 
-    ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables));
+    ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables.controller, alerts));
 
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("No value of \"SCHEMA_NAME\" to delete."));
