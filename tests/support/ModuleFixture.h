@@ -19,6 +19,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// The buttons a screen definition shows, in number order.
+inline std::vector<quint32> buttonsOf(const ScreenData& screen) {
+    std::vector<quint32> buttons;
+    for (quint32 bit = 0; bit < 45; ++bit)
+        if (screen.buttonBits.getBit(bit))
+            buttons.push_back(bit);
+    return buttons;
+}
+
 // A module as composed at start-up (registerModule), a store of the test's own, a fake bridge on loopback
 // with a bridge session and a connection token, and the alerts recorded.
 class ModuleFixture : public ::testing::Test {

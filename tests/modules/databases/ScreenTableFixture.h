@@ -29,15 +29,6 @@ template <typename Controller> struct OpenList {
     std::shared_ptr<BridgeScreenData> screen;
 };
 
-// The buttons a definition shows, in number order.
-inline std::vector<quint32> buttonsOf(const ScreenData& screen) {
-    std::vector<quint32> buttons;
-    for (quint32 bit = 0; bit < 45; ++bit)
-        if (screen.buttonBits.getBit(bit))
-            buttons.push_back(bit);
-    return buttons;
-}
-
 // The list buttons (refresh, studio, pager, home, row detail, share), the view switch and Script as said,
 // and any more; in number order.
 inline std::vector<quint32> listButtons(bool switchesView, bool scripts,

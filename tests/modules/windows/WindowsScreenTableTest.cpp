@@ -208,11 +208,7 @@ TEST_F(WindowsScreenTableTest, everyListSendsItsOwnTypeMethodAndParametersAfterT
             else
                 EXPECT_EQ(sent[i + 1].toString(), c.parameters[i]);
         }
-        std::vector<quint32> buttons;
-        for (quint32 bit = 0; bit < 45; ++bit)
-            if (list.screen->buttonBits.getBit(bit))
-                buttons.push_back(bit);
-        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(buttonsOf(*list.screen), c.buttons);
         EXPECT_EQ(list.screen->toolbarMethod, QString::fromLatin1(c.toolbarMethod));
         EXPECT_EQ(list.screen->application, QStringLiteral("APP_WINDOWS"));
         EXPECT_EQ(list.screen->rowView, QStringLiteral("ColumnsRowViewController"));
