@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
 #include "support/FakeBridge.h"
+#include "support/ReviewPictures.h"
 #include "support/WindowIdioms.h"
 
 #include <QCryptographicHash>
@@ -103,6 +104,48 @@ protected:
         machine->setPassword(password);
         machine->setDomain(QStringLiteral("CORP"));
         ASSERT_TRUE(machine->Save());
+    }
+
+    bool tablet() const { return GetParam().width() >= 768; }
+    QString idiom() const { return tablet() ? QStringLiteral("tablet") : QStringLiteral("phone"); }
+
+    // The parameters of the last call of that method the bridge received; empty when none came.
+    QJsonArray lastParametersOf(const QString& method) const {
+        QJsonArray parameters;
+        for (const FakeBridge::Request& request : bridge.requests())
+            if (request.body.value("Method").toString() == method)
+                parameters = request.body.value("Parameters").toArray();
+        return parameters;
+    }
+
+    // How many calls of that method the bridge received.
+    int requestsOf(const QString& method) const {
+        int n = 0;
+        for (const FakeBridge::Request& request : bridge.requests())
+            n += request.body.value("Method").toString() == method ? 1 : 0;
+        return n;
+    }
+
+    // Once nothing fades, every control on the screen is named; then its picture "<name>-<idiom>.png" is
+    // written for review and checked.
+    void namedPicture(const QString& name) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << name.toStdString() << ": " << unnamed.join(", ").toStdString();
+        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
+    }
+
+    // A saved PC of that name on this test's loopback server, which also plays the PC.
+    void saveLoopbackPc(const QString& name) {
+        ServerPtr pc = Server::Add();
+        pc->setType(8);
+        pc->setName(name);
+        pc->setServer(QStringLiteral("127.0.0.1"));
+        pc->setPort(bridge.port());
+        pc->setSsl(false);
+        pc->setUser(QStringLiteral("dev"));
+        pc->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(pc->Save());
     }
 
     QString topTitle() const {

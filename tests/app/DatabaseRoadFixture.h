@@ -47,10 +47,6 @@ protected:
         return connection;
     }
 
-    bool tablet() const { return GetParam().width() >= 768; }
-
-    QString idiom() const { return tablet() ? QStringLiteral("tablet") : QStringLiteral("phone"); }
-
     ViewController* top() const { return window->navigationController()->topViewController(); }
 
     QString topScreenId() const {
@@ -96,13 +92,6 @@ protected:
         QCoreApplication::processEvents();
         const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
-    }
-
-    int count(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
     }
 
     // Presses the control once it shows and takes presses.

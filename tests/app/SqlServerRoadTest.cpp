@@ -54,10 +54,6 @@ protected:
         ScreenFactory::setProductScreenForTesting(QString());
     }
 
-    QString idiom() const {
-        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-    }
-
     void shoot(const QString& name) {
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         writeCheckedReviewPicture(window.get(), QStringLiteral("sqlserver-%1-%2.png").arg(name, idiom()));

@@ -42,13 +42,6 @@ protected:
         }
     }
 
-    int requestsOf(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
-    }
-
     QStringList machineNames() const {
         QStringList names;
         for (const ServerPtr& server : Server::GetServer(6))
