@@ -197,33 +197,35 @@ TEST_F(AccessScreenTableTest, menusTheStudioAndUnknownIds) {
 }
 
 TEST_F(AccessScreenTableTest, scriptSendsNothingWithoutTheTableAboveAndOpensNothingWithoutARow) {
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
-    const std::vector<Case> cases{
+    const std::vector<RefusedScriptCase> cases{
         // The index list's Table key comes from the tables list, never from the index row.
-        {"no tables list above", {}, {}, QStringLiteral("No value of \"Table\" to script."), false},
+        {"no tables list above",
+         {},
+         "TABLE_INDEX",
+         1,
+         {},
+         {},
+         QStringLiteral("No value of \"Table\" to script."),
+         false},
         {"no row",
          {accessId("TABLE")},
+         "TABLE_INDEX",
+         1,
+         {},
          single(true),
          QStringLiteral("The bridge reported success but sent no result."),
          true},
         {"an empty text",
          {accessId("TABLE")},
+         "TABLE_INDEX",
+         1,
+         {},
          single(true, QJsonArray{QString()}),
          QStringLiteral("The bridge reported success but sent no result."),
          true},
     };
     answer("Table", "Tables", kAccessColumns);
-    answer("Table", "Indexes", kAccessColumns);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(refusedScript(c.ancestors, accessId("TABLE_INDEX"), 1, c.scriptReply, c.sent), c.alert);
-    }
+    expectRefusedScripts(cases, &accessId, {"Table", "Indexes"}, kAccessColumns);
 }
 
 } // namespace

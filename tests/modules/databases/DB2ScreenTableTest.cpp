@@ -224,28 +224,27 @@ TEST_F(DB2ScreenTableTest, menusQueryScreensAndUnknownIds) {
 }
 
 TEST_F(DB2ScreenTableTest, scriptSendsNothingWithoutTheSchemaAndOpensNothingWithoutTheUpperCaseText) {
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
-    const std::vector<Case> cases{
-        {"no schema above", {}, {}, QStringLiteral("No value of \"SCHEMANAME\" to script."), false},
+    const std::vector<RefusedScriptCase> cases{
+        {"no schema above",
+         {},
+         "TABLE",
+         1,
+         {},
+         {},
+         QStringLiteral("No value of \"SCHEMANAME\" to script."),
+         false},
         // The text column is "TEXT"; a lower-case "text" is not it.
         {"no TEXT column",
          {kDb2Schemas},
+         "TABLE",
+         1,
+         {},
          tableReply({"text"}, {{"CREATE TABLE T1;"}}),
          QStringLiteral("The bridge reported success but sent no result."),
          true},
     };
     answer("Database", "Schemas", kDb2Columns);
-    answer("Table", "Tables", kDb2Columns);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(refusedScript(c.ancestors, db2Id("TABLE"), 1, c.scriptReply, c.sent), c.alert);
-    }
+    expectRefusedScripts(cases, &db2Id, {"Table", "Tables"}, kDb2Columns);
 }
 
 } // namespace

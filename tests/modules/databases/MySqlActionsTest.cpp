@@ -25,21 +25,11 @@ protected:
 };
 
 TEST_F(MySqlActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithoutARow) {
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        const char* list;
-        qint64 selected;
-        QStringList listColumns; // empty: every column
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
     const QStringList full{myId("DATABASES"), myId("TABLE")};
     QStringList withoutTrigger = kMyColumns;
     withoutTrigger.removeAll(QStringLiteral("TRIGGER_NAME"));
     const QJsonObject noTable{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray()}};
-    const std::vector<Case> cases{
+    const std::vector<RefusedScriptCase> cases{
         {"no row selected", full, "TABLE_TRIGGER", -1, {}, {}, QStringLiteral("Please select a Row."), false},
         {"a key column the list lacks",
          full,
@@ -68,12 +58,7 @@ TEST_F(MySqlActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithou
          QStringLiteral("no such trigger"),
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        answer("Table", "Triggers", c.listColumns.isEmpty() ? kMyColumns : c.listColumns);
-        const QString alert = refusedScript(c.ancestors, myId(c.list), c.selected, c.scriptReply, c.sent);
-        EXPECT_TRUE(alert.contains(c.alert)) << alert.toStdString();
-    }
+    expectRefusedScripts(cases, &myId, {"Table", "Triggers"}, kMyColumns);
 }
 
 TEST_F(MySqlActionsTest, aReplyWithoutTheStatementsColumnOpensAnEmptyTab) {

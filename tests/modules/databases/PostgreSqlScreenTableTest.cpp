@@ -315,20 +315,10 @@ TEST_F(PostgreSqlScreenTableTest, menusQueryScreensAndUnknownIds) {
 
 TEST_F(PostgreSqlScreenTableTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithoutItsText) {
     const QString noResult = QStringLiteral("The bridge reported success but sent no result.");
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        const char* list;
-        qint64 selected;
-        QStringList listColumns; // empty: every column
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
     const QStringList full{pgId("DATABASES"), pgId("SCHEMA"), pgId("SCHEMA_TABLE")};
     QStringList withoutRule = kPgColumns;
     withoutRule.removeAll(QStringLiteral("rulename"));
-    const std::vector<Case> cases{
+    const std::vector<RefusedScriptCase> cases{
         {"no row selected", full, "TABLE_RULE", -1, {}, {}, QStringLiteral("Please select a Row."), false},
         {"a key column the list lacks",
          full,
@@ -364,12 +354,7 @@ TEST_F(PostgreSqlScreenTableTest, scriptSendsNothingWithoutItsValuesAndOpensNoth
          QStringLiteral("no such rule"),
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        answer("Table", "Rules", c.listColumns.isEmpty() ? kPgColumns : c.listColumns);
-        const QString alert = refusedScript(c.ancestors, pgId(c.list), c.selected, c.scriptReply, c.sent);
-        EXPECT_TRUE(alert.contains(c.alert)) << alert.toStdString();
-    }
+    expectRefusedScripts(cases, &pgId, {"Table", "Rules"}, kPgColumns);
 }
 
 } // namespace

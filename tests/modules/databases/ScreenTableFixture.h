@@ -13,6 +13,19 @@ struct ListCall {
     const char* method;
 };
 
+// A Script the list refuses: the list (by its short id) opened under the ancestors, row `selected`
+// chosen, the bridge answering Script with the reply; the alert it shows and whether the call went out.
+struct RefusedScriptCase {
+    const char* name;
+    QStringList ancestors;
+    const char* list;
+    qint64 selected;
+    QStringList listColumns; // the list call's columns; empty: the test's own
+    QJsonObject scriptReply;
+    QString alert;
+    bool sent;
+};
+
 // A menu screen: its title, picture, title field and tiles in order.
 struct MenuCase {
     QString id;
@@ -176,6 +189,16 @@ protected:
     }
 
     using QueryScreens = std::vector<std::pair<const char*, std::vector<quint32>>>;
+
+    // Each refused Script shows its alert; the list's call is answered first with the case's columns.
+    void expectRefusedScripts(const std::vector<RefusedScriptCase>& cases, QString (*idOf)(const char*),
+                              ListCall listCall, const QStringList& columns) {
+        for (const RefusedScriptCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            answer(listCall.kind, listCall.method, c.listColumns.isEmpty() ? columns : c.listColumns);
+            EXPECT_EQ(refusedScript(c.ancestors, idOf(c.list), c.selected, c.scriptReply, c.sent), c.alert);
+        }
+    }
 
     // The studio's screens (both unless said), opened from a screen of another application, keep that
     // application and name the module's query controller.
