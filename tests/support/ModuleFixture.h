@@ -75,6 +75,22 @@ protected:
         return QTest::qWaitFor([&] { return bridge.requests().size() >= n; }, kWait);
     }
 
+    // Shows the screen on the grid under the link and loads it with the controller; the list call's body
+    // once the rows came, empty when the call or the rows did not come.
+    QJsonObject loadOnGrid(GridDouble& grid, BaseDataController& controller, const ScreenDataPtr& screen,
+                           const ParentPtr& link) {
+        grid.screenDefinition = screen;
+        grid.link = link;
+        grid.attach(&controller);
+        const qsizetype before = bridge.requests().size();
+        controller.loadData(link);
+        if (!waitForRequests(before + 1))
+            return {};
+        if (!QTest::qWaitFor([&] { return grid.afterLoadCount > 0; }, kWait))
+            return {};
+        return bridge.requests().at(before).body;
+    }
+
     static QJsonObject single(bool success, const QJsonArray& rows = {}, const QString& message = {}) {
         return QJsonObject{{"Success", success}, {"Message", message}, {"Rows", rows}};
     }

@@ -84,16 +84,7 @@ protected:
     // Opens the screen under the link and waits for its rows; the list call's body.
     QJsonObject open(OpenList<Controller>& list, const QString& id, const ParentPtr& link) {
         list.screen = std::static_pointer_cast<BridgeScreenData>(factory()(id, link));
-        list.grid.screenDefinition = list.screen;
-        list.grid.link = link;
-        list.grid.attach(&list.controller);
-        const qsizetype before = bridge.requests().size();
-        list.controller.loadData(link);
-        if (!waitForRequests(before + 1))
-            return {};
-        if (!QTest::qWaitFor([&] { return list.grid.afterLoadCount > 0; }, kWait))
-            return {};
-        return bridge.requests().at(before).body;
+        return loadOnGrid(list.grid, list.controller, list.screen, link);
     }
 
     // The list's call went to the module's type of the call's kind, with these texts after the token; its

@@ -60,16 +60,7 @@ protected:
             std::dynamic_pointer_cast<SqlServerBridgeScreenData>(SqlServerScreenFactory::GetScreen(id, link));
         if (!list.screen)
             return {};
-        list.grid.screenDefinition = list.screen;
-        list.grid.link = link;
-        list.grid.attach(&list.controller);
-        const qsizetype before = bridge.requests().size();
-        list.controller.loadData(link);
-        if (!waitForRequests(before + 1))
-            return {};
-        if (!QTest::qWaitFor([&] { return list.grid.afterLoadCount > 0; }, kWait))
-            return {};
-        return bridge.requests().at(before).body;
+        return loadOnGrid(list.grid, list.controller, list.screen, link);
     }
 
     // A menu's link under its opener, as a tile tap makes it; the fixture keeps the menu and the link,

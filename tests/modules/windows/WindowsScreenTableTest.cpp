@@ -43,16 +43,7 @@ protected:
     // Opens the screen under the link and waits for its list call; the call's body.
     QJsonObject open(OpenList& list, const QString& id, const ParentPtr& link) {
         list.screen = std::static_pointer_cast<BridgeScreenData>(WindowsScreenFactory::GetScreen(id, link));
-        list.grid.screenDefinition = list.screen;
-        list.grid.link = link;
-        list.grid.attach(&list.controller);
-        const qsizetype before = bridge.requests().size();
-        list.controller.loadData(link);
-        if (!waitForRequests(before + 1))
-            return {};
-        if (!QTest::qWaitFor([&] { return list.grid.afterLoadCount > 0; }, 5000))
-            return {};
-        return bridge.requests().at(before).body;
+        return loadOnGrid(list.grid, list.controller, list.screen, link);
     }
 };
 
