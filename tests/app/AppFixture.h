@@ -135,6 +135,20 @@ protected:
         writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
     }
 
+    // Writes "<module>-<name>-<idiom>.png" once nothing fades.
+    void shoot(const QString& module, const QString& name) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2-%3.png").arg(module, name, idiom()));
+    }
+
+    // Every control the window shows has a name a screen reader can read.
+    void expectAllNamed(const char* what) {
+        SCOPED_TRACE(what);
+        QCoreApplication::processEvents();
+        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    }
+
     // A saved PC of that name on this test's loopback server, which also plays the PC.
     void saveLoopbackPc(const QString& name) {
         ServerPtr pc = Server::Add();
@@ -201,6 +215,25 @@ protected:
             AccessibleTree::find(item, QStringLiteral("Open"), QAccessible::Button);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(AccessibleTree::press(button));
+    }
+
+    // From the bridges list, logged on to the loopback bridge, through the home screen's tile to the
+    // module's saved connections.
+    void openModuleTile(const QString& module) {
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(module));
+        ASSERT_TRUE(waitForTitle(module)) << topTitle().toStdString();
+    }
+
+    // Presses the named element of that role once it shows and can be used.
+    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
+        QAccessibleInterface* element = waitFor(name, role);
+        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
+                                    << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
+        ASSERT_TRUE(AccessibleTree::press(element));
     }
 
     // Opens the saved bridge's tile with its Open button.

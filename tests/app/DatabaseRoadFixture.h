@@ -61,11 +61,7 @@ protected:
     // From the bridges through the home screen's module tile to the saved connection, logged on; stops on
     // the module's first screen.
     void logOn(const QString& module, const QString& connection, const QString& firstScreen) {
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-        ASSERT_NO_FATAL_FAILURE(open(module));
-        ASSERT_TRUE(waitForTitle(module)) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(module));
         ASSERT_NO_FATAL_FAILURE(open(connection));
         ASSERT_TRUE(waitForScreen(firstScreen)) << topScreenId().toStdString();
     }
@@ -78,20 +74,6 @@ protected:
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
-    }
-
-    // Writes "<module>-<name>-<idiom>.png" once nothing fades.
-    void shoot(const QString& module, const QString& name) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2-%3.png").arg(module, name, idiom()));
-    }
-
-    // Every control the window shows has a name a screen reader can read.
-    void expectAllNamed(const char* what) {
-        SCOPED_TRACE(what);
-        QCoreApplication::processEvents();
-        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
-        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
     }
 
     // Presses the control once it shows and takes presses.

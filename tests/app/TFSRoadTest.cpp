@@ -118,11 +118,7 @@ protected:
 };
 
 TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    open(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    open(QStringLiteral("TFS"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("TFS"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
 
     open(QStringLiteral("Phoenix TFS"));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Phoenix TFS"))) << topTitle().toStdString();

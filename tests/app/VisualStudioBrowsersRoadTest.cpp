@@ -101,15 +101,6 @@ protected:
 
     void screenshot(const QString& what) { namedPicture(QStringLiteral("visualstudio-") + what); }
 
-    // Presses the named element of that role once it shows and can be used.
-    void press(const QString& name, QAccessible::Role role) {
-        QAccessibleInterface* element = waitFor(name, role);
-        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
-                                    << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
-        ASSERT_TRUE(AccessibleTree::press(element));
-    }
-
     // A menu of the bar, then one of its items.
     void choose(const QString& menu, const QString& item) {
         press(menu, QAccessible::ListItem);
@@ -135,11 +126,7 @@ protected:
     }
 
     void logOnToThePc() {
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-        open(QStringLiteral("127.0.0.1"));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-        open(QStringLiteral("Visual Studio"));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
         open(QStringLiteral("Build PC"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait))
             << topTitle().toStdString();

@@ -77,11 +77,7 @@ protected:
 };
 
 TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    open(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    open(QStringLiteral("Visual Studio"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
     open(QStringLiteral("Build PC"));
     // The workspace's menu bar.
     ASSERT_NE(waitSaying(QStringLiteral("Solution"), QAccessible::ListItem), nullptr)

@@ -40,15 +40,6 @@ protected:
 
     void screenshot(const QString& what) { namedPicture(QStringLiteral("visualstudio-") + what); }
 
-    // Presses the named element of that role once it shows and can be used.
-    void press(const QString& name, QAccessible::Role role) {
-        QAccessibleInterface* element = waitFor(name, role);
-        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
-                                    << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
-        ASSERT_TRUE(AccessibleTree::press(element));
-    }
-
     // Closes the open drop-down or popover with a press beside it, as a person would.
     void pressBeside(const QPoint& beside) {
         QWidget* hit = window->childAt(beside);
@@ -80,11 +71,7 @@ protected:
 };
 
 TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThenSavesTheEditedFile) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    open(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    open(QStringLiteral("Visual Studio"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
     ASSERT_NE(waitSaying(kPcName, QAccessible::ListItem), nullptr);
     screenshot(QStringLiteral("saved-list"));
 

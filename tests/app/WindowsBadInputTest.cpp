@@ -26,14 +26,6 @@ protected:
         ASSERT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString();
     }
 
-    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
-        QAccessibleInterface* element = waitFor(name, role);
-        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
-                                    << AccessibleTree::names(window.get(), role).join(", ").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
-        ASSERT_TRUE(AccessibleTree::press(element));
-    }
-
     void fill(const QList<std::pair<QString, QString>>& fields) {
         for (const auto& [name, text] : fields) {
             QAccessibleInterface* field = waitFor(name, QAccessible::EditableText);
