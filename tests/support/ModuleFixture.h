@@ -8,6 +8,7 @@
 #include "core/store/Server.h"
 #include "core/store/StoreStack.h"
 #include "framework/GridDouble.h"
+#include "framework/data/TableDataController.h"
 #include "framework/factory/ModuleScreenFactories.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/UserDefaults.h"
@@ -26,6 +27,30 @@ inline std::vector<quint32> buttonsOf(const ScreenData& screen) {
         if (screen.buttonBits.getBit(bit))
             buttons.push_back(bit);
     return buttons;
+}
+
+// The titles of a menu's tiles in order, built under a link to the menu, which routes them to the menu's
+// module.
+inline QStringList tileTitles(const ScreenDataPtr& menu) {
+    auto link = std::make_shared<Parent>();
+    link->screen = menu;
+    QStringList titles;
+    for (const QVariant& tile : TableDataController::buildContentMenu(menu->childScreens, link))
+        titles.append(tile.value<GMGridDataPtr>()->Menu);
+    return titles;
+}
+
+// A screen of an id its module does not hold keeps only the id, the opener's transition and the module's
+// application.
+inline void expectBareScreenDefinition(const BridgeScreenData& screen, const QString& id,
+                                       const QString& segue, const QString& application) {
+    EXPECT_EQ(screen.id, id);
+    EXPECT_EQ(screen.toSegue, segue);
+    EXPECT_EQ(screen.application, application);
+    EXPECT_TRUE(screen.title.isEmpty());
+    EXPECT_TRUE(screen.dataController.isEmpty());
+    EXPECT_TRUE(screen.brigeType.isEmpty());
+    EXPECT_TRUE(buttonsOf(screen).empty());
 }
 
 // A module as composed at start-up (registerModule), a store of the test's own, a fake bridge on loopback

@@ -216,13 +216,7 @@ protected:
     void expectBareScreen(const QString& id, const ParentPtr& link, const QString& segue) {
         SCOPED_TRACE(id.toStdString());
         const auto bare = std::static_pointer_cast<BridgeScreenData>(factory()(id, link));
-        EXPECT_EQ(bare->id, id);
-        EXPECT_EQ(bare->toSegue, segue);
-        EXPECT_EQ(bare->application, application());
-        EXPECT_TRUE(bare->title.isEmpty());
-        EXPECT_TRUE(bare->dataController.isEmpty());
-        EXPECT_TRUE(bare->brigeType.isEmpty());
-        EXPECT_TRUE(buttonsOf(*bare).empty());
+        expectBareScreenDefinition(*bare, id, segue, application());
     }
 
     // The parameters of a call after the connection token, as texts; nested arrays are left out.

@@ -475,12 +475,7 @@ TEST_F(SqlServerScreenTableTest, menusListTheirTilesInOrderWithTheirTitles) {
         const ScreenDataPtr screen = SqlServerScreenFactory::GetScreen(QString::fromLatin1(c.id), nullptr);
         EXPECT_TRUE(screen->contentismenu);
         EXPECT_EQ(screen->title, QString::fromLatin1(c.title));
-        auto link = std::make_shared<Parent>();
-        link->screen = screen;
-        QStringList titles;
-        for (const QVariant& tile : TableDataController::buildContentMenu(screen->childScreens, link))
-            titles.append(tile.value<GMGridDataPtr>()->Menu);
-        EXPECT_EQ(titles, c.tiles);
+        EXPECT_EQ(tileTitles(screen), c.tiles);
     }
 }
 
@@ -517,11 +512,8 @@ TEST_F(SqlServerScreenTableTest, theDesignerAndStudioScreensAndAnUnknownId) {
     const auto unknown = std::dynamic_pointer_cast<BridgeScreenData>(
         SqlServerScreenFactory::GetScreen(QStringLiteral("SCREEN_MYSQL_DATABASES"), opener));
     ASSERT_NE(unknown, nullptr);
-    EXPECT_EQ(unknown->id, QStringLiteral("SCREEN_MYSQL_DATABASES"));
-    EXPECT_EQ(unknown->toSegue, QStringLiteral("Menus2"));
-    EXPECT_EQ(unknown->application, QStringLiteral("APP_SQLSERVER"));
-    EXPECT_TRUE(unknown->title.isEmpty());
-    EXPECT_TRUE(unknown->brigeType.isEmpty());
+    expectBareScreenDefinition(*unknown, QStringLiteral("SCREEN_MYSQL_DATABASES"), QStringLiteral("Menus2"),
+                               QStringLiteral("APP_SQLSERVER"));
 }
 
 // The key field is what Help reads and what keeps a row selected across a reload; an archive screen

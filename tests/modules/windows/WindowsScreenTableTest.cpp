@@ -231,14 +231,7 @@ TEST_F(WindowsScreenTableTest, menusListTheirTilesInOrderAndActionsRunInsteadOfO
         const ScreenDataPtr screen = WindowsScreenFactory::GetScreen(QString::fromLatin1(c.id), nullptr);
         EXPECT_TRUE(screen->contentismenu);
         EXPECT_EQ(screen->title, QString::fromLatin1(c.title));
-        // Tiles are built under a link to the menu, which routes them to this module's factory.
-        auto link = std::make_shared<Parent>();
-        link->screen = screen;
-        const QVariantList tiles = TableDataController::buildContentMenu(screen->childScreens, link);
-        QStringList titles;
-        for (const QVariant& tile : tiles)
-            titles.append(tile.value<GMGridDataPtr>()->Menu);
-        EXPECT_EQ(titles, c.tiles);
+        EXPECT_EQ(tileTitles(screen), c.tiles);
         EXPECT_TRUE(screen->buttonBits.getBit(12));
         EXPECT_FALSE(screen->buttonBits.getBit(4));
     }
@@ -257,12 +250,8 @@ TEST_F(WindowsScreenTableTest, anUnknownIdHasOnlyItsIdTransitionAndApplicationAn
     const auto screen = std::static_pointer_cast<BridgeScreenData>(
         WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_NOTHING"), link));
 
-    EXPECT_EQ(screen->id, QStringLiteral("SCREEN_WIN_NOTHING"));
-    EXPECT_EQ(screen->toSegue, QStringLiteral("Menus2"));
-    EXPECT_EQ(screen->application, QStringLiteral("APP_WINDOWS"));
-    EXPECT_TRUE(screen->title.isEmpty());
-    EXPECT_TRUE(screen->dataController.isEmpty());
-    EXPECT_TRUE(screen->brigeType.isEmpty());
+    expectBareScreenDefinition(*screen, QStringLiteral("SCREEN_WIN_NOTHING"), QStringLiteral("Menus2"),
+                               QStringLiteral("APP_WINDOWS"));
 }
 
 } // namespace
