@@ -13,11 +13,7 @@ protected:
     void SetUp() override {
         SqlServerFixture::SetUp();
         bridge.addReply(sqlType(QStringLiteral("Script")), kExecute, tableReply({"Name"}, {{"help"}}));
-        bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
-                        tableReply({"Database"}, {{"Sales"}}));
-        ASSERT_FALSE(open(databases, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
-        database = databases.linkToSelected();
-        databaseHome = menuLink(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME"), database);
+        ASSERT_NO_FATAL_FAILURE(openSalesDatabase());
     }
 
     // The tables list with one row of that table and schema, its row selected.
@@ -37,10 +33,6 @@ protected:
             return QString();
         return body.value("Parameters").toArray().at(1).toString();
     }
-
-    SqlServerList databases;
-    ParentPtr database;
-    ParentPtr databaseHome;
 };
 
 TEST_F(SqlServerActionsTest, sizeAndHelpRunTheirProcedureOnTheSelectedObjectWithNamesBracketedSafely) {

@@ -78,6 +78,19 @@ protected:
     QList<ScreenDataPtr> kept;
     QList<ParentPtr> keptLinks;
 
+    // The databases list answering the one database "Sales", its row selected, and that database's menu.
+    void openSalesDatabase() {
+        bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
+                        tableReply({"Database"}, {{"Sales"}}));
+        ASSERT_FALSE(open(databases, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
+        database = databases.linkToSelected();
+        databaseHome = menuLink(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME"), database);
+    }
+
+    SqlServerList databases;
+    ParentPtr database;
+    ParentPtr databaseHome;
+
     // The body of the next request after before, once it came.
     QJsonObject nextBody(qsizetype before) {
         if (!waitForRequests(before + 1))

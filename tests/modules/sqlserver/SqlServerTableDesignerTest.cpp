@@ -13,8 +13,6 @@ class SqlServerTableDesignerTest : public SqlServerFixture, protected TableDesig
 protected:
     void SetUp() override {
         SqlServerFixture::SetUp();
-        bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
-                        tableReply({"Database"}, {{"Sales"}}));
         bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetUserTables"),
                         tableReply({"Table", "Schema"}, {{"Orders", "dbo"}}));
         bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetColumns"),
@@ -22,9 +20,7 @@ protected:
                                             {"Note", "geography", "50", "0", "0", "Yes", "No", "No", "''"}}));
         bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetSqlDataTypes"),
                         single(true, {"int", "nvarchar"}));
-        ASSERT_FALSE(open(databases, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
-        database = databases.linkToSelected();
-        databaseHome = menuLink(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME"), database);
+        ASSERT_NO_FATAL_FAILURE(openSalesDatabase());
         ASSERT_FALSE(open(tables, QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE"), databaseHome).isEmpty());
         table = tables.linkToSelected();
     }
@@ -47,9 +43,6 @@ protected:
         return designer.saveRow(QVariant::fromValue(column));
     }
 
-    SqlServerList databases;
-    ParentPtr database;
-    ParentPtr databaseHome;
     SqlServerList tables;
     ParentPtr table;
 };
