@@ -7,22 +7,7 @@ namespace {
 
 const QString kNoResult = QStringLiteral("The bridge reported success but sent no result.");
 
-class MySqlActionsTest : public MySqlListFixture {
-protected:
-    // The databases list with one schema and the tables list below it with one table, its row selected.
-    void openTables(MyList& tables, const QString& schema, const QString& table) {
-        bridge.addReply(myType("Database"), QStringLiteral("Databases"),
-                        tableReply({"SCHEMA_NAME"}, {{schema}}));
-        bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{table}}));
-        databases.emplace_back();
-        open(databases.back(), myId("DATABASES"), nullptr);
-        databases.back().grid.selected = 0;
-        open(tables, myId("TABLE"), databases.back().grid.createParent());
-        tables.grid.selected = 0;
-    }
-
-    std::deque<MyList> databases;
-};
+class MySqlActionsTest : public MySqlListFixture {};
 
 TEST_F(MySqlActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithoutARow) {
     const QStringList full{myId("DATABASES"), myId("TABLE")};

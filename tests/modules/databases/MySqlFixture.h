@@ -63,4 +63,18 @@ protected:
         Device::clearOverrideForTesting();
         ScreenTableFixture::TearDown();
     }
+
+    // The databases list with one schema and the tables list below it with one table, its row selected.
+    void openTables(MyList& tables, const QString& schema, const QString& table) {
+        bridge.addReply(myType("Database"), QStringLiteral("Databases"),
+                        tableReply({"SCHEMA_NAME"}, {{schema}}));
+        bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{table}}));
+        databases.emplace_back();
+        open(databases.back(), myId("DATABASES"), nullptr);
+        databases.back().grid.selected = 0;
+        open(tables, myId("TABLE"), databases.back().grid.createParent());
+        tables.grid.selected = 0;
+    }
+
+    std::deque<MyList> databases;
 };

@@ -23,20 +23,13 @@ class MySqlTableDesignerTest : public MySqlListFixture, protected TableDesignerH
 protected:
     void SetUp() override {
         MySqlListFixture::SetUp();
-        bridge.addReply(myType("Database"), QStringLiteral("Databases"),
-                        tableReply({"SCHEMA_NAME"}, {{"shop"}}));
-        bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{"orders"}}));
         bridge.addReply(
             myType("Table"), QStringLiteral("Columns"),
             tableReply(kMyCells, {{"id", "int", "YES", "Yes", "auto_increment", "", "11", "10", "0"},
                                   {"stamp", "timestamp", "NO", "No", "on update CURRENT_TIMESTAMP",
                                    "CURRENT_TIMESTAMP"}}));
         bridge.addReply(myType("Table"), QStringLiteral("DataTypes"), single(true, {"int", "varchar"}));
-        ancestors.emplace_back();
-        open(ancestors.back(), myId("DATABASES"), nullptr);
-        ancestors.back().grid.selected = 0;
-        open(tables, myId("TABLE"), ancestors.back().grid.createParent());
-        tables.grid.selected = 0;
+        openTables(tables, QStringLiteral("shop"), QStringLiteral("orders"));
         table = tables.grid.createParent();
     }
 
@@ -60,7 +53,6 @@ protected:
         return designer.saveRow(QVariant::fromValue(column));
     }
 
-    std::deque<MyList> ancestors;
     MyList tables;
     ParentPtr table;
 };
