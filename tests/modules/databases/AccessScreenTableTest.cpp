@@ -27,12 +27,7 @@ protected:
 };
 
 TEST_F(AccessScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysAndEntity) {
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        ListCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         bool objects; // tiles first
         bool disclosure;
         const char* entity; // empty: no Script button
@@ -147,9 +142,7 @@ TEST_F(AccessScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysAndEntit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         AccessList list;
-        const QJsonObject body = open(list, accessId(c.id), link);
-
-        expectList(list, body, c.call, c.parameters, c.title, c.image);
+        openListCase(list, c, accessId(c.id), link);
         EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
         EXPECT_EQ(list.screen->disclosure, c.disclosure);
         const bool browse = accessId(c.id) == accessId("TABLE_BROWSE");

@@ -30,12 +30,8 @@ protected:
 };
 
 TEST_F(DB2ScreenTableTest, everyListSendsItsCallAndEveryScriptItsNameSchemaAndEntity) {
-    struct Case {
-        const char* id; // without the module's prefix, except the schema list's
-        const char* title;
-        const char* image;
-        ListCall call;
-        QStringList parameters;
+    // Ids without the module's prefix, except the schema list's.
+    struct Case : ListCase {
         const char* entity;     // empty: no Script button
         const char* scriptName; // the column Script sends as the object name
     };
@@ -159,9 +155,7 @@ TEST_F(DB2ScreenTableTest, everyListSendsItsCallAndEveryScriptItsNameSchemaAndEn
         const QString id =
             QString::fromLatin1(c.id).startsWith("SCREEN_") ? QString::fromLatin1(c.id) : db2Id(c.id);
         Db2List list;
-        const QJsonObject body = open(list, id, link);
-
-        expectList(list, body, c.call, c.parameters, c.title, c.image);
+        openListCase(list, c, id, link);
         EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
         const bool browse = id == db2Id("TABLE_BROWSE");
         const bool schemas = id == kDb2Schemas;

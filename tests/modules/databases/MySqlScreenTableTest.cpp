@@ -14,12 +14,7 @@ TEST_F(MySqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeySchemaAndE
     const QString table = cell("Table", "Tables", "TABLE_NAME");
     const QStringList inTable{table, schema};
 
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        ListCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         const char* rowView;
         const char* alternate; // empty: the column grid only
         bool disclosure;
@@ -173,9 +168,7 @@ TEST_F(MySqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeySchemaAndE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         MyList list;
-        const QJsonObject body = open(list, myId(c.id), link);
-
-        expectList(list, body, c.call, c.parameters, c.title, c.image);
+        openListCase(list, c, myId(c.id), link);
         EXPECT_EQ(list.screen->dataController, QStringLiteral("MySqlBridgeDataController"));
         EXPECT_EQ(list.screen->rowView, QString::fromLatin1(c.rowView));
         EXPECT_EQ(list.screen->alternateRowView, QString::fromLatin1(c.alternate));

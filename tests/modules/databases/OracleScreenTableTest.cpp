@@ -61,12 +61,7 @@ TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerA
     const QStringList ofTable{table, owner};
     const QStringList ofView{view, owner};
 
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        ListCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         const char* keyField;
         const char* titleField;
         const char* child;
@@ -408,9 +403,7 @@ TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         OracleList list;
-        const QJsonObject body = open(list, oracleId(c.id), link);
-
-        expectList(list, body, c.call, c.parameters, c.title, c.image);
+        openListCase(list, c, oracleId(c.id), link);
         EXPECT_EQ(list.screen->dataController, QStringLiteral("OracleBridgeDataController"));
         EXPECT_EQ(list.screen->rowView, QString::fromLatin1(c.tilesFirst ? tiles : columns));
         EXPECT_EQ(list.screen->alternateRowView,

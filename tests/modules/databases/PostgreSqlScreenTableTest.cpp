@@ -69,12 +69,7 @@ TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSche
     const QStringList inSchema{database, schema};
     const QStringList inTable{database, table, schema};
 
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        ListCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         const char* rowView;
         const char* alternate;
         bool disclosure;
@@ -265,9 +260,7 @@ TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSche
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         PgList list;
-        const QJsonObject body = open(list, pgId(c.id), link);
-
-        expectList(list, body, c.call, c.parameters, c.title, c.image);
+        openListCase(list, c, pgId(c.id), link);
         EXPECT_EQ(list.screen->rowView, QString::fromLatin1(c.rowView));
         EXPECT_EQ(list.screen->alternateRowView, QString::fromLatin1(c.alternate));
         EXPECT_EQ(list.screen->disclosure, c.disclosure);

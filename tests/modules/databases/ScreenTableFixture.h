@@ -13,6 +13,15 @@ struct ListCall {
     const char* method;
 };
 
+// A list of the module: its id, title and picture, the call it sends and the texts after the token.
+struct ListCase {
+    const char* id;
+    const char* title;
+    const char* image;
+    ListCall call;
+    QStringList parameters;
+};
+
 // A Script the list refuses: the list (by its short id) opened under the ancestors, row `selected`
 // chosen, the bridge answering Script with the reply; the alert it shows and whether the call went out.
 struct RefusedScriptCase {
@@ -87,15 +96,17 @@ protected:
         return loadOnGrid(list.grid, list.controller, list.screen, link);
     }
 
-    // The list's call went to the module's type of the call's kind, with these texts after the token; its
-    // screen shows the title and picture under the module's application.
-    void expectList(const OpenList<Controller>& list, const QJsonObject& body, ListCall call,
-                    const QStringList& parameters, const char* title, const char* image) {
-        EXPECT_EQ(body.value("Type").toString(), typeOf(call.kind));
-        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(call.method));
-        EXPECT_EQ(textsAfterToken(body), parameters);
-        EXPECT_EQ(list.screen->title, QString::fromLatin1(title));
-        EXPECT_EQ(list.screen->image, QString::fromLatin1(image));
+    // Opens the case's list by that id under the link: its call goes to the module's type of the call's
+    // kind with the case's texts after the token, and its screen shows the title and picture under the
+    // module's application.
+    void openListCase(OpenList<Controller>& list, const ListCase& c, const QString& id,
+                      const ParentPtr& link) {
+        const QJsonObject body = open(list, id, link);
+        EXPECT_EQ(body.value("Type").toString(), typeOf(c.call.kind));
+        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
+        EXPECT_EQ(textsAfterToken(body), c.parameters);
+        EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
+        EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
         EXPECT_EQ(list.screen->application, application());
     }
 
