@@ -15,6 +15,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
 #include "support/FakeBridge.h"
+#include "support/ReviewPictures.h"
 #include "support/WindowIdioms.h"
 
 #include <QCryptographicHash>
@@ -105,6 +106,62 @@ protected:
         ASSERT_TRUE(machine->Save());
     }
 
+    bool tablet() const { return GetParam().width() >= 768; }
+    QString idiom() const { return tablet() ? QStringLiteral("tablet") : QStringLiteral("phone"); }
+
+    // The parameters of the last call of that method the bridge received; empty when none came.
+    QJsonArray lastParametersOf(const QString& method) const {
+        QJsonArray parameters;
+        for (const FakeBridge::Request& request : bridge.requests())
+            if (request.body.value("Method").toString() == method)
+                parameters = request.body.value("Parameters").toArray();
+        return parameters;
+    }
+
+    // How many calls of that method the bridge received.
+    int requestsOf(const QString& method) const {
+        int n = 0;
+        for (const FakeBridge::Request& request : bridge.requests())
+            n += request.body.value("Method").toString() == method ? 1 : 0;
+        return n;
+    }
+
+    // Once nothing fades, every control on the screen is named; then its picture "<name>-<idiom>.png" is
+    // written for review and checked.
+    void namedPicture(const QString& name) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << name.toStdString() << ": " << unnamed.join(", ").toStdString();
+        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
+    }
+
+    // Writes "<module>-<name>-<idiom>.png" once nothing fades.
+    void shoot(const QString& module, const QString& name) {
+        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2-%3.png").arg(module, name, idiom()));
+    }
+
+    // Every control the window shows has a name a screen reader can read.
+    void expectAllNamed(const char* what) {
+        SCOPED_TRACE(what);
+        QCoreApplication::processEvents();
+        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    }
+
+    // A saved PC of that name on this test's loopback server, which also plays the PC.
+    void saveLoopbackPc(const QString& name) {
+        ServerPtr pc = Server::Add();
+        pc->setType(8);
+        pc->setName(name);
+        pc->setServer(QStringLiteral("127.0.0.1"));
+        pc->setPort(bridge.port());
+        pc->setSsl(false);
+        pc->setUser(QStringLiteral("dev"));
+        pc->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(pc->Save());
+    }
+
     QString topTitle() const {
         ViewController* top = window->navigationController()->topViewController();
         return top ? top->title() : QString();
@@ -158,6 +215,25 @@ protected:
             AccessibleTree::find(item, QStringLiteral("Open"), QAccessible::Button);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(AccessibleTree::press(button));
+    }
+
+    // From the bridges list, logged on to the loopback bridge, through the home screen's tile to the
+    // module's saved connections.
+    void openModuleTile(const QString& module) {
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(module));
+        ASSERT_TRUE(waitForTitle(module)) << topTitle().toStdString();
+    }
+
+    // Presses the named element of that role once it shows and can be used.
+    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
+        QAccessibleInterface* element = waitFor(name, role);
+        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
+                                    << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
+        ASSERT_TRUE(AccessibleTree::press(element));
     }
 
     // Opens the saved bridge's tile with its Open button.

@@ -7,10 +7,6 @@ namespace {
 
 class BridgeScreenshotTest : public AppFixture {
 protected:
-    QString idiom() const {
-        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-    }
-
     // Saves the window's picture once nothing fades any more, reads it back and checks that something
     // was drawn.
     void shoot(const QString& name) {

@@ -47,10 +47,6 @@ protected:
         return connection;
     }
 
-    bool tablet() const { return GetParam().width() >= 768; }
-
-    QString idiom() const { return tablet() ? QStringLiteral("tablet") : QStringLiteral("phone"); }
-
     ViewController* top() const { return window->navigationController()->topViewController(); }
 
     QString topScreenId() const {
@@ -65,11 +61,7 @@ protected:
     // From the bridges through the home screen's module tile to the saved connection, logged on; stops on
     // the module's first screen.
     void logOn(const QString& module, const QString& connection, const QString& firstScreen) {
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-        ASSERT_NO_FATAL_FAILURE(open(module));
-        ASSERT_TRUE(waitForTitle(module)) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(module));
         ASSERT_NO_FATAL_FAILURE(open(connection));
         ASSERT_TRUE(waitForScreen(firstScreen)) << topScreenId().toStdString();
     }
@@ -82,27 +74,6 @@ protected:
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
-    }
-
-    // Writes "<module>-<name>-<idiom>.png" once nothing fades.
-    void shoot(const QString& module, const QString& name) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2-%3.png").arg(module, name, idiom()));
-    }
-
-    // Every control the window shows has a name a screen reader can read.
-    void expectAllNamed(const char* what) {
-        SCOPED_TRACE(what);
-        QCoreApplication::processEvents();
-        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
-        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
-    }
-
-    int count(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
     }
 
     // Presses the control once it shows and takes presses.

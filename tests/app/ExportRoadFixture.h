@@ -66,8 +66,6 @@ protected:
         saveMachine();
     }
 
-    bool tablet() const { return GetParam().width() >= 768; }
-    QString idiom() const { return tablet() ? QStringLiteral("tablet") : QStringLiteral("phone"); }
     QString documents() const { return FileManager::documentsDirectory(); }
 
     // Logs on to the bridge and the machine and opens its services list with its rows.

@@ -82,7 +82,7 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_DATABASE")));
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("Tables")) > 0; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Tables")) > 0; }, kWait));
     EXPECT_EQ(lastParameters(QStringLiteral("Tables")), (QJsonArray{kMyToken, "shop"}));
     ASSERT_NE(waitSaying(QStringLiteral("orders"), QAccessible::ListItem), nullptr);
     expectAllNamed("the tables list");
@@ -116,7 +116,7 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     auto* designer = qobject_cast<TableViewController*>(top());
     ASSERT_NE(designer, nullptr);
     EXPECT_EQ(designer->schemaPicker(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("Columns")) > 0; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Columns")) > 0; }, kWait));
     EXPECT_EQ(lastParameters(QStringLiteral("Columns")), (QJsonArray{kMyToken, "", ""}));
     QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
     ASSERT_NE(name, nullptr);
@@ -153,7 +153,7 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     ASSERT_NE(waitSaying(QStringLiteral("auto_increment"), QAccessible::ListItem), nullptr)
         << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
     EXPECT_TRUE(alerts.shown().size() == asked + 1) << alerts.shown().last().message.toStdString();
-    EXPECT_EQ(count(QStringLiteral("DataTypes")), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("DataTypes")), 1);
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     EXPECT_EQ(studioText(), QStringLiteral("CREATE TABLE `items` (`id` int AUTO_INCREMENT)"));

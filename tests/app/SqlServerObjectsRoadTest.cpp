@@ -136,12 +136,12 @@ protected:
     // The designer's Script refused with that information alert; nothing went to the server.
     void expectScriptRefused(const QString& message) {
         alerts.clear();
-        const int sent = count(QStringLiteral("CreateTable"));
+        const int sent = requestsOf(QStringLiteral("CreateTable"));
         ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
         EXPECT_EQ(alerts.shown().first().message, message);
         EXPECT_EQ(alerts.count(), 1);
-        EXPECT_EQ(count(QStringLiteral("CreateTable")), sent);
+        EXPECT_EQ(requestsOf(QStringLiteral("CreateTable")), sent);
         EXPECT_EQ(topScreenId(), QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID"));
     }
 };
@@ -203,7 +203,7 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
     ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
-    EXPECT_EQ(count(QStringLiteral("GetSqlDataTypes")), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("GetSqlDataTypes")), 1);
     // The designer itself, which the column form covers on a phone.
     shoot(QStringLiteral("designer-columns"));
 
@@ -262,12 +262,12 @@ TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
-    EXPECT_EQ(count(QStringLiteral("GetColumns")), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("GetColumns")), 1);
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return qobject_cast<QueryStudioViewController*>(top()) != nullptr; }, kWait));
-    EXPECT_EQ(count(QStringLiteral("CreateTable")), 0);
+    EXPECT_EQ(requestsOf(QStringLiteral("CreateTable")), 0);
     const QJsonArray alter = lastParameters(QStringLiteral("AlterTable"));
     ASSERT_EQ(alter.size(), 6);
     EXPECT_EQ(alter[1].toString(), QStringLiteral("Orders"));
@@ -309,7 +309,7 @@ TEST_P(SqlServerObjectsRoadTest, designerScriptSendsNothingWithoutATableNameColu
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
     ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
     ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("Schema is invalid.")));
-    EXPECT_EQ(count(QStringLiteral("GetSecuritySchemas")), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("GetSecuritySchemas")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerObjectsRoadTest,

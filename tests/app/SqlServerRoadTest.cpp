@@ -54,22 +54,7 @@ protected:
         ScreenFactory::setProductScreenForTesting(QString());
     }
 
-    QString idiom() const {
-        return GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-    }
-
-    void shoot(const QString& name) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        writeCheckedReviewPicture(window.get(), QStringLiteral("sqlserver-%1-%2.png").arg(name, idiom()));
-    }
-
-    // Every control a person can use on the window has a name a screen reader can say.
-    void expectAllNamed(const char* what) {
-        SCOPED_TRACE(what);
-        QCoreApplication::processEvents();
-        const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
-        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
-    }
+    void shoot(const QString& name) { AppFixture::shoot(QStringLiteral("sqlserver"), name); }
 
     // Presses the control once it shows and takes presses (bars are off while a screen slides in or a
     // call runs).
@@ -186,11 +171,7 @@ protected:
 };
 
 TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sql Server")));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Sql Server"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Sql Server")));
 
     // A new connection through the list's form.
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));

@@ -32,23 +32,7 @@ protected:
         ScreenFactory::setProductScreenForTesting({});
     }
 
-    QJsonArray lastParametersOf(const QString& method) const {
-        QJsonArray parameters;
-        for (const FakeBridge::Request& request : bridge.requests())
-            if (request.body.value("Method").toString() == method)
-                parameters = request.body.value("Parameters").toArray();
-        return parameters;
-    }
-
-    // Pictures the screen for review once nothing fades, and checks that every control on it is named.
-    void screenshot(const QString& what) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
-            << what.toStdString() << ": "
-            << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
-        const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-        writeReviewPicture(window.get(), QStringLiteral("tfs-%1-%2.png").arg(what, idiom));
-    }
+    void screenshot(const QString& what) { namedPicture(QStringLiteral("tfs-") + what); }
 
     // Opens the form's long-text row, types the text over what it holds and goes back to the form.
     void writeLong(const QString& row, const QString& text) {
@@ -134,11 +118,7 @@ protected:
 };
 
 TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    open(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    open(QStringLiteral("TFS"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("TFS"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
 
     open(QStringLiteral("Phoenix TFS"));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Phoenix TFS"))) << topTitle().toStdString();

@@ -37,15 +37,7 @@ protected:
         PlotItem::setAnimationsAllowedForTesting(false);
         saveLoopbackBridge();
         // The same loopback server stands for the PC, so the re-pointed calls reach it too.
-        ServerPtr pc = Server::Add();
-        pc->setType(8);
-        pc->setName(QStringLiteral("Build PC"));
-        pc->setServer(QStringLiteral("127.0.0.1"));
-        pc->setPort(bridge.port());
-        pc->setSsl(false);
-        pc->setUser(QStringLiteral("dev"));
-        pc->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
-        ASSERT_TRUE(pc->Save());
+        ASSERT_NO_FATAL_FAILURE(saveLoopbackPc(QStringLiteral("Build PC")));
 
         const QString logon = QStringLiteral("Quorral.Bridge.Windows.Token");
         bridge.addReply(logon, QStringLiteral("InitBridgeServer"), pcReply({"Bridge server set."}));
@@ -94,14 +86,6 @@ protected:
         PlotItem::setAnimationsAllowedForTesting(true);
     }
 
-    QJsonArray lastParametersOf(const QString& method) const {
-        QJsonArray parameters;
-        for (const FakeBridge::Request& request : bridge.requests())
-            if (request.body.value("Method").toString() == method)
-                parameters = request.body.value("Parameters").toArray();
-        return parameters;
-    }
-
     VisualStudioViewController* workspace() const {
         for (ViewController* shown : window->navigationController()->viewControllers())
             if (auto* found = qobject_cast<VisualStudioViewController*>(shown))
@@ -115,24 +99,7 @@ protected:
         return page ? page->title : QString();
     }
 
-    // Pictures the screen for review once nothing fades, and checks that every control on it is named.
-    void screenshot(const QString& what) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
-            << what.toStdString() << ": "
-            << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
-        const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-        writeCheckedReviewPicture(window.get(), QStringLiteral("visualstudio-%1-%2.png").arg(what, idiom));
-    }
-
-    // Presses the named element of that role once it shows and can be used.
-    void press(const QString& name, QAccessible::Role role) {
-        QAccessibleInterface* element = waitFor(name, role);
-        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
-                                    << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
-        ASSERT_TRUE(AccessibleTree::press(element));
-    }
+    void screenshot(const QString& what) { namedPicture(QStringLiteral("visualstudio-") + what); }
 
     // A menu of the bar, then one of its items.
     void choose(const QString& menu, const QString& item) {
@@ -159,11 +126,7 @@ protected:
     }
 
     void logOnToThePc() {
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-        open(QStringLiteral("127.0.0.1"));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-        open(QStringLiteral("Visual Studio"));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
         open(QStringLiteral("Build PC"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait))
             << topTitle().toStdString();

@@ -25,14 +25,7 @@ protected:
         // A port the system chooses, so that parallel runs never meet.
         Preferences().setListenerPort(0);
         saveLoopbackBridge();
-        ServerPtr pc = Server::Add();
-        pc->setType(8);
-        pc->setName(QStringLiteral("Build PC"));
-        pc->setServer(QStringLiteral("127.0.0.1"));
-        pc->setPort(bridge.port());
-        pc->setUser(QStringLiteral("dev"));
-        pc->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
-        ASSERT_TRUE(pc->Save());
+        ASSERT_NO_FATAL_FAILURE(saveLoopbackPc(QStringLiteral("Build PC")));
 
         bridge.addReply(kPcToken, QStringLiteral("InitBridgeServer"), single({}));
         bridge.addReply(kPcToken, QStringLiteral("GetToken"), single({"vs-connection-token"}));
@@ -74,23 +67,7 @@ protected:
         ASSERT_TRUE(AccessibleTree::press(chosen));
     }
 
-    // Pictures the screen for review once nothing fades, and checks that every control on it is named.
-    void screenshot(const QString& what) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
-            << what.toStdString() << ": "
-            << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
-        const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-        writeReviewPicture(window.get(), QStringLiteral("visualstudio-%1-%2.png").arg(what, idiom));
-    }
-
-    QJsonArray lastParametersOf(const QString& method) const {
-        QJsonArray parameters;
-        for (const FakeBridge::Request& request : bridge.requests())
-            if (request.body.value("Method").toString() == method)
-                parameters = request.body.value("Parameters").toArray();
-        return parameters;
-    }
+    void screenshot(const QString& what) { namedPicture(QStringLiteral("visualstudio-") + what); }
 
     static inline const QString kOutput =
         QStringLiteral("1>------ Build started: Project: Pellorin, Configuration: Debug ------\n"
@@ -100,11 +77,7 @@ protected:
 };
 
 TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    open(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    open(QStringLiteral("Visual Studio"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
     open(QStringLiteral("Build PC"));
     // The workspace's menu bar.
     ASSERT_NE(waitSaying(QStringLiteral("Solution"), QAccessible::ListItem), nullptr)

@@ -22,15 +22,7 @@ protected:
         ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
         saveLoopbackBridge();
         // The same loopback server stands for the PC, so the re-pointed calls reach it too.
-        ServerPtr pc = Server::Add();
-        pc->setType(8);
-        pc->setName(kPcName);
-        pc->setServer(QStringLiteral("127.0.0.1"));
-        pc->setPort(bridge.port());
-        pc->setSsl(false);
-        pc->setUser(QStringLiteral("dev"));
-        pc->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
-        ASSERT_TRUE(pc->Save());
+        ASSERT_NO_FATAL_FAILURE(saveLoopbackPc(kPcName));
     }
 
     void TearDown() override {
@@ -38,47 +30,15 @@ protected:
         ScreenFactory::setProductScreenForTesting({});
     }
 
-    QJsonArray lastParametersOf(const QString& method) const {
-        QJsonArray parameters;
-        for (const FakeBridge::Request& request : bridge.requests())
-            if (request.body.value("Method").toString() == method)
-                parameters = request.body.value("Parameters").toArray();
-        return parameters;
-    }
-
     static std::string compact(const QJsonArray& array) {
         return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
-    }
-
-    int requestsOf(const QString& method) const {
-        int count = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            count += request.body.value("Method").toString() == method ? 1 : 0;
-        return count;
     }
 
     VisualStudioViewController* workspace() const {
         return qobject_cast<VisualStudioViewController*>(window->navigationController()->topViewController());
     }
 
-    // Pictures the screen for review once nothing fades, and checks that every control on it is named.
-    void screenshot(const QString& what) {
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        EXPECT_TRUE(AccessibleTree::unnamedControls(window.get()).isEmpty())
-            << what.toStdString() << ": "
-            << AccessibleTree::unnamedControls(window.get()).join(", ").toStdString();
-        const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-        writeReviewPicture(window.get(), QStringLiteral("visualstudio-%1-%2.png").arg(what, idiom));
-    }
-
-    // Presses the named element of that role once it shows and can be used.
-    void press(const QString& name, QAccessible::Role role) {
-        QAccessibleInterface* element = waitFor(name, role);
-        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
-                                    << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
-        ASSERT_TRUE(AccessibleTree::press(element));
-    }
+    void screenshot(const QString& what) { namedPicture(QStringLiteral("visualstudio-") + what); }
 
     // Closes the open drop-down or popover with a press beside it, as a person would.
     void pressBeside(const QPoint& beside) {
@@ -111,11 +71,7 @@ protected:
 };
 
 TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThenSavesTheEditedFile) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    open(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    open(QStringLiteral("Visual Studio"));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Visual Studio"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
     ASSERT_NE(waitSaying(kPcName, QAccessible::ListItem), nullptr);
     screenshot(QStringLiteral("saved-list"));
 

@@ -26,27 +26,12 @@ protected:
         ASSERT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString();
     }
 
-    void press(const QString& name, QAccessible::Role role = QAccessible::Button) {
-        QAccessibleInterface* element = waitFor(name, role);
-        ASSERT_NE(element, nullptr) << name.toStdString() << " among "
-                                    << AccessibleTree::names(window.get(), role).join(", ").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
-        ASSERT_TRUE(AccessibleTree::press(element));
-    }
-
     void fill(const QList<std::pair<QString, QString>>& fields) {
         for (const auto& [name, text] : fields) {
             QAccessibleInterface* field = waitFor(name, QAccessible::EditableText);
             ASSERT_NE(field, nullptr) << name.toStdString();
             ASSERT_TRUE(AccessibleTree::typeInto(field, text)) << name.toStdString();
         }
-    }
-
-    int requestsOf(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
     }
 
     QStringList machineNames() const {

@@ -4,8 +4,6 @@
 #include "core/crypto/CryptoHelper.h"
 #include "core/store/Server.h"
 
-#include <QDir>
-
 namespace {
 
 const QString kLogonType = QStringLiteral("Quorral.Bridge.Windows.Token, Quorral.Bridge.Windows");
@@ -42,21 +40,7 @@ protected:
         saveMachine();
     }
 
-    int count(const QString& method) const {
-        int n = 0;
-        for (const FakeBridge::Request& request : bridge.requests())
-            n += request.body.value("Method").toString() == method ? 1 : 0;
-        return n;
-    }
-
-    void screenshot(const QString& what) {
-        // Posted layout requests (scroll bars shown or hidden) land before the picture is taken.
-        QCoreApplication::processEvents();
-        const QString idiom = GetParam().width() >= 768 ? QStringLiteral("tablet") : QStringLiteral("phone");
-        const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR))
-                                 .filePath(QStringLiteral("windows-%1-%2.png").arg(what, idiom));
-        EXPECT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
-    }
+    void screenshot(const QString& what) { namedPicture(QStringLiteral("windows-") + what); }
 };
 
 TEST_P(WindowsRoadTest, logsOnToAMachineOpensServicesAndStopsOneAfterConfirming) {
@@ -97,10 +81,11 @@ TEST_P(WindowsRoadTest, logsOnToAMachineOpensServicesAndStopsOneAfterConfirming)
     ASSERT_TRUE(AccessibleTree::press(stop));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kWait));
     EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Stop the Service?"));
-    const int loadsBefore = count(QStringLiteral("GetServices"));
+    const int loadsBefore = requestsOf(QStringLiteral("GetServices"));
     ASSERT_TRUE(alerts.answer(0, 1));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count(QStringLiteral("GetServices")) > loadsBefore; }, kWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return requestsOf(QStringLiteral("GetServices")) > loadsBefore; }, kWait));
     QJsonArray change;
     for (const FakeBridge::Request& request : bridge.requests())
         if (request.body.value("Method").toString() == QStringLiteral("ChangeServiceStatus"))

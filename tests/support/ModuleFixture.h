@@ -8,6 +8,7 @@
 #include "core/store/Server.h"
 #include "core/store/StoreStack.h"
 #include "framework/GridDouble.h"
+#include "framework/data/TableDataController.h"
 #include "framework/factory/ModuleScreenFactories.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/UserDefaults.h"
@@ -18,6 +19,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+// The buttons a screen definition shows, in number order.
+inline std::vector<quint32> buttonsOf(const ScreenData& screen) {
+    std::vector<quint32> buttons;
+    for (quint32 bit = 0; bit < 45; ++bit)
+        if (screen.buttonBits.getBit(bit))
+            buttons.push_back(bit);
+    return buttons;
+}
+
+// The titles of a menu's tiles in order, built under a link to the menu, which routes them to the menu's
+// module.
+inline QStringList tileTitles(const ScreenDataPtr& menu) {
+    auto link = std::make_shared<Parent>();
+    link->screen = menu;
+    QStringList titles;
+    for (const QVariant& tile : TableDataController::buildContentMenu(menu->childScreens, link))
+        titles.append(tile.value<GMGridDataPtr>()->Menu);
+    return titles;
+}
+
+// A screen of an id its module does not hold keeps only the id, the opener's transition and the module's
+// application.
+inline void expectBareScreenDefinition(const BridgeScreenData& screen, const QString& id,
+                                       const QString& segue, const QString& application) {
+    EXPECT_EQ(screen.id, id);
+    EXPECT_EQ(screen.toSegue, segue);
+    EXPECT_EQ(screen.application, application);
+    EXPECT_TRUE(screen.title.isEmpty());
+    EXPECT_TRUE(screen.dataController.isEmpty());
+    EXPECT_TRUE(screen.brigeType.isEmpty());
+    EXPECT_TRUE(buttonsOf(screen).empty());
+}
 
 // A module as composed at start-up (registerModule), a store of the test's own, a fake bridge on loopback
 // with a bridge session and a connection token, and the alerts recorded.
@@ -64,6 +98,22 @@ protected:
     // Waits for the n-th request to reach the bridge.
     bool waitForRequests(qsizetype n) {
         return QTest::qWaitFor([&] { return bridge.requests().size() >= n; }, kWait);
+    }
+
+    // Shows the screen on the grid under the link and loads it with the controller; the list call's body
+    // once the rows came, empty when the call or the rows did not come.
+    QJsonObject loadOnGrid(GridDouble& grid, BaseDataController& controller, const ScreenDataPtr& screen,
+                           const ParentPtr& link) {
+        grid.screenDefinition = screen;
+        grid.link = link;
+        grid.attach(&controller);
+        const qsizetype before = bridge.requests().size();
+        controller.loadData(link);
+        if (!waitForRequests(before + 1))
+            return {};
+        if (!QTest::qWaitFor([&] { return grid.afterLoadCount > 0; }, kWait))
+            return {};
+        return bridge.requests().at(before).body;
     }
 
     static QJsonObject single(bool success, const QJsonArray& rows = {}, const QString& message = {}) {

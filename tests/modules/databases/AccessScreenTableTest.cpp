@@ -17,26 +17,17 @@ QString accessId(const char* shortId) {
 const QStringList kAccessColumns{"Table",    "TableColumn", "Index", "IndexColumn", "Query",  "QueryColumn",
                                  "Relation", "Name",        "Form",  "Report",      "Module", "Macro"};
 
-struct AccessCall {
-    const char* kind;
-    const char* method;
-};
-
 using AccessList = OpenList<AccessBridgeDataController>;
 
 class AccessScreenTableTest : public ScreenTableFixture<AccessBridgeDataController> {
 protected:
     QString typeOf(const char* kind) const override { return accessType(kind); }
     Factory factory() const override { return &AccessScreenFactory::GetScreen; }
+    QString application() const override { return QStringLiteral("APP_ACCESS"); }
 };
 
 TEST_F(AccessScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysAndEntity) {
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        AccessCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         bool objects; // tiles first
         bool disclosure;
         const char* entity; // empty: no Script button
@@ -151,130 +142,83 @@ TEST_F(AccessScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysAndEntit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         AccessList list;
-        const QJsonObject body = open(list, accessId(c.id), link);
-
-        EXPECT_EQ(body.value("Type").toString(), accessType(c.call.kind));
-        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
-        EXPECT_EQ(textsAfterToken(body), c.parameters);
-        EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(list.screen->application, QStringLiteral("APP_ACCESS"));
+        openListCase(list, c, accessId(c.id), link);
         EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
         EXPECT_EQ(list.screen->disclosure, c.disclosure);
         const bool browse = accessId(c.id) == accessId("TABLE_BROWSE");
         EXPECT_EQ(list.screen->rowView, c.objects ? tiles : columns);
         EXPECT_EQ(list.screen->alternateRowView, browse ? QString() : c.objects ? columns : tiles);
         EXPECT_EQ(list.screen->keyFields.isEmpty(), browse);
-        std::vector<quint32> buttons{4, 5, 7, 12, 27, 40};
-        if (!browse)
-            buttons.push_back(35);
-        if (*c.entity)
-            buttons.push_back(8);
-        std::sort(buttons.begin(), buttons.end());
-        EXPECT_EQ(buttonsOf(*list.screen), buttons);
+        EXPECT_EQ(buttonsOf(*list.screen), listButtons(!browse, *c.entity));
         if (!*c.entity)
             continue;
 
-        list.grid.selected = 1;
-        const int before = requestsOf(QStringLiteral("Script"));
-        list.controller.scriptTouched(nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.grid.segues.isEmpty(); }, kWait));
-        ASSERT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
-        const QJsonObject script = bodiesOf(QStringLiteral("Script")).last();
-        EXPECT_EQ(script.value("Type").toString(), accessType("Database"));
+        QJsonObject script;
+        ASSERT_NO_FATAL_FAILURE(scriptSecondRow(list, QStringLiteral("Sub Main()"), script));
         const QJsonArray parameters = script.value("Parameters").toArray();
         ASSERT_EQ(parameters.size(), 3);
         EXPECT_EQ(parameters[0].toString(), kConnection);
         EXPECT_EQ(parameters[1].toArray().toVariantList(), QVariant(c.scriptKeys).toList());
         EXPECT_EQ(parameters[2].toString(), QString::fromLatin1(c.entity));
-        EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
-        EXPECT_EQ(list.controller.extraData.toString(), QStringLiteral("Sub Main()"));
     }
 }
 
 TEST_F(AccessScreenTableTest, menusTheStudioAndUnknownIds) {
-    auto link = std::make_shared<Parent>();
-    const ScreenDataPtr opener = AccessScreenFactory::GetScreen(accessId("HOME"), nullptr);
-    opener->toSegue = QStringLiteral("Menus2");
-    link->screen = opener;
+    const ParentPtr link = menusLink(accessId("HOME"));
+    expectMenus(link,
+                {
+                    {accessId("HOME"),
+                     "Home",
+                     "",
+                     "",
+                     {accessId("TABLE"), accessId("QUERY"), accessId("RELATION"), accessId("FORM"),
+                      accessId("REPORT"), accessId("MODULE"), accessId("MACRO")}},
+                    {accessId("TABLE_HOME"),
+                     "Home",
+                     "",
+                     "Table",
+                     {accessId("TABLE_COLUMN"), accessId("TABLE_INDEX"), accessId("TABLE_BROWSE")}},
+                },
+                {12});
 
-    const std::vector<std::pair<const char*, QStringList>> menus{
-        {"HOME",
-         {accessId("TABLE"), accessId("QUERY"), accessId("RELATION"), accessId("FORM"), accessId("REPORT"),
-          accessId("MODULE"), accessId("MACRO")}},
-        {"TABLE_HOME", {accessId("TABLE_COLUMN"), accessId("TABLE_INDEX"), accessId("TABLE_BROWSE")}},
-    };
-    for (const auto& [id, tiles] : menus) {
-        SCOPED_TRACE(id);
-        const auto menu =
-            std::static_pointer_cast<BridgeScreenData>(AccessScreenFactory::GetScreen(accessId(id), link));
-        EXPECT_TRUE(menu->contentismenu);
-        EXPECT_TRUE(menu->disclosure);
-        EXPECT_EQ(menu->title, QStringLiteral("Home"));
-        EXPECT_EQ(menu->dataController, QStringLiteral("MetroDataController"));
-        EXPECT_TRUE(menu->image.isEmpty());
-        EXPECT_EQ(menu->childScreens, tiles);
-        EXPECT_EQ(menu->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(buttonsOf(*menu), std::vector<quint32>{12});
-    }
-    EXPECT_EQ(std::static_pointer_cast<BridgeScreenData>(
-                  AccessScreenFactory::GetScreen(accessId("TABLE_HOME"), link))
-                  ->titleField,
-              QStringLiteral("Table"));
-
-    auto foreign = std::make_shared<Parent>();
-    const auto other = std::make_shared<ScreenData>();
-    other->application = QStringLiteral("APP_OTHER");
-    foreign->screen = other;
-    const ScreenDataPtr studio =
-        AccessScreenFactory::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), foreign);
-    EXPECT_EQ(studio->application, QStringLiteral("APP_OTHER"));
-    EXPECT_EQ(studio->title, QStringLiteral("Query"));
-    EXPECT_EQ(studio->dataController, QStringLiteral("AccessQueryDataController"));
-    EXPECT_EQ(studio->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
-    EXPECT_EQ(buttonsOf(*studio), (std::vector<quint32>{9, 12, 31, 32}));
+    expectQueryScreens(QStringLiteral("AccessQueryDataController"),
+                       {{"SCREEN_QUERY_STUDIO", {9, 12, 31, 32}}});
 
     // Access has no database query screen; another module's id is bare too.
-    for (const QString& id : {QStringLiteral("SCREEN_QUERY_DATABASE"), QStringLiteral("SCREEN_DB2_TABLE")}) {
-        SCOPED_TRACE(id.toStdString());
-        const auto bare =
-            std::static_pointer_cast<BridgeScreenData>(AccessScreenFactory::GetScreen(id, link));
-        EXPECT_EQ(bare->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(bare->application, QStringLiteral("APP_ACCESS"));
-        EXPECT_TRUE(bare->title.isEmpty());
-        EXPECT_TRUE(bare->dataController.isEmpty());
-        EXPECT_TRUE(bare->brigeType.isEmpty());
-    }
+    for (const QString& id : {QStringLiteral("SCREEN_QUERY_DATABASE"), QStringLiteral("SCREEN_DB2_TABLE")})
+        expectBareScreen(id, link, QStringLiteral("Menus2"));
 }
 
 TEST_F(AccessScreenTableTest, scriptSendsNothingWithoutTheTableAboveAndOpensNothingWithoutARow) {
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
-    const std::vector<Case> cases{
+    const std::vector<RefusedScriptCase> cases{
         // The index list's Table key comes from the tables list, never from the index row.
-        {"no tables list above", {}, {}, QStringLiteral("No value of \"Table\" to script."), false},
+        {"no tables list above",
+         {},
+         "TABLE_INDEX",
+         1,
+         {},
+         {},
+         QStringLiteral("No value of \"Table\" to script."),
+         false},
         {"no row",
          {accessId("TABLE")},
+         "TABLE_INDEX",
+         1,
+         {},
          single(true),
          QStringLiteral("The bridge reported success but sent no result."),
          true},
         {"an empty text",
          {accessId("TABLE")},
+         "TABLE_INDEX",
+         1,
+         {},
          single(true, QJsonArray{QString()}),
          QStringLiteral("The bridge reported success but sent no result."),
          true},
     };
     answer("Table", "Tables", kAccessColumns);
-    answer("Table", "Indexes", kAccessColumns);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(refusedScript(c.ancestors, accessId("TABLE_INDEX"), 1, c.scriptReply, c.sent), c.alert);
-    }
+    expectRefusedScripts(cases, &accessId, {"Table", "Indexes"}, kAccessColumns);
 }
 
 } // namespace

@@ -20,26 +20,18 @@ const QStringList kDb2Columns{"SCHEMANAME", "TABNAME",   "VIEWNAME",    "VIEWSCH
                               "TRIGNAME",   "TBSPACE",   "ROUTINENAME", "PKGNAME",    "TYPENAME", "GRANTEE",
                               "COLNAME",    "CONSTNAME", "PARMNAME",    "ATTR_NAME"};
 
-struct Db2Call {
-    const char* kind;
-    const char* method;
-};
-
 using Db2List = OpenList<DB2BridgeDataController>;
 
 class DB2ScreenTableTest : public ScreenTableFixture<DB2BridgeDataController> {
 protected:
     QString typeOf(const char* kind) const override { return db2Type(kind); }
     Factory factory() const override { return &DB2ScreenFactory::GetScreen; }
+    QString application() const override { return QStringLiteral("APP_DB2"); }
 };
 
 TEST_F(DB2ScreenTableTest, everyListSendsItsCallAndEveryScriptItsNameSchemaAndEntity) {
-    struct Case {
-        const char* id; // without the module's prefix, except the schema list's
-        const char* title;
-        const char* image;
-        Db2Call call;
-        QStringList parameters;
+    // Ids without the module's prefix, except the schema list's.
+    struct Case : ListCase {
         const char* entity;     // empty: no Script button
         const char* scriptName; // the column Script sends as the object name
     };
@@ -163,14 +155,7 @@ TEST_F(DB2ScreenTableTest, everyListSendsItsCallAndEveryScriptItsNameSchemaAndEn
         const QString id =
             QString::fromLatin1(c.id).startsWith("SCREEN_") ? QString::fromLatin1(c.id) : db2Id(c.id);
         Db2List list;
-        const QJsonObject body = open(list, id, link);
-
-        EXPECT_EQ(body.value("Type").toString(), db2Type(c.call.kind));
-        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
-        EXPECT_EQ(textsAfterToken(body), c.parameters);
-        EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(list.screen->application, QStringLiteral("APP_DB2"));
+        openListCase(list, c, id, link);
         EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
         const bool browse = id == db2Id("TABLE_BROWSE");
         const bool schemas = id == kDb2Schemas;
@@ -181,112 +166,79 @@ TEST_F(DB2ScreenTableTest, everyListSendsItsCallAndEveryScriptItsNameSchemaAndEn
                                                            : QStringLiteral("GenericRowViewController"));
         EXPECT_EQ(list.screen->keyFields.isEmpty(), browse);
         EXPECT_EQ(list.screen->disclosure, !list.screen->childscreen.isEmpty());
-        std::vector<quint32> buttons{4, 5, 7, 12, 27, 40};
-        if (!browse)
-            buttons.push_back(35);
-        if (*c.entity)
-            buttons.push_back(8);
-        std::sort(buttons.begin(), buttons.end());
-        EXPECT_EQ(buttonsOf(*list.screen), buttons);
+        EXPECT_EQ(buttonsOf(*list.screen), listButtons(!browse, *c.entity));
         if (!*c.entity)
             continue;
 
-        list.grid.selected = 1;
-        const int before = requestsOf(QStringLiteral("Script"));
-        list.controller.scriptTouched(nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.grid.segues.isEmpty(); }, kWait));
-        ASSERT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
-        const QJsonObject script = bodiesOf(QStringLiteral("Script")).last();
-        EXPECT_EQ(script.value("Type").toString(), db2Type("Database"));
+        QJsonObject script;
+        ASSERT_NO_FATAL_FAILURE(scriptSecondRow(list, QStringLiteral("CREATE TABLE T1;"), script));
         EXPECT_EQ(textsAfterToken(script), (QStringList{cell(c.call.kind, c.call.method, c.scriptName),
                                                         schema, QString::fromLatin1(c.entity)}));
-        EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
-        EXPECT_EQ(list.controller.extraData.toString(), QStringLiteral("CREATE TABLE T1;"));
     }
 }
 
 TEST_F(DB2ScreenTableTest, menusQueryScreensAndUnknownIds) {
-    auto link = std::make_shared<Parent>();
-    const ScreenDataPtr opener = DB2ScreenFactory::GetScreen(kDb2Schemas, nullptr);
-    opener->toSegue = QStringLiteral("Menus2");
-    link->screen = opener;
-
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        const char* titleField;
-        QStringList tiles;
-    };
-    const std::vector<Case> menus{
-        {"SCHEMA_HOME",
-         "Objects",
-         "schemas",
-         "SCHEMANAME",
-         {db2Id("TABLE"), db2Id("VIEW"), db2Id("ALIASE"), db2Id("NICKNAME"), db2Id("TRIGGER"), db2Id("INDEX"),
-          db2Id("TABLESPACE"), db2Id("APPLICATION_OBJECTS"), db2Id("USERGROUPS")}},
-        {"TABLE_HOME",
-         "Objects",
-         "",
-         "TABNAME",
-         {db2Id("TABLE_COLUMN"), db2Id("TABLE_CONSTRAINT"), db2Id("TABLE_INDEX"), db2Id("TABLE_TRIGGER"),
-          db2Id("TABLE_BROWSE")}},
-        {"VIEW_HOME", "Objects", "", "VIEWNAME", {db2Id("VIEW_COLUMN"), db2Id("VIEW_TRIGGER")}},
-        {"APPLICATION_OBJECTS",
-         "Application Objects",
-         "objects",
-         "",
-         {db2Id("APPLICATION_OBJECT_PROCEDURE"), db2Id("APPLICATION_OBJECT_FUNCTION"),
-          db2Id("APPLICATION_OBJECT_PACKAGE"), db2Id("APPLICATION_OBJECT_STRU_TYPE"),
-          db2Id("APPLICATION_OBJECT_DIST_TYPE")}},
-        {"USERGROUPS", "Security", "securities", "", {db2Id("USER_GROUP_USER"), db2Id("USER_GROUP_GROUP")}},
-    };
-    for (const Case& c : menus) {
-        SCOPED_TRACE(c.id);
-        const auto menu =
-            std::static_pointer_cast<BridgeScreenData>(DB2ScreenFactory::GetScreen(db2Id(c.id), link));
-        EXPECT_TRUE(menu->contentismenu);
-        EXPECT_TRUE(menu->disclosure);
-        EXPECT_EQ(menu->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(menu->dataController, QStringLiteral("MetroDataController"));
-        EXPECT_EQ(menu->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(menu->titleField, QString::fromLatin1(c.titleField));
-        EXPECT_EQ(menu->childScreens, c.tiles);
-        EXPECT_EQ(menu->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(buttonsOf(*menu), (std::vector<quint32>{5, 12}));
-    }
+    const ParentPtr link = menusLink(kDb2Schemas);
+    expectMenus(
+        link,
+        {
+            {db2Id("SCHEMA_HOME"),
+             "Objects",
+             "schemas",
+             "SCHEMANAME",
+             {db2Id("TABLE"), db2Id("VIEW"), db2Id("ALIASE"), db2Id("NICKNAME"), db2Id("TRIGGER"),
+              db2Id("INDEX"), db2Id("TABLESPACE"), db2Id("APPLICATION_OBJECTS"), db2Id("USERGROUPS")}},
+            {db2Id("TABLE_HOME"),
+             "Objects",
+             "",
+             "TABNAME",
+             {db2Id("TABLE_COLUMN"), db2Id("TABLE_CONSTRAINT"), db2Id("TABLE_INDEX"), db2Id("TABLE_TRIGGER"),
+              db2Id("TABLE_BROWSE")}},
+            {db2Id("VIEW_HOME"), "Objects", "", "VIEWNAME", {db2Id("VIEW_COLUMN"), db2Id("VIEW_TRIGGER")}},
+            {db2Id("APPLICATION_OBJECTS"),
+             "Application Objects",
+             "objects",
+             "",
+             {db2Id("APPLICATION_OBJECT_PROCEDURE"), db2Id("APPLICATION_OBJECT_FUNCTION"),
+              db2Id("APPLICATION_OBJECT_PACKAGE"), db2Id("APPLICATION_OBJECT_STRU_TYPE"),
+              db2Id("APPLICATION_OBJECT_DIST_TYPE")}},
+            {db2Id("USERGROUPS"),
+             "Security",
+             "securities",
+             "",
+             {db2Id("USER_GROUP_USER"), db2Id("USER_GROUP_GROUP")}},
+        });
 
     // The studio's screens take the opener's application.
     expectQueryScreens(QStringLiteral("DB2QueryDataController"));
 
     // The schema list is only known by its doubled id.
     for (const QString& id : {db2Id("SCHEMA"), db2Id("NOTHING")})
-        expectBareScreen(id, link, QStringLiteral("Menus2"), QStringLiteral("APP_DB2"));
+        expectBareScreen(id, link, QStringLiteral("Menus2"));
 }
 
 TEST_F(DB2ScreenTableTest, scriptSendsNothingWithoutTheSchemaAndOpensNothingWithoutTheUpperCaseText) {
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
-    const std::vector<Case> cases{
-        {"no schema above", {}, {}, QStringLiteral("No value of \"SCHEMANAME\" to script."), false},
+    const std::vector<RefusedScriptCase> cases{
+        {"no schema above",
+         {},
+         "TABLE",
+         1,
+         {},
+         {},
+         QStringLiteral("No value of \"SCHEMANAME\" to script."),
+         false},
         // The text column is "TEXT"; a lower-case "text" is not it.
         {"no TEXT column",
          {kDb2Schemas},
+         "TABLE",
+         1,
+         {},
          tableReply({"text"}, {{"CREATE TABLE T1;"}}),
          QStringLiteral("The bridge reported success but sent no result."),
          true},
     };
     answer("Database", "Schemas", kDb2Columns);
-    answer("Table", "Tables", kDb2Columns);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(refusedScript(c.ancestors, db2Id("TABLE"), 1, c.scriptReply, c.sent), c.alert);
-    }
+    expectRefusedScripts(cases, &db2Id, {"Table", "Tables"}, kDb2Columns);
 }
 
 } // namespace

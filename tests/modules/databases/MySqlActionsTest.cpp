@@ -1,53 +1,20 @@
 // The MySQL list actions: Script when a value or the reply's result is missing, and the tables list's add,
 // edit and delete.
 #include "MySqlFixture.h"
+#include "support/TablesListEditing.h"
 
 namespace {
 
 const QString kNoResult = QStringLiteral("The bridge reported success but sent no result.");
 
-class MySqlActionsTest : public MySqlListFixture {
-protected:
-    // The databases list with one schema and the tables list below it with one table, its row selected.
-    void openTables(MyList& tables, const QString& schema, const QString& table) {
-        bridge.addReply(myType("Database"), QStringLiteral("Databases"),
-                        tableReply({"SCHEMA_NAME"}, {{schema}}));
-        bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{table}}));
-        databases.emplace_back();
-        open(databases.back(), myId("DATABASES"), nullptr);
-        databases.back().grid.selected = 0;
-        open(tables, myId("TABLE"), databases.back().grid.createParent());
-        tables.grid.selected = 0;
-    }
-
-    // Deletes the selected table after answering the question with Ok.
-    void deleteConfirmed(MyList& list) {
-        alerts.clear();
-        list.controller.remove(nullptr);
-        ASSERT_EQ(alerts.count(), 1);
-        EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Delete Record?"));
-        ASSERT_TRUE(alerts.answer(0, 1));
-    }
-
-    std::deque<MyList> databases;
-};
+class MySqlActionsTest : public MySqlListFixture {};
 
 TEST_F(MySqlActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithoutARow) {
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        const char* list;
-        qint64 selected;
-        QStringList listColumns; // empty: every column
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
     const QStringList full{myId("DATABASES"), myId("TABLE")};
     QStringList withoutTrigger = kMyColumns;
     withoutTrigger.removeAll(QStringLiteral("TRIGGER_NAME"));
     const QJsonObject noTable{{"Success", true}, {"Message", ""}, {"Tables", QJsonArray()}};
-    const std::vector<Case> cases{
+    const std::vector<RefusedScriptCase> cases{
         {"no row selected", full, "TABLE_TRIGGER", -1, {}, {}, QStringLiteral("Please select a Row."), false},
         {"a key column the list lacks",
          full,
@@ -76,27 +43,7 @@ TEST_F(MySqlActionsTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithou
          QStringLiteral("no such trigger"),
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        answer("Table", "Triggers", c.listColumns.isEmpty() ? kMyColumns : c.listColumns);
-        bridge.addReply(myType("Database"), QStringLiteral("Script"), c.scriptReply);
-        std::deque<MyList> ancestors;
-        const ParentPtr link = openChain(ancestors, c.ancestors);
-        MyList list;
-        open(list, myId(c.list), link);
-        list.grid.selected = c.selected;
-        alerts.clear();
-        const int before = requestsOf(QStringLiteral("Script"));
-
-        list.controller.scriptTouched(nullptr);
-
-        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
-        EXPECT_TRUE(alerts.shown().first().message.contains(c.alert))
-            << alerts.shown().first().message.toStdString();
-        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + (c.sent ? 1 : 0));
-        EXPECT_TRUE(list.grid.segues.isEmpty());
-        EXPECT_FALSE(list.controller.extraData.isValid());
-    }
+    expectRefusedScripts(cases, &myId, {"Table", "Triggers"}, kMyColumns);
 }
 
 TEST_F(MySqlActionsTest, aReplyWithoutTheStatementsColumnOpensAnEmptyTab) {
@@ -120,20 +67,8 @@ TEST_F(MySqlActionsTest, addAndEditOpenTheDesignerFromTheTablesListOnly) {
     MyList tables;
     ASSERT_NO_FATAL_FAILURE(openTables(tables, QStringLiteral("shop"), QStringLiteral("orders")));
 
-    // Add needs no selection; edit does.
-    tables.grid.selected = -1;
-    tables.controller.add(nullptr);
-    ASSERT_EQ(tables.grid.segues.size(), 1);
-    EXPECT_EQ(tables.grid.segues[0].first, QStringLiteral("SEGUE_MYSQL_TABLE"));
-    EXPECT_EQ(tables.controller.lastClickedButton, 1u);
-    tables.controller.edit(nullptr);
-    EXPECT_EQ(tables.grid.segues.size(), 1);
-    EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Please select a Row."));
-    tables.grid.selected = 0;
-    tables.controller.edit(nullptr);
-    ASSERT_EQ(tables.grid.segues.size(), 2);
-    EXPECT_EQ(tables.grid.segues[1].first, QStringLiteral("SEGUE_MYSQL_TABLE"));
-    EXPECT_EQ(tables.controller.lastClickedButton, 2u);
+    ASSERT_NO_FATAL_FAILURE(expectAddAndEditOpenTheDesigner(tables.grid, tables.controller, alerts,
+                                                            QStringLiteral("SEGUE_MYSQL_TABLE")));
     EXPECT_EQ(tables.screen->childscreen, QStringLiteral("SCREEN_MYSQL_TABLE_HOME"));
 
     MyList views;
@@ -162,7 +97,7 @@ TEST_F(MySqlActionsTest, deleteHandsTheDropToTheStudioWithEveryBackquoteDoubledA
         ASSERT_NO_FATAL_FAILURE(openTables(tables, QString::fromUtf8(c.schema), QString::fromUtf8(c.table)));
         const qsizetype requests = bridge.requests().size();
 
-        ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables));
+        ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables.controller, alerts));
 
         ASSERT_EQ(tables.grid.segues.size(), 1);
         EXPECT_EQ(tables.grid.segues[0].first, QStringLiteral("QUERY_STUDIO"));
@@ -195,7 +130,7 @@ TEST_F(MySqlActionsTest, deleteWithoutTheDatabaseAboveSaysWhichAndOpensNothing) 
     open(tables, myId("TABLE"), nullptr);
     tables.grid.selected = 0;
 
-    ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables));
+    ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables.controller, alerts));
 
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("No value of \"SCHEMA_NAME\" to delete."));

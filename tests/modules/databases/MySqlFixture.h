@@ -22,12 +22,7 @@ inline const QStringList kMyColumns{"SCHEMA_NAME",     "USER",       "TABLE_NAME
                                     "CONSTRAINT_NAME", "INDEX_NAME", "TRIGGER_NAME", "SPECIFIC_NAME",
                                     "PARAMETER_NAME"};
 
-struct MyCall {
-    const char* kind;
-    const char* method;
-};
-
-inline const std::vector<MyCall> kMyCalls{
+inline const std::vector<ListCall> kMyCalls{
     {"Database", "Databases"}, {"User", "GetAllUsers"},        {"Table", "Tables"},
     {"View", "Views"},         {"Database", "Indexes"},        {"Procedure", "Procedures"},
     {"Function", "Functions"}, {"Database", "Triggers"},       {"Table", "Columns"},
@@ -55,11 +50,12 @@ class MySqlListFixture : public ScreenTableFixture<MySqlBridgeDataController> {
 protected:
     QString typeOf(const char* kind) const override { return myType(kind); }
     Factory factory() const override { return &MySqlScreenFactory::GetScreen; }
+    QString application() const override { return QStringLiteral("APP_MYSQL"); }
 
     void SetUp() override {
         ScreenTableFixture::SetUp();
         Device::setOverrideForTesting(QSizeF(1024, 768));
-        for (const MyCall& call : kMyCalls)
+        for (const ListCall& call : kMyCalls)
             answer(call.kind, call.method, kMyColumns);
     }
 
@@ -67,4 +63,18 @@ protected:
         Device::clearOverrideForTesting();
         ScreenTableFixture::TearDown();
     }
+
+    // The databases list with one schema and the tables list below it with one table, its row selected.
+    void openTables(MyList& tables, const QString& schema, const QString& table) {
+        bridge.addReply(myType("Database"), QStringLiteral("Databases"),
+                        tableReply({"SCHEMA_NAME"}, {{schema}}));
+        bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{table}}));
+        databases.emplace_back();
+        open(databases.back(), myId("DATABASES"), nullptr);
+        databases.back().grid.selected = 0;
+        open(tables, myId("TABLE"), databases.back().grid.createParent());
+        tables.grid.selected = 0;
+    }
+
+    std::deque<MyList> databases;
 };

@@ -14,12 +14,7 @@ TEST_F(MySqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeySchemaAndE
     const QString table = cell("Table", "Tables", "TABLE_NAME");
     const QStringList inTable{table, schema};
 
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        MyCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         const char* rowView;
         const char* alternate; // empty: the column grid only
         bool disclosure;
@@ -173,40 +168,20 @@ TEST_F(MySqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeySchemaAndE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         MyList list;
-        const QJsonObject body = open(list, myId(c.id), link);
-
-        EXPECT_EQ(body.value("Type").toString(), myType(c.call.kind));
-        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
-        EXPECT_EQ(textsAfterToken(body), c.parameters);
-        EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(list.screen->application, QStringLiteral("APP_MYSQL"));
+        openListCase(list, c, myId(c.id), link);
         EXPECT_EQ(list.screen->dataController, QStringLiteral("MySqlBridgeDataController"));
         EXPECT_EQ(list.screen->rowView, QString::fromLatin1(c.rowView));
         EXPECT_EQ(list.screen->alternateRowView, QString::fromLatin1(c.alternate));
         EXPECT_EQ(list.screen->disclosure, c.disclosure);
         EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
-        std::vector<quint32> buttons{4, 5, 7, 12, 27, 40};
-        if (*c.alternate)
-            buttons.push_back(35);
-        if (*c.entity)
-            buttons.push_back(8);
-        buttons.insert(buttons.end(), c.idiomButtons.begin(), c.idiomButtons.end());
-        std::sort(buttons.begin(), buttons.end());
-        EXPECT_EQ(buttonsOf(*list.screen), buttons);
+        EXPECT_EQ(buttonsOf(*list.screen), listButtons(*c.alternate, *c.entity, c.idiomButtons));
         if (!*c.entity)
             continue;
 
-        list.grid.selected = 1;
-        const int before = requestsOf(QStringLiteral("Script"));
-        list.controller.scriptTouched(nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.grid.segues.isEmpty(); }, kWait));
-        ASSERT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
-        const QJsonObject script = bodiesOf(QStringLiteral("Script")).last();
-        EXPECT_EQ(script.value("Type").toString(), myType("Database"));
+        QJsonObject script;
+        ASSERT_NO_FATAL_FAILURE(
+            scriptSecondRow(list, QStringLiteral("CREATE %1 made;").arg(c.entity), script));
         EXPECT_EQ(textsAfterToken(script), (QStringList{c.scriptKey, schema, QString::fromLatin1(c.entity)}));
-        EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
-        EXPECT_EQ(list.controller.extraData.toString(), QStringLiteral("CREATE %1 made;").arg(c.entity));
     }
 }
 
@@ -220,45 +195,22 @@ TEST_F(MySqlScreenTableTest, aPhoneGetsTheTablesListsEditingMenuInsteadOfItsThre
 }
 
 TEST_F(MySqlScreenTableTest, menusTheDesignerTheQueryScreensAndUnknownIds) {
-    auto link = std::make_shared<Parent>();
-    const ScreenDataPtr opener = MySqlScreenFactory::GetScreen(myId("HOME"), nullptr);
-    opener->toSegue = QStringLiteral("Menus2");
-    link->screen = opener;
-
-    struct Case {
-        const char* id;
-        const char* image;
-        const char* titleField;
-        QStringList tiles;
-    };
-    const std::vector<Case> menus{
-        {"HOME", "", "name", {myId("USERS"), myId("DATABASES")}},
-        {"DATABASE",
-         "database",
-         "SCHEMA_NAME",
-         {myId("TABLE"), myId("VIEW"), myId("INDEX"), myId("PROCEDURE"), myId("FUNCTION"), myId("TRIGGER")}},
-        {"TABLE_HOME",
-         "",
-         "TABLE_NAME",
-         {myId("TABLE_COLUMN"), myId("TABLE_CONSTRAINT"), myId("TABLE_INDEX"), myId("TABLE_TRIGGER"),
-          myId("TABLE_BROWSE_ID")}},
-    };
-    for (const Case& c : menus) {
-        SCOPED_TRACE(c.id);
-        const auto menu =
-            std::static_pointer_cast<BridgeScreenData>(MySqlScreenFactory::GetScreen(myId(c.id), link));
-        EXPECT_TRUE(menu->contentismenu);
-        EXPECT_TRUE(menu->disclosure);
-        EXPECT_EQ(menu->title, QStringLiteral("Objects"));
-        EXPECT_EQ(menu->application, QStringLiteral("APP_MYSQL"));
-        EXPECT_EQ(menu->dataController, QStringLiteral("MetroDataController"));
-        EXPECT_EQ(menu->rowView, QStringLiteral("GenericRowViewController"));
-        EXPECT_EQ(menu->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(menu->titleField, QString::fromLatin1(c.titleField));
-        EXPECT_EQ(menu->childScreens, c.tiles);
-        EXPECT_EQ(menu->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(buttonsOf(*menu), (std::vector<quint32>{5, 12}));
-    }
+    const ParentPtr link = menusLink(myId("HOME"));
+    expectMenus(link, {
+                          {myId("HOME"), "Objects", "", "name", {myId("USERS"), myId("DATABASES")}},
+                          {myId("DATABASE"),
+                           "Objects",
+                           "database",
+                           "SCHEMA_NAME",
+                           {myId("TABLE"), myId("VIEW"), myId("INDEX"), myId("PROCEDURE"), myId("FUNCTION"),
+                            myId("TRIGGER")}},
+                          {myId("TABLE_HOME"),
+                           "Objects",
+                           "",
+                           "TABLE_NAME",
+                           {myId("TABLE_COLUMN"), myId("TABLE_CONSTRAINT"), myId("TABLE_INDEX"),
+                            myId("TABLE_TRIGGER"), myId("TABLE_BROWSE_ID")}},
+                      });
     // Each list leads to its child.
     const std::vector<std::pair<const char*, const char*>> children{
         {"DATABASES", "SCREEN_MYSQL_DATABASE"},
@@ -286,34 +238,11 @@ TEST_F(MySqlScreenTableTest, menusTheDesignerTheQueryScreensAndUnknownIds) {
     EXPECT_EQ(buttonsOf(*designer), (std::vector<quint32>{1, 2, 3, 8, 12, 40}));
 
     // The studio's screens take the opener's application.
-    auto foreign = std::make_shared<Parent>();
-    const auto other = std::make_shared<ScreenData>();
-    other->application = QStringLiteral("APP_OTHER");
-    foreign->screen = other;
-    const std::vector<std::pair<const char*, std::vector<quint32>>> queries{
-        {"SCREEN_QUERY_DATABASE", {12, 40}}, {"SCREEN_QUERY_STUDIO", {9, 12, 31, 32}}};
-    for (const auto& [id, buttons] : queries) {
-        SCOPED_TRACE(id);
-        const ScreenDataPtr query = MySqlScreenFactory::GetScreen(QString::fromLatin1(id), foreign);
-        EXPECT_EQ(query->application, QStringLiteral("APP_OTHER"));
-        EXPECT_EQ(query->title, QStringLiteral("Query"));
-        EXPECT_EQ(query->dataController, QStringLiteral("MySqlQueryDataController"));
-        EXPECT_EQ(query->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
-        EXPECT_EQ(buttonsOf(*query), buttons);
-    }
+    expectQueryScreens(QStringLiteral("MySqlQueryDataController"));
 
     // Another module's id, and "Columns" spelt otherwise.
-    for (const char* id : {"SCREEN_SQLSERVER_DATABASES", "SCREEN_MYSQL_COLUMNS"}) {
-        SCOPED_TRACE(id);
-        const auto unknown = std::static_pointer_cast<BridgeScreenData>(
-            MySqlScreenFactory::GetScreen(QString::fromLatin1(id), link));
-        EXPECT_EQ(unknown->id, QString::fromLatin1(id));
-        EXPECT_EQ(unknown->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(unknown->application, QStringLiteral("APP_MYSQL"));
-        EXPECT_TRUE(unknown->title.isEmpty());
-        EXPECT_TRUE(unknown->dataController.isEmpty());
-        EXPECT_TRUE(unknown->brigeType.isEmpty());
-    }
+    for (const char* id : {"SCREEN_SQLSERVER_DATABASES", "SCREEN_MYSQL_COLUMNS"})
+        expectBareScreen(QString::fromLatin1(id), link, QStringLiteral("Menus2"));
     EXPECT_EQ(MySqlScreenFactory::screenIds().size(), 25);
 }
 

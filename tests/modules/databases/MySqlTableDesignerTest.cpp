@@ -2,12 +2,8 @@
 // spellings, auto-increment among the other words of "EXTRA", sizes the server left out, and the column
 // form with its data types.
 #include "MySqlFixture.h"
-#include "forms/designer/TableAddEditDataController.h"
-#include "forms/designer/TableColumnDetailViewController.h"
-#include "forms/model/FmRootElement.h"
 #include "forms/model/FmSection.h"
-
-#include <QtConcurrent>
+#include "support/TableDesignerHarness.h"
 
 namespace {
 
@@ -23,39 +19,24 @@ const QStringList kMyCells{"COLUMN_NAME",
                            "NUMERIC_PRECISION",
                            "NUMERIC_SCALE"};
 
-class MySqlTableDesignerTest : public MySqlListFixture {
+class MySqlTableDesignerTest : public MySqlListFixture, protected TableDesignerHarness {
 protected:
     void SetUp() override {
         MySqlListFixture::SetUp();
-        bridge.addReply(myType("Database"), QStringLiteral("Databases"),
-                        tableReply({"SCHEMA_NAME"}, {{"shop"}}));
-        bridge.addReply(myType("Table"), QStringLiteral("Tables"), tableReply({"TABLE_NAME"}, {{"orders"}}));
         bridge.addReply(
             myType("Table"), QStringLiteral("Columns"),
             tableReply(kMyCells, {{"id", "int", "YES", "Yes", "auto_increment", "", "11", "10", "0"},
                                   {"stamp", "timestamp", "NO", "No", "on update CURRENT_TIMESTAMP",
                                    "CURRENT_TIMESTAMP"}}));
         bridge.addReply(myType("Table"), QStringLiteral("DataTypes"), single(true, {"int", "varchar"}));
-        ancestors.emplace_back();
-        open(ancestors.back(), myId("DATABASES"), nullptr);
-        ancestors.back().grid.selected = 0;
-        open(tables, myId("TABLE"), ancestors.back().grid.createParent());
-        tables.grid.selected = 0;
+        openTables(tables, QStringLiteral("shop"), QStringLiteral("orders"));
         table = tables.grid.createParent();
     }
 
     // Opens the designer as the tables list's add (1) or edit (2); the column call's body.
     QJsonObject openDesigner(quint64 tablesButton) {
         tables.controller.lastClickedButton = tablesButton;
-        screen = MySqlScreenFactory::GetScreen(kMyDesigner, table);
-        grid.screenDefinition = screen;
-        grid.link = table;
-        grid.attach(&designer);
-        const qsizetype before = bridge.requests().size();
-        designer.loadData(table);
-        if (!QTest::qWaitFor([&] { return grid.afterLoadCount > 0; }, kWait))
-            return {};
-        return bridge.requests().at(before).body;
+        return openDesignerOn(MySqlScreenFactory::GetScreen(kMyDesigner, table), table, bridge);
     }
 
     // The column the form opens for the row, as the toolbar's edit hands it over.
@@ -72,19 +53,8 @@ protected:
         return designer.saveRow(QVariant::fromValue(column));
     }
 
-    QString cellOf(qint64 row, const QString& name) const {
-        return designer.getRowData(row)
-            .value<ResponseRowPtr>()
-            ->GetColumnValue(name, designer.table->Columns)
-            .toString();
-    }
-
-    std::deque<MyList> ancestors;
     MyList tables;
     ParentPtr table;
-    ScreenDataPtr screen;
-    GridDouble grid;
-    TableAddEditDataController designer;
 };
 
 TEST_F(MySqlTableDesignerTest, anEditNamesTheTableAndItsDatabaseAndAnAddSendsTwoEmptyTexts) {
@@ -95,8 +65,6 @@ TEST_F(MySqlTableDesignerTest, anEditNamesTheTableAndItsDatabaseAndAnAddSendsTwo
     };
     for (const Case& c : {Case{2, {"orders", "shop"}, "Edit Table"}, Case{1, {"", ""}, "Add Table"}}) {
         SCOPED_TRACE(c.title);
-        grid.afterLoadCount = 0;
-        designer.response.reset();
         const QJsonObject body = openDesigner(c.button);
         EXPECT_EQ(body.value("Type").toString(), myType("Table"));
         EXPECT_EQ(body.value("Method").toString(), QStringLiteral("Columns"));
@@ -183,14 +151,7 @@ TEST_F(MySqlTableDesignerTest, autoIncrementIsAddedOrRemovedAmongTheOtherWordsOf
 
 TEST_F(MySqlTableDesignerTest, theColumnFormOffersAutoIncrementAndTheServersDataTypes) {
     ASSERT_FALSE(openDesigner(2).isEmpty());
-    grid.selected = 1;
-    grid.details.clear();
-    designer.edit(nullptr);
-    // The main thread stays free to receive the data types the pool waits for.
-    QFuture<FmRootElementPtr> built =
-        QtConcurrent::run([] { return TableColumnDetailViewController::createForm(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return built.isFinished(); }, kWait));
-    const FmRootElementPtr form = built.result();
+    const FmRootElementPtr form = buildForm(2, 1);
     ASSERT_NE(form, nullptr);
     QStringList binds;
     for (const FmSectionPtr& section : form->sections())

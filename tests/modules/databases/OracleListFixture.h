@@ -31,4 +31,5 @@ class OracleListFixture : public ScreenTableFixture<OracleBridgeDataController> 
 protected:
     QString typeOf(const char* kind) const override { return oracleType(kind); }
     Factory factory() const override { return &OracleScreenFactory::GetScreen; }
+    QString application() const override { return QStringLiteral("APP_ORACLE"); }
 };

@@ -11,12 +11,7 @@ const QStringList kOraColumns{"USERNAME",        "TABLE_NAME",     "VIEW_NAME", 
                               "SYNONYM_NAME",    "PROCEDURE_NAME", "ARGUMENT_NAME",  "COLUMN_NAME",
                               "CONSTRAINT_NAME", "NAME",           "CONSTRAINT_TYPE"};
 
-struct OraCall {
-    const char* kind;
-    const char* method;
-};
-
-const std::vector<OraCall> kOraCalls{
+const std::vector<ListCall> kOraCalls{
     {"User", "GetAllUsers"},        {"Table", "Tables"},          {"View", "Views"},
     {"Database", "Indexes"},        {"Procedure", "Procedures"},  {"Function", "Functions"},
     {"Database", "Triggers"},       {"Database", "Types"},        {"Database", "Sequences"},
@@ -32,7 +27,7 @@ protected:
     void SetUp() override {
         OracleListFixture::SetUp();
         Device::setOverrideForTesting(QSizeF(1024, 768));
-        for (const OraCall& call : kOraCalls)
+        for (const ListCall& call : kOraCalls)
             answer(call.kind, call.method, kOraColumns);
         bridge.addReply(oracleType("Database"), QStringLiteral("Script"),
                         tableReply({"QUERY"}, {{QStringLiteral("CREATE something;")}}));
@@ -45,17 +40,11 @@ protected:
 
     // Script on the list's second row; the parameters after the connection token, once the studio opened.
     QStringList script(OracleList& list) {
-        list.grid.selected = 1;
-        const int before = requestsOf(QStringLiteral("Script"));
-        list.controller.scriptTouched(nullptr);
-        if (!QTest::qWaitFor([&] { return !list.grid.segues.isEmpty(); }, kWait))
+        QJsonObject body;
+        scriptSecondRow(list, QStringLiteral("CREATE something;"), body);
+        if (body.isEmpty())
             return {};
-        EXPECT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
-        const QJsonObject body = bodiesOf(QStringLiteral("Script")).last();
-        EXPECT_EQ(body.value("Type").toString(), oracleType("Database"));
         EXPECT_EQ(body.value("PageSize").toInt(), -1);
-        EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
-        EXPECT_EQ(list.controller.extraData.toString(), QStringLiteral("CREATE something;"));
         return textsAfterToken(body);
     }
 };
@@ -72,12 +61,7 @@ TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerA
     const QStringList ofTable{table, owner};
     const QStringList ofView{view, owner};
 
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        OraCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         const char* keyField;
         const char* titleField;
         const char* child;
@@ -419,14 +403,7 @@ TEST_F(OracleScreenTableTest, everyListSendsItsCallAndEveryScriptItsObjectOwnerA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         OracleList list;
-        const QJsonObject body = open(list, oracleId(c.id), link);
-
-        EXPECT_EQ(body.value("Type").toString(), oracleType(c.call.kind));
-        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
-        EXPECT_EQ(textsAfterToken(body), c.parameters);
-        EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(list.screen->application, QStringLiteral("APP_ORACLE"));
+        openListCase(list, c, oracleId(c.id), link);
         EXPECT_EQ(list.screen->dataController, QStringLiteral("OracleBridgeDataController"));
         EXPECT_EQ(list.screen->rowView, QString::fromLatin1(c.tilesFirst ? tiles : columns));
         EXPECT_EQ(list.screen->alternateRowView,
@@ -466,7 +443,7 @@ TEST_F(OracleScreenTableTest, dependencyListsAskTheOppositeOfATableOrViewAndOpen
 
     struct Case {
         const char* opener;
-        OraCall call;
+        ListCall call;
         const char* key;
         bool tableOrView;
     };
@@ -531,47 +508,27 @@ TEST_F(OracleScreenTableTest, dependencyListsAskTheOppositeOfATableOrViewAndOpen
 }
 
 TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesButtonsByIdiom) {
-    auto link = std::make_shared<Parent>();
-    const ScreenDataPtr opener = OracleScreenFactory::GetScreen(oracleId("USERS"), nullptr);
-    opener->toSegue = QStringLiteral("Menus2");
-    link->screen = opener;
-
-    struct Menu {
-        const char* id;
-        const char* image;
-        const char* titleField;
-        QStringList tiles;
-    };
-    const std::vector<Menu> menus{
-        {"USER_HOME",
-         "user",
-         "USERNAME",
-         {oracleId("TABLE"), oracleId("VIEW"), oracleId("INDEX"), oracleId("PROCEDURE"), oracleId("FUNCTION"),
-          oracleId("TRIGGER"), oracleId("TYPE"), oracleId("SEQUENCE"), oracleId("SYNONYM"),
-          oracleId("PACKAGE")}},
-        {"TABLE_HOME",
-         "",
-         "TABLE_NAME",
-         {oracleId("TABLE_COLUMN"), oracleId("TABLE_CONSTRAINT"), oracleId("TABLE_INDEX"),
-          oracleId("TABLE_TRIGGER"), oracleId("TABLE_BROWSE_ID")}},
-        {"VIEW_HOME_ID", "", "VIEW_NAME", {oracleId("VIEW_COLUMN"), oracleId("VIEW_TRIGGER")}},
-    };
-    for (const Menu& c : menus) {
-        SCOPED_TRACE(c.id);
-        const auto menu =
-            std::static_pointer_cast<BridgeScreenData>(OracleScreenFactory::GetScreen(oracleId(c.id), link));
-        EXPECT_TRUE(menu->contentismenu);
-        EXPECT_TRUE(menu->disclosure);
-        EXPECT_EQ(menu->title, QStringLiteral("Objects"));
-        EXPECT_EQ(menu->dataController, QStringLiteral("MetroDataController"));
-        EXPECT_EQ(menu->rowView, QStringLiteral("GenericRowViewController"));
-        EXPECT_EQ(menu->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(menu->titleField, QString::fromLatin1(c.titleField));
-        EXPECT_EQ(menu->childScreens, c.tiles);
-        EXPECT_EQ(menu->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(menu->application, QStringLiteral("APP_ORACLE"));
-        EXPECT_EQ(buttonsOf(*menu), (std::vector<quint32>{5, 12}));
-    }
+    const ParentPtr link = menusLink(oracleId("USERS"));
+    expectMenus(link, {
+                          {oracleId("USER_HOME"),
+                           "Objects",
+                           "user",
+                           "USERNAME",
+                           {oracleId("TABLE"), oracleId("VIEW"), oracleId("INDEX"), oracleId("PROCEDURE"),
+                            oracleId("FUNCTION"), oracleId("TRIGGER"), oracleId("TYPE"), oracleId("SEQUENCE"),
+                            oracleId("SYNONYM"), oracleId("PACKAGE")}},
+                          {oracleId("TABLE_HOME"),
+                           "Objects",
+                           "",
+                           "TABLE_NAME",
+                           {oracleId("TABLE_COLUMN"), oracleId("TABLE_CONSTRAINT"), oracleId("TABLE_INDEX"),
+                            oracleId("TABLE_TRIGGER"), oracleId("TABLE_BROWSE_ID")}},
+                          {oracleId("VIEW_HOME_ID"),
+                           "Objects",
+                           "",
+                           "VIEW_NAME",
+                           {oracleId("VIEW_COLUMN"), oracleId("VIEW_TRIGGER")}},
+                      });
 
     const auto designer = std::static_pointer_cast<BridgeScreenData>(
         OracleScreenFactory::GetScreen(oracleId("TABLE_ADD_EDIT_ID"), link));
@@ -588,7 +545,7 @@ TEST_F(OracleScreenTableTest, menusDesignerQueryScreensUnknownIdsAndTheTablesBut
     // The studio's screens take the opener's application.
     expectQueryScreens(QStringLiteral("OracleQueryDataController"));
 
-    expectBareScreen(oracleId("NOTHING"), link, QStringLiteral("Menus2"), QStringLiteral("APP_ORACLE"));
+    expectBareScreen(oracleId("NOTHING"), link, QStringLiteral("Menus2"));
 
     // Rows and tiles recolour the master picture; a missing one would show the question mark.
     for (const QString& id : OracleScreenFactory::screenIds()) {

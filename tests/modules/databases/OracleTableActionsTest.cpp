@@ -1,6 +1,7 @@
 // The Oracle lists' Script of constraints, what Script does without its values or its text, and the
 // tables list's add, edit and delete.
 #include "OracleListFixture.h"
+#include "support/TablesListEditing.h"
 
 namespace {
 
@@ -103,18 +104,9 @@ TEST_F(OracleTableActionsTest, tablesAddAndEditOpenTheDesignerAndDeletePutsTheDr
     grid.link = users;
     grid.attach(&tables.controller);
 
-    // Add needs no selection; edit does. Both name the designer as the child for the one transition.
-    tables.controller.add(nullptr);
-    ASSERT_EQ(grid.segues.size(), 1);
-    EXPECT_EQ(grid.segues[0].first, QStringLiteral("SEGUE_ORACLE_TABLE"));
-    EXPECT_EQ(tables.controller.lastClickedButton, 1u);
-    tables.controller.edit(nullptr);
-    EXPECT_EQ(grid.segues.size(), 1);
-    EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Please select a Row."));
-    grid.selected = 0;
-    tables.controller.edit(nullptr);
-    ASSERT_EQ(grid.segues.size(), 2);
-    EXPECT_EQ(tables.controller.lastClickedButton, 2u);
+    // Both name the designer as the child for the one transition.
+    ASSERT_NO_FATAL_FAILURE(expectAddAndEditOpenTheDesigner(grid, tables.controller, alerts,
+                                                            QStringLiteral("SEGUE_ORACLE_TABLE")));
     EXPECT_EQ(grid.childDuringSegue, QStringList(2, oracleId("TABLE_ADD_EDIT_ID")));
     EXPECT_EQ(tables.screen->childscreen, oracleId("TABLE_HOME"));
 
@@ -129,11 +121,7 @@ TEST_F(OracleTableActionsTest, tablesAddAndEditOpenTheDesignerAndDeletePutsTheDr
         SCOPED_TRACE(c.statement);
         grid.selected = c.row;
         grid.segues.clear();
-        alerts.clear();
-        tables.controller.remove(nullptr);
-        ASSERT_EQ(alerts.count(), 1);
-        EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Delete Record?"));
-        ASSERT_TRUE(alerts.answer(0, 1));
+        ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables.controller, alerts));
         ASSERT_EQ(grid.segues.size(), 1);
         EXPECT_EQ(grid.segues[0].first, QStringLiteral("QUERY_STUDIO"));
         EXPECT_EQ(tables.controller.extraData.toString(), QString::fromLatin1(c.statement));

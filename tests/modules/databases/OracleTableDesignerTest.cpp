@@ -1,12 +1,8 @@
 // The table designer over the Oracle map: the column call for an add or an edit, the Y and N flags read
 // and written, sizes the server left out read as 0, no identity row, and the script's parameters.
 #include "OracleListFixture.h"
-#include "forms/designer/TableAddEditDataController.h"
-#include "forms/designer/TableColumnDetailViewController.h"
-#include "forms/model/FmRootElement.h"
 #include "forms/model/FmSection.h"
-
-#include <QtConcurrent>
+#include "support/TableDesignerHarness.h"
 
 namespace {
 
@@ -15,7 +11,7 @@ const QString kOraDesigner = QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID");
 const QStringList kOraCells{"COLUMN_NAME",  "DATA_TYPE",   "NULLABLE",       "ISPRIMARYKEY",
                             "DATA_DEFAULT", "DATA_LENGTH", "DATA_PRECISION", "DATA_SCALE"};
 
-class OracleTableDesignerTest : public OracleListFixture {
+class OracleTableDesignerTest : public OracleListFixture, protected TableDesignerHarness {
 protected:
     void SetUp() override {
         OracleListFixture::SetUp();
@@ -35,44 +31,11 @@ protected:
     // Opens the designer as the tables list's add (1) or edit (2); the column call's body.
     QJsonObject openDesigner(quint64 tablesButton) {
         lists.back().controller.lastClickedButton = tablesButton;
-        screen = OracleScreenFactory::GetScreen(kOraDesigner, tables);
-        grid.screenDefinition = screen;
-        grid.link = tables;
-        grid.attach(&designer);
-        const qsizetype before = bridge.requests().size();
-        designer.loadData(tables);
-        if (!QTest::qWaitFor([&] { return grid.afterLoadCount > 0; }, kWait))
-            return {};
-        return bridge.requests().at(before).body;
-    }
-
-    // The column form as the pool builds it after the toolbar button.
-    FmRootElementPtr buildForm(quint64 button, qint64 selected) {
-        grid.selected = selected;
-        grid.details.clear();
-        if (button == 1)
-            designer.add(nullptr);
-        else
-            designer.edit(nullptr);
-        QFuture<FmRootElementPtr> built =
-            QtConcurrent::run([] { return TableColumnDetailViewController::createForm(); });
-        if (!QTest::qWaitFor([&] { return built.isFinished(); }, kWait))
-            return nullptr;
-        return built.result();
-    }
-
-    QString cellOf(qint64 row, const QString& name) const {
-        return designer.getRowData(row)
-            .value<ResponseRowPtr>()
-            ->GetColumnValue(name, designer.table->Columns)
-            .toString();
+        return openDesignerOn(OracleScreenFactory::GetScreen(kOraDesigner, tables), tables, bridge);
     }
 
     std::deque<OracleList> lists;
     ParentPtr tables;
-    ScreenDataPtr screen;
-    GridDouble grid;
-    TableAddEditDataController designer;
 };
 
 TEST_F(OracleTableDesignerTest, anEditNamesTheTableAndOwnerAndAnAddSendsTwoEmptyTexts) {
@@ -83,8 +46,6 @@ TEST_F(OracleTableDesignerTest, anEditNamesTheTableAndOwnerAndAnAddSendsTwoEmpty
     };
     for (const Case& c : {Case{2, {"ORDERS", "SALES"}, "Edit Table"}, Case{1, {"", ""}, "Add Table"}}) {
         SCOPED_TRACE(c.title);
-        grid.afterLoadCount = 0;
-        designer.response.reset();
         const QJsonObject body = openDesigner(c.button);
         EXPECT_EQ(body.value("Type").toString(), oracleType("Table"));
         EXPECT_EQ(body.value("Method").toString(), QStringLiteral("Columns"));

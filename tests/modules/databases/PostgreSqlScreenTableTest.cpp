@@ -19,33 +19,28 @@ const QStringList kPgColumns{"datname",         "schema_name",   "table_name",  
                              "constraint_name", "trigger_name",  "event_object_table", "rulename",
                              "usename",         "sequence_name", "column_name",        "parameter_name"};
 
-struct PgCall {
-    const char* kind;
-    const char* method;
-};
-
-const std::vector<PgCall> kPgCalls{{"User", "GetAllUsers"},
-                                   {"Database", "Databases"},
-                                   {"Database", "Schemas"},
-                                   {"Database", "Domains"},
-                                   {"Function", "Functions"},
-                                   {"Database", "Sequences"},
-                                   {"Table", "Tables"},
-                                   {"Database", "Triggers"},
-                                   {"View", "Views"},
-                                   {"Database", "Indexes"},
-                                   {"Database", "DomainConstraints"},
-                                   {"Function", "Arguments"},
-                                   {"View", "Columns"},
-                                   {"Database", "IndexColumns"},
-                                   {"Table", "Columns"},
-                                   {"Table", "Indexes"},
-                                   {"Table", "IndexColumns"},
-                                   {"Table", "Constraints"},
-                                   {"Table", "ConstraintColumns"},
-                                   {"Table", "Triggers"},
-                                   {"Table", "Rules"},
-                                   {"Table", "Browse"}};
+const std::vector<ListCall> kPgCalls{{"User", "GetAllUsers"},
+                                     {"Database", "Databases"},
+                                     {"Database", "Schemas"},
+                                     {"Database", "Domains"},
+                                     {"Function", "Functions"},
+                                     {"Database", "Sequences"},
+                                     {"Table", "Tables"},
+                                     {"Database", "Triggers"},
+                                     {"View", "Views"},
+                                     {"Database", "Indexes"},
+                                     {"Database", "DomainConstraints"},
+                                     {"Function", "Arguments"},
+                                     {"View", "Columns"},
+                                     {"Database", "IndexColumns"},
+                                     {"Table", "Columns"},
+                                     {"Table", "Indexes"},
+                                     {"Table", "IndexColumns"},
+                                     {"Table", "Constraints"},
+                                     {"Table", "ConstraintColumns"},
+                                     {"Table", "Triggers"},
+                                     {"Table", "Rules"},
+                                     {"Table", "Browse"}};
 
 using PgList = OpenList<PostgreSqlBridgeDataController>;
 
@@ -53,10 +48,11 @@ class PostgreSqlScreenTableTest : public ScreenTableFixture<PostgreSqlBridgeData
 protected:
     QString typeOf(const char* kind) const override { return pgType(kind); }
     Factory factory() const override { return &PostgreSqlScreenFactory::GetScreen; }
+    QString application() const override { return QStringLiteral("APP_POSTGRESQL"); }
 
     void SetUp() override {
         ScreenTableFixture::SetUp();
-        for (const PgCall& call : kPgCalls)
+        for (const ListCall& call : kPgCalls)
             answer(call.kind, call.method, kPgColumns);
     }
 };
@@ -73,12 +69,7 @@ TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSche
     const QStringList inSchema{database, schema};
     const QStringList inTable{database, table, schema};
 
-    struct Case {
-        const char* id;
-        const char* title;
-        const char* image;
-        PgCall call;
-        QStringList parameters;
+    struct Case : ListCase {
         const char* rowView;
         const char* alternate;
         bool disclosure;
@@ -269,35 +260,17 @@ TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSche
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         PgList list;
-        const QJsonObject body = open(list, pgId(c.id), link);
-
-        EXPECT_EQ(body.value("Type").toString(), pgType(c.call.kind));
-        EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.call.method));
-        EXPECT_EQ(textsAfterToken(body), c.parameters);
-        EXPECT_EQ(list.screen->title, QString::fromLatin1(c.title));
-        EXPECT_EQ(list.screen->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(list.screen->application, QStringLiteral("APP_POSTGRESQL"));
+        openListCase(list, c, pgId(c.id), link);
         EXPECT_EQ(list.screen->rowView, QString::fromLatin1(c.rowView));
         EXPECT_EQ(list.screen->alternateRowView, QString::fromLatin1(c.alternate));
         EXPECT_EQ(list.screen->disclosure, c.disclosure);
         EXPECT_EQ(list.screen->bridgeEntity, QString::fromLatin1(c.entity));
-        std::vector<quint32> buttons{4, 5, 7, 12, 27, 40};
-        if (*c.alternate)
-            buttons.push_back(35);
-        if (*c.entity)
-            buttons.push_back(8);
-        std::sort(buttons.begin(), buttons.end());
-        EXPECT_EQ(buttonsOf(*list.screen), buttons);
+        EXPECT_EQ(buttonsOf(*list.screen), listButtons(*c.alternate, *c.entity));
         if (!*c.entity)
             continue;
 
-        list.grid.selected = 1;
-        const int before = requestsOf(QStringLiteral("Script"));
-        list.controller.scriptTouched(nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.grid.segues.isEmpty(); }, kWait));
-        ASSERT_EQ(requestsOf(QStringLiteral("Script")), before + 1);
-        const QJsonObject script = bodiesOf(QStringLiteral("Script")).last();
-        EXPECT_EQ(script.value("Type").toString(), pgType("Database"));
+        QJsonObject script;
+        ASSERT_NO_FATAL_FAILURE(scriptSecondRow(list, QStringLiteral("CREATE something;"), script));
         const QJsonArray parameters = script.value("Parameters").toArray();
         ASSERT_EQ(parameters.size(), 5);
         EXPECT_EQ(parameters[0].toString(), kConnection);
@@ -305,73 +278,40 @@ TEST_F(PostgreSqlScreenTableTest, everyListSendsItsCallAndEveryScriptItsKeysSche
         EXPECT_EQ(parameters[2].toArray().toVariantList(), QVariant(c.scriptKeys).toList());
         EXPECT_EQ(parameters[3].toString(), schema);
         EXPECT_EQ(parameters[4].toString(), QString::fromLatin1(c.entity));
-        EXPECT_EQ(list.grid.segues.first().first, QStringLiteral("QUERY_STUDIO"));
-        EXPECT_EQ(list.controller.extraData.toString(), QStringLiteral("CREATE something;"));
     }
 }
 
 TEST_F(PostgreSqlScreenTableTest, menusQueryScreensAndUnknownIds) {
-    auto link = std::make_shared<Parent>();
-    const ScreenDataPtr opener = PostgreSqlScreenFactory::GetScreen(pgId("HOME"), nullptr);
-    opener->toSegue = QStringLiteral("Menus2");
-    link->screen = opener;
-
-    struct Case {
-        const char* id;
-        const char* image;
-        const char* titleField;
-        QStringList tiles;
-    };
-    const std::vector<Case> menus{
-        {"HOME", "", "name", {pgId("USERS"), pgId("DATABASES")}},
-        {"SCHEMA_HOME",
-         "schemas",
-         "schema_name",
-         {pgId("SCHEMA_DOMAIN"), pgId("SCHEMA_FUNCTION"), pgId("SCHEMA_SEQUENCE"), pgId("SCHEMA_TABLE"),
-          pgId("SCHEMA_TRIGGER"), pgId("SCHEMA_VIEW"), pgId("SCHEMA_INDEX")}},
-        {"TABLE_HOME",
-         "",
-         "table_name",
-         {pgId("TABLE_COLUMN"), pgId("TABLE_INDEX"), pgId("TABLE_CONSTRAINT"), pgId("TABLE_TRIGGER"),
-          pgId("TABLE_RULE"), pgId("TABLE_BROWSE_ID")}},
-    };
-    for (const Case& c : menus) {
-        SCOPED_TRACE(c.id);
-        const auto menu =
-            std::static_pointer_cast<BridgeScreenData>(PostgreSqlScreenFactory::GetScreen(pgId(c.id), link));
-        EXPECT_TRUE(menu->contentismenu);
-        EXPECT_TRUE(menu->disclosure);
-        EXPECT_EQ(menu->title, QStringLiteral("Objects"));
-        EXPECT_EQ(menu->dataController, QStringLiteral("MetroDataController"));
-        EXPECT_EQ(menu->image, QString::fromLatin1(c.image));
-        EXPECT_EQ(menu->titleField, QString::fromLatin1(c.titleField));
-        EXPECT_EQ(menu->childScreens, c.tiles);
-        EXPECT_EQ(menu->toSegue, QStringLiteral("Menus2"));
-        EXPECT_EQ(buttonsOf(*menu), (std::vector<quint32>{5, 12}));
-    }
+    const ParentPtr link = menusLink(pgId("HOME"));
+    expectMenus(
+        link, {
+                  {pgId("HOME"), "Objects", "", "name", {pgId("USERS"), pgId("DATABASES")}},
+                  {pgId("SCHEMA_HOME"),
+                   "Objects",
+                   "schemas",
+                   "schema_name",
+                   {pgId("SCHEMA_DOMAIN"), pgId("SCHEMA_FUNCTION"), pgId("SCHEMA_SEQUENCE"),
+                    pgId("SCHEMA_TABLE"), pgId("SCHEMA_TRIGGER"), pgId("SCHEMA_VIEW"), pgId("SCHEMA_INDEX")}},
+                  {pgId("TABLE_HOME"),
+                   "Objects",
+                   "",
+                   "table_name",
+                   {pgId("TABLE_COLUMN"), pgId("TABLE_INDEX"), pgId("TABLE_CONSTRAINT"),
+                    pgId("TABLE_TRIGGER"), pgId("TABLE_RULE"), pgId("TABLE_BROWSE_ID")}},
+              });
 
     // The studio's screens take the opener's application.
     expectQueryScreens(QStringLiteral("PostgreSqlQueryDataController"));
 
-    expectBareScreen(pgId("NOTHING"), link, QStringLiteral("Menus2"), QStringLiteral("APP_POSTGRESQL"));
+    expectBareScreen(pgId("NOTHING"), link, QStringLiteral("Menus2"));
 }
 
 TEST_F(PostgreSqlScreenTableTest, scriptSendsNothingWithoutItsValuesAndOpensNothingWithoutItsText) {
     const QString noResult = QStringLiteral("The bridge reported success but sent no result.");
-    struct Case {
-        const char* name;
-        QStringList ancestors;
-        const char* list;
-        qint64 selected;
-        QStringList listColumns; // empty: every column
-        QJsonObject scriptReply;
-        QString alert;
-        bool sent;
-    };
     const QStringList full{pgId("DATABASES"), pgId("SCHEMA"), pgId("SCHEMA_TABLE")};
     QStringList withoutRule = kPgColumns;
     withoutRule.removeAll(QStringLiteral("rulename"));
-    const std::vector<Case> cases{
+    const std::vector<RefusedScriptCase> cases{
         {"no row selected", full, "TABLE_RULE", -1, {}, {}, QStringLiteral("Please select a Row."), false},
         {"a key column the list lacks",
          full,
@@ -407,12 +347,7 @@ TEST_F(PostgreSqlScreenTableTest, scriptSendsNothingWithoutItsValuesAndOpensNoth
          QStringLiteral("no such rule"),
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        answer("Table", "Rules", c.listColumns.isEmpty() ? kPgColumns : c.listColumns);
-        const QString alert = refusedScript(c.ancestors, pgId(c.list), c.selected, c.scriptReply, c.sent);
-        EXPECT_TRUE(alert.contains(c.alert)) << alert.toStdString();
-    }
+    expectRefusedScripts(cases, &pgId, {"Table", "Rules"}, kPgColumns);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // changes, the tables list's add, edit and delete, and successful replies that carry nothing.
 #include "SqlServerFixture.h"
 #include "core/bridge/BridgeCaller.h"
+#include "support/TablesListEditing.h"
 
 namespace {
 
@@ -12,11 +13,7 @@ protected:
     void SetUp() override {
         SqlServerFixture::SetUp();
         bridge.addReply(sqlType(QStringLiteral("Script")), kExecute, tableReply({"Name"}, {{"help"}}));
-        bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
-                        tableReply({"Database"}, {{"Sales"}}));
-        ASSERT_FALSE(open(databases, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
-        database = databases.linkToSelected();
-        databaseHome = menuLink(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME"), database);
+        ASSERT_NO_FATAL_FAILURE(openSalesDatabase());
     }
 
     // The tables list with one row of that table and schema, its row selected.
@@ -36,10 +33,6 @@ protected:
             return QString();
         return body.value("Parameters").toArray().at(1).toString();
     }
-
-    SqlServerList databases;
-    ParentPtr database;
-    ParentPtr databaseHome;
 };
 
 TEST_F(SqlServerActionsTest, sizeAndHelpRunTheirProcedureOnTheSelectedObjectWithNamesBracketedSafely) {
@@ -222,27 +215,12 @@ TEST_F(SqlServerActionsTest, tablesAddAndEditOpenTheDesignerAndDeleteHandsTheDro
     SqlServerList tables;
     ASSERT_NO_FATAL_FAILURE(openTables(tables, QStringLiteral("Orders"), QStringLiteral("dbo")));
 
-    // Add needs no selection; edit does.
-    tables.grid.selected = -1;
-    tables.controller.add(nullptr);
-    ASSERT_EQ(tables.grid.segues.size(), 1);
-    EXPECT_EQ(tables.grid.segues[0].first, QStringLiteral("SEGUE_TABLE"));
-    tables.controller.edit(nullptr);
-    EXPECT_EQ(tables.grid.segues.size(), 1);
-    EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Please select a Row."));
-    tables.grid.selected = 0;
-    tables.controller.edit(nullptr);
-    ASSERT_EQ(tables.grid.segues.size(), 2);
-    EXPECT_EQ(tables.grid.segues[1].first, QStringLiteral("SEGUE_TABLE"));
-    EXPECT_EQ(tables.controller.lastClickedButton, 2u);
+    ASSERT_NO_FATAL_FAILURE(expectAddAndEditOpenTheDesigner(tables.grid, tables.controller, alerts,
+                                                            QStringLiteral("SEGUE_TABLE")));
     EXPECT_EQ(tables.screen->childscreen, QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
 
     // Delete asks, then the server's statement opens in the studio and the list is not reloaded.
-    alerts.clear();
-    tables.controller.remove(nullptr);
-    ASSERT_EQ(alerts.count(), 1);
-    EXPECT_EQ(alerts.shown()[0].message, QStringLiteral("Delete Record?"));
-    ASSERT_TRUE(alerts.answer(0, 1));
+    ASSERT_NO_FATAL_FAILURE(deleteConfirmed(tables.controller, alerts));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tables.grid.segues.size() == 3; }, kWait));
     EXPECT_EQ(tables.grid.segues[2].first, QStringLiteral("QUERY_STUDIO"));
     EXPECT_EQ(tables.controller.extraData.toString(), QStringLiteral("DROP TABLE [dbo].[Orders]"));

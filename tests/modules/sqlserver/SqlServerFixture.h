@@ -60,16 +60,7 @@ protected:
             std::dynamic_pointer_cast<SqlServerBridgeScreenData>(SqlServerScreenFactory::GetScreen(id, link));
         if (!list.screen)
             return {};
-        list.grid.screenDefinition = list.screen;
-        list.grid.link = link;
-        list.grid.attach(&list.controller);
-        const qsizetype before = bridge.requests().size();
-        list.controller.loadData(link);
-        if (!waitForRequests(before + 1))
-            return {};
-        if (!QTest::qWaitFor([&] { return list.grid.afterLoadCount > 0; }, kWait))
-            return {};
-        return bridge.requests().at(before).body;
+        return loadOnGrid(list.grid, list.controller, list.screen, link);
     }
 
     // A menu's link under its opener, as a tile tap makes it; the fixture keeps the menu and the link,
@@ -86,6 +77,19 @@ protected:
 
     QList<ScreenDataPtr> kept;
     QList<ParentPtr> keptLinks;
+
+    // The databases list answering the one database "Sales", its row selected, and that database's menu.
+    void openSalesDatabase() {
+        bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
+                        tableReply({"Database"}, {{"Sales"}}));
+        ASSERT_FALSE(open(databases, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
+        database = databases.linkToSelected();
+        databaseHome = menuLink(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME"), database);
+    }
+
+    SqlServerList databases;
+    ParentPtr database;
+    ParentPtr databaseHome;
 
     // The body of the next request after before, once it came.
     QJsonObject nextBody(qsizetype before) {

@@ -19,14 +19,6 @@ protected:
         bridge.addReply(sqlType(QStringLiteral("Script")), QStringLiteral("Execute"),
                         tableReply({"Name"}, {{"help"}}));
     }
-
-    static std::vector<quint32> bitsOf(const ScreenData& screen) {
-        std::vector<quint32> buttons;
-        for (quint32 bit = 0; bit < 45; ++bit)
-            if (screen.buttonBits.getBit(bit))
-                buttons.push_back(bit);
-        return buttons;
-    }
 };
 
 // The list set (refresh, studio, pager, home, row detail, share) with more, in bit order.
@@ -392,7 +384,7 @@ TEST_F(SqlServerScreenTableTest, everyListSendsItsCallAndItsScriptAndHelpReadThe
         EXPECT_EQ(body.value("Type").toString(), sqlType(QString::fromLatin1(c.kind)));
         EXPECT_EQ(body.value("Method").toString(), QString::fromLatin1(c.method));
         EXPECT_EQ(texts(body.value("Parameters").toArray()), QStringList{kConnection} + c.parameters);
-        EXPECT_EQ(bitsOf(*list.screen), c.buttons);
+        EXPECT_EQ(buttonsOf(*list.screen), c.buttons);
         EXPECT_EQ(list.screen->application, QStringLiteral("APP_SQLSERVER"));
         EXPECT_EQ(list.screen->dataController, QStringLiteral("SqlServerBridgeDataController"));
         EXPECT_EQ(list.screen->disclosure, !list.screen->childscreen.isEmpty());
@@ -435,7 +427,7 @@ TEST_F(SqlServerScreenTableTest, everyListSendsItsCallAndItsScriptAndHelpReadThe
         const ScreenDataPtr screen = SqlServerScreenFactory::GetScreen(id, nullptr);
         if (screen->contentismenu) {
             ++menus;
-            EXPECT_EQ(bitsOf(*screen), (std::vector<quint32>{5, 12})) << id.toStdString();
+            EXPECT_EQ(buttonsOf(*screen), (std::vector<quint32>{5, 12})) << id.toStdString();
             EXPECT_EQ(screen->dataController, QStringLiteral("MetroDataController"));
         } else if (screen->dataController == QLatin1String("SqlServerBridgeDataController")) {
             EXPECT_TRUE(covered.contains(id)) << id.toStdString();
@@ -483,12 +475,7 @@ TEST_F(SqlServerScreenTableTest, menusListTheirTilesInOrderWithTheirTitles) {
         const ScreenDataPtr screen = SqlServerScreenFactory::GetScreen(QString::fromLatin1(c.id), nullptr);
         EXPECT_TRUE(screen->contentismenu);
         EXPECT_EQ(screen->title, QString::fromLatin1(c.title));
-        auto link = std::make_shared<Parent>();
-        link->screen = screen;
-        QStringList titles;
-        for (const QVariant& tile : TableDataController::buildContentMenu(screen->childScreens, link))
-            titles.append(tile.value<GMGridDataPtr>()->Menu);
-        EXPECT_EQ(titles, c.tiles);
+        EXPECT_EQ(tileTitles(screen), c.tiles);
     }
 }
 
@@ -508,7 +495,7 @@ TEST_F(SqlServerScreenTableTest, theDesignerAndStudioScreensAndAnUnknownId) {
     EXPECT_EQ(designer->brigeType, sqlType(QStringLiteral("Table")));
     EXPECT_EQ(designer->bridgeMethod, QStringLiteral("GetColumns"));
     EXPECT_EQ(designer->determinBridgeParameters, QStringLiteral("tableParameters"));
-    EXPECT_EQ(bitsOf(*designer), (std::vector<quint32>{1, 2, 3, 8, 12, 40}));
+    EXPECT_EQ(buttonsOf(*designer), (std::vector<quint32>{1, 2, 3, 8, 12, 40}));
 
     for (const char* id : {"SCREEN_QUERY_DATABASE", "SCREEN_QUERY_STUDIO"}) {
         SCOPED_TRACE(id);
@@ -519,17 +506,14 @@ TEST_F(SqlServerScreenTableTest, theDesignerAndStudioScreensAndAnUnknownId) {
         EXPECT_EQ(studio->childscreen, QStringLiteral("SCREEN_QUERY_RESULT"));
         EXPECT_EQ(studio->toSegue, QStringLiteral("Menus2"));
     }
-    EXPECT_EQ(bitsOf(*SqlServerScreenFactory::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), opener)),
+    EXPECT_EQ(buttonsOf(*SqlServerScreenFactory::GetScreen(QStringLiteral("SCREEN_QUERY_STUDIO"), opener)),
               (std::vector<quint32>{9, 12, 31, 32}));
 
     const auto unknown = std::dynamic_pointer_cast<BridgeScreenData>(
         SqlServerScreenFactory::GetScreen(QStringLiteral("SCREEN_MYSQL_DATABASES"), opener));
     ASSERT_NE(unknown, nullptr);
-    EXPECT_EQ(unknown->id, QStringLiteral("SCREEN_MYSQL_DATABASES"));
-    EXPECT_EQ(unknown->toSegue, QStringLiteral("Menus2"));
-    EXPECT_EQ(unknown->application, QStringLiteral("APP_SQLSERVER"));
-    EXPECT_TRUE(unknown->title.isEmpty());
-    EXPECT_TRUE(unknown->brigeType.isEmpty());
+    expectBareScreenDefinition(*unknown, QStringLiteral("SCREEN_MYSQL_DATABASES"), QStringLiteral("Menus2"),
+                               QStringLiteral("APP_SQLSERVER"));
 }
 
 // The key field is what Help reads and what keeps a row selected across a reload; an archive screen

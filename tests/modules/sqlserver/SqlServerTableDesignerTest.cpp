@@ -1,11 +1,7 @@
 // The table designer over the SQL Server map: the column call, the column checks and writes kept in
 // memory, and the data types fetched once while a column form is built.
 #include "SqlServerFixture.h"
-#include "forms/designer/TableAddEditDataController.h"
-#include "forms/designer/TableColumnDetailViewController.h"
-#include "forms/model/FmRootElement.h"
-
-#include <QtConcurrent>
+#include "support/TableDesignerHarness.h"
 
 namespace {
 
@@ -13,12 +9,10 @@ const QString kDesigner = QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID");
 const QStringList kCells{"Name",       "Type",         "Length",     "Precision", "Scale",
                          "IsNullable", "IsPrimaryKey", "IsIdentity", "Default"};
 
-class SqlServerTableDesignerTest : public SqlServerFixture {
+class SqlServerTableDesignerTest : public SqlServerFixture, protected TableDesignerHarness {
 protected:
     void SetUp() override {
         SqlServerFixture::SetUp();
-        bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
-                        tableReply({"Database"}, {{"Sales"}}));
         bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetUserTables"),
                         tableReply({"Table", "Schema"}, {{"Orders", "dbo"}}));
         bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetColumns"),
@@ -26,9 +20,7 @@ protected:
                                             {"Note", "geography", "50", "0", "0", "Yes", "No", "No", "''"}}));
         bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetSqlDataTypes"),
                         single(true, {"int", "nvarchar"}));
-        ASSERT_FALSE(open(databases, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
-        database = databases.linkToSelected();
-        databaseHome = menuLink(QStringLiteral("SCREEN_SQLSERVER_DATABASE_HOME"), database);
+        ASSERT_NO_FATAL_FAILURE(openSalesDatabase());
         ASSERT_FALSE(open(tables, QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE"), databaseHome).isEmpty());
         table = tables.linkToSelected();
     }
@@ -36,15 +28,7 @@ protected:
     // Opens the designer as the tables list's add (1) or edit (2); the column call's body.
     QJsonObject openDesigner(quint64 tablesButton) {
         tables.controller.lastClickedButton = tablesButton;
-        screen = SqlServerScreenFactory::GetScreen(kDesigner, table);
-        grid.screenDefinition = screen;
-        grid.link = table;
-        grid.attach(&designer);
-        const qsizetype before = bridge.requests().size();
-        designer.loadData(table);
-        if (!QTest::qWaitFor([&] { return grid.afterLoadCount > 0; }, kWait))
-            return {};
-        return bridge.requests().at(before).body;
+        return openDesignerOn(SqlServerScreenFactory::GetScreen(kDesigner, table), table, bridge);
     }
 
     // Saves a column as the form would: add (1) or edit (2) of the selected row.
@@ -59,37 +43,8 @@ protected:
         return designer.saveRow(QVariant::fromValue(column));
     }
 
-    QString cell(qint64 row, const QString& name) const {
-        return designer.getRowData(row)
-            .value<ResponseRowPtr>()
-            ->GetColumnValue(name, designer.table->Columns)
-            .toString();
-    }
-
-    // The column form as the pool builds it after the toolbar button.
-    FmRootElementPtr buildForm(quint64 button, qint64 selected) {
-        grid.selected = selected;
-        grid.details.clear();
-        if (button == 1)
-            designer.add(nullptr);
-        else
-            designer.edit(nullptr);
-        // The main thread stays free to receive the data types the pool waits for.
-        QFuture<FmRootElementPtr> built =
-            QtConcurrent::run([] { return TableColumnDetailViewController::createForm(); });
-        if (!QTest::qWaitFor([&] { return built.isFinished(); }, kWait))
-            return nullptr;
-        return built.result();
-    }
-
-    SqlServerList databases;
-    ParentPtr database;
-    ParentPtr databaseHome;
     SqlServerList tables;
     ParentPtr table;
-    ScreenDataPtr screen;
-    GridDouble grid;
-    TableAddEditDataController designer;
 };
 
 TEST_F(SqlServerTableDesignerTest, theColumnCallNamesTheEditedTableOrNoneAndRunsOnce) {
@@ -101,8 +56,6 @@ TEST_F(SqlServerTableDesignerTest, theColumnCallNamesTheEditedTableOrNoneAndRuns
     for (const Case& c :
          {Case{2, {"Orders", "dbo", "Sales"}, "Edit Table"}, Case{1, {"", "", "Sales"}, "Add Table"}}) {
         SCOPED_TRACE(c.title);
-        grid.afterLoadCount = 0;
-        designer.response.reset();
         const QJsonObject body = openDesigner(c.button);
         EXPECT_EQ(body.value("Method").toString(), QStringLiteral("GetColumns"));
         EXPECT_EQ(texts(body.value("Parameters").toArray()), QStringList{kConnection} + c.parameters);
@@ -159,11 +112,7 @@ TEST_F(SqlServerTableDesignerTest, aColumnSavedWhenTheColumnCallFailedSaysSoAndK
     bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetColumns"),
                     QJsonObject{{"Success", false}, {"Message", "Denied"}});
     tables.controller.lastClickedButton = 2;
-    screen = SqlServerScreenFactory::GetScreen(kDesigner, table);
-    grid.screenDefinition = screen;
-    grid.link = table;
-    grid.attach(&designer);
-    designer.loadData(table);
+    loadDesigner(SqlServerScreenFactory::GetScreen(kDesigner, table), table);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
     alerts.clear();
     EXPECT_FALSE(save(1, -1, QStringLiteral("Created"), QStringLiteral("int")));
@@ -176,12 +125,12 @@ TEST_F(SqlServerTableDesignerTest, aSavedColumnIsWrittenInTheServersSpellingsAnd
     ASSERT_FALSE(openDesigner(2).isEmpty());
     // The edited row keeps its place; its flags are written as Yes and No.
     ASSERT_TRUE(save(2, 1, QStringLiteral("Remark"), QStringLiteral("nvarchar")));
-    EXPECT_EQ(cell(1, "Name"), QStringLiteral("Remark"));
-    EXPECT_EQ(cell(1, "Type"), QStringLiteral("nvarchar"));
-    EXPECT_EQ(cell(1, "Length"), QStringLiteral("20"));
-    EXPECT_EQ(cell(1, "IsNullable"), QStringLiteral("Yes"));
-    EXPECT_EQ(cell(1, "IsPrimaryKey"), QStringLiteral("No"));
-    EXPECT_EQ(cell(1, "IsIdentity"), QStringLiteral("No"));
+    EXPECT_EQ(cellOf(1, "Name"), QStringLiteral("Remark"));
+    EXPECT_EQ(cellOf(1, "Type"), QStringLiteral("nvarchar"));
+    EXPECT_EQ(cellOf(1, "Length"), QStringLiteral("20"));
+    EXPECT_EQ(cellOf(1, "IsNullable"), QStringLiteral("Yes"));
+    EXPECT_EQ(cellOf(1, "IsPrimaryKey"), QStringLiteral("No"));
+    EXPECT_EQ(cellOf(1, "IsIdentity"), QStringLiteral("No"));
 
     // After the first column goes, a new one still gets an Order no other row has.
     grid.selected = 0;
@@ -193,7 +142,7 @@ TEST_F(SqlServerTableDesignerTest, aSavedColumnIsWrittenInTheServersSpellingsAnd
     const quint64 added = designer.getRowData(1).value<ResponseRowPtr>()->Order;
     EXPECT_NE(kept, added);
     EXPECT_GT(added, kept);
-    EXPECT_EQ(cell(1, "Name"), QStringLiteral("Created"));
+    EXPECT_EQ(cellOf(1, "Name"), QStringLiteral("Created"));
 }
 
 TEST_F(SqlServerTableDesignerTest, theColumnFormListsTheDataTypesFetchedOnceAndAnEditedTypeTheServerLacks) {

@@ -7,14 +7,6 @@
 
 namespace {
 
-std::vector<quint32> buttonsOf(const ScreenData& screen) {
-    std::vector<quint32> buttons;
-    for (quint32 bit = 0; bit < 45; ++bit)
-        if (screen.buttonBits.getBit(bit))
-            buttons.push_back(bit);
-    return buttons;
-}
-
 QStringList texts(const QJsonArray& values) {
     QStringList list;
     for (const QJsonValue& value : values)
@@ -198,12 +190,7 @@ TEST_F(TFSScreenTableTest, menusListTheirTilesInOrderAndAnUnknownIdHasOnlyItsIdT
         SCOPED_TRACE(id);
         const ScreenDataPtr menu = TFSScreenFactory::GetScreen(QString::fromLatin1(id), nullptr);
         EXPECT_TRUE(menu->contentismenu);
-        auto link = std::make_shared<Parent>();
-        link->screen = menu;
-        QStringList shown;
-        for (const QVariant& tile : TableDataController::buildContentMenu(menu->childScreens, link))
-            shown.append(tile.value<GMGridDataPtr>()->Menu);
-        EXPECT_EQ(shown, titles);
+        EXPECT_EQ(tileTitles(menu), titles);
     }
 
     auto link = std::make_shared<Parent>();
@@ -213,11 +200,8 @@ TEST_F(TFSScreenTableTest, menusListTheirTilesInOrderAndAnUnknownIdHasOnlyItsIdT
     link->screen = opener;
     const auto unknown = std::static_pointer_cast<BridgeScreenData>(
         TFSScreenFactory::GetScreen(QStringLiteral("SCREEN_TFS_NOTHING"), link));
-    EXPECT_EQ(unknown->id, QStringLiteral("SCREEN_TFS_NOTHING"));
-    EXPECT_EQ(unknown->toSegue, QStringLiteral("Menus2"));
-    EXPECT_EQ(unknown->application, QStringLiteral("APP_TFS"));
-    EXPECT_TRUE(unknown->title.isEmpty());
-    EXPECT_TRUE(unknown->brigeType.isEmpty());
+    expectBareScreenDefinition(*unknown, QStringLiteral("SCREEN_TFS_NOTHING"), QStringLiteral("Menus2"),
+                               QStringLiteral("APP_TFS"));
 }
 
 TEST_F(TFSScreenTableTest, everyListSendsItsTypeMethodAndParametersAfterTheConnectionToken) {

@@ -30,6 +30,15 @@ public:
     }
 };
 
+// Drives a command by the PC's dialog of that tag handing back the chosen file.
+std::function<void(VisualStudioViewController*)> chosenIn(const char* tag, bool save,
+                                                          const FileInfoPtr& chosen) {
+    return [=](VisualStudioViewController* workspace) {
+        DialogDouble dialog(QString::fromLatin1(tag), save);
+        workspace->fileBrowseCompleted(chosen, &dialog);
+    };
+}
+
 class VisualStudioCommandsTest : public VisualStudioWindowFixture {};
 
 TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyInOrder) {
@@ -47,11 +56,7 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          "NewSolution",
          {"D:/work/Store.sln", "Store.sln"},
          false,
-         [](VisualStudioViewController* workspace) {
-             DialogDouble dialog(QStringLiteral("ROOT"), true);
-             workspace->fileBrowseCompleted(
-                 file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work")), &dialog);
-         },
+         chosenIn("ROOT", true, file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work"))),
          {"D:/work", "Store"},
          [](VisualStudioViewController* workspace) {
              ASSERT_TRUE(workspace->solution);
@@ -63,11 +68,7 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          "NewSolution",
          {"D:/work/Store.sln", "Store.sln"},
          false,
-         [](VisualStudioViewController* workspace) {
-             DialogDouble dialog(QStringLiteral("Other"), true);
-             workspace->fileBrowseCompleted(
-                 file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work")), &dialog);
-         },
+         chosenIn("Other", true, file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work"))),
          {"D:/work", "Store"},
          [](VisualStudioViewController* workspace) {
              ASSERT_TRUE(workspace->solution);
@@ -77,11 +78,7 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          "NewSolution",
          {"D:/work/Old.sln", "Old.sln"},
          false,
-         [](VisualStudioViewController* workspace) {
-             DialogDouble dialog(QStringLiteral("ROOT"), true);
-             workspace->fileBrowseCompleted(
-                 file(QStringLiteral("Old.sln"), QStringLiteral("D:/work/Old.sln")), &dialog);
-         },
+         chosenIn("ROOT", true, file(QStringLiteral("Old.sln"), QStringLiteral("D:/work/Old.sln"))),
          {"", "D:/work/Old.sln"},
          [](VisualStudioViewController* workspace) {
              ASSERT_TRUE(workspace->solution);
@@ -101,33 +98,23 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          "NewProject",
          {"Project added."},
          false,
-         [](VisualStudioViewController* workspace) {
-             DialogDouble dialog(QStringLiteral("Add Existing Project"), false);
-             workspace->fileBrowseCompleted(
-                 file(QStringLiteral("Api.csproj"), QStringLiteral("C:/src/Api.csproj")), &dialog);
-         },
+         chosenIn("Add Existing Project", false,
+                  file(QStringLiteral("Api.csproj"), QStringLiteral("C:/src/Api.csproj"))),
          {"", "C:/src/Api.csproj", ""},
          {}},
         {"existing item in a project",
          "AddItem",
          {"Item added."},
          true,
-         [](VisualStudioViewController* workspace) {
-             DialogDouble dialog(QStringLiteral("Add Existing Item"), false);
-             workspace->fileBrowseCompleted(file(QStringLiteral("Tax.cs"), QStringLiteral("C:/lib/Tax.cs")),
-                                            &dialog);
-         },
+         chosenIn("Add Existing Item", false,
+                  file(QStringLiteral("Tax.cs"), QStringLiteral("C:/lib/Tax.cs"))),
          {"p1", "", "C:/lib/Tax.cs"},
          {}},
         {"reference to a browsed assembly",
          "AddReference",
          {"Reference added."},
          true,
-         [](VisualStudioViewController* workspace) {
-             DialogDouble dialog(QStringLiteral("DLL"), false);
-             workspace->fileBrowseCompleted(
-                 file(QStringLiteral("Json.dll"), QStringLiteral("C:/lib/Json.dll")), &dialog);
-         },
+         chosenIn("DLL", false, file(QStringLiteral("Json.dll"), QStringLiteral("C:/lib/Json.dll"))),
          {"p1", "C:/lib/Json.dll", ""},
          {}},
         {"reference to a project of the solution",
@@ -136,15 +123,9 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          true,
          [this](VisualStudioViewController* workspace) {
              workspace->commands()->showAddReference();
-             ListSelectViewController* choice = waitForList(workspace, 3);
-             ASSERT_TRUE(choice);
-             EXPECT_EQ(choice->title(), QStringLiteral("Add Reference"));
-             tap(choice, 0);
-             ListSelectViewController* projects = waitForList(workspace, 2);
-             ASSERT_TRUE(projects);
-             EXPECT_EQ(projects->title(), QStringLiteral("Select Project"));
+             ASSERT_NO_FATAL_FAILURE(pick(workspace, 3, "Add Reference", 0));
+             ASSERT_NO_FATAL_FAILURE(pick(workspace, 2, "Select Project", 1));
              EXPECT_EQ(lastParametersOf(QStringLiteral("GetProjects")), (QJsonArray{kConnection, "p1"}));
-             tap(projects, 1);
          },
          {"p1", "", "p3"},
          {}},
@@ -154,14 +135,9 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          true,
          [this](VisualStudioViewController* workspace) {
              workspace->commands()->showAddReference();
-             ListSelectViewController* choice = waitForList(workspace, 3);
-             ASSERT_TRUE(choice);
-             tap(choice, 1);
-             ListSelectViewController* assemblies = waitForList(workspace, 1);
-             ASSERT_TRUE(assemblies);
-             EXPECT_EQ(assemblies->title(), QStringLiteral("Select Assembly"));
+             ASSERT_NO_FATAL_FAILURE(pick(workspace, 3, "Add Reference", 1));
+             ASSERT_NO_FATAL_FAILURE(pick(workspace, 1, "Select Assembly", 0));
              EXPECT_EQ(lastParametersOf(QStringLiteral("GetGAC")), (QJsonArray{kConnection, "p1"}));
-             tap(assemblies, 0);
          },
          {"p1", "C:/gac/System.Xml.dll", ""},
          {}},
@@ -171,10 +147,8 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          false,
          [this](VisualStudioViewController* workspace) {
              workspace->commands()->showBuildConfig();
-             ListSelectViewController* configs = waitForList(workspace, 2);
-             ASSERT_TRUE(configs);
+             ASSERT_NO_FATAL_FAILURE(pick(workspace, 2, nullptr, 1));
              EXPECT_EQ(lastParametersOf(QStringLiteral("GetConfig")), (QJsonArray{kConnection}));
-             tap(configs, 1);
          },
          {"Release", "x64"},
          {}},
@@ -184,10 +158,7 @@ TEST_P(VisualStudioCommandsTest, eachCommandSendsItsParametersAndReadsItsReplyIn
          false,
          [this](VisualStudioViewController* workspace) {
              workspace->commands()->showErrorList();
-             ListSelectViewController* errors = waitForList(workspace, 2);
-             ASSERT_TRUE(errors);
-             EXPECT_EQ(errors->title(), QStringLiteral("Errors"));
-             tap(errors, 1);
+             ASSERT_NO_FATAL_FAILURE(pick(workspace, 2, "Errors", 1));
          },
          {"Shop", "C:/src/Cart.cs", "2", "9"},
          [](VisualStudioViewController* workspace) {
@@ -291,9 +262,7 @@ TEST_P(VisualStudioCommandsTest, aReplyWithoutRowsIsReportedAndChangesNothing) {
     VisualStudioViewController* workspace = openSolution(false);
     const QString before = workspace->solution->fullName;
 
-    DialogDouble dialog(QStringLiteral("ROOT"), true);
-    workspace->fileBrowseCompleted(file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work")),
-                                   &dialog);
+    chosenIn("ROOT", true, file(QStringLiteral("Store"), QString(), QStringLiteral("D:/work")))(workspace);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
     EXPECT_EQ(alerts.shown().last().message, missing);
     ASSERT_TRUE(workspace->solution);
@@ -301,9 +270,7 @@ TEST_P(VisualStudioCommandsTest, aReplyWithoutRowsIsReportedAndChangesNothing) {
 
     alerts.clear();
     workspace->commands()->showErrorList();
-    ListSelectViewController* errors = waitForList(workspace, 1);
-    ASSERT_TRUE(errors);
-    tap(errors, 0);
+    ASSERT_NO_FATAL_FAILURE(pick(workspace, 1, "Errors", 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
     EXPECT_EQ(alerts.shown().last().message, missing);
     EXPECT_FALSE(workspace->currentSourcePage()) << "no empty page";
@@ -370,9 +337,7 @@ TEST_P(VisualStudioCommandsTest, eachFileCommandOpensThePcsDialogWithItsPatternT
     // Add Reference's Browse closes the choice first, then opens the dialog for an assembly file.
     VisualStudioViewController* workspace = openSolution(true);
     workspace->commands()->showAddReference();
-    ListSelectViewController* choice = waitForList(workspace, 3);
-    ASSERT_TRUE(choice);
-    tap(choice, 2);
+    ASSERT_NO_FATAL_FAILURE(pick(workspace, 3, "Add Reference", 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->fbViewcontroller != nullptr; }, kWait));
     auto* browse = dynamic_cast<FileBrowserDialog*>(workspace->fbViewcontroller.data());
     ASSERT_TRUE(browse);
@@ -384,9 +349,8 @@ TEST_P(VisualStudioCommandsTest, eachFileCommandOpensThePcsDialogWithItsPatternT
 
     // A chosen template is kept for the explorer's name form.
     workspace = openSolution(false);
-    DialogDouble dialog(QStringLiteral("ProjectTemplates"), false);
-    workspace->fileBrowseCompleted(
-        file(QStringLiteral("Library.vstemplate"), QStringLiteral("T:/Library.vstemplate")), &dialog);
+    chosenIn("ProjectTemplates", false,
+             file(QStringLiteral("Library.vstemplate"), QStringLiteral("T:/Library.vstemplate")))(workspace);
     EXPECT_EQ(workspace->lastSelectedTemplate(), QStringLiteral("T:/Library.vstemplate"));
 }
 

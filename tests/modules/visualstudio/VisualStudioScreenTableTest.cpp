@@ -6,14 +6,6 @@
 
 namespace {
 
-std::vector<quint32> buttonsOf(const ScreenData& screen) {
-    std::vector<quint32> buttons;
-    for (quint32 bit = 0; bit < 45; ++bit)
-        if (screen.buttonBits.getBit(bit))
-            buttons.push_back(bit);
-    return buttons;
-}
-
 class VisualStudioScreenTableTest : public VisualStudioFixture {};
 
 TEST_F(VisualStudioScreenTableTest, everyScreenHasItsTitleControllerRowsToolbarAndCall) {

@@ -121,4 +121,15 @@ protected:
     void tap(ListSelectViewController* list, qint64 index) {
         QMetaObject::invokeMethod(list->dataController.get(), "tapOnDisclosure", Q_ARG(qint64, index));
     }
+
+    // Waits for the command's list of that many rows, checks its title unless none is given, and taps
+    // the row.
+    void pick(VisualStudioViewController* workspace, qint64 rows, const char* title, qint64 row) {
+        ListSelectViewController* list = waitForList(workspace, rows);
+        ASSERT_TRUE(list);
+        if (title) {
+            EXPECT_EQ(list->title(), QString::fromLatin1(title));
+        }
+        tap(list, row);
+    }
 };

@@ -1,6 +1,6 @@
 // The workspace's frame: where the explorer panel lies, how the workspace lays itself out after a
 // rotation, how it closes what a dialog opened, and how it is left.
-#include "VisualStudioFixture.h"
+#include "VisualStudioWindowFixture.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioExplorerPanelFrame.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
@@ -58,39 +58,16 @@ TEST(VisualStudioExplorerPanelFrameTest,
         EXPECT_EQ(frame(c.measures), c.expected) << c.what;
 }
 
-class VisualStudioWorkspaceLayoutTest : public ModuleWindowFixture {
+class VisualStudioWorkspaceLayoutTest : public VisualStudioWindowFixture {
 protected:
-    void registerModule() override { registerVisualStudioModule(); }
-
-    bool tablet() const { return GetParam().width() >= 768; }
-
-    VisualStudioViewController* openWorkspace() {
-        Device::setOverrideForTesting(QSizeF(GetParam()));
-        window = std::make_unique<MainWindow>();
-        window->resize(GetParam());
-        window->navigationController()->setRootViewController(new MainCollectionViewController);
-        auto* workspace = new VisualStudioViewController;
-        workspace->setScreen(
-            VisualStudioScreenFactory::GetScreen(QStringLiteral("SCREEN_VISUALSTUDIO_HOME"), nullptr));
-        window->navigationController()->pushViewController(workspace);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace->isViewLoaded(); }, kScreenWait));
-        return workspace;
-    }
-
     // The workspace with a solution whose root lists a project, a reference and a file, panel shown.
     VisualStudioViewController* openWorkspaceWithPanel() {
         bridge.addReply(kVisualStudioService, QStringLiteral("OpenSolution"),
-                        tableReply({"Id", "Name", "Type", "Image", "ChildCount", "Path"},
-                                   {{"p1", "Shop", "Project", "", "0", ""},
-                                    {"r1", "System", "Reference", "", "0", ""},
-                                    {"f1", "Cart.cs", "File", "", "0", "C:/src/Cart.cs"}}));
+                        tableReply(kExplorerColumns, {{"p1", "Shop", "Project", "", "0", ""},
+                                                      {"r1", "System", "Reference", "", "0", ""},
+                                                      {"f1", "Cart.cs", "File", "", "0", "C:/src/Cart.cs"}}));
         VisualStudioViewController* workspace = openWorkspace();
-        auto solution = std::make_shared<FileInfo>();
-        solution->name = QStringLiteral("Shop.sln");
-        solution->fullName = QStringLiteral("C:/src/Shop.sln");
-        workspace->solution = solution;
+        workspace->solution = file(QStringLiteral("Shop.sln"), QStringLiteral("C:/src/Shop.sln"));
         const MenuItemPtr button = workspace->menuItems()[0];
         button->menuItemHandler(button);
         EXPECT_TRUE(workspace->explorerVisible());

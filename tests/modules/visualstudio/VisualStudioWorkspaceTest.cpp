@@ -1,5 +1,5 @@
 // The workspace in a main window: its menu tree, source tabs opened from the PC, and Save.
-#include "VisualStudioFixture.h"
+#include "VisualStudioWindowFixture.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
@@ -14,25 +14,7 @@
 
 namespace {
 
-class VisualStudioWorkspaceTest : public ModuleWindowFixture {
-protected:
-    void registerModule() override { registerVisualStudioModule(); }
-
-    VisualStudioViewController* openWorkspace() {
-        Device::setOverrideForTesting(QSizeF(GetParam()));
-        window = std::make_unique<MainWindow>();
-        window->resize(GetParam());
-        window->navigationController()->setRootViewController(new MainCollectionViewController);
-        auto* workspace = new VisualStudioViewController;
-        workspace->setScreen(
-            VisualStudioScreenFactory::GetScreen(QStringLiteral("SCREEN_VISUALSTUDIO_HOME"), nullptr));
-        window->navigationController()->pushViewController(workspace);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return workspace->isViewLoaded(); }, kScreenWait));
-        return workspace;
-    }
-};
+class VisualStudioWorkspaceTest : public VisualStudioWindowFixture {};
 
 TEST_P(VisualStudioWorkspaceTest, theMenuBarHoldsTheFiveMenusInOrderAndGatesOnTheSolution) {
     VisualStudioViewController* workspace = openWorkspace();
@@ -125,24 +107,19 @@ TEST_P(VisualStudioWorkspaceTest, aFileReplyWithoutItsTextSaysSoAndOpensNoTab) {
 }
 
 TEST_P(VisualStudioWorkspaceTest, theExplorerButtonTogglesThePanelWhichListsTheSolutionAndOpensLevels) {
-    const QStringList columns{"Id", "Name", "Type", "Image", "ChildCount", "Path"};
     bridge.addReply(kVisualStudioService, QStringLiteral("OpenSolution"),
-                    tableReply(columns, {{"p1", "Shop", "Project", "", "0", ""}}));
+                    tableReply(kExplorerColumns, {{"p1", "Shop", "Project", "", "0", ""}}));
     bridge.addReply(kVisualStudioService, QStringLiteral("GetSolutionChild"),
-                    tableReply(columns, {{"f1", "Cart.cs", "File", "", "0", "C:/src/Cart.cs"}}));
+                    tableReply(kExplorerColumns, {{"f1", "Cart.cs", "File", "", "0", "C:/src/Cart.cs"}}));
     VisualStudioViewController* workspace = openWorkspace();
-    auto solution = std::make_shared<FileInfo>();
-    solution->name = QStringLiteral("Shop.sln");
-    solution->fullName = QStringLiteral("C:/src/Shop.sln");
-    workspace->solution = solution;
+    workspace->solution = file(QStringLiteral("Shop.sln"), QStringLiteral("C:/src/Shop.sln"));
     const MenuItemPtr button = workspace->menuItems()[0];
 
     button->menuItemHandler(button);
 
     ASSERT_TRUE(workspace->explorerVisible());
     NavigationController* panel = workspace->explorerPanel();
-    const bool tablet = GetParam().width() > 800;
-    EXPECT_EQ(panel->width(), tablet ? 400 : GetParam().width());
+    EXPECT_EQ(panel->width(), tablet() ? 400 : GetParam().width());
     EXPECT_TRUE(window->navigationController()->isToolbarHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("OpenSolution")) == 1; }, kWait));
     EXPECT_EQ(lastParametersOf(QStringLiteral("OpenSolution")), (QJsonArray{kConnection, "C:/src/Shop.sln"}));

@@ -43,16 +43,7 @@ protected:
     // Opens the screen under the link and waits for its list call; the call's body.
     QJsonObject open(OpenList& list, const QString& id, const ParentPtr& link) {
         list.screen = std::static_pointer_cast<BridgeScreenData>(WindowsScreenFactory::GetScreen(id, link));
-        list.grid.screenDefinition = list.screen;
-        list.grid.link = link;
-        list.grid.attach(&list.controller);
-        const qsizetype before = bridge.requests().size();
-        list.controller.loadData(link);
-        if (!waitForRequests(before + 1))
-            return {};
-        if (!QTest::qWaitFor([&] { return list.grid.afterLoadCount > 0; }, 5000))
-            return {};
-        return bridge.requests().at(before).body;
+        return loadOnGrid(list.grid, list.controller, list.screen, link);
     }
 };
 
@@ -208,11 +199,7 @@ TEST_F(WindowsScreenTableTest, everyListSendsItsOwnTypeMethodAndParametersAfterT
             else
                 EXPECT_EQ(sent[i + 1].toString(), c.parameters[i]);
         }
-        std::vector<quint32> buttons;
-        for (quint32 bit = 0; bit < 45; ++bit)
-            if (list.screen->buttonBits.getBit(bit))
-                buttons.push_back(bit);
-        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(buttonsOf(*list.screen), c.buttons);
         EXPECT_EQ(list.screen->toolbarMethod, QString::fromLatin1(c.toolbarMethod));
         EXPECT_EQ(list.screen->application, QStringLiteral("APP_WINDOWS"));
         EXPECT_EQ(list.screen->rowView, QStringLiteral("ColumnsRowViewController"));
@@ -244,14 +231,7 @@ TEST_F(WindowsScreenTableTest, menusListTheirTilesInOrderAndActionsRunInsteadOfO
         const ScreenDataPtr screen = WindowsScreenFactory::GetScreen(QString::fromLatin1(c.id), nullptr);
         EXPECT_TRUE(screen->contentismenu);
         EXPECT_EQ(screen->title, QString::fromLatin1(c.title));
-        // Tiles are built under a link to the menu, which routes them to this module's factory.
-        auto link = std::make_shared<Parent>();
-        link->screen = screen;
-        const QVariantList tiles = TableDataController::buildContentMenu(screen->childScreens, link);
-        QStringList titles;
-        for (const QVariant& tile : tiles)
-            titles.append(tile.value<GMGridDataPtr>()->Menu);
-        EXPECT_EQ(titles, c.tiles);
+        EXPECT_EQ(tileTitles(screen), c.tiles);
         EXPECT_TRUE(screen->buttonBits.getBit(12));
         EXPECT_FALSE(screen->buttonBits.getBit(4));
     }
@@ -270,12 +250,8 @@ TEST_F(WindowsScreenTableTest, anUnknownIdHasOnlyItsIdTransitionAndApplicationAn
     const auto screen = std::static_pointer_cast<BridgeScreenData>(
         WindowsScreenFactory::GetScreen(QStringLiteral("SCREEN_WIN_NOTHING"), link));
 
-    EXPECT_EQ(screen->id, QStringLiteral("SCREEN_WIN_NOTHING"));
-    EXPECT_EQ(screen->toSegue, QStringLiteral("Menus2"));
-    EXPECT_EQ(screen->application, QStringLiteral("APP_WINDOWS"));
-    EXPECT_TRUE(screen->title.isEmpty());
-    EXPECT_TRUE(screen->dataController.isEmpty());
-    EXPECT_TRUE(screen->brigeType.isEmpty());
+    expectBareScreenDefinition(*screen, QStringLiteral("SCREEN_WIN_NOTHING"), QStringLiteral("Menus2"),
+                               QStringLiteral("APP_WINDOWS"));
 }
 
 } // namespace
