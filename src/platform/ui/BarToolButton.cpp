@@ -19,10 +19,7 @@ void BarToolButton::paintEvent(QPaintEvent* event) {
     if (!ringShown_ || !hasFocus())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(ringColor(), 2));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    FocusRing::paintOnBar(painter, this, ringColor());
 }
 
 void BarToolButton::focusInEvent(QFocusEvent* event) {

@@ -15,3 +15,12 @@ void FocusRing::paint(QPainter& painter, const QWidget* widget) {
     painter.drawRect(QRectF(widget->rect()).adjusted(1, 1, -1, -1));
     painter.restore();
 }
+
+void FocusRing::paintOnBar(QPainter& painter, const QWidget* widget, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(color, 2));
+    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(1, 1, -1, -1), 4, 4);
+    painter.restore();
+}

@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+class QColor;
 class QPainter;
 class QWidget;
 
@@ -14,4 +15,7 @@ public:
     static bool shownFor(Qt::FocusReason reason);
     // Draws the ring along the widget's edge in the palette's highlight.
     static void paint(QPainter& painter, const QWidget* widget);
+    // A control on a coloured bar, where the highlight hardly shows: a rounded ring in the bar's title
+    // colour.
+    static void paintOnBar(QPainter& painter, const QWidget* widget, const QColor& color);
 };

@@ -62,13 +62,9 @@ void BButton::paintEvent(QPaintEvent* event) {
     painter.setPen(color);
     painter.setFont(fittedFont());
     painter.drawText(rect(), Qt::AlignCenter, text());
-    // The ring is drawn in the title's colour: these buttons stand on coloured bars, where the
-    // highlight colour of other rings does not show.
-    if (ringShown_ && hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(titleColor_, 1.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
-    }
+    // These buttons stand on coloured bars: the ring takes the title's colour.
+    if (ringShown_ && hasFocus())
+        FocusRing::paintOnBar(painter, this, titleColor_);
 }
 
 void BButton::focusInEvent(QFocusEvent* event) {
