@@ -45,9 +45,10 @@ public slots:
     RECORD(reference)
     RECORD(start)
     RECORD(stop)
-    RECORD(history) RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause)
-        RECORD(restart) RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail)
-            RECORD(settings) RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart)
+    RECORD(history)
+    RECORD(note) RECORD(unlock) RECORD(undo) RECORD(checkin) RECORD(checkout) RECORD(pause) RECORD(restart)
+        RECORD(suspend) RECORD(help) RECORD(size) RECORD(calendar) RECORD(detail) RECORD(settings)
+            RECORD(addeditdelete) RECORD(save) RECORD(open) RECORD(video) RECORD(quickstart)
                 RECORD(expandcollapse) RECORD(sort) RECORD(columns) RECORD(order) RECORD(chart) RECORD(share)
                     RECORD(filter) RECORD(apply) RECORD(sendicloud) RECORD(database)
 #undef RECORD
@@ -135,6 +136,18 @@ struct NavigationWindow {
         layout->addWidget(navigation);
         window.resize(size);
         window.show();
+    }
+    // Waits until the window is active with a new empty screen at the root, which it returns; null when
+    // the window never became active.
+    ViewController* activeRootScreen() {
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        auto* screen = new ViewController;
+        navigation->setRootViewController(screen);
+        return screen;
     }
     QWidget window;
     NavigationController* navigation;
@@ -312,11 +325,8 @@ TEST_F(ToolBarTest, buttonsThatDoNotFitAPhoneGoBehindANamedOverflowButtonThatSen
 // overflow button's menu opens with Enter and its entries are chosen with the arrows.
 TEST_F(ToolBarTest, enterAndSpacePressToolbarButtonsAndTheOverflowMenu) {
     NavigationWindow shown(QSize(390, 700));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
-    shown.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
-    auto* screen = new ViewController;
-    shown.navigation->setRootViewController(screen);
+    ViewController* screen = shown.activeRootScreen();
+    ASSERT_NE(screen, nullptr);
     ActionRecorder recorder;
     ToolBar toolbar(&recorder);
     BitManager all(BitManager::ButtonCount);
@@ -365,13 +375,11 @@ TEST_F(ToolBarTest, arrowsMoveAlongTheToolbarAndStayInIt) {
     for (const QSize size : {QSize(390, 700), QSize(1024, 768)}) {
         SCOPED_TRACE(size.width());
         NavigationWindow shown(size);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
-        shown.window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
-        auto* screen = new ViewController;
+        ViewController* screen = shown.activeRootScreen();
+        ASSERT_NE(screen, nullptr);
         auto* above = new QToolButton(screen->view());
         above->setText(QStringLiteral("Above"));
-        shown.navigation->setRootViewController(screen);
+        above->show();
         ActionRecorder recorder;
         ToolBar toolbar(&recorder);
         // On a phone every button: the most of them go behind the overflow button.
@@ -418,11 +426,8 @@ TEST_F(ToolBarTest, arrowsMoveAlongTheToolbarAndStayInIt) {
 // highlight colour of other rings hardly shows on the coloured bar.
 TEST_F(ToolBarTest, aButtonTheKeyboardReachesShowsARingInTheButtonTitleColour) {
     NavigationWindow shown(QSize(1024, 768));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
-    shown.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
-    auto* screen = new ViewController;
-    shown.navigation->setRootViewController(screen);
+    ViewController* screen = shown.activeRootScreen();
+    ASSERT_NE(screen, nullptr);
     ActionRecorder recorder;
     ToolBar toolbar(&recorder);
     toolbar.setButtonBits(bitsOf({12, 4}));
