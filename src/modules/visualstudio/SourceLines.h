@@ -12,9 +12,6 @@ public:
     // U+2028 and everything else stay inside their line.
     explicit SourceLines(const QString& text);
 
-    // One more line than line ends: the last line has none.
-    const QStringList& lines() const { return lines_; }
-    const QStringList& ends() const { return ends_; }
     // The line end the file uses most ("\r\n", "\n" or "\r"); "\r\n" for a file with none, as the PC's.
     QString mostUsedEnd() const;
 
@@ -24,6 +21,7 @@ public:
     QString joined(const QStringList& shown) const;
 
 private:
+    // One more line than line ends: the last line has none.
     QStringList lines_{QString()};
     QStringList ends_;
 };
