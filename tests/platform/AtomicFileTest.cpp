@@ -2,8 +2,8 @@
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,8 +105,8 @@ TEST(AtomicFileTest, anEarlierFileKeepsItsPermissionsAndALinkKeepsPointingAtIt) 
 }
 
 // The real thing: a small file system filled up but for 8 KB, where an earlier export is saved again
-// larger, then the same file system read-only. Needs a mount namespace (unshare); where the machine allows none the test is skipped, and the
-// size limit above covers the same road.
+// larger, then the same file system read-only. Needs a mount namespace (unshare); where the machine allows
+// none the test is skipped, and the size limit above covers the same road.
 TEST(AtomicFileTest, onANearlyFullDiskASmallExportFailsAndTheEarlierOneStays) {
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty())
