@@ -23,6 +23,8 @@ void BuildTabView(benchmark::State& state) {
     BuildOutputView view;
     view.resize(800, 600);
     view.show();
+    // The first paint of the window is not the output's.
+    view.viewport()->grab();
     double longestTurn = 0;
     for (auto _ : state) {
         QEventLoop loop;
@@ -52,6 +54,7 @@ void BarePlainTextEdit(benchmark::State& state) {
     view.setReadOnly(true);
     view.resize(800, 600);
     view.show();
+    view.viewport()->grab();
     double longestTurn = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
