@@ -2,6 +2,7 @@
 
 #include "modules/visualstudio/SourceColouring.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
+#include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/ViewController.h"
 #include "shell/keyboard/SarvikKeyboardControlsDelegate.h"
 
@@ -57,6 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The text ends above the keyboard's accessory bar while the bar is up at the page's bottom edge.
+    void makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow);
     void colourLine(QTextBlock block);
     void colourShownLines();
 
@@ -73,4 +76,7 @@ private:
     // The text last put in, as the document reads it, until the first colouring after it.
     QString givenText_;
     int givenRevision_ = -1;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           makeRoomForKeyboard(notification, willShow);
+                                       }};
 };
