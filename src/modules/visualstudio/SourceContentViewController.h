@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/visualstudio/SourceColouring.h"
+#include "modules/visualstudio/SourceLines.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/ViewController.h"
@@ -35,6 +36,7 @@ public:
     // Not owned: the workspace that holds the tab.
     QPointer<QObject> visualStudioViewController;
 
+    // The text as received with the user's edits: untouched lines keep their characters and line ends.
     QString text() const;
     void setText(const QString& text);
     // The size of the page's scrolled content.
@@ -76,6 +78,8 @@ private:
     // The text last put in, as the document reads it, until the first colouring after it.
     QString givenText_;
     int givenRevision_ = -1;
+    // The text as the PC sent it, line by line with its line ends.
+    SourceLines received_;
     KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
                                            makeRoomForKeyboard(notification, willShow);
                                        }};
