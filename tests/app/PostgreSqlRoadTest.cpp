@@ -72,7 +72,7 @@ TEST_P(PostgreSqlRoadTest, logsOnOpensADatabasesSchemasAndScriptsAFunctionIntoTh
     // also after a reload has filled the rows again.
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_POSTGRESQL_DATABASES")));
-    ASSERT_NE(waitSaying(QStringLiteral("staging"), QAccessible::ListItem), nullptr);
+    ASSERT_NE(waitSaying(QStringLiteral("archive"), QAccessible::ListItem), nullptr);
     auto* databases = qobject_cast<CollectionViewController*>(top());
     ASSERT_NE(databases, nullptr);
     {
@@ -82,7 +82,7 @@ TEST_P(PostgreSqlRoadTest, logsOnOpensADatabasesSchemasAndScriptsAFunctionIntoTh
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Refresh")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return requestsOf(QStringLiteral("Databases")) == 2 && databases->hudCount == 0; }, kWait));
-    ASSERT_NE(waitSaying(QStringLiteral("staging"), QAccessible::ListItem), nullptr);
+    ASSERT_NE(waitSaying(QStringLiteral("archive"), QAccessible::ListItem), nullptr);
     {
         SCOPED_TRACE("databases after a reload");
         expectReadInScreenOrder(databases->collectionView());

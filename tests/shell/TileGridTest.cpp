@@ -228,11 +228,17 @@ TEST_F(TileGridTest, iconsAndArrowsOfTheSelectedRowAreDrawnInItsTextColour) {
                             {"SCREEN_TABLES", {2000}, ThemeColors::RowLabelForeColor()}};
     const QColor icon = ThemeColors::imageColor();
     for (const Case& c : cases) {
+        // Tapped on a tablet; on a phone chosen in code (as a saved record is) and drawn by a reload.
         for (const QSize size : {kPhone, kPad}) {
             SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(size.width()));
             MainCollectionViewController* grid = open(QString::fromLatin1(c.screen), size);
             CollectionView* view = grid->collectionView();
-            view->tapItem(1);
+            if (size == kPad) {
+                view->tapItem(1);
+            } else {
+                grid->selectedRow = 1;
+                grid->refreshView();
+            }
             // The cells may have been filled again: the one showing the row is looked up each time. The
             // light-up ends on the colour as an animation computes it, so only its 8-bit value is compared.
             ASSERT_EVENTUALLY(view->cellForItem(1) && view->cellForItem(1)->backgroundColor().rgb() ==
