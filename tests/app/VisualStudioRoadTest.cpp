@@ -1,7 +1,7 @@
 // The Visual Studio road in the real application against a bridge on loopback that also plays the PC:
 // bridge log-on, the home screen's Visual Studio tile, the PC's log-on, a solution chosen in the remote
 // dialog, a source file opened and coloured, a folder added from the explorer's add menu, the file edited
-// and saved.
+// and saved with its line ends as the PC sent them.
 #include "AppFixture.h"
 #include "framework/factory/ScreenFactory.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
@@ -153,7 +153,8 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
               compact({"vs-connection-token", "p1", "Services"}));
     ASSERT_TRUE(alerts.answer(before, 0));
 
-    // The file edited and saved: the PC receives the edited text.
+    // The file edited and saved: the PC receives its text as it sent it, every line still ending in
+    // "\r\n", with the typed line added.
     press(QStringLiteral("Explorer"), QAccessible::ListItem);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
     editor->setFocus(Qt::MouseFocusReason);
@@ -164,7 +165,8 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     press(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("SaveFile")) == 1; }, kWait));
     EXPECT_EQ(compact(lastParametersOf(QStringLiteral("SaveFile"))),
-              compact({"vs-connection-token", "f1", "C:\\Projects\\src\\Shop\\Program.cs", edited}));
+              compact({"vs-connection-token", "f1", "C:\\Projects\\src\\Shop\\Program.cs",
+                       QString(edited).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))}));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !alerts.shown().isEmpty() && alerts.shown().last().message == "File saved."; }, kWait));
 }

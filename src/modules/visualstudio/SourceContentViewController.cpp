@@ -4,7 +4,9 @@
 #include "shell/theme/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -101,6 +103,13 @@ void SourceContentViewController::viewDidLoad() {
 bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
     if (source_ && watched == source_->viewport() && event->type() == QEvent::Paint)
         colourShownLines();
+    // A line break typed with Shift would go to the PC as U+2028 inside the line: it starts a line instead.
+    if (source_ && watched == source_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(source_, &lineEnd);
+        return true;
+    }
     if (watched == source_ && keyboardControls_) {
         if (event->type() == QEvent::FocusIn)
             keyboardControls_->setActiveTextField(source_);
@@ -110,12 +119,20 @@ bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
     return ViewController::eventFilter(watched, event);
 }
 
+// The document's plain text would turn every line end into a line feed and a no-break space into a space:
+// the lines are read raw and put back among the line ends they came with.
 QString SourceContentViewController::text() const {
-    return source_ ? source_->toPlainText() : QString();
+    if (!source_)
+        return {};
+    QStringList shown;
+    for (QTextBlock block = source_->document()->begin(); block.isValid(); block = block.next())
+        shown.append(block.text());
+    return received_.joined(shown);
 }
 
 void SourceContentViewController::setText(const QString& text) {
     view();
+    received_ = SourceLines(text);
     source_->setPlainText(text);
     // The first colouring reads this rather than copying the whole document back out.
     givenText_ = asDocumentText(text);

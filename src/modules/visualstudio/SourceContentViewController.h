@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/visualstudio/SourceColouring.h"
+#include "modules/visualstudio/SourceLines.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "platform/ui/ViewController.h"
 #include "shell/keyboard/SarvikKeyboardControlsDelegate.h"
@@ -34,6 +35,7 @@ public:
     // Not owned: the workspace that holds the tab.
     QPointer<QObject> visualStudioViewController;
 
+    // The text as received with the user's edits: untouched lines keep their characters and line ends.
     QString text() const;
     void setText(const QString& text);
     // The size of the page's scrolled content.
@@ -73,4 +75,6 @@ private:
     // The text last put in, as the document reads it, until the first colouring after it.
     QString givenText_;
     int givenRevision_ = -1;
+    // The text as the PC sent it, line by line with its line ends.
+    SourceLines received_;
 };
