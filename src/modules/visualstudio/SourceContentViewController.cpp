@@ -1,5 +1,6 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
+#include "platform/ui/InputDock.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
@@ -64,6 +65,10 @@ void SourceContentViewController::loadView() {
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageLayout->addWidget(scroll);
+    // The accessory bar comes up at the page's bottom edge, as the keyboard would, not over the menu
+    // bar and the tabs above a text taller than the page; the text makes room for it.
+    InputDock::setDocksAtBottom(page, true);
+    keyboardFollower_.setFollowing(true);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -98,6 +103,20 @@ void SourceContentViewController::viewDidLoad() {
         SourceColouring::colourOf(SourceColouring::Colour::Keyword));
     formats_[int(SourceColouring::Colour::Comment)].setForeground(
         SourceColouring::colourOf(SourceColouring::Colour::Comment));
+}
+
+void SourceContentViewController::makeRoomForKeyboard(const KeyboardNotification& notification,
+                                                      bool willShow) {
+    if (!isViewLoaded() || !view()->layout())
+        return;
+    // Only the page whose text has the keyboard makes room; the other tabs' pages take none.
+    const QWidget* docked = InputDock::dockedEditor();
+    int room = 0;
+    if (willShow && docked && view()->isAncestorOf(docked)) {
+        const int bottom = view()->mapToGlobal(QPoint(0, view()->height())).y();
+        room = std::clamp(bottom - qRound(notification.frameEnd.top()), 0, view()->height());
+    }
+    view()->layout()->setContentsMargins(0, 0, 0, room);
 }
 
 bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "modules/visualstudio/SourceColouring.h"
 #include "modules/visualstudio/SourceLines.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
+#include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/ViewController.h"
 #include "shell/keyboard/SarvikKeyboardControlsDelegate.h"
 
@@ -59,6 +60,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The text ends above the keyboard's accessory bar while the bar is up at the page's bottom edge.
+    void makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow);
     void colourLine(QTextBlock block);
     void colourShownLines();
 
@@ -77,4 +80,7 @@ private:
     int givenRevision_ = -1;
     // The text as the PC sent it, line by line with its line ends.
     SourceLines received_;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           makeRoomForKeyboard(notification, willShow);
+                                       }};
 };

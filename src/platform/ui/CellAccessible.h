@@ -15,6 +15,9 @@ public:
     // The texts a reader announces for the cell: its accessible name, else the visible labels and named
     // images in reading order.
     static QString spokenText(QWidget* cell);
+    // A cell that is no row of a list says what it is instead (a menu's entry, a bar's button); opensMenu
+    // marks one that drops a menu down.
+    static void setRole(QWidget* cell, QAccessible::Role role, bool opensMenu = false);
 
     // The cell's controls by line, then left to right, as they stand (not in the order they were made).
     static QList<QWidget*> orderedChildren(const QWidget* cell);
@@ -22,6 +25,7 @@ public:
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
