@@ -223,6 +223,8 @@ void ColumnsRowViewController::placeDisclosure(QWidget* contentView, qint64 inde
         TapRecognizer::attach(disclosure, [this](QWidget* view) { localtapOnDisclousure(view); });
         disclosure->show();
     }
+    // The arrow shares the selection's hue; on it, it is drawn in the row's text colour.
+    disclosure->setSelectedColor(ThemeColors::RowLabelForeColor());
     setFrame(disclosure, QRect(0, 0, 30, 30));
     disclosure->setIndex(static_cast<quint64>(index));
     x = 30;
@@ -265,8 +267,11 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
         rowImage = Invocation::invoke(controller, QStringLiteral("getDynamicImage"), {index}).toString();
     if (image) {
         placeImage(contentView, kImageColumnTag, x, rowImage);
-        // The row's icon decorates; the image columns below stand for values and are spoken.
-        viewWithTag<ImageView>(contentView, kImageColumnTag)->setDecorative(true);
+        // The row's icon decorates; the image columns below stand for values and are spoken. Like the
+        // arrow, the icon takes the text colour on the selection.
+        auto* icon = viewWithTag<ImageView>(contentView, kImageColumnTag);
+        icon->setDecorative(true);
+        icon->setSelectedColor(ThemeColors::RowLabelForeColor());
         drawn.append(kImageColumnTag);
         x += 30;
     }
