@@ -9,10 +9,10 @@
 
 namespace {
 
-const QString kMyToken = QStringLiteral("mysql-connection-9");
+const QString kFormRoadMySqlToken = QStringLiteral("mysql-connection-9");
 
 // Sets the field's whole text as a screen reader's or a voice tool's "set text contents" does.
-void setContents(QAccessibleInterface* field, const QString& text) {
+void setWholeTextOf(QAccessibleInterface* field, const QString& text) {
     ASSERT_NE(field, nullptr);
     QAccessibleEditableTextInterface* editable = field->editableTextInterface();
     ASSERT_NE(editable, nullptr);
@@ -23,7 +23,7 @@ class FormRoadTest : public DatabaseRoadFixture {
 protected:
     void prepareModule() override {
         bridge.addReply(QStringLiteral("Quorral.Bridge.MySql.Connection, Quorral.Bridge.MySql"),
-                        QStringLiteral("GetToken"), rowsReply({kMyToken}));
+                        QStringLiteral("GetToken"), rowsReply({kFormRoadMySqlToken}));
     }
 
     // The module's saved connections of that name as on disk; only while no form is open, as reading
@@ -58,13 +58,16 @@ TEST_P(FormRoadTest, aConnectionFilledThroughTheAccessibilityInterfaceSavesWhatW
         QAccessibleInterface* shown = field(QString::fromLatin1(name));
         ASSERT_NE(shown, nullptr);
         shown->setText(QAccessible::Value, QString::fromLatin1(text));
-        EXPECT_EQ(shown->text(QAccessible::Value), QString::fromLatin1(text)) << name;
+        // A password field reads out masked.
+        if (QString::fromLatin1(name) != QStringLiteral("Password")) {
+            EXPECT_EQ(shown->text(QAccessible::Value), QString::fromLatin1(text)) << name;
+        }
     }
     QAccessibleInterface* charset = field(QStringLiteral("Charset"));
     ASSERT_NE(charset, nullptr);
     EXPECT_EQ(charset->text(QAccessible::Value), QStringLiteral("latin1"));
     EXPECT_FALSE(charset->state().readOnly);
-    ASSERT_NO_FATAL_FAILURE(setContents(charset, QString()));
+    ASSERT_NO_FATAL_FAILURE(setWholeTextOf(charset, QString()));
     EXPECT_EQ(charset->text(QAccessible::Value), QString());
 
     const int asked = alerts.count();
@@ -72,7 +75,7 @@ TEST_P(FormRoadTest, aConnectionFilledThroughTheAccessibilityInterfaceSavesWhatW
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > asked; }, kWait));
     EXPECT_EQ(alerts.shown()[asked].message, QStringLiteral("Charset invalid."));
 
-    ASSERT_NO_FATAL_FAILURE(setContents(field(QStringLiteral("Charset")), QStringLiteral("utf8")));
+    ASSERT_NO_FATAL_FAILURE(setWholeTextOf(field(QStringLiteral("Charset")), QStringLiteral("utf8")));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save")));
     ASSERT_TRUE(waitForTitle(QStringLiteral("MySql"))) << topTitle().toStdString();
     ASSERT_NE(waitSaying(QStringLiteral("Bad MySQL"), QAccessible::ListItem), nullptr);
@@ -105,6 +108,7 @@ TEST_P(FormRoadTest, anAddFormKeepsWhatWasTypedWhenTheWindowCrossesToTheOtherIdi
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(QAccessible::Value), QStringLiteral("Lab TFS"));
     expectAllNamed("the form after the resize");
+    shoot(QStringLiteral("tfs"), QStringLiteral("add-form-after-resize"));
     ASSERT_TRUE(
         AccessibleTree::typeInto(field(QStringLiteral("TFS Url")), QStringLiteral("https://lab/tfs")));
     ASSERT_TRUE(AccessibleTree::typeInto(field(QStringLiteral("User")), QStringLiteral("dev")));

@@ -57,7 +57,7 @@ std::shared_ptr<FmEntryElement> entry(const QString& text) {
 
 struct RowCase {
     const char* name;
-    std::function<FmElementPtr()> make;
+    std::function<std::shared_ptr<FmRootElement>()> make;
     QString text;
     // Taken: the value becomes `value` and the field shows `shown`. Otherwise both stay as they were.
     bool taken;
@@ -153,7 +153,7 @@ QList<RowCase> rowCases() {
     };
 }
 
-class AccessibleTextTest : public ::testing::TestWithParam<Road> {
+class AccessibleFormFixture : public ::testing::Test {
 protected:
     FormHarnessController& show(const FmElementPtr& row) {
         auto root = std::make_shared<FmRootElement>();
@@ -168,10 +168,12 @@ protected:
     std::unique_ptr<FormHarnessController> form_;
 };
 
+class AccessibleTextTest : public AccessibleFormFixture, public ::testing::WithParamInterface<Road> {};
+
 TEST_P(AccessibleTextTest, everyEditableRowTakesTheTextWithItsChecksOrKeepsItsValue) {
     for (const RowCase& each : rowCases()) {
         SCOPED_TRACE(each.name);
-        const FmElementPtr row = each.make();
+        const std::shared_ptr<FmRootElement> row = each.make();
         row->setKey(QStringLiteral("v"));
         int changes = 0;
         row->setOnValueChanged([&](FmRootElement&) { ++changes; });
@@ -206,7 +208,7 @@ TEST_P(AccessibleTextTest, everyEditableRowTakesTheTextWithItsChecksOrKeepsItsVa
 }
 
 // A slider row's value set through its value interface is a move of the slider.
-TEST_P(AccessibleTextTest, sliderRowTakesAValueSetThroughItsValueInterface) {
+TEST_F(AccessibleFormFixture, sliderRowTakesAValueSetThroughItsValueInterface) {
     auto level = std::make_shared<FmFloatElement>(QStringLiteral("Level"), 0.5f);
     level->setKey(QStringLiteral("v"));
     int changes = 0;
