@@ -222,11 +222,15 @@ void LineChart::reloadData() {
 }
 
 bool LineChart::eventFilter(QObject* watched, QEvent* event) {
-    QChartView* view = defaultLayerHostingView.data();
-    QChart* chart = graph();
     const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
                        event->type() == QEvent::MouseButtonRelease;
-    if (!mouse || !view || !chart || !mainPlot_ || watched != view->viewport())
+    // Only a mouse event reads the view: the viewport's other events include those of the view's own
+    // teardown, when it is no chart view any more.
+    if (!mouse)
+        return BaseChart::eventFilter(watched, event);
+    QChartView* view = defaultLayerHostingView.data();
+    QChart* chart = graph();
+    if (!view || !chart || !mainPlot_ || watched != view->viewport())
         return BaseChart::eventFilter(watched, event);
     const auto* press = static_cast<QMouseEvent*>(event);
     const QPointF inChart = chart->mapFromScene(view->mapToScene(press->position().toPoint()));

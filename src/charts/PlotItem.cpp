@@ -60,8 +60,14 @@ void PlotItem::addGraph(QChart* graph, QChartView* hostingView) {
     if (!graph)
         return;
     graphs.append(graph);
-    if (hostingView)
-        hostingView->setChart(graph);
+    if (!hostingView)
+        return;
+    QChart* previous = hostingView->chart();
+    hostingView->setChart(graph);
+    // The view lets go of the chart it had without deleting it: its own empty one goes here, ours go
+    // with killGraph.
+    if (previous && previous != graph && !graphs.contains(previous))
+        delete previous;
 }
 
 void PlotItem::killGraph() {

@@ -26,7 +26,8 @@ FileInfoPtr fileInfoOf(const QVariant& value) {
 FileBrowserDataController::FileBrowserDataController(QObject* parent) : TableDataController(parent) {}
 
 bool FileBrowserDataController::isAcceptableName(const QString& name) {
-    if (!FileManager::isValidEntryName(name))
+    // Blanks alone name nothing the user could find again, and would blank the title they become.
+    if (!FileManager::isValidEntryName(name) || name.trimmed().isEmpty())
         return false;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)

@@ -19,8 +19,8 @@ public:
 
     Q_INVOKABLE explicit FileBrowserDataController(QObject* parent = nullptr);
 
-    // A name a person may type for an entry of the folder shown: not empty, not "." or "..", without "/"
-    // and without control characters, so it names exactly one entry inside that folder.
+    // A name a person may type for an entry of the folder shown: not empty or blanks only, not "." or "..",
+    // without "/" and without control characters, so it names exactly one entry inside that folder.
     static bool isAcceptableName(const QString& name);
 
     // The folder shown: the record the screen was opened for, or the documents folder at the first level

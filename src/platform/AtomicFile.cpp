@@ -3,9 +3,12 @@
 #include "platform/FileWriting.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace AtomicFile {
@@ -18,8 +21,8 @@ ErrorInfo failure(const QString& path, int code, const QString& reason) {
                          .arg(QFileInfo(path).fileName(), reason)};
 }
 
-ErrorInfo failure(const QString& path, const QSaveFile& file) {
-    return failure(path, int(file.error()), FileWriting::reason(file));
+ErrorInfo systemFailure(const QString& path, int error) {
+    return failure(path, error, FileWriting::systemReason(error));
 }
 
 // A file system that cannot sync (a pipe, some virtual ones) says so; that is no failure of the data.
@@ -30,27 +33,70 @@ bool syncedOrUnsyncable(int handle, int* error) {
     return *error == EINVAL || *error == ENOTSUP || *error == ENOSYS;
 }
 
+int writeAll(int handle, const QByteArray& data) {
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t step = ::write(handle, data.constData() + written, size_t(data.size() - written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            return step < 0 ? errno : ENOSPC;
+        written += qsizetype(step);
+    }
+    return 0;
+}
+
+// A link is written through to the file it names, as an editor saving over it would.
+QString finalPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
 } // namespace
 
+// The new contents go into a short temporary name beside the file and replace it by one rename: the
+// temporary name stays within the file system's name limit whatever the file's own name is.
 ErrorInfo write(const QString& path, const QByteArray& data) {
-    QSaveFile file(path);
-    // Unbuffered, so the write that meets a full disk is the one that fails. Buffered, a small file's only
-    // write happens inside commit(), and Qt 6.4's commit() then reports success over the cut file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failure(path, file);
-    if (!FileWriting::writeAll(file, data) || !file.flush()) {
-        const ErrorInfo error = failure(path, file);
-        file.cancelWriting();
-        return error;
+    const QString target = finalPath(path);
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    // A file there that may not be written is not replaced behind its back.
+    if (::access(targetName.constData(), F_OK) == 0 && ::access(targetName.constData(), W_OK) != 0)
+        return systemFailure(path, errno);
+    QByteArray temporary;
+    int handle = -1;
+    // A name of its own each time: created exclusively, and with the mode the umask leaves.
+    for (int attempt = 0; handle < 0 && attempt < 100; ++attempt) {
+        temporary = folder + "/.pln-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        handle = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (handle < 0 && errno != EEXIST)
+            return systemFailure(path, errno);
     }
-    // commit() syncs but ignores the answer: data the disk did not take must not replace the old file.
+    if (handle < 0)
+        return systemFailure(path, EEXIST);
+    // An existing file keeps its permissions.
+    struct stat existing {};
+    if (::stat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(handle, existing.st_mode & 07777);
+    int error = writeAll(handle, data);
+    // Data the disk did not take must not replace the old file.
     int syncError = 0;
-    if (!syncedOrUnsyncable(file.handle(), &syncError)) {
-        file.cancelWriting();
-        return failure(path, QFileDevice::WriteError, FileWriting::systemReason(syncError));
+    if (!error && !syncedOrUnsyncable(handle, &syncError))
+        error = syncError;
+    if (::close(handle) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temporary.constData(), targetName.constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
+        return systemFailure(path, error);
     }
-    if (!file.commit())
-        return failure(path, file);
+    // The rename itself is kept only once the folder is synced; a folder that cannot be is no failure.
+    const int folderHandle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderHandle >= 0) {
+        ::fsync(folderHandle);
+        ::close(folderHandle);
+    }
     return {};
 }
 

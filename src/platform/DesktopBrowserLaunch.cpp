@@ -6,6 +6,17 @@
 #include <QTimer>
 #include <memory>
 
+namespace {
+int& openersRunning() {
+    static int running = 0;
+    return running;
+}
+} // namespace
+
+int DesktopBrowserLaunch::runningOpeners() {
+    return openersRunning();
+}
+
 void DesktopBrowserLaunch::handOff(const QUrl& url, DesktopOpener::HandOffDone done) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
@@ -21,6 +32,8 @@ void DesktopBrowserLaunch::handOffWith(const QString& opener, const QUrl& url,
     // No parent: a browser run in the opener's foreground must not end with the app. The process goes
     // once the opener ends.
     auto* process = new QProcess;
+    ++openersRunning();
+    QObject::connect(process, &QObject::destroyed, [] { --openersRunning(); });
     process->setProgram(opener);
     // One argument, no shell: the address cannot become an option or a command.
     process->setArguments({url.toString(QUrl::FullyEncoded)});

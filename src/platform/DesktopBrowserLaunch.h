@@ -25,4 +25,7 @@ public:
 
     // The opener's exit code in plain words (xdg-open's codes); empty for success.
     static QString exitReason(int code);
+
+    // Openers started and not yet gone: each goes once it has ended.
+    static int runningOpeners();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/WholeObject.h"
 #include "query/QueryGuard.h"
 #include "query/QueryStudioViewController.h"
 #include "shell/controls/BButton.h"
@@ -156,9 +157,10 @@ void QueryStudioContentViewController::viewDidLoad() {
 }
 
 bool QueryStudioContentViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == query_)
+    if (event->type() == QEvent::FocusIn && wholeGuarded(watched, query_))
         textViewDidBeginEditing(query_);
-    if (watched == scrollView_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+        wholeGuarded(watched, scrollView_))
         fitContent();
     return ViewController::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@
 #include "query/QueryStudioViewController.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/controls/DisclosureView.h"
+#include "shell/keyboard/SarvikKeyboardControls.h"
 #include "support/PrivateHome.h"
 #include "support/ReviewPictures.h"
 
@@ -167,6 +168,52 @@ protected:
         return dialog;
     }
 
+    QRect inWindow(const QWidget* widget) const {
+        return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+    }
+
+    // What of the keyboard shows: the accessory bar and, when swapped in, the SQL key strip.
+    QList<QWidget*> shownKeyboard() const {
+        QList<QWidget*> shown;
+        for (SarvikKeyboardControls* bar : window->findChildren<SarvikKeyboardControls*>()) {
+            if (bar->isVisible())
+                shown.append(bar);
+            if (QWidget* strip = bar->sqlKeyboardView(); strip && strip->isVisible())
+                shown.append(strip);
+        }
+        return shown;
+    }
+
+    // The query view has the keyboard, its bar showing under it.
+    void editQuery(QueryStudioContentViewController* tab) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+        QTest::mouseClick(tab->query()->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return tab->query()->hasFocus() && !shownKeyboard().isEmpty(); }, kWait));
+    }
+
+    // While the dialog is up, nothing of the keyboard lies over it: the bar and the strip are away.
+    void expectKeyboardClearOf(FileBrowserViewController* dialog, const QString& picture) {
+        const QRect covered = inWindow(dialog->view());
+        for (QWidget* shown : shownKeyboard())
+            EXPECT_FALSE(inWindow(shown).intersects(covered))
+                << shown->objectName().toStdString() << " lies over the dialog";
+        EXPECT_TRUE(shownKeyboard().isEmpty());
+        shoot(picture);
+    }
+
+    // The dialog has gone and the query view has the keyboard back, with its bar under it again.
+    void expectKeyboardBack(QueryStudioContentViewController* tab) {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return tab->query()->hasFocus() && !shownKeyboard().isEmpty(); }, kWait))
+            << "the keyboard went to "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : std::string("nothing"));
+        const QRect bar = inWindow(tab->keyboardControls());
+        EXPECT_TRUE(inWindow(tab->view()).intersects(bar));
+    }
+
     PrivateHome home;
 };
 
@@ -260,10 +307,13 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     window->navigationController()->popToViewController(studio, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == studio; }, kWait));
 
-    // Saved under the tab's title, then opened again into a second tab.
+    // Saved under the tab's title, then opened again into a second tab; the keyboard's bar, up while the
+    // query is edited, keeps off both dialogs.
+    ASSERT_NO_FATAL_FAILURE(editQuery(first));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save")));
     FileBrowserViewController* saveDialog = dialogOf(studio);
     ASSERT_NE(saveDialog, nullptr);
+    expectKeyboardClearOf(saveDialog, QStringLiteral("save-dialog"));
     EXPECT_EQ(saveDialog->fileName()->text(), QStringLiteral("Query.sql"));
     QTest::mouseClick(saveDialog->buttonSave(), Qt::LeftButton);
     const QString saved = FileManager::documentsDirectory() + QStringLiteral("/Query.sql");
@@ -273,10 +323,12 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     EXPECT_EQ(QString::fromUtf8(file.readAll()), kOrdersStatement);
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == studio; }, kWait));
     EXPECT_EQ(studio->fromTab()->title, QStringLiteral("Query.sql"));
+    ASSERT_NO_FATAL_FAILURE(expectKeyboardBack(first));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Open")));
     FileBrowserViewController* openDialog = dialogOf(studio);
     ASSERT_NE(openDialog, nullptr);
+    expectKeyboardClearOf(openDialog, QStringLiteral("open-dialog"));
     ASSERT_NO_FATAL_FAILURE(choose(openDialog, QStringLiteral("Query.sql")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return studio->multiTab()->tabPages().size() == 2 && studio->multiTab()->currentIndex() == 1; },

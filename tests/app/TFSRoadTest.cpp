@@ -13,10 +13,21 @@
 
 namespace {
 
+const QString kConnectionType = QStringLiteral("Quorral.Bridge.TFS.Connection, Quorral.Bridge.TFS");
+
 class TFSRoadTest : public AppFixture {
 protected:
     void prepare() override {
         ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        // The TFS server knows one password; the first row of the reply is the connection token.
+        bridge.setHandler(kConnectionType, QStringLiteral("GetToken"), [](const QJsonObject& body) {
+            const QJsonArray p = body[QStringLiteral("Parameters")].toArray();
+            if (p.size() == 4 &&
+                CryptoHelper::decrypt(p[2].toString(), kSessionToken.left(16)) == QStringLiteral("Pa55word"))
+                return QJsonObject{
+                    {"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"tfs-connection-token"}}};
+            return QJsonObject{{"Success", false}, {"Message", "Log-on failed."}};
+        });
         saveLoopbackBridge();
         ServerPtr connection = Server::Add();
         connection->setType(7);
@@ -97,6 +108,29 @@ protected:
         ASSERT_TRUE(alerts.answer(before, 1));
         ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == before + 2; }, kWait));
         EXPECT_EQ(alerts.shown()[before + 1].message, outcome);
+    }
+
+    // Fills the open connection form and saves it; returns once the form has gone and the list shows it.
+    void fillAndSave(const QString& name, const QString& password) {
+        for (const auto& [field, text] : {std::pair{QStringLiteral("Name"), name},
+                                          {QStringLiteral("TFS Url"), QStringLiteral("https://tfs.corp/tfs")},
+                                          {QStringLiteral("User"), QStringLiteral("dev")},
+                                          {QStringLiteral("Password"), password}}) {
+            QAccessibleInterface* edit = waitFor(field, QAccessible::EditableText);
+            ASSERT_NE(edit, nullptr)
+                << field.toStdString() << " among "
+                << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
+            ASSERT_TRUE(AccessibleTree::typeInto(edit, text)) << field.toStdString();
+        }
+        press(QStringLiteral("Save"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return AccessibleTree::findSaying(window.get(), name, QAccessible::ListItem) &&
+                       !AccessibleTree::find(window.get(), QStringLiteral("Password"),
+                                             QAccessible::EditableText);
+            },
+            kWait))
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
     }
 
     // Goes back screen by screen with the navigation bar's back button.
@@ -201,6 +235,37 @@ TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
                                                           {"Project", "Phoenix"}})
                                     .toJson(QJsonDocument::Compact)));
     EXPECT_TRUE(waitForTitle(QStringLiteral("WorkItems")));
+}
+
+// A refused log-on, its alert answered at once while the list that was just saved to is still settling:
+// the list stays usable and the next log-on goes through.
+TEST_P(TFSRoadTest, aRefusedLogOnAnsweredWhileTheListLoadsLeavesTheListUsable) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
+
+    press(QStringLiteral("Add"));
+    press(QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kWait));
+    EXPECT_EQ(alerts.shown()[0].message,
+              QStringLiteral(
+                  "Name is invalid.\r\nTFS Url is invalid.\r\nUser is invalid.\r\nPassword is invalid."));
+    ASSERT_TRUE(alerts.answer(0, 0));
+    // The refused form is still open and takes the good connection.
+    ASSERT_NO_FATAL_FAILURE(fillAndSave(QStringLiteral("Build TFS"), QStringLiteral("Pa55word")));
+    press(QStringLiteral("Add"));
+    ASSERT_NO_FATAL_FAILURE(fillAndSave(QStringLiteral("Locked TFS"), QStringLiteral("wrong")));
+
+    open(QStringLiteral("Locked TFS"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, kWait));
+    EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("Log-on failed."));
+    ASSERT_TRUE(alerts.answer(1, 0));
+    EXPECT_EQ(topTitle(), QStringLiteral("TFS"));
+    EXPECT_TRUE(BridgeCaller::AppToken().isEmpty());
+
+    open(QStringLiteral("Build TFS"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Build TFS"))) << topTitle().toStdString();
+    EXPECT_EQ(BridgeCaller::AppToken(), QStringLiteral("tfs-connection-token"));
+    EXPECT_EQ(alerts.count(), 2);
+    EXPECT_EQ(requestsOf(QStringLiteral("GetToken")), 3) << "the bridge log-on and the two connections'";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, TFSRoadTest, ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),

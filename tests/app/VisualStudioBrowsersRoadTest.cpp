@@ -103,10 +103,10 @@ protected:
 
     // A menu of the bar, then one of its items.
     void choose(const QString& menu, const QString& item) {
-        press(menu, QAccessible::ListItem);
-        QAccessibleInterface* entry = waitSaying(item, QAccessible::ListItem);
+        press(menu, QAccessible::Button);
+        QAccessibleInterface* entry = waitFor(item, QAccessible::MenuItem);
         ASSERT_NE(entry, nullptr)
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+            << AccessibleTree::names(window.get(), QAccessible::MenuItem).join(" | ").toStdString();
         ASSERT_TRUE(AccessibleTree::press(entry));
     }
 

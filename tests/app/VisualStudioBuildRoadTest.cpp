@@ -57,13 +57,13 @@ protected:
 
     // Opens a menu of the workspace's menu bar and chooses the item.
     void choose(const QString& menu, const QString& item) {
-        QAccessibleInterface* opened = waitSaying(menu, QAccessible::ListItem);
+        QAccessibleInterface* opened = waitFor(menu, QAccessible::Button);
         ASSERT_NE(opened, nullptr)
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+            << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
         ASSERT_TRUE(AccessibleTree::press(opened));
-        QAccessibleInterface* chosen = waitSaying(item, QAccessible::ListItem);
+        QAccessibleInterface* chosen = waitFor(item, QAccessible::MenuItem);
         ASSERT_NE(chosen, nullptr)
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+            << AccessibleTree::names(window.get(), QAccessible::MenuItem).join(" | ").toStdString();
         ASSERT_TRUE(AccessibleTree::press(chosen));
     }
 
@@ -80,8 +80,8 @@ TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput)
     ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
     open(QStringLiteral("Build PC"));
     // The workspace's menu bar.
-    ASSERT_NE(waitSaying(QStringLiteral("Solution"), QAccessible::ListItem), nullptr)
-        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    ASSERT_NE(waitFor(QStringLiteral("Solution"), QAccessible::Button), nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
     EXPECT_EQ(BridgeCaller::AppToken(), QStringLiteral("vs-connection-token"));
 
     choose(QStringLiteral("Solution"), QStringLiteral("Open"));

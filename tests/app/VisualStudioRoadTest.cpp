@@ -1,13 +1,17 @@
 // The Visual Studio road in the real application against a bridge on loopback that also plays the PC:
 // bridge log-on, the home screen's Visual Studio tile, the PC's log-on, a solution chosen in the remote
 // dialog, a source file opened and coloured, a folder added from the explorer's add menu, the file edited
-// and saved.
+// with the keyboard's bar at the page's foot and saved with its line ends as the PC sent them; the menus
+// as a screen reader hears them, and Exit reached by the keyboard alone.
 #include "AppFixture.h"
 #include "framework/factory/ScreenFactory.h"
+#include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
+#include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/popover/TrevaneTouchView.h"
 #include "support/ReviewPictures.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -49,6 +53,59 @@ protected:
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), beside));
     }
 
+    QRect inWindow(const QWidget* widget) const {
+        return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size());
+    }
+
+    // The keyboard's accessory bar on screen; null while none shows.
+    SarvikKeyboardControls* shownBar() const {
+        for (SarvikKeyboardControls* bar : window->findChildren<SarvikKeyboardControls*>())
+            if (bar->isVisible())
+                return bar;
+        return nullptr;
+    }
+
+    // With the source page's text in charge, the bar stands on the page's bottom edge, clear of the menu
+    // bar and the tabs, and the text ends above it.
+    void expectBarAtThePageBottom() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownBar() != nullptr; }, kWait));
+        SourceContentViewController* page = workspace()->currentSourcePage();
+        ASSERT_NE(page, nullptr);
+        const QRect bar = inWindow(shownBar());
+        const QRect shown = inWindow(page->view());
+        EXPECT_EQ(bar.bottom(), shown.bottom());
+        EXPECT_FALSE(bar.intersects(inWindow(workspace()->menubarView())));
+        EXPECT_FALSE(bar.intersects(inWindow(workspace()->multiTab())));
+        QAccessibleInterface* done = waitFor(QStringLiteral("Done"), QAccessible::Button);
+        ASSERT_NE(done, nullptr);
+        EXPECT_TRUE(bar.contains(window->mapFromGlobal(done->rect().center())));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return inWindow(page->scrollView()->viewport()).bottom() < bar.top(); }, kWait))
+            << "the text ends under the bar";
+    }
+
+    static QAccessibleInterface* focused() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    }
+
+    static bool says(QAccessibleInterface* element, const QString& name, QAccessible::Role role) {
+        return element && element->role() == role && element->text(QAccessible::Name) == name;
+    }
+
+    // Presses the key until the control that has the keyboard is the one named.
+    bool keyTo(Qt::Key key, const QString& name, QAccessible::Role role, QStringList* stops) {
+        for (int i = 0; i < 60; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window.get(), key);
+            QAccessibleInterface* now = focused();
+            stops->append(now ? now->text(QAccessible::Name) : QStringLiteral("nothing"));
+            if (says(now, name, role))
+                return true;
+        }
+        return false;
+    }
+
     // Whether the picture holds pixels of that colour family: the text drawn in it.
     static bool drawsIn(const QImage& picture, const std::function<bool(QColor)>& family) {
         for (int y = 0; y < picture.height(); ++y)
@@ -88,25 +145,23 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     EXPECT_EQ(BridgeCaller::AppToken(), QStringLiteral("vs-connection-token"));
 
     // A menu of the bar open over the empty workspace, then closed with a press beside it.
-    press(QStringLiteral("Solution"), QAccessible::ListItem);
-    ASSERT_NE(waitSaying(QStringLiteral("Add Solution Folder"), QAccessible::ListItem), nullptr);
+    press(QStringLiteral("Solution"), QAccessible::Button);
+    ASSERT_NE(waitFor(QStringLiteral("Add Solution Folder"), QAccessible::MenuItem), nullptr);
     screenshot(QStringLiteral("solution-menu"));
     pressBeside(QPoint(window->width() - 10, window->height() - 10));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !AccessibleTree::findSaying(window.get(), QStringLiteral("Exit"), QAccessible::ListItem);
-        },
+        [&] { return !AccessibleTree::find(window.get(), QStringLiteral("Exit"), QAccessible::MenuItem); },
         kWait));
 
     // With no solution the explorer button offers the solution dialog.
-    press(QStringLiteral("Explorer"), QAccessible::ListItem);
+    press(QStringLiteral("Explorer"), QAccessible::Button);
     open(QStringLiteral("C:\\"));
     open(QStringLiteral("Projects"));
     open(QStringLiteral("Pellorin.sln"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->solution; }, kWait));
     EXPECT_EQ(workspace()->solution->fullName, QStringLiteral("C:\\Projects\\Pellorin.sln"));
     if (!workspace()->explorerVisible())
-        press(QStringLiteral("Explorer"), QAccessible::ListItem);
+        press(QStringLiteral("Explorer"), QAccessible::Button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("OpenSolution")) == 1; }, kWait));
     EXPECT_EQ(compact(lastParametersOf(QStringLiteral("OpenSolution"))),
               compact({"vs-connection-token", "C:\\Projects\\Pellorin.sln"}));
@@ -135,12 +190,12 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
         << "comments are drawn green";
 
     // A folder added from the explorer's add menu, in the project's level the panel still shows.
-    press(QStringLiteral("Explorer"), QAccessible::ListItem);
+    press(QStringLiteral("Explorer"), QAccessible::Button);
     ASSERT_TRUE(workspace()->explorerVisible());
     press(QStringLiteral("Add"), QAccessible::Button);
-    ASSERT_NE(waitSaying(QStringLiteral("Add Existing Project"), QAccessible::ListItem), nullptr);
+    ASSERT_NE(waitFor(QStringLiteral("Add Existing Project"), QAccessible::MenuItem), nullptr);
     screenshot(QStringLiteral("add-menu"));
-    press(QStringLiteral("Add Folder"), QAccessible::ListItem);
+    press(QStringLiteral("Add Folder"), QAccessible::MenuItem);
     QAccessibleInterface* name = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
     ASSERT_NE(name, nullptr)
         << AccessibleTree::names(window.get(), QAccessible::EditableText).join(" | ").toStdString();
@@ -153,10 +208,15 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
               compact({"vs-connection-token", "p1", "Services"}));
     ASSERT_TRUE(alerts.answer(before, 0));
 
-    // The file edited and saved: the PC receives the edited text.
-    press(QStringLiteral("Explorer"), QAccessible::ListItem);
+    // The file edited and saved: the PC receives its text as it sent it, every line still ending in
+    // "\r\n", with the typed line added.
+    press(QStringLiteral("Explorer"), QAccessible::Button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
     editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_NO_FATAL_FAILURE(expectBarAtThePageBottom());
+    screenshot(QStringLiteral("source-keyboard"));
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("// reviewed"));
     const QString edited = editor->toPlainText();
@@ -164,9 +224,79 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     press(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("SaveFile")) == 1; }, kWait));
     EXPECT_EQ(compact(lastParametersOf(QStringLiteral("SaveFile"))),
-              compact({"vs-connection-token", "f1", "C:\\Projects\\src\\Shop\\Program.cs", edited}));
+              compact({"vs-connection-token", "f1", "C:\\Projects\\src\\Shop\\Program.cs",
+                       QString(edited).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))}));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !alerts.shown().isEmpty() && alerts.shown().last().message == "File saved."; }, kWait));
+}
+
+// A screen reader hears the bar's titles as buttons, the four menus among them as opening one, and each
+// menu's entries as menu items; the keyboard alone reaches Solution's Exit, which leaves the workspace.
+TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+    open(kPcName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait))
+        << topTitle().toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+
+    QAccessibleInterface* explorer = waitFor(QStringLiteral("Explorer"), QAccessible::Button);
+    ASSERT_NE(explorer, nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
+    EXPECT_FALSE(explorer->state().hasPopup);
+    const struct {
+        const char* title;
+        QStringList entries;
+    } menus[] = {
+        {"Solution", {"Open", "New", "Close", "Add Solution Folder", "Exit"}},
+        {"View", {"Solution Explorer", "Errors", "Unit Test", "Object Browser"}},
+        {"Project",
+         {"Add Folder", "New Project", "New Item", "Add Existing Project", "Add Existing Item",
+          "Add Reference"}},
+        {"Build",
+         {"Build Solution", "Rebuild Solution", "Clean Solution", "Build Project", "Rebuild Project",
+          "Clean Project", "Configuration"}},
+    };
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.title);
+        QAccessibleInterface* title = waitFor(QString::fromLatin1(menu.title), QAccessible::Button);
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->state().hasPopup);
+        ASSERT_TRUE(AccessibleTree::press(title));
+        for (const QString& entry : menu.entries)
+            EXPECT_NE(waitFor(entry, QAccessible::MenuItem), nullptr)
+                << entry.toStdString() << " among "
+                << AccessibleTree::names(window.get(), QAccessible::MenuItem).join(" | ").toStdString();
+        // Nothing else is heard as a menu's entry (in whatever order the reader walks them).
+        QStringList heard = AccessibleTree::names(window.get(), QAccessible::MenuItem);
+        QStringList listed = menu.entries;
+        heard.sort();
+        listed.sort();
+        EXPECT_EQ(heard, listed);
+        for (const QString& row : AccessibleTree::names(window.get(), QAccessible::ListItem))
+            EXPECT_FALSE(menu.entries.contains(row)) << row.toStdString() << " is heard as a list's row";
+        // Escape closes the drop-down, as a press beside it does.
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return AccessibleTree::names(window.get(), QAccessible::MenuItem).isEmpty(); }, kWait));
+    }
+
+    QStringList stops;
+    ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Solution"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The drop-down takes the keyboard at its first entry.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return says(focused(), QStringLiteral("Open"), QAccessible::MenuItem); }, kWait))
+        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+    stops.clear();
+    ASSERT_TRUE(keyTo(Qt::Key_Down, QStringLiteral("Exit"), QAccessible::MenuItem, &stops))
+        << "Down stopped at " << stops.join(", ").toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !workspace() && topTitle() == QStringLiteral("Visual Studio"); }, kWait))
+        << topTitle().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,

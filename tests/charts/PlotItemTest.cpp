@@ -47,6 +47,25 @@ TEST_F(PlotItemTest, redrawingReplacesTheHostingViewAndDropsTheCachedPicture) {
     EXPECT_TRUE(view.findChildren<QChartView*>().isEmpty());
 }
 
+// A chart view starts with an empty chart of its own, which it only lets go of when given ours.
+TEST_F(PlotItemTest, aGraphAddedToAViewReplacesTheViewsOwnChart) {
+    ColoredBarChart chart(makeChart(QStringLiteral("Failed"), {{QStringLiteral("Core"), 3}}));
+    QChartView view;
+    const QPointer<QChart> own = view.chart();
+    ASSERT_TRUE(own);
+    auto* first = new QChart;
+    chart.addGraph(first, &view);
+    EXPECT_EQ(view.chart(), first);
+    EXPECT_TRUE(own.isNull());
+
+    // A second graph of ours leaves the first to the chart, which owns it.
+    const QPointer<QChart> kept(first);
+    chart.addGraph(new QChart, &view);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(chart.graphs.size(), 2);
+    chart.killGraph();
+}
+
 TEST_F(PlotItemTest, aRotationDrawsTheChartAgain) {
     openWindow(Device::Idiom::Phone);
     auto* host = new ChartHostViewController1;

@@ -160,6 +160,7 @@ TEST_P(FileDialogFlowTest, badNamesAreRefusedAndTheDialogStaysOpen) {
 
     const QString badNames[] = {
         QString(),
+        QStringLiteral("   "),
         QStringLiteral("."),
         QStringLiteral(".."),
         QStringLiteral("../escape.csv"),

@@ -94,13 +94,18 @@ TEST_F(FilterSortFormTest, sortFormStartsAscendingAndHandsOnTheColumnAndDirectio
         }
         EXPECT_EQ(choiceAt(form, 0)->items(), (QVariantList{"None", "A", "B"}));
         EXPECT_EQ(choiceAt(form, 0)->selected(), -1);
-        TableViewCell* ascending = form->fenmarchTableView()->cellForRowAtIndexPath(IndexPath{0, 1});
-        ASSERT_TRUE(ascending);
-        auto* toggle = qobject_cast<QAbstractButton*>(ascending->accessoryView());
-        ASSERT_TRUE(toggle);
-        EXPECT_TRUE(toggle->isChecked());
+        // The form reloads its rows when the pick list closes: the switch is looked up again after it.
+        const auto ascendingSwitch = [form]() -> QAbstractButton* {
+            TableViewCell* ascending = form->fenmarchTableView()->cellForRowAtIndexPath(IndexPath{0, 1});
+            return ascending ? qobject_cast<QAbstractButton*>(ascending->accessoryView()) : nullptr;
+        };
+        ASSERT_TRUE(ascendingSwitch());
+        EXPECT_TRUE(ascendingSwitch()->isChecked());
 
         pick(form, 0, 1);
+        QAbstractButton* toggle = ascendingSwitch();
+        ASSERT_TRUE(toggle);
+        EXPECT_TRUE(toggle->isChecked());
         QTest::mouseClick(toggle, Qt::LeftButton);
         const QPointer<SortDetailViewController> guard(form);
         tapSave(form);

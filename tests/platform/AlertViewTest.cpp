@@ -215,10 +215,15 @@ TEST_F(MessageBoxAlertTest, escapeMeansTheCancelButton) {
 TEST_F(MessageBoxAlertTest, severalAlertsStackAndAnAnswerFromCodeClosesItsBox) {
     AlertView* first = confirmation(nullptr, 1);
     first->show();
-    confirmation(nullptr, 2)->show();
+    const QPointer<AlertView> second(confirmation(nullptr, 2));
+    second->show();
     ASSERT_EQ(openBoxes().size(), 2);
     first->clickButtonAtIndex(1);
     ASSERT_EVENTUALLY_EQ(openBoxes().size(), 1, 5000);
+    // The other box waits for its own answer, then goes with its alert.
+    ASSERT_TRUE(second);
+    second->clickButtonAtIndex(0);
+    ASSERT_EVENTUALLY(second.isNull() && openBoxes().isEmpty(), 5000);
 }
 
 TEST_F(MessageBoxAlertTest, aSecureAlertHidesWhatIsTypedAndHandsItOverOnlyWithOk) {

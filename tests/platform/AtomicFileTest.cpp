@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,9 +62,51 @@ TEST(AtomicFileTest, aFileThatCannotBeMadeNamesItselfAndWhy) {
               QStringLiteral("The file \"Services.xls\" could not be saved: No such file or directory."));
 }
 
+// Names up to the file system's limit save over an earlier file; the temporary beside it must not pass
+// that limit. One byte more fails, saying why and naming the file but not the folder it is in.
+TEST(AtomicFileTest, namesUpToTheLimitSaveOverAnEarlierFileAndALongerOneSaysWhy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const int length : {249, 252, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, QLatin1Char('q')) + QStringLiteral(".sql");
+        const QString path = folder.filePath(name);
+        ASSERT_TRUE(AtomicFile::write(path, "SELECT 1").isNull());
+        const ErrorInfo error = AtomicFile::write(path, "SELECT 2");
+        EXPECT_TRUE(error.isNull()) << error.description.toStdString();
+        EXPECT_EQ(contents(path), QByteArray("SELECT 2"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(path);
+    }
+    const QString tooLong = QString(252, QLatin1Char('q')) + QStringLiteral(".sql");
+    const ErrorInfo error = AtomicFile::write(folder.filePath(tooLong), "SELECT 3");
+    EXPECT_EQ(error.description,
+              QStringLiteral("The file \"%1\" could not be saved: File name too long.").arg(tooLong));
+    EXPECT_FALSE(error.description.contains(folder.path()));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Saving over a file keeps its permissions, and writes through a link to the file it names.
+TEST(AtomicFileTest, anEarlierFileKeepsItsPermissionsAndALinkKeepsPointingAtIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("report.sql"));
+    ASSERT_TRUE(AtomicFile::write(path, "first").isNull());
+    const QFileDevice::Permissions chosen =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, chosen));
+    const QString link = folder.filePath(QStringLiteral("link.sql"));
+    ASSERT_TRUE(QFile::link(path, link));
+
+    ASSERT_TRUE(AtomicFile::write(link, "second").isNull());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(path), QByteArray("second"));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), chosen);
+}
+
 // The real thing: a small file system filled up but for 8 KB, where an earlier export is saved again
-// larger. Needs a mount namespace (unshare); where the machine allows none the test is skipped, and the
-// size limit above covers the same road.
+// larger, then the same file system read-only. Needs a mount namespace (unshare); where the machine allows
+// none the test is skipped, and the size limit above covers the same road.
 TEST(AtomicFileTest, onANearlyFullDiskASmallExportFailsAndTheEarlierOneStays) {
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (unshare.isEmpty())
@@ -81,6 +124,9 @@ echo "status $?"
 echo "size $(wc -c < "$dir/Services.csv")"
 echo "first $(head -c 1 "$dir/Services.csv")"
 echo "files $(LC_ALL=C ls -A "$dir" | tr '\n' ' ')"
+mount -o remount,ro "$dir" || exit 78
+"$writer" "$dir/Services.csv" 10 r
+echo "read-only status $?"
 )sh");
     QProcess run;
     run.start(unshare,
@@ -98,6 +144,10 @@ echo "files $(LC_ALL=C ls -A "$dir" | tr '\n' ' ')"
         << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("size 3000\nfirst g\n"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("files Services.csv filler \n"))) << out.toStdString();
+    // The same disk mounted read-only says so.
+    EXPECT_TRUE(out.contains(QStringLiteral(
+        "The file \"Services.csv\" could not be saved: Read-only file system.\nread-only status 1\n")))
+        << out.toStdString();
 }
 
 } // namespace

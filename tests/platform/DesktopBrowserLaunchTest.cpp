@@ -1,4 +1,5 @@
 #include "platform/DesktopBrowserLaunch.h"
+#include "support/EventuallyAsserts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,6 +61,8 @@ TEST(DesktopBrowserLaunchTest, tellsWhetherABrowserTookTheAddress) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return given() == address.toEncoded(); }, 10000))
             << given().toStdString();
     }
+    // Each opener's process goes once the opener has ended, the one still running when answered too.
+    ASSERT_EVENTUALLY_EQ(DesktopBrowserLaunch::runningOpeners(), 0, 20000);
 }
 
 TEST(DesktopBrowserLaunchTest, anOpenerThatDoesNotStartIsAFailure) {
@@ -73,6 +76,7 @@ TEST(DesktopBrowserLaunchTest, anOpenerThatDoesNotStartIsAFailure) {
     EXPECT_TRUE(
         told->startsWith(QStringLiteral("No web browser could be opened for https://www.pellorin.example/:")))
         << told->toStdString();
+    ASSERT_EVENTUALLY_EQ(DesktopBrowserLaunch::runningOpeners(), 0, 10000);
 }
 
 } // namespace

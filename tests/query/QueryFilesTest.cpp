@@ -155,6 +155,33 @@ TEST_F(QueryFilesTest, anEmptiedTextOrAFailedWriteSavesNothingAndKeepsTheTitle) 
     EXPECT_EQ(studio->fromTab()->title, QStringLiteral("Query"));
 }
 
+// A name as long as the file system allows saves over the earlier file; one byte longer fails with the
+// cause, naming the file but not the folder, and keeps the title.
+TEST_F(QueryFilesTest, aLongNameSavesOverTheEarlierFileAndATooLongOneSaysWhy) {
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    const QString longest = QString(251, QLatin1Char('q')) + QStringLiteral(".sql");
+    makeFile(longest, "old text");
+    shown->setQueryText(QStringLiteral("new text"));
+    tapToolbar(studio, "Save");
+    studio->fileBrowseCompleted(chosen(documents, longest), dialog(studio));
+    ASSERT_EQ(alerts.count(), 1);
+    ASSERT_TRUE(alerts.answer(0, 1));
+    EXPECT_EQ(contentsOf(documents + "/" + longest), QByteArray("new text"));
+    EXPECT_EQ(messages().last(), QStringLiteral("Successfully Saved."));
+    EXPECT_EQ(studio->fromTab()->title, longest);
+
+    alerts.clear();
+    const QString tooLong = QLatin1Char('r') + longest;
+    tapToolbar(studio, "Save");
+    studio->fileBrowseCompleted(chosen(documents, tooLong), dialog(studio));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
+    EXPECT_EQ(alerts.shown().first().message,
+              QStringLiteral("The file \"%1\" could not be saved: File name too long.").arg(tooLong));
+    EXPECT_EQ(studio->fromTab()->title, longest);
+}
+
 // Opening reads the file into a new tab titled with its name, twice into two tabs; an unreadable file
 // adds none.
 TEST_F(QueryFilesTest, openingAddsATabWithTheFileAndAFailedReadAddsNone) {

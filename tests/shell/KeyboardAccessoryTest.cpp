@@ -238,7 +238,7 @@ TEST_P(KeyboardAccessoryTest, theBarGoesAboveAnEditorWithoutRoomUnderItAndFollow
     openWindow(GetParam());
     auto* layout = static_cast<QVBoxLayout*>(window->layout());
     layout->insertStretch(0, 1); // the editors move to the bottom of the window
-    layout->takeAt(layout->count() - 1);
+    delete layout->takeAt(layout->count() - 1); // the stretch under them, which is ours once taken
     layout->activate();
     makeControls({a, b, c, d});
     controls->addQuery();

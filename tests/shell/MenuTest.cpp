@@ -394,6 +394,45 @@ TEST_P(MenuBarDropDownTest, choosingInTheDropDownRunsTheHandlerThenFadesItOut) {
     EXPECT_TRUE(window->rootView()->findChildren<QWidget*>(QStringLiteral("simplePopup")).isEmpty());
 }
 
+// A screen reader hears the bar's titles as buttons, those that drop a menu down as such, and the
+// drop-down's entries as a menu's items; a menu shown on its own still reads as a list of rows.
+TEST_P(MenuBarDropDownTest, screenReadersHearButtonsOverMenuItems) {
+    struct Heard {
+        QAccessible::Role role;
+        QString name;
+        bool hasPopup;
+        bool selectable;
+    };
+    const auto heard = [](QWidget* cell) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(cell);
+        return element ? Heard{element->role(), element->text(QAccessible::Name),
+                               bool(element->state().hasPopup), bool(element->state().selectable)}
+                       : Heard{QAccessible::NoRole, QString(), false, false};
+    };
+    const auto expectHeard = [](const Heard& got, const Heard& want) {
+        SCOPED_TRACE(want.name.toStdString());
+        EXPECT_EQ(got.role, want.role);
+        EXPECT_EQ(got.name, want.name);
+        EXPECT_EQ(got.hasPopup, want.hasPopup);
+        EXPECT_EQ(got.selectable, want.selectable);
+    };
+    expectHeard(heard(bar->cellForItem(0)), {QAccessible::Button, "Solution", true, false});
+    expectHeard(heard(bar->cellForItem(1)), {QAccessible::Button, "View", false, false});
+
+    QTest::mouseClick(bar->cellForItem(0), Qt::LeftButton);
+    ASSERT_NE(bar->popover(), nullptr);
+    auto* menu = qobject_cast<VerticalMenuViewController*>(bar->popover()->viewController());
+    ASSERT_NE(menu, nullptr);
+    expectHeard(heard(menu->collectionView()->cellForItem(0)), {QAccessible::MenuItem, "Open", false, false});
+    expectHeard(heard(menu->collectionView()->cellForItem(1)),
+                {QAccessible::MenuItem, "Close", false, false});
+
+    VerticalMenuViewController alone({logging("Add")}, nullptr);
+    CollectionView* list = show(alone);
+    ASSERT_NE(list, nullptr);
+    expectHeard(heard(list->cellForItem(0)), {QAccessible::ListItem, "Add", false, true});
+}
+
 TEST(ViewFrameTest, movesAndGrowsOnlyWhatItNames) {
     struct Case {
         void (*change)(QWidget*, double);

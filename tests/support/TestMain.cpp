@@ -30,5 +30,8 @@ int main(int argc, char** argv) {
     auto* qtTestFailures = new QtTestFailureListener;
     ::testing::UnitTest::GetInstance()->listeners().Append(qtTestFailures);
     const int result = RUN_ALL_TESTS();
+    // What the last test handed to deleteLater goes now, as the next test's event loop would have done:
+    // the process ends without another pass of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return qtTestFailures->failedTest.empty() ? result : 1;
 }

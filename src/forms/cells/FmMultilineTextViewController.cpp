@@ -5,6 +5,7 @@
 #include "forms/elements/FmMultilineElement.h"
 #include "platform/Device.h"
 #include "platform/ui/CapitalsKeyFilter.h"
+#include "platform/ui/WholeObject.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>
@@ -143,7 +144,8 @@ void FmMultilineTextViewController::textViewDidChange() {
 }
 
 bool FmMultilineTextViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == textView_ && entryElement) {
+    // The editor being destroyed gives up its focus too; its text was kept as it changed.
+    if (entryElement && wholeGuarded(watched, textView_)) {
         if (event->type() == QEvent::FocusIn) {
             if (FenmarchEntryElementDelegate* delegate = entryElement->delegate())
                 delegate->FmEntryDidBeginEditingElement(*entryElement, entryCell);

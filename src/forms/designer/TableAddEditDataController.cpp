@@ -10,6 +10,8 @@
 #include <QMutexLocker>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 QMutex buildingMutex;
@@ -106,10 +108,7 @@ void TableAddEditDataController::addRow() {
 }
 
 void TableAddEditDataController::editRow() {
-    GridViewControllerProtocol* grid = mainGridViewController();
-    if (!grid)
-        return;
-    showColumnForm(columnOfRow(getRowData(grid->selectedIndex()).value<ResponseRowPtr>()));
+    showColumnForm(columnOfRow(selectedColumnRow()));
 }
 
 void TableAddEditDataController::showColumnForm(const TableColumnPtr& column) {
@@ -153,14 +152,37 @@ TableColumnPtr TableAddEditDataController::columnOfRow(const ResponseRowPtr& row
     return column;
 }
 
-bool TableAddEditDataController::deleteRow() {
+ResponseRowPtr TableAddEditDataController::selectedColumnRow() const {
     const GridViewControllerProtocol* grid = mainGridViewController();
-    const qint64 index = grid ? grid->selectedIndex() : -1;
-    if (!table || index < 0 || index >= rows.size())
+    // The grid's index counts the rows shown, which a search filters.
+    return grid ? getRowData(grid->selectedIndex()).value<ResponseRowPtr>() : nullptr;
+}
+
+void TableAddEditDataController::keepShownDuringSearch(const ResponseRowPtr& row) {
+    if (!isSearchActive || !row)
+        return;
+    const bool shown = std::any_of(searchRows.cbegin(), searchRows.cend(), [&](const QVariant& value) {
+        return value.value<ResponseRowPtr>() == row;
+    });
+    if (!shown)
+        searchRows.append(QVariant::fromValue(row));
+    // The screen searches again when it redraws: the column just saved stays until the search changes.
+    RowPredicate matches = searchPredicate;
+    const std::weak_ptr<ResponseRow> kept = row;
+    searchPredicate = [matches, kept](const QVariant& value) {
+        const ResponseRowPtr candidate = value.value<ResponseRowPtr>();
+        return (candidate && candidate == kept.lock()) || (matches && matches(value));
+    };
+}
+
+bool TableAddEditDataController::deleteRow() {
+    const ResponseRowPtr row = selectedColumnRow();
+    if (!table || !row)
         return false;
-    const ResponseRowPtr row = rows.at(index).value<ResponseRowPtr>();
+    const auto isRow = [&](const QVariant& value) { return value.value<ResponseRowPtr>() == row; };
     table->Rows.removeAll(row);
-    rows.removeAt(index);
+    rows.removeIf(isRow);
+    searchRows.removeIf(isRow);
     return true;
 }
 
@@ -178,9 +200,9 @@ bool TableAddEditDataController::saveRow(const QVariant& value) {
         return false;
     }
     const bool edit = isColumnEdit();
-    const qint64 selected = grid->selectedIndex();
+    const ResponseRowPtr edited = edit ? selectedColumnRow() : nullptr;
     // An edit whose row went away must not turn into an add.
-    if (edit && (selected < 0 || selected >= rows.size())) {
+    if (edit && !edited) {
         MessageHelper::ShowMessage(LocalizedStrings::PleaseSelectRow(), false);
         return false;
     }
@@ -188,9 +210,10 @@ bool TableAddEditDataController::saveRow(const QVariant& value) {
     if (column->name.isEmpty()) {
         errors.append(LocalizedStrings::getLocalizedString(QStringLiteral("Column Name is invalid.")));
     } else {
-        for (qint64 i = 0; i < rows.size(); ++i) {
-            const ResponseRowPtr row = rows.at(i).value<ResponseRowPtr>();
-            if ((edit && i == selected) || !row)
+        // Every column counts, also those a search hides; the edited one keeps its name.
+        for (const QVariant& present : std::as_const(rows)) {
+            const ResponseRowPtr row = present.value<ResponseRowPtr>();
+            if (!row || row == edited)
                 continue;
             if (row->GetColumnValue(designer->name.name, table->Columns).toString() == column->name) {
                 errors.append(LocalizedStrings::getLocalizedString(QStringLiteral("Duplicate Column.")));
@@ -204,10 +227,8 @@ bool TableAddEditDataController::saveRow(const QVariant& value) {
         MessageHelper::ShowMessage(errors.join(QStringLiteral("\r\n")), false);
         return false;
     }
-    ResponseRowPtr row;
-    if (edit && selected >= 0 && selected < rows.size()) {
-        row = rows.at(selected).value<ResponseRowPtr>();
-    } else {
+    ResponseRowPtr row = edited;
+    if (!row) {
         row = std::make_shared<ResponseRow>();
         // One more than the largest, so that an Order stays unique after a delete.
         quint64 order = 0;
@@ -217,9 +238,8 @@ bool TableAddEditDataController::saveRow(const QVariant& value) {
         table->Rows.append(row);
         rows.append(QVariant::fromValue(row));
     }
-    if (!row)
-        return false;
     writeColumn(*row, *column);
+    keepShownDuringSearch(row);
     return true;
 }
 

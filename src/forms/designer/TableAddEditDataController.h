@@ -49,6 +49,10 @@ public:
 private:
     void showColumnForm(const TableColumnPtr& column);
     TableColumnPtr columnOfRow(const ResponseRowPtr& row) const;
+    // The column row the user selected among those shown; null when none is.
+    ResponseRowPtr selectedColumnRow() const;
+    // A column saved while a search filters the grid stays shown although the search may not match it.
+    void keepShownDuringSearch(const ResponseRowPtr& row);
     void writeColumn(ResponseRow& row, const TableColumn& column) const;
 
     mutable QMutex mutex_;

@@ -6,6 +6,28 @@
 #include "framework/data/GridViewControllerProtocol.h"
 #include "framework/data/TableDataController.h"
 
+namespace {
+
+QString verbOf(ScriptSource::Use use) {
+    switch (use) {
+    case ScriptSource::Use::Delete:
+        return QStringLiteral("delete");
+    case ScriptSource::Use::Size:
+        return QStringLiteral("size");
+    case ScriptSource::Use::Help:
+        return QStringLiteral("describe");
+    case ScriptSource::Use::Start:
+        return QStringLiteral("start");
+    case ScriptSource::Use::Stop:
+        return QStringLiteral("stop");
+    case ScriptSource::Use::Script:
+        break;
+    }
+    return QStringLiteral("script");
+}
+
+} // namespace
+
 BridgeScreenDataPtr ScriptSource::screenOf(const TableDataController& list) {
     const GridViewControllerProtocol* grid = list.mainGridViewController();
     return grid ? std::dynamic_pointer_cast<BridgeScreenData>(grid->screen()) : nullptr;
@@ -17,7 +39,7 @@ std::optional<QVariant> ScriptSource::value(const TableDataController& list, con
     const QVariant found = list.getColumnValueInScreen(screenId, column, grid ? grid->parentLink() : nullptr);
     // An empty name would make the server script something else, or nothing.
     if (!found.isValid() || found.isNull() || found.toString().isEmpty()) {
-        const QString verb = use == Use::Delete ? QStringLiteral("delete") : QStringLiteral("script");
+        const QString verb = verbOf(use);
         MessageHelper::ShowMessage(QStringLiteral("No value of \"%1\" to %2.").arg(column, verb), true);
         return std::nullopt;
     }

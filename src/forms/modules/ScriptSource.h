@@ -19,7 +19,7 @@ public:
         OwnRow,     // from the list's selected row only
     };
     // What the value is wanted for, as the missing-value alert says it.
-    enum class Use { Script, Delete };
+    enum class Use { Script, Delete, Size, Help, Start, Stop };
     // What a Script names: the list's definition and its key values in order.
     struct Selection {
         BridgeScreenDataPtr screen;

@@ -6,6 +6,7 @@
 #include "forms/modules/ModuleAction.h"
 #include "forms/modules/ModuleScreen.h"
 #include "forms/modules/ScriptHandOff.h"
+#include "forms/modules/ScriptSource.h"
 #include "framework/data/GridViewControllerProtocol.h"
 #include "platform/AlertView.h"
 #include "query/ModuleQueryDataControllers.h"
@@ -47,6 +48,13 @@ QString SqlServerBridgeDataController::valueIn(const char* screenId, const QStri
     return value.isValid() && !value.isNull() ? value.toString() : QString();
 }
 
+std::optional<QString> SqlServerBridgeDataController::needed(const char* screenId, const QString& column,
+                                                             ScriptSource::Use use) const {
+    const std::optional<QVariant> value =
+        ScriptSource::value(*this, QString::fromLatin1(screenId), column, use);
+    return value ? std::optional<QString>(value->toString()) : std::nullopt;
+}
+
 QString SqlServerBridgeDataController::bracketed(const QStringList& parts) {
     QStringList escaped;
     for (const QString& part : parts)
@@ -76,19 +84,24 @@ void SqlServerBridgeDataController::sizeTouched(QObject* button) {
     const QString id = ModuleScreen::currentId(this);
     if (!isRowSelected())
         return;
-    const QString database = valueIn(DatabasesScreen, QStringLiteral("Database"));
     if (id == QLatin1String(DatabasesScreen)) {
-        runForResult(database, QStringLiteral("sp_spaceused"));
+        // The selected database is what is sized: without it the server would size its default one.
+        const std::optional<QString> database =
+            needed(DatabasesScreen, QStringLiteral("Database"), ScriptSource::Use::Size);
+        if (database)
+            runForResult(*database, QStringLiteral("sp_spaceused"));
         return;
     }
     if (id != QLatin1String(TablesScreen))
         return;
-    const QString table = valueIn(TablesScreen, QStringLiteral("Table"));
-    const QString schema = valueIn(TablesScreen, QStringLiteral("Schema"));
-    if (table.isEmpty())
+    const std::optional<QString> table =
+        needed(TablesScreen, QStringLiteral("Table"), ScriptSource::Use::Size);
+    if (!table)
         return;
-    const QStringList object = schema.isEmpty() ? QStringList{table} : QStringList{schema, table};
-    runForResult(database, QStringLiteral("sp_spaceused ") + bracketed(object));
+    const QString schema = valueIn(TablesScreen, QStringLiteral("Schema"));
+    const QStringList object = schema.isEmpty() ? QStringList{*table} : QStringList{schema, *table};
+    runForResult(valueIn(DatabasesScreen, QStringLiteral("Database")),
+                 QStringLiteral("sp_spaceused ") + bracketed(object));
 }
 
 void SqlServerBridgeDataController::helpTouched(QObject* button) {
@@ -98,21 +111,28 @@ void SqlServerBridgeDataController::helpTouched(QObject* button) {
         return;
     const QByteArray id = screen->id.toLatin1();
     QString schema = valueIn(id.constData(), QStringLiteral("Schema"));
-    QString object =
-        screen->keyFields.isEmpty() ? QString() : valueIn(id.constData(), screen->keyFields.first());
     // A user's Schema column is its default schema, not the schema it lives in.
     if (screen->id == QLatin1String("SCREEN_SQLSERVER_DB_SECURITY_USER_ID") || schema.isEmpty())
         schema = valueIn(TablesScreen, QStringLiteral("Schema"));
     // Index and trigger help describes the table or view that owns them.
+    QByteArray objectScreen = id;
+    QString objectColumn = screen->keyFields.isEmpty() ? QString() : screen->keyFields.first();
     if (screen->id == QLatin1String("SCREEN_SQLSERVER_TABLE_INDEX_ID") ||
-        screen->id == QLatin1String("SCREEN_SQLSERVER_TABLE_TRIIGER_ID"))
-        object = valueIn(TablesScreen, QStringLiteral("Table"));
-    else if (screen->id == QLatin1String("SCREEN_SQLSERVER_VIEW_INDEX_ID") ||
-             screen->id == QLatin1String("SCREEN_SQLSERVER_VIEW_TRIGGER_ID"))
-        object = valueIn(ViewsScreen, QStringLiteral("View"));
-    if (object.isEmpty())
+        screen->id == QLatin1String("SCREEN_SQLSERVER_TABLE_TRIIGER_ID")) {
+        objectScreen = TablesScreen;
+        objectColumn = QStringLiteral("Table");
+    } else if (screen->id == QLatin1String("SCREEN_SQLSERVER_VIEW_INDEX_ID") ||
+               screen->id == QLatin1String("SCREEN_SQLSERVER_VIEW_TRIGGER_ID")) {
+        objectScreen = ViewsScreen;
+        objectColumn = QStringLiteral("View");
+    }
+    if (objectColumn.isEmpty())
         return;
-    const QStringList name = schema.isEmpty() ? QStringList{object} : QStringList{schema, object};
+    const std::optional<QString> object =
+        needed(objectScreen.constData(), objectColumn, ScriptSource::Use::Help);
+    if (!object)
+        return;
+    const QStringList name = schema.isEmpty() ? QStringList{*object} : QStringList{schema, *object};
     runForResult(valueIn(DatabasesScreen, QStringLiteral("Database")),
                  screen->helpCommand + QLatin1Char(' ') + bracketed(name));
 }
@@ -178,10 +198,14 @@ void SqlServerBridgeDataController::clickedButtonAtIndex(AlertView* alertView, i
 
 void SqlServerBridgeDataController::changeJobState(int button) {
     const QString word = getAgentAction(static_cast<quint64>(button));
-    const QString job = valueIn(JobsScreen, QStringLiteral("Job"));
-    if (word.isEmpty() || job.isEmpty())
+    if (word.isEmpty())
         return;
-    ModuleAction::callForText(AgentType, QStringLiteral("ChangeJobState"), {job, word}, viewController(),
+    const std::optional<QString> job =
+        needed(JobsScreen, QStringLiteral("Job"),
+               button == static_cast<int>(kStart) ? ScriptSource::Use::Start : ScriptSource::Use::Stop);
+    if (!job)
+        return;
+    ModuleAction::callForText(AgentType, QStringLiteral("ChangeJobState"), {*job, word}, viewController(),
                               this, [](const QString& text) { MessageHelper::ShowMessage(text, false); });
 }
 
@@ -205,10 +229,11 @@ void SqlServerBridgeDataController::showTableAddEditScreen() {
 bool SqlServerBridgeDataController::deleteRow() {
     if (ModuleScreen::currentId(this) != QLatin1String(TablesScreen))
         return false;
-    const QString table = valueIn(TablesScreen, QStringLiteral("Table"));
-    if (table.isEmpty())
+    const std::optional<QString> table =
+        needed(TablesScreen, QStringLiteral("Table"), ScriptSource::Use::Delete);
+    if (!table)
         return false;
-    const QVariantList parameters{table, valueIn(TablesScreen, QStringLiteral("Schema")),
+    const QVariantList parameters{*table, valueIn(TablesScreen, QStringLiteral("Schema")),
                                   valueIn(DatabasesScreen, QStringLiteral("Database")), QStringLiteral("S")};
     QPointer<SqlServerBridgeDataController> self(this);
     ModuleAction::callForText(TableType, QStringLiteral("DropTable"), parameters, viewController(), this,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "forms/modules/ScriptSource.h"
 #include "framework/data/TableDataController.h"
 #include "modules/sqlserver/SqlServerBridgeScreenData.h"
+
+#include <optional>
 
 // The data controller of every SQL Server list: Script, Size and Help on the selected object, starting
 // and stopping Agent jobs, and the tables list's add, edit and delete.
@@ -40,6 +43,9 @@ private:
     SqlServerBridgeScreenDataPtr sqlScreen() const;
     // A column of the row selected on that screen (this one or an ancestor); empty when none.
     QString valueIn(const char* screenId, const QString& column) const;
+    // As valueIn for a value the action cannot do without: nothing, and the user told which is missing,
+    // when the row has none.
+    std::optional<QString> needed(const char* screenId, const QString& column, ScriptSource::Use use) const;
     // Runs the command in the database and shows its result tables over this list.
     void runForResult(const QString& database, const QString& command);
     void changeJobState(int button);

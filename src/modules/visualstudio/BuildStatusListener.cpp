@@ -2,21 +2,17 @@
 
 #include "core/errors/PLNException.h"
 #include "core/settings/Preferences.h"
+#include "modules/visualstudio/ListenerServer.h"
 
-#include <QAbstractHttpServer>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QMutex>
 #include <QStringDecoder>
 #include <QSysInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUdpSocket>
 
 namespace {
@@ -25,41 +21,6 @@ Listener*& theListener() {
     static Listener* listener = nullptr;
     return listener;
 }
-
-// Refuses a connection from an address the listener does not take before any byte of it is read.
-class PeerCheckingTcpServer : public QTcpServer {
-public:
-    explicit PeerCheckingTcpServer(const Listener* listener) : listener_(listener) {}
-
-protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor) || !listener_->acceptsPeer(socket->peerAddress())) {
-            socket->abort();
-            socket->deleteLater();
-            return;
-        }
-        addPendingConnection(socket);
-    }
-
-private:
-    const Listener* listener_;
-};
-
-class ListenerHttpServer : public QAbstractHttpServer {
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-        const ListenerHTTPConnection::Answer answer = ListenerHTTPConnection::answer(
-            request.method() == QHttpServerRequest::Method::Post, request.url(), request.body());
-        QHttpServerResponder responder = makeResponder(request, socket);
-        responder.write(answer.body, "text/plain; charset=utf-8",
-                        QHttpServerResponder::StatusCode(answer.status));
-        return true;
-    }
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
-        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
-    }
-};
 
 } // namespace
 
@@ -147,26 +108,36 @@ void Listener::start(int port) {
         return;
     httpServer_.reset();
     isStarted_ = false;
-    auto* tcp = new PeerCheckingTcpServer(this);
-    if (!tcp->listen(QHostAddress::Any, quint16(port))) {
-        const QString reason = tcp->errorString();
-        delete tcp;
-        throw PLNException(reason);
-    }
-    httpServer_ = std::make_unique<ListenerHttpServer>();
-    httpServer_->bind(tcp);
+    auto server =
+        std::make_unique<ListenerServer>([this](const QHostAddress& peer) { return acceptsPeer(peer); },
+                                         [](bool post, const QUrl& url, const QByteArray& body) {
+                                             const ListenerHTTPConnection::Answer answer =
+                                                 ListenerHTTPConnection::answer(post, url, body);
+                                             return ListenerServer::Answer{answer.status, answer.body};
+                                         },
+                                         MaxBodySize, timeout_);
+    if (!server->listen(QHostAddress::Any, quint16(port)))
+        throw PLNException(server->errorString());
+    connect(server.get(), &ListenerServer::peerRefused, this,
+            [this](const QHostAddress& peer) { emit peerRefused(peer, allowedPeers_); });
+    httpServer_ = std::move(server);
     isStarted_ = true;
     // The URL carries the port listened on: the one the system chose for 0, the low 16 bits of one too big.
-    listenerPort = tcp->serverPort();
-    announce(tcp->serverPort());
+    listenerPort = httpServer_->serverPort();
+    announce(httpServer_->serverPort());
+}
+
+void Listener::setTimeout(std::chrono::milliseconds timeout) {
+    timeout_ = timeout;
+    if (httpServer_)
+        httpServer_->setTimeout(timeout);
 }
 
 void Listener::stop() {
     if (!isStarted_)
         return;
     // Open connections finish; no new one is taken.
-    for (QTcpServer* tcp : httpServer_->servers())
-        tcp->close();
+    httpServer_->close();
     isStarted_ = false;
     if (!announcement_.isEmpty())
         QDBusInterface(QStringLiteral("org.freedesktop.Avahi"), announcement_,

@@ -8,10 +8,11 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
 
-class QAbstractHttpServer;
+class ListenerServer;
 
 // One callback path of the listener and what becomes of the text posted to it.
 class RequestHandler {
@@ -73,11 +74,21 @@ public:
 
     // Connections are taken only from these addresses; IPv4-mapped addresses count as IPv4.
     void setAllowedPeers(const QList<QHostAddress>& peers) { allowedPeers_ = peers; }
+    const QList<QHostAddress>& allowedPeers() const { return allowedPeers_; }
     bool acceptsPeer(const QHostAddress& peer) const;
+
+    // A connection idle, or with its request unfinished, this long is closed.
+    static constexpr std::chrono::milliseconds DefaultTimeout{15000};
+    void setTimeout(std::chrono::milliseconds timeout);
 
     // The local IPv4 address the system would use to reach the peer, as dotted text; "error" when there
     // is none.
     static QString getIPAddress(const QHostAddress& peer);
+
+signals:
+    // A connection from an address that may not post was refused before anything of it was read;
+    // allowed are the addresses that may.
+    void peerRefused(const QHostAddress& peer, const QList<QHostAddress>& allowed);
 
 private:
     Listener();
@@ -86,6 +97,7 @@ private:
     bool isStarted_ = false;
     QHash<QString, RequestHandlerPtr> requestHandlers_;
     QList<QHostAddress> allowedPeers_;
-    std::unique_ptr<QAbstractHttpServer> httpServer_;
+    std::chrono::milliseconds timeout_ = DefaultTimeout;
+    std::unique_ptr<ListenerServer> httpServer_;
     QString announcement_; // the service-discovery entry group, while one is published
 };

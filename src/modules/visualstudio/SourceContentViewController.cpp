@@ -1,10 +1,13 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
+#include "platform/ui/InputDock.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -62,6 +65,10 @@ void SourceContentViewController::loadView() {
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pageLayout->addWidget(scroll);
+    // The accessory bar comes up at the page's bottom edge, as the keyboard would, not over the menu
+    // bar and the tabs above a text taller than the page; the text makes room for it.
+    InputDock::setDocksAtBottom(page, true);
+    keyboardFollower_.setFollowing(true);
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -98,9 +105,30 @@ void SourceContentViewController::viewDidLoad() {
         SourceColouring::colourOf(SourceColouring::Colour::Comment));
 }
 
+void SourceContentViewController::makeRoomForKeyboard(const KeyboardNotification& notification,
+                                                      bool willShow) {
+    if (!isViewLoaded() || !view()->layout())
+        return;
+    // Only the page whose text has the keyboard makes room; the other tabs' pages take none.
+    const QWidget* docked = InputDock::dockedEditor();
+    int room = 0;
+    if (willShow && docked && view()->isAncestorOf(docked)) {
+        const int bottom = view()->mapToGlobal(QPoint(0, view()->height())).y();
+        room = std::clamp(bottom - qRound(notification.frameEnd.top()), 0, view()->height());
+    }
+    view()->layout()->setContentsMargins(0, 0, 0, room);
+}
+
 bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
     if (source_ && watched == source_->viewport() && event->type() == QEvent::Paint)
         colourShownLines();
+    // A line break typed with Shift would go to the PC as U+2028 inside the line: it starts a line instead.
+    if (source_ && watched == source_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(source_, &lineEnd);
+        return true;
+    }
     if (watched == source_ && keyboardControls_) {
         if (event->type() == QEvent::FocusIn)
             keyboardControls_->setActiveTextField(source_);
@@ -110,12 +138,20 @@ bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
     return ViewController::eventFilter(watched, event);
 }
 
+// The document's plain text would turn every line end into a line feed and a no-break space into a space:
+// the lines are read raw and put back among the line ends they came with.
 QString SourceContentViewController::text() const {
-    return source_ ? source_->toPlainText() : QString();
+    if (!source_)
+        return {};
+    QStringList shown;
+    for (QTextBlock block = source_->document()->begin(); block.isValid(); block = block.next())
+        shown.append(block.text());
+    return received_.joined(shown);
 }
 
 void SourceContentViewController::setText(const QString& text) {
     view();
+    received_ = SourceLines(text);
     source_->setPlainText(text);
     // The first colouring reads this rather than copying the whole document back out.
     givenText_ = asDocumentText(text);

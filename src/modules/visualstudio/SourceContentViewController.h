@@ -1,7 +1,9 @@
 #pragma once
 
 #include "modules/visualstudio/SourceColouring.h"
+#include "modules/visualstudio/SourceLines.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
+#include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/ViewController.h"
 #include "shell/keyboard/SarvikKeyboardControlsDelegate.h"
 
@@ -34,6 +36,7 @@ public:
     // Not owned: the workspace that holds the tab.
     QPointer<QObject> visualStudioViewController;
 
+    // The text as received with the user's edits: untouched lines keep their characters and line ends.
     QString text() const;
     void setText(const QString& text);
     // The size of the page's scrolled content.
@@ -57,6 +60,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The text ends above the keyboard's accessory bar while the bar is up at the page's bottom edge.
+    void makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow);
     void colourLine(QTextBlock block);
     void colourShownLines();
 
@@ -73,4 +78,9 @@ private:
     // The text last put in, as the document reads it, until the first colouring after it.
     QString givenText_;
     int givenRevision_ = -1;
+    // The text as the PC sent it, line by line with its line ends.
+    SourceLines received_;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           makeRoomForKeyboard(notification, willShow);
+                                       }};
 };

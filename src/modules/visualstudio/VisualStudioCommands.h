@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileInfo.h"
+#include "modules/visualstudio/BuildOutputView.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -72,7 +73,7 @@ public:
     // Makes the Build tab's page when it has none and empties its text.
     void setupBuildView();
     QPointer<ViewController> buildViewController;
-    QPointer<QPlainTextEdit> buildStatus;
+    QPointer<BuildOutputView> buildStatus;
 
     // ---- pick lists, also the object browser's ----
     // The parameters as texts; a missing one goes as an empty text, never as null.

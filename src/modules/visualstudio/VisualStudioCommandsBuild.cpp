@@ -2,6 +2,7 @@
 #include "core/bridge/BridgeEndpoints.h"
 #include "core/messages/MessageHelper.h"
 #include "forms/modules/ModuleAction.h"
+#include "modules/visualstudio/BuildOutputView.h"
 #include "modules/visualstudio/BuildStatusListener.h"
 #include "modules/visualstudio/VisualStudioCommands.h"
 #include "modules/visualstudio/VisualStudioExplorerDataController.h"
@@ -21,19 +22,18 @@ const QString kBuildStatusPath = QStringLiteral("/buildstatus");
 class BuildOutputViewController : public ViewController {
 public:
     explicit BuildOutputViewController(QObject* parent = nullptr) : ViewController(parent) {}
-    QPlainTextEdit* text() const { return text_.data(); }
+    BuildOutputView* text() const { return text_.data(); }
 
 protected:
     void loadView() override {
-        auto* text = new QPlainTextEdit;
-        text->setReadOnly(true);
+        auto* text = new BuildOutputView;
         text->setAccessibleName(QStringLiteral("Build output"));
         text_ = text;
         setView(text);
     }
 
 private:
-    QPointer<QPlainTextEdit> text_;
+    QPointer<BuildOutputView> text_;
 };
 
 } // namespace
@@ -46,7 +46,7 @@ void VisualStudioCommands::setupBuildView() {
         buildStatus = page->text();
     }
     if (buildStatus)
-        buildStatus->clear();
+        buildStatus->restart();
 }
 
 void VisualStudioCommands::build(bool wholeSolution, const QString& action) {
@@ -63,10 +63,14 @@ void VisualStudioCommands::build(bool wholeSolution, const QString& action) {
         Listener* listener = Listener::singleton();
         listener->addRequestHandler(kBuildStatusPath, [self](const QString& text) {
             if (self && self->buildStatus)
-                self->buildStatus->setPlainText(text);
+                self->buildStatus->showOutput(text);
         });
         listener->start();
         setupBuildView();
+        // A post from another address than the PC's (behind NAT, or from another interface) is told.
+        if (buildStatus)
+            connect(listener, &Listener::peerRefused, buildStatus.data(), &BuildOutputView::tellRefusedPeer,
+                    Qt::UniqueConnection);
         if (MultiTabView* tabs = workspace_->multiTab()) {
             const QList<TabPagePtr>& pages = tabs->tabPages();
             qsizetype shown = -1;

@@ -5,7 +5,6 @@
 #include "core/strings/LocalizedStrings.h"
 #include "forms/modules/ModuleAction.h"
 #include "framework/factory/ScreenFactory.h"
-#include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioCommands.h"
 #include "modules/visualstudio/VisualStudioExplorerDataController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
@@ -13,7 +12,6 @@
 #include "platform/NavigationController.h"
 #include "platform/ui/NavigationViewController.h"
 #include "shell/controllers/ListSelectViewController.h"
-#include "shell/tabs/MultiTabView.h"
 
 #include <QTimer>
 
@@ -202,16 +200,8 @@ void VisualStudioCommands::openErrorFile(const QVariant& row) {
         return;
     workspace_->hideExplorer();
     workspace_->dismissPopup();
-    if (MultiTabView* tabs = workspace_->multiTab()) {
-        const QList<TabPagePtr>& pages = tabs->tabPages();
-        for (qsizetype index = 0; index < pages.size(); ++index) {
-            const auto* page = qobject_cast<SourceContentViewController*>(pages[index]->tabpageController());
-            if (page && page->sourceFile == file) {
-                tabs->selectTab(index);
-                return;
-            }
-        }
-    }
+    if (workspace_->selectSourceTab(QString(), file))
+        return;
     const QPointer<VisualStudioCommands> self(this);
     const uint mark = line.toString().toUInt();
     QVariantList parameters = texts({project, file});
@@ -225,6 +215,9 @@ void VisualStudioCommands::openErrorFile(const QVariant& row) {
                                        ModuleAction::reportMissingResult();
                                        return;
                                    }
+                                   // Opened meanwhile by another road.
+                                   if (self->workspace_->selectSourceTab(QString(), file))
+                                       return;
                                    SyntaxHighlight syntax = VisualStudioViewController::getSyntax(
                                        reply.Rows.value(2).toString(), reply.Rows.value(3).toString());
                                    // The page marks a zero-based line; 0 marks none.

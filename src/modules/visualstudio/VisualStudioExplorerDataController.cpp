@@ -206,6 +206,8 @@ void VisualStudioExplorerDataController::addTouched(QObject* button) {
         return;
     auto* menu =
         new VerticalMenuViewController(workspace->addMenuItems(), level, Theme::current()->toolbarColor());
+    // The same entries as the bar's Solution and Project menus, and heard as such.
+    menu->setAnnouncedAsMenu(true);
     const QSizeF size = menu->menuSize() + QSizeF(30, 10);
     level->showPopupController(menu, size, 16, qobject_cast<QWidget*>(button), false, 0, false);
 }

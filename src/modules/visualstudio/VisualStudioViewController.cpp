@@ -25,6 +25,16 @@ namespace {
 
 const QString kWorkspaceService = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
 
+// Paths on the PC name one file whatever their case and whichever slash they use.
+bool samePath(const QString& one, const QString& other) {
+    if (one.isEmpty() || other.isEmpty())
+        return false;
+    QString a = one;
+    QString b = other;
+    return a.replace(QLatin1Char('/'), QLatin1Char('\\'))
+               .compare(b.replace(QLatin1Char('/'), QLatin1Char('\\')), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 VisualStudioViewController::VisualStudioViewController(QObject* parent)
@@ -195,18 +205,28 @@ VisualStudioViewController::addSourcePage(const QString& text, const QString& ti
     return page;
 }
 
+qint64 VisualStudioViewController::sourceTabIndex(const QString& id, const QString& path) const {
+    const QList<TabPagePtr> pages = multiTab_ ? multiTab_->tabPages() : QList<TabPagePtr>();
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        const auto* page = qobject_cast<SourceContentViewController*>(pages[index]->tabpageController());
+        if (page && page->sourceFile != SourceContentViewController::Decompiled &&
+            ((!id.isEmpty() && page->sourceId == id) || samePath(page->sourceFile, path)))
+            return index;
+    }
+    return -1;
+}
+
+bool VisualStudioViewController::selectSourceTab(const QString& id, const QString& path) {
+    const qint64 index = sourceTabIndex(id, path);
+    if (index >= 0)
+        multiTab_->selectTab(index);
+    return index >= 0;
+}
+
 void VisualStudioViewController::openFile(const QString& id, const QString& name, const QString& path) {
     hideExplorer();
-    if (multiTab_) {
-        const QList<TabPagePtr>& pages = multiTab_->tabPages();
-        for (qsizetype index = 0; index < pages.size(); ++index) {
-            const auto* page = qobject_cast<SourceContentViewController*>(pages[index]->tabpageController());
-            if (page && page->sourceId == id) {
-                multiTab_->selectTab(index);
-                return;
-            }
-        }
-    }
+    if (selectSourceTab(id, path))
+        return;
     const QPointer<VisualStudioViewController> self(this);
     QVariantList parameters{id};
     BridgeCaller::InvokeAppSingle(
@@ -220,6 +240,9 @@ void VisualStudioViewController::openFile(const QString& id, const QString& name
                 ModuleAction::reportMissingResult();
                 return;
             }
+            // Opened meanwhile by another road.
+            if (self->selectSourceTab(id, path))
+                return;
             self->addSourcePage(reply->Rows[0].toString(), name, path, id,
                                 getSyntax(reply->Rows[1].toString(), reply->Rows[2].toString()));
         },

@@ -45,6 +45,11 @@ public:
     SourceContentViewController* currentSourcePage() const;
     SourceContentViewController* addSourcePage(const QString& text, const QString& title, const QString& path,
                                                const QString& itemId, const SyntaxHighlight& syntax);
+    // The tab of the page showing that file, whichever road opened it: found by its id on the PC or by its
+    // path, never a decompiled page; -1 when none.
+    qint64 sourceTabIndex(const QString& id, const QString& path) const;
+    // Selects the tab of that file when one is open.
+    bool selectSourceTab(const QString& id, const QString& path);
     // The keywords text split at "\r\n" and the comment expression as sent.
     static SyntaxHighlight getSyntax(const QString& keywords, const QString& comments);
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr const char* kRole = "cellAccessibleRole";
+constexpr const char* kOpensMenu = "cellOpensMenu";
+
 QAccessibleInterface* cellFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("CollectionViewCell") && object && object->isWidgetType())
         return new CellAccessible(static_cast<CollectionViewCell*>(object));
@@ -48,6 +51,18 @@ QString CellAccessible::spokenText(QWidget* cell) {
     return texts.join(QStringLiteral(", "));
 }
 
+void CellAccessible::setRole(QWidget* cell, QAccessible::Role role, bool opensMenu) {
+    if (!cell)
+        return;
+    cell->setProperty(kRole, role == QAccessible::ListItem ? QVariant() : QVariant(int(role)));
+    cell->setProperty(kOpensMenu, opensMenu ? QVariant(true) : QVariant());
+}
+
+QAccessible::Role CellAccessible::role() const {
+    const QVariant role = widget()->property(kRole);
+    return role.isValid() ? static_cast<QAccessible::Role>(role.toInt()) : QAccessible::ListItem;
+}
+
 QString CellAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Name)
         return spokenText(widget());
@@ -56,6 +71,10 @@ QString CellAccessible::text(QAccessible::Text t) const {
 
 QAccessible::State CellAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
+    state.hasPopup = widget()->property(kOpensMenu).toBool();
+    // A menu's entry or a button is pressed, not selected.
+    if (role() != QAccessible::ListItem)
+        return state;
     state.selectable = true;
     if (const auto* cell = static_cast<const CollectionViewCell*>(widget()))
         state.selected = cell->isSelected();

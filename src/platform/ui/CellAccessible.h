@@ -15,7 +15,11 @@ public:
     // The texts a reader announces for the cell: its accessible name, else the visible labels and named
     // images in reading order.
     static QString spokenText(QWidget* cell);
+    // A cell that is no row of a list says what it is instead (a menu's entry, a bar's button); opensMenu
+    // marks one that drops a menu down.
+    static void setRole(QWidget* cell, QAccessible::Role role, bool opensMenu = false);
 
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;

@@ -1,5 +1,6 @@
 #include "platform/ui/InputDock.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QWidget>
@@ -25,6 +26,13 @@ int wantedHeight(const QWidget* view) {
     const QSize hint = view->sizeHint();
     const int height = hint.isValid() ? hint.height() : view->height();
     return std::clamp(height, view->minimumHeight(), std::max(view->minimumHeight(), view->maximumHeight()));
+}
+
+// A popover or sheet inside the editor's window took the keyboard (a popup window leaves the focus
+// widget as it is): it lies over the docked views, which would draw on top of it.
+bool takenWithinWindow(const QObject* editor) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != editor && focus->window() == static_cast<const QWidget*>(editor)->window();
 }
 } // namespace
 
@@ -200,9 +208,12 @@ bool InputDock::eventFilter(QObject* watched, QEvent* event) {
             dock(static_cast<QWidget*>(watched));
         break;
     case QEvent::FocusOut: {
-        // The window losing activation or a popup opening leaves the editor in charge.
+        // The window losing activation or a popup opening leaves the editor in charge; an overlay in the
+        // window that takes the keyboard hides the views until the editor has it back.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (isDocked && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        const bool keeps = reason == Qt::ActiveWindowFocusReason ||
+                           (reason == Qt::PopupFocusReason && !takenWithinWindow(watched));
+        if (isDocked && !keeps)
             undock();
         break;
     }

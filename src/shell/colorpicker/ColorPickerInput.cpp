@@ -156,8 +156,8 @@ bool ColorPickerController::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
-    } else if (isColorField(watched)) {
-        auto* field = static_cast<QLineEdit*>(watched);
+    } else if (auto* field = qobject_cast<QLineEdit*>(watched); field && isColorField(field)) {
+        // A field being destroyed is no line edit any more: its last focus change applies nothing.
         if (event->type() == QEvent::FocusIn) {
             textFieldDidBeginEditing(field);
         } else if (event->type() == QEvent::FocusOut) {

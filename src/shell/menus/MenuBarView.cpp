@@ -105,9 +105,9 @@ QSizeF MenuBarView::sizeForItem(CollectionView* view, qint64 item) {
 void MenuBarView::configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) {
     Q_UNUSED(view);
     const MenuItemPtr menuItem = item >= 0 && item < menuItems_.size() ? menuItems_.at(item) : nullptr;
-    MenuCell::fill(
-        cell, menuItem, sizeForItem(this, item),
-        {Theme::current()->RowLabelHeaderFont(), Qt::AlignCenter, backgroundColor_, imageBox, &barImage});
+    MenuCell::fill(cell, menuItem, sizeForItem(this, item),
+                   {Theme::current()->RowLabelHeaderFont(), Qt::AlignCenter, backgroundColor_, imageBox,
+                    &barImage, QAccessible::Button});
 }
 
 void MenuBarView::didSelectItem(CollectionView* view, qint64 item) {
@@ -132,6 +132,7 @@ void MenuBarView::openDropDown(const MenuItemPtr& item, qint64 index) {
         earlier->deleteLater();
     }
     auto* menu = new VerticalMenuViewController(item->childs, this, backgroundColor_);
+    menu->setAnnouncedAsMenu(true);
     auto* popup = new SimplePopupViewController(menu, menu->menuSize(), false, this);
     popup->setDelegate(this);
     popover_ = popup;

@@ -1,5 +1,6 @@
 #include "shell/menus/MenuCell.h"
 
+#include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "shell/theme/Theme.h"
@@ -35,6 +36,8 @@ QLabel* makeMenuLabel(QWidget* cell, const QString& text, const QFont& font, con
 void MenuCell::fill(CollectionViewCell* cell, const MenuItemPtr& item, const QSizeF& size,
                     const MenuCellStyle& style) {
     qDeleteAll(cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    CellAccessible::setRole(cell, style.role,
+                            style.role != QAccessible::ListItem && item && !item->childs.isEmpty());
     if (!item)
         return;
     double x = 0;

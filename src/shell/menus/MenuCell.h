@@ -2,6 +2,7 @@
 
 #include "shell/menus/MenuItem.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -19,6 +20,8 @@ struct MenuCellStyle {
     double imageBox = 0;
     // An item's image as the cell shows it, from the image's name.
     QImage (*image)(const QString& name) = nullptr;
+    // What a screen reader calls a cell: a row of a list, a menu's entry, a bar's button.
+    QAccessible::Role role = QAccessible::ListItem;
 };
 
 // What the vertical menu and the menu bar share when they fill a cell.

@@ -112,7 +112,7 @@ void VerticalMenuViewController::configureCell(CollectionView* view, CollectionV
     const MenuItemPtr menuItem = item >= 0 && item < menuItems_.size() ? menuItems_.at(item) : nullptr;
     MenuCell::fill(cell, menuItem, maxItemSize_,
                    {Theme::current()->popupMenuFont(), Qt::AlignLeft | Qt::AlignVCenter, bgColor_, imageBox,
-                    &menuImage});
+                    &menuImage, announcedAsMenu_ ? QAccessible::MenuItem : QAccessible::ListItem});
 }
 
 void VerticalMenuViewController::didSelectItem(CollectionView* view, qint64 item) {

@@ -39,6 +39,11 @@ public:
     QSizeF menuSize() const { return menuSize_; }
     QSizeF maxItemSize() const { return maxItemSize_; }
 
+    // A screen reader hears the items as a menu's entries rather than a list's rows; set before the
+    // view loads.
+    bool announcedAsMenu() const { return announcedAsMenu_; }
+    void setAnnouncedAsMenu(bool menu) { announcedAsMenu_ = menu; }
+
     void calculateSize();
     void setupCollectionView();
 
@@ -66,4 +71,5 @@ private:
     QPointer<CollectionView> collectionView_;
     QSizeF menuSize_;
     QSizeF maxItemSize_;
+    bool announcedAsMenu_ = false;
 };

@@ -111,7 +111,10 @@ void VantelPreviewController::loadImage(const QString& path) {
 }
 
 void VantelPreviewController::loadPdf(const QString& path) {
-    auto* document = new QPdfDocument(view());
+    // The document belongs to the controller, not to its view: the view goes while the controller is
+    // being destroyed, and a closing document still reports its status, which this controller must no
+    // longer hear by then.
+    auto* document = new QPdfDocument(this);
     auto* pdf = new QPdfView(view());
     pdf->setObjectName(QStringLiteral("previewPdf"));
     pdf->setAccessibleName(QFileInfo(path).fileName());

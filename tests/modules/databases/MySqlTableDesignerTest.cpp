@@ -163,4 +163,10 @@ TEST_F(MySqlTableDesignerTest, theColumnFormOffersAutoIncrementAndTheServersData
     EXPECT_EQ(bodiesOf(QStringLiteral("DataTypes")).first().value("Type").toString(), myType("Table"));
 }
 
+TEST_F(MySqlTableDesignerTest, underASearchTheColumnSelectedAmongThoseShownIsTheOneChanged) {
+    ASSERT_FALSE(openDesigner(2).isEmpty());
+    expectSearchActsOnTheSelectedColumn(QStringLiteral("COLUMN_NAME"), QStringLiteral("id"),
+                                        QStringLiteral("stamp"), QStringLiteral("varchar"));
+}
+
 } // namespace

@@ -130,4 +130,10 @@ TEST_F(OracleTableDesignerTest, aSavedColumnIsWrittenWithYAndNAndNamesAreCompare
     EXPECT_EQ(designer.count(), 2);
 }
 
+TEST_F(OracleTableDesignerTest, underASearchTheColumnSelectedAmongThoseShownIsTheOneChanged) {
+    ASSERT_FALSE(openDesigner(2).isEmpty());
+    expectSearchActsOnTheSelectedColumn(QStringLiteral("COLUMN_NAME"), QStringLiteral("ID"),
+                                        QStringLiteral("NOTE"), QStringLiteral("VARCHAR2"));
+}
+
 } // namespace

@@ -209,6 +209,53 @@ TEST_F(SqlServerActionsTest, jobsStartOrStopAfterTheConfirmationAndCancelSendsNo
     EXPECT_EQ(alerts.count(), 1);
 }
 
+TEST_F(SqlServerActionsTest, anActionMissingAValueItNeedsSaysWhichAndSendsNothing) {
+    bridge.addReply(sqlType(QStringLiteral("Agent")), QStringLiteral("GetJobs"), tableReply({"Job"}, {{""}}));
+    SqlServerList tables;
+    ASSERT_NO_FATAL_FAILURE(openTables(tables, QString(), QStringLiteral("dbo")));
+    SqlServerList jobs;
+    ASSERT_FALSE(open(jobs, QStringLiteral("SCREEN_SQLSERVER_AGENT_JOB_ID"), nullptr).isEmpty());
+    jobs.grid.selected = 0;
+    bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
+                    tableReply({"Database"}, {{""}}));
+    SqlServerList unnamed;
+    ASSERT_FALSE(open(unnamed, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
+    unnamed.grid.selected = 0;
+
+    // A job's start or stop is asked first, then refused.
+    const auto confirmedJob = [&](quint64 button) {
+        jobs.controller.lastClickedButton = button;
+        jobs.controller.showAgentAction(nullptr);
+        ASSERT_EQ(alerts.count(), 1);
+        ASSERT_TRUE(alerts.answer(0, 1));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"size of a table", [&] { tables.controller.sizeTouched(nullptr); },
+         "No value of \"Table\" to size."},
+        {"size of a database", [&] { unnamed.controller.sizeTouched(nullptr); },
+         "No value of \"Database\" to size."},
+        {"help", [&] { tables.controller.helpTouched(nullptr); }, "No value of \"Table\" to describe."},
+        {"delete", [&] { EXPECT_FALSE(tables.controller.deleteRow()); }, "No value of \"Table\" to delete."},
+        {"start", [&] { confirmedJob(14); }, "No value of \"Job\" to start."},
+        {"stop", [&] { confirmedJob(15); }, "No value of \"Job\" to stop."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        const qsizetype before = bridge.requests().size();
+        c.act();
+        ASSERT_FALSE(alerts.shown().isEmpty());
+        EXPECT_EQ(alerts.shown().last().message, QString::fromLatin1(c.message));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bridge.requests().size(), before);
+    }
+}
+
 TEST_F(SqlServerActionsTest, tablesAddAndEditOpenTheDesignerAndDeleteHandsTheDropToTheStudio) {
     bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("DropTable"),
                     single(true, {QStringLiteral("DROP TABLE [dbo].[Orders]")}));

@@ -168,4 +168,14 @@ TEST_F(SqlServerTableDesignerTest, theColumnFormListsTheDataTypesFetchedOnceAndA
     EXPECT_EQ(requestsOf(QStringLiteral("GetSqlDataTypes")), 1);
 }
 
+TEST_F(SqlServerTableDesignerTest, underASearchTheColumnSelectedAmongThoseShownIsTheOneChanged) {
+    ASSERT_FALSE(openDesigner(2).isEmpty());
+    expectSearchActsOnTheSelectedColumn(QStringLiteral("Name"), QStringLiteral("Id"), QStringLiteral("Note"),
+                                        QStringLiteral("nvarchar"));
+    // The primary key kept its own cells.
+    designer.isSearchActive = false;
+    EXPECT_EQ(cellOf(0, "Type"), QStringLiteral("int"));
+    EXPECT_EQ(cellOf(0, "IsPrimaryKey"), QStringLiteral("Yes"));
+}
+
 } // namespace

@@ -1,12 +1,15 @@
-// The build-status listener on loopback, driven by raw requests from another process: only a POST of
-// UTF-8 text to the build path from the PC's address reaches the handler, and the listener keeps working
-// after every bad request.
+// The build-status listener on loopback, driven by raw requests from another process or this one: only a
+// POST of UTF-8 text to the build path from the PC's address reaches the handler, the listener keeps
+// working after every bad request, and no peer can hold it with a huge body or many idle connections.
 #include "modules/visualstudio/BuildStatusListener.h"
 #include "core/errors/PLNException.h"
+#include "modules/visualstudio/ListenerServer.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -48,13 +51,15 @@ protected:
     }
 
     // One request by curl from that local address, with the target sent as written.
+    // extra: further options, which may replace the "Expect:" header that keeps curl from waiting.
     Reply curl(const QByteArray& method, const QByteArray& target, const QByteArray& body,
-               const char* from = "127.0.0.1") {
+               const char* from = "127.0.0.1", const QStringList& extra = {}) {
         QStringList arguments{QStringLiteral("-s"),          QStringLiteral("--path-as-is"),
                               QStringLiteral("-X"),          QString::fromLatin1(method),
                               QStringLiteral("--interface"), QString::fromLatin1(from),
                               QStringLiteral("-H"),          QStringLiteral("Expect:"),
                               QStringLiteral("-w"),          QStringLiteral("\n%{http_code}")};
+        arguments += extra;
         if (method == "POST")
             arguments << QStringLiteral("-H") << QStringLiteral("Content-Type: text/plain")
                       << QStringLiteral("--data-binary") << QStringLiteral("@-");
@@ -73,6 +78,15 @@ protected:
                                     QStringLiteral("send")},
                                    bytes);
         EXPECT_EQ(out.trimmed(), QByteArray("SENT"));
+    }
+
+    // A raw connection from this process on loopback, connected.
+    std::unique_ptr<QTcpSocket> connectRaw() {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }, kWait));
+        return socket;
     }
 
     Listener* listener = nullptr;
@@ -132,6 +146,140 @@ TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesThe
         EXPECT_EQ(good.body, QStringLiteral("Received"));
         EXPECT_EQ(shown, QString::fromLatin1(after));
     }
+}
+
+// What the PC may speak: a body by length or in chunks, after "Expect: 100-continue", several posts on
+// one kept-alive connection.
+TEST_F(BuildStatusListenerTest, aPostArrivesHoweverThePcFramesIt) {
+    const struct {
+        const char* what;
+        QStringList options;
+    } cases[] = {
+        {"by length", {}},
+        {"chunked", {QStringLiteral("-H"), QStringLiteral("Transfer-Encoding: chunked")}},
+        {"expecting continue", {QStringLiteral("-H"), QStringLiteral("Expect: 100-continue")}},
+        {"chunked expecting continue",
+         {QStringLiteral("-H"), QStringLiteral("Transfer-Encoding: chunked"), QStringLiteral("-H"),
+          QStringLiteral("Expect: 100-continue")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray body = QByteArray("Build output ") + c.what + '\n' + QByteArray(300000, 'o');
+        const Reply reply = curl("POST", "/buildstatus", body, "127.0.0.1", c.options);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, QStringLiteral("Received"));
+        EXPECT_EQ(shown, QString::fromLatin1(body));
+    }
+
+    // Two posts in one run of curl share a connection: the second makes none.
+    const QString url = QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(listener->listenerPort);
+    const QByteArray out =
+        run(QStringLiteral("curl"),
+            {QStringLiteral("-s"), QStringLiteral("-w"), QStringLiteral(" %{num_connects}\n"),
+             QStringLiteral("--data-binary"), QStringLiteral("first"), url, QStringLiteral("--next"),
+             QStringLiteral("-w"), QStringLiteral(" %{num_connects}\n"), QStringLiteral("--data-binary"),
+             QStringLiteral("second"), url},
+            {});
+    EXPECT_EQ(out, QByteArray("Received 1\nReceived 0\n"));
+    EXPECT_EQ(shown, QStringLiteral("second"));
+}
+
+// A body declared over the cap is answered 413 from the request head alone: the client sends no byte of
+// it and still hears the answer, which a reader of the whole body would never give.
+TEST_F(BuildStatusListenerTest, aBodyDeclaredOverTheCapIsRefusedBeforeAnyOfItIsRead) {
+    const struct {
+        const char* what;
+        QByteArray head;
+    } cases[] = {
+        {"a gigabyte", "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: 1000000000\r\n\r\n"},
+        {"one byte over", "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: " +
+                              QByteArray::number(Listener::MaxBodySize + 1) + "\r\n\r\n"},
+        {"expecting continue", "POST /buildstatus HTTP/1.1\r\nHost: device\r\nExpect: 100-continue\r\n"
+                               "Content-Length: 1000000000\r\n\r\n"},
+        {"beyond any number",
+         "POST /buildstatus HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n"},
+        {"a chunk of a gigabyte",
+         "POST /buildstatus HTTP/1.1\r\nHost: device\r\nTransfer-Encoding: chunked\r\n\r\n3b9aca00\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QTcpSocket> socket = connectRaw();
+        socket->write(c.head);
+        QByteArray reply;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                reply += socket->readAll();
+                return reply.contains("\r\n\r\nPayload Too Large");
+            },
+            kWait))
+            << reply.toStdString();
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 413 ")) << reply.toStdString();
+        // The connection is closed after the answer.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, kWait));
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(curl("POST", "/buildstatus", "after").status, 200);
+}
+
+// A connection that says nothing, or stops half-way through a request, or stays idle after one, is
+// closed once the timeout passes; the listener then answers as before.
+TEST_F(BuildStatusListenerTest, idleAndUnfinishedConnectionsAreClosedAfterTheTimeout) {
+    listener->setTimeout(std::chrono::milliseconds(300));
+    const struct {
+        const char* what;
+        QByteArray sent;
+    } cases[] = {
+        {"nothing sent", ""},
+        {"half a head", "POST /buildstatus HTTP/1.1\r\nHo"},
+        {"part of the body", "POST /buildstatus HTTP/1.1\r\nContent-Length: 100\r\n\r\nonly part"},
+        {"part of a chunk", "POST /buildstatus HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n64\r\npart"},
+        {"idle after a post", "POST /buildstatus HTTP/1.1\r\nContent-Length: 4\r\n\r\ndone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QTcpSocket> socket = connectRaw();
+        socket->write(c.sent);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, kWait));
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(shown, QStringLiteral("done"));
+    EXPECT_EQ(curl("POST", "/buildstatus", "after").status, 200);
+}
+
+// More connections than the cap from the PC's own address: each new one closes the one quiet the
+// longest, so the listener never runs out of descriptors and the PC's post gets through.
+TEST_F(BuildStatusListenerTest, theOpenConnectionsAreCappedAndThePostStillGetsThrough) {
+    constexpr int kExtra = 8;
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int n = 0; n < ListenerServer::MaxConnections + kExtra; ++n)
+        idle.push_back(connectRaw());
+    const auto closed = [&](int from, int to) {
+        int count = 0;
+        for (int n = from; n < to; ++n)
+            count += idle[size_t(n)]->state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed(0, kExtra) == kExtra; }, kWait));
+    EXPECT_EQ(closed(kExtra, int(idle.size())), 0);
+
+    const Reply reply = curl("POST", "/buildstatus", "through");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(shown, QStringLiteral("through"));
+}
+
+// A connection from another address is refused unread, and the listener says from where.
+TEST_F(BuildStatusListenerTest, aConnectionFromAnotherAddressIsRefusedAndTold) {
+    QSignalSpy refused(listener, &Listener::peerRefused);
+    EXPECT_EQ(curl("POST", "/buildstatus", "intruder", "127.0.0.2").status, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, kWait));
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.first().at(0).value<QHostAddress>().toIPv4Address(),
+              QHostAddress(QStringLiteral("127.0.0.2")).toIPv4Address());
+    EXPECT_EQ(refused.first().at(1).value<QList<QHostAddress>>(),
+              QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))});
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(BuildStatusListenerTest, aPortInUseIsReportedAndTheNextStartTriesAgain) {

@@ -8,7 +8,9 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
@@ -125,6 +127,84 @@ TEST_P(VisualStudioBuildTest, aPcReachedByNameIsLookedUpForTheUrlAndTheAddresses
     EXPECT_EQ(posted.first(), QByteArray("Received"));
     EXPECT_EQ(workspace->commands()->buildStatus->toPlainText(),
               QStringLiteral("Build of '' Build succeeded."));
+}
+
+// One line just under the listener's cap goes into the Build tab a piece at a time: the UI keeps
+// answering (a zero timer fires while the text is still going in), the tab shows it all, broken into
+// lines the layout can take, and paints.
+TEST_P(VisualStudioBuildTest, aLongOneLinePostShowsWhileTheUiKeepsAnswering) {
+    constexpr int kLongWait = 30000;
+    const qsizetype size = Listener::MaxBodySize - 1;
+    bridge.setHandler(kVisualStudioService, QStringLiteral("Build"), [this, size](const QJsonObject& body) {
+        const QUrl url(body.value("Parameters").toArray().at(2).toString());
+        QTimer::singleShot(0, &network, [this, url, size] {
+            QNetworkRequest request(url);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+            QNetworkReply* reply = network.post(request, QByteArray(size, 'x'));
+            QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
+                posted.append(reply->readAll());
+                reply->deleteLater();
+            });
+        });
+        return single(true, {"Build started."});
+    });
+    VisualStudioViewController* workspace = openSolution(false);
+    VisualStudioCommands* commands = workspace->commands();
+    int ticksWhileFilling = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (commands->buildStatus && commands->buildStatus->isFilling())
+            ++ticksWhileFilling;
+    });
+    ticker.start();
+
+    const MenuItemPtr build = buildItem(workspace, QStringLiteral("Build Solution"));
+    build->menuItemHandler(build);
+    BuildOutputView* output = commands->buildStatus;
+    ASSERT_TRUE(output);
+    QSignalSpy shown(output, &BuildOutputView::outputShown);
+
+    // Waited for in an event loop of its own, which reads the body as fast as it comes.
+    ASSERT_TRUE(shown.wait(kLongWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1; }, kWait));
+    EXPECT_EQ(posted.first(), QByteArray("Received"));
+    EXPECT_FALSE(output->isFilling());
+    EXPECT_GT(ticksWhileFilling, 0);
+    const QStringList lines = output->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), (size + BuildOutputView::MaxLineLength - 1) / BuildOutputView::MaxLineLength);
+    EXPECT_EQ(lines.join(QString()), QString(size, QLatin1Char('x')));
+    EXPECT_EQ(lines.first().size(), BuildOutputView::MaxLineLength);
+    EXPECT_FALSE(output->viewport()->grab().isNull());
+}
+
+// The PC's post reaching the device from another address (behind NAT, or from another interface) is
+// refused, and the Build tab says so once per build.
+TEST_P(VisualStudioBuildTest, aPostFromAnotherAddressIsToldInTheBuildTabOncePerBuild) {
+    std::vector<std::unique_ptr<QTcpSocket>> attempts;
+    bridge.setHandler(kVisualStudioService, QStringLiteral("Build"), [&](const QJsonObject& body) {
+        const QUrl url(body.value("Parameters").toArray().at(2).toString());
+        for (int n = 0; n < 2; ++n) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->bind(QHostAddress(QStringLiteral("127.0.0.2")));
+            socket->connectToHost(QHostAddress::LocalHost, quint16(url.port()));
+            attempts.push_back(std::move(socket));
+        }
+        return single(true, {"Build started."});
+    });
+    VisualStudioViewController* workspace = openSolution(false);
+    QSignalSpy refused(Listener::singleton(), &Listener::peerRefused);
+    const MenuItemPtr build = buildItem(workspace, QStringLiteral("Build Solution"));
+    const QString told =
+        QStringLiteral("A build status from 127.0.0.2 was refused because only the PC (127.0.0.1) may post.");
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        build->menuItemHandler(build);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() == 2 * round; }, kWait));
+        ASSERT_TRUE(workspace->commands()->buildStatus);
+        EXPECT_EQ(workspace->commands()->buildStatus->toPlainText(), told);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioBuildTest, ::testing::Values(QSize(390, 844), QSize(1024, 768)));

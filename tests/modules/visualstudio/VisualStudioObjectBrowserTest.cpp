@@ -1,12 +1,12 @@
 // The object browser in the workspace: an assembly chosen from the PC's list opens a tab of its tree,
 // levels list an element's children, and decompiled pages open once per assembly and element, read-only.
 #include "VisualStudioWindowFixture.h"
+#include "files/FilesModule.h"
 #include "modules/visualstudio/ReflectorDataController.h"
 #include "modules/visualstudio/ReflectorViewController.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "platform/ui/NavigationViewController.h"
 #include "shell/controllers/ListSelectViewController.h"
-#include "files/FilesModule.h"
 #include "shell/presentation/FileBrowserDialog.h"
 
 namespace {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the whole project with AddressSanitizer (leak detection on) and UndefinedBehaviorSanitizer into
+# build-asan/ (override with ASAN_BUILD_DIR) and runs every test through CTest. Any report fails the test
+# that raised it. Reports that are Qt's own are suppressed in scripts/sanitize/, each with its reason.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+dir=${ASAN_BUILD_DIR:-build-asan}
+supp="$PWD/scripts/sanitize"
+jobs=${JOBS:-$(nproc)}
+
+# The options are exported before the build too: test discovery runs every test program once.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp"
+
+# GCC's maybe-uninitialized warning misfires under the sanitizers' instrumentation; it stays an error in
+# the ordinary build. The vptr check of -fsanitize=undefined needs RTTI, which is on by default.
+# Unoptimised, with line tables only: this build cannot share the ordinary build's cache and compiles in a
+# fraction of the time that way, and the stacks still name every frame. Tests get three times the ordinary
+# time-out. Benchmarks are left out: timings mean nothing under the sanitizers.
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -Wno-maybe-uninitialized"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DPELLORIN_BUILD_BENCHMARKS=OFF \
+    -DPELLORIN_TEST_TIMEOUT=900 "$@"
+nice cmake --build "$dir" -j "$jobs"
+# Sanitized tests take several times the memory of ordinary ones: half the cores run them.
+test_jobs=${TEST_JOBS:-$(( (jobs + 1) / 2 ))}
+(cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900)

@@ -1,0 +1,117 @@
+#include "modules/visualstudio/BuildOutputView.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// How much goes in at a time, and how long one turn of the event loop may spend on it.
+constexpr qsizetype kPieceSize = 16 * 1024;
+constexpr qint64 kTurnMilliseconds = 8;
+
+// The characters that end a block of the document, as inserting text reads them.
+bool endsLine(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+}
+
+QString shown(const QHostAddress& address) {
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+
+} // namespace
+
+BuildOutputView::BuildOutputView(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    // The text is only ever replaced: an undo history would keep a second copy of every output.
+    document()->setUndoRedoEnabled(false);
+    filling_.setSingleShot(true);
+    filling_.setInterval(0);
+    connect(&filling_, &QTimer::timeout, this, &BuildOutputView::fillSome);
+}
+
+void BuildOutputView::showOutput(const QString& text) {
+    filling_.stop();
+    clear();
+    output_ = text;
+    position_ = 0;
+    lineLength_ = 0;
+    fillSome();
+}
+
+void BuildOutputView::restart() {
+    filling_.stop();
+    output_.clear();
+    position_ = 0;
+    clear();
+    refusalTold_ = false;
+}
+
+void BuildOutputView::tellRefusedPeer(const QHostAddress& peer, const QList<QHostAddress>& allowed) {
+    if (refusalTold_)
+        return;
+    refusalTold_ = true;
+    QStringList pc;
+    for (const QHostAddress& address : allowed)
+        pc.append(shown(address));
+    const QString message =
+        pc.isEmpty() ? tr("A build status from %1 was refused because only the PC may post.").arg(shown(peer))
+                     : tr("A build status from %1 was refused because only the PC (%2) may post.")
+                           .arg(shown(peer), pc.join(QStringLiteral(", ")));
+    // After the output, also one still going in.
+    if (isFilling())
+        output_ += QLatin1Char('\n') + message;
+    else
+        appendPlainText(message);
+}
+
+QString BuildOutputView::nextPiece() {
+    const qsizetype end = qMin(output_.size(), position_ + kPieceSize);
+    QString piece;
+    piece.reserve(end - position_ + (end - position_) / MaxLineLength + 2);
+    qsizetype at = position_;
+    for (; at < end; ++at) {
+        const QChar c = output_.at(at);
+        if (endsLine(c)) {
+            lineLength_ = 0;
+        } else {
+            // Never between the halves of a surrogate pair.
+            if (lineLength_ >= MaxLineLength && !c.isLowSurrogate()) {
+                piece += QLatin1Char('\n');
+                lineLength_ = 0;
+            }
+            ++lineLength_;
+        }
+        piece += c;
+    }
+    // A CR LF split between two pieces would read as two line ends.
+    if (at < output_.size() && at > position_ && output_.at(at - 1) == QLatin1Char('\r') &&
+        output_.at(at) == QLatin1Char('\n')) {
+        piece += QLatin1Char('\n');
+        ++at;
+    }
+    position_ = at;
+    return piece;
+}
+
+void BuildOutputView::fillSome() {
+    QElapsedTimer turn;
+    turn.start();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    do {
+        cursor.insertText(nextPiece());
+    } while (position_ < output_.size() && turn.elapsed() < kTurnMilliseconds);
+    cursor.endEditBlock();
+    if (position_ < output_.size()) {
+        filling_.start();
+        return;
+    }
+    output_.clear();
+    position_ = 0;
+    emit outputShown();
+}
