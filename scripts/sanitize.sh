@@ -27,4 +27,11 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 nice cmake --build "$dir" -j "$jobs"
 # Sanitized tests take several times the memory of ordinary ones: half the cores run them.
 test_jobs=${TEST_JOBS:-$(( (jobs + 1) / 2 ))}
-(cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900)
+# The report generator lays text out on pool threads, where Qt leaves its font caches behind; naming that
+# leak takes the slow unwinder (Qt has no frame pointers), so those tests run apart with it.
+slow='^ReportGenerator\.'
+status=0
+(cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900 -E "$slow") || status=1
+(cd "$dir" && ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
+    ctest --output-on-failure -j "$test_jobs" --timeout 900 -R "$slow") || status=1
+exit $status

@@ -4,24 +4,107 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+
+namespace {
+
+constexpr QChar kBreak(0x200B);
+// Unbroken runs longer than this may break anywhere.
+constexpr qsizetype kLongestRun = 30;
+// What the box leaves free on each side of the window it stands over.
+constexpr int kWindowMargin = 8;
+
+// A message box that stays inside the window it was opened over, however long an unbroken word of its
+// text is (a file's path in a save error): such words may wrap at any character.
+class FittedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void setPlainMessage(const QString& message) {
+        message_ = message;
+        const QString shown = MessageBoxAlertPresenter::breakableText(message);
+        setText(shown);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label && shown != message) {
+            // Readers get the text without the break marks.
+            label->setAccessibleName(message);
+            label->setAccessibleDescription(message);
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        // The box sizes itself for the screen on these; the window it stands over may be narrower.
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest ||
+            event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fitIntoWindow();
+        return handled;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        QMessageBox::keyPressEvent(event);
+        if (event == QKeySequence::Copy && !message_.isEmpty()) {
+            if (QClipboard* clipboard = QGuiApplication::clipboard())
+                clipboard->setText(clipboard->text().remove(kBreak));
+        }
+    }
+
+private:
+    void fitIntoWindow() {
+        const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!over || !layout())
+            return;
+        const int limit = over->width() - 2 * kWindowMargin;
+        if (limit <= 0 || width() <= limit)
+            return;
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(limit)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(limit, height);
+        // Placed for its old width: centred over the window again.
+        const QRect area = over->geometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2, pos().y());
+    }
+
+    QString message_;
+};
+
+} // namespace
+
+QString MessageBoxAlertPresenter::breakableText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun && !c.isLowSurrogate())
+            shown.append(kBreak);
+        shown.append(c);
+    }
+    return shown;
+}
 
 void MessageBoxAlertPresenter::present(AlertView* alert) {
     if (alert->alertViewStyle() == AlertView::Style::SecureTextInput) {
         presentSecureInput(alert);
         return;
     }
-    auto* box = new QMessageBox(QApplication::activeWindow());
+    auto* box = new FittedMessageBox(QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowTitle(alert->title());
     // Messages come from servers and files: never read them as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setText(alert->message().isEmpty() ? alert->title() : alert->message());
+    box->setPlainMessage(alert->message().isEmpty() ? alert->title() : alert->message());
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     QList<QAbstractButton*> buttons;
     const QStringList titles = alert->buttonTitles();

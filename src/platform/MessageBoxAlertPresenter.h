@@ -7,6 +7,8 @@
 class MessageBoxAlertPresenter : public AlertPresenter {
 public:
     void present(AlertView* alert) override;
+    // The text as the box shows it: runs too long to wrap get invisible break marks between characters.
+    static QString breakableText(const QString& text);
 
 private:
     // An input dialog with a password echo field, opened the same way.

@@ -70,6 +70,18 @@ QAccessibleInterface* AccessibleTree::waitForSaying(QWidget* window, const QStri
     return found;
 }
 
+QList<QAccessibleInterface*> AccessibleTree::inReadingOrder(QAccessibleInterface* root,
+                                                            QAccessible::Role role) {
+    QList<QAccessibleInterface*> found;
+    if (!root || root->state().invisible)
+        return found;
+    if (root->role() == role)
+        found.append(root);
+    for (int i = 0; i < root->childCount(); ++i)
+        found.append(inReadingOrder(root->child(i), role));
+    return found;
+}
+
 QStringList AccessibleTree::names(QWidget* window, QAccessible::Role role) {
     QStringList found;
     walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {

@@ -24,6 +24,9 @@ public:
                                          int timeoutMs);
     static QAccessibleInterface* waitForSaying(QWidget* window, const QString& text, QAccessible::Role role,
                                                int timeoutMs);
+    // The visible elements of that role below the root in the order a screen reader meets them: depth
+    // first, each element's children in the order it lists them.
+    static QList<QAccessibleInterface*> inReadingOrder(QAccessibleInterface* root, QAccessible::Role role);
     // Names of every visible element with that role, for messages of failed searches.
     static QStringList names(QWidget* window, QAccessible::Role role);
     // Every visible control a person can use that has no name, described for a failure message.

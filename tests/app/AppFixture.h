@@ -13,7 +13,12 @@
 #include "platform/NavigationController.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/CellAccessible.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Storyboard.h"
+#include "shell/controllers/CollectionViewController.h"
+#include "shell/theme/ThemeColors.h"
 #include "support/FakeBridge.h"
 #include "support/ReviewPictures.h"
 #include "support/WindowIdioms.h"
@@ -206,6 +211,63 @@ protected:
         return QTest::qWaitFor([&] { return topTitle() == title; }, kWait);
     }
 
+    // A screen reader walking the view meets its items (list items, each named) in the order they stand on
+    // screen: by line, then left to right, or in a sideways strip by column, then top to bottom. Answers
+    // the names read.
+    QStringList expectReadInScreenOrder(CollectionView* view, bool byColumns = false) {
+        QStringList read;
+        [&] {
+            ASSERT_NE(view, nullptr);
+            QCoreApplication::processEvents();
+            bool headerFirst = true;
+            for (QAccessibleInterface* item : AccessibleTree::inReadingOrder(
+                     QAccessible::queryAccessibleInterface(view), QAccessible::ListItem)) {
+                auto* cell = qobject_cast<CollectionViewCell*>(item->object());
+                if (!cell || cell->collectionView() != view)
+                    continue;
+                // The pinned column headers come before the rows they head.
+                if (cell == view->headerView())
+                    headerFirst = read.isEmpty();
+                else
+                    read.append(item->text(QAccessible::Name));
+            }
+            EXPECT_TRUE(headerFirst);
+            QList<CollectionViewCell*> shown;
+            for (CollectionViewCell* cell : view->visibleCells())
+                if (cell->isVisible())
+                    shown.append(cell);
+            std::sort(shown.begin(), shown.end(), [&](CollectionViewCell* a, CollectionViewCell* b) {
+                const QPoint p = a->mapTo(window.get(), QPoint(0, 0));
+                const QPoint q = b->mapTo(window.get(), QPoint(0, 0));
+                return byColumns ? std::pair(p.x(), p.y()) < std::pair(q.x(), q.y())
+                                 : std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
+            });
+            QStringList onScreen;
+            for (CollectionViewCell* cell : std::as_const(shown))
+                onScreen.append(CellAccessible::spokenText(cell));
+            EXPECT_FALSE(read.isEmpty());
+            EXPECT_FALSE(read.contains(QString())) << read.join(" | ").toStdString();
+            EXPECT_EQ(read, onScreen) << "read: " << read.join(" | ").toStdString()
+                                      << "\non screen: " << onScreen.join(" | ").toStdString();
+        }();
+        return read;
+    }
+
+    // Waits until the top grid's selected row, when it has one on screen, has finished lighting up.
+    bool waitForSelectionDrawn() {
+        return QTest::qWaitFor(
+            [&] {
+                auto* grid = qobject_cast<CollectionViewController*>(
+                    window->navigationController()->topViewController());
+                CollectionViewCell* cell = grid && grid->collectionView() && grid->selectedRow >= 0
+                                               ? grid->collectionView()->cellForItem(grid->selectedRow)
+                                               : nullptr;
+                // The light-up ends on the colour as an animation computes it: its 8-bit value counts.
+                return !cell || cell->backgroundColor().rgb() == ThemeColors::RowHighLightColor().rgb();
+            },
+            kWait);
+    }
+
     // Opens the tile or row that says the text with its Open button.
     void open(const QString& text) {
         QAccessibleInterface* item = waitSaying(text, QAccessible::ListItem);
@@ -223,6 +285,14 @@ protected:
         ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
         ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
         ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+        ASSERT_NE(waitSaying(module, QAccessible::ListItem), nullptr);
+        {
+            SCOPED_TRACE("home tiles");
+            auto* home =
+                qobject_cast<CollectionViewController*>(window->navigationController()->topViewController());
+            ASSERT_NE(home, nullptr);
+            expectReadInScreenOrder(home->collectionView());
+        }
         ASSERT_NO_FATAL_FAILURE(open(module));
         ASSERT_TRUE(waitForTitle(module)) << topTitle().toStdString();
     }

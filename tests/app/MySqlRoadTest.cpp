@@ -1,10 +1,16 @@
 // The MySQL road in the real application against a bridge on loopback, from the home screen that lists
 // every module: log on to a saved connection, open a database's tables, Script one into the studio,
 // delete one and find its DROP statement waiting in the studio, then design a table with an
-// auto-increment column and Script it. Pictures of the first screen after the log-on and of the designer
-// with its column form are written for review.
+// auto-increment column and Script it. Pictures of the first screen after the log-on, of the designer
+// with its column form and its type list, and of the designer's grid (scrolled to its last column too) are
+// written for review.
 #include "DatabaseRoadFixture.h"
 #include "forms/designer/TableViewController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ViewTag.h"
+
+#include <QScrollBar>
 
 namespace {
 
@@ -128,6 +134,8 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
         << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
     ASSERT_TRUE(AccessibleTree::typeInto(column, QStringLiteral("id")));
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Type")));
+    ASSERT_NE(waitSaying(QStringLiteral("varchar"), QAccessible::ListItem), nullptr);
+    shoot(QStringLiteral("type-list"));
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("int")));
     // The choice list closes a moment after the pick.
     ASSERT_TRUE(QTest::qWaitFor(
@@ -154,6 +162,22 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
         << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
     EXPECT_TRUE(alerts.shown().size() == asked + 1) << alerts.shown().last().message.toStdString();
     EXPECT_EQ(requestsOf(QStringLiteral("DataTypes")), 1);
+    // The grid of the designer itself, whose titles are wider than their columns on a phone, scrolls
+    // sideways to its last column.
+    shoot(QStringLiteral("designer-columns"));
+    CollectionView* grid = designer->collectionView();
+    ASSERT_NE(grid, nullptr);
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QWidget* last = viewWithTag(grid->headerView(), 109);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return last->mapTo(grid->viewport(), QPoint(last->width(), 0)).x() <= grid->viewport()->width();
+        },
+        kWait))
+        << last->mapTo(grid->viewport(), QPoint(last->width(), 0)).x() << " > " << grid->viewport()->width();
+    shoot(QStringLiteral("designer-scrolled"));
+    grid->horizontalScrollBar()->setValue(0);
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     EXPECT_EQ(studioText(), QStringLiteral("CREATE TABLE `items` (`id` int AUTO_INCREMENT)"));

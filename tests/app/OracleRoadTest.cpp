@@ -116,6 +116,7 @@ TEST_P(OracleRoadTest, logsOnOpensATablesDependenciesScriptsAForeignKeyAndDesign
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID")));
     ASSERT_NE(waitSaying(QStringLiteral("ID"), QAccessible::ListItem), nullptr);
+    shootNamed(QStringLiteral("oracle-designer-columns"));
     EXPECT_EQ(scriptIntoStudio(), kItemsScript);
     const QJsonArray create = lastParameters(QStringLiteral("CreateTable"));
     ASSERT_EQ(create.size(), 4);

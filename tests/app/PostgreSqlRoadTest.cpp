@@ -16,9 +16,19 @@ class PostgreSqlRoadTest : public DatabaseRoadFixture {
 protected:
     void prepareModule() override {
         bridge.addReply(pgType("Connection"), QStringLiteral("GetToken"), rowsReply({kPgToken}));
-        bridge.addReply(
-            pgType("Database"), QStringLiteral("Databases"),
-            FakeBridge::textTableReply({"datname", "owner"}, {{"postgres", "postgres"}, {"shop", "clerk"}}));
+        bridge.addReply(pgType("Database"), QStringLiteral("Databases"),
+                        FakeBridge::textTableReply({"datname", "owner"}, {{"postgres", "postgres"},
+                                                                          {"shop", "clerk"},
+                                                                          {"archive", "postgres"},
+                                                                          {"billing", "clerk"},
+                                                                          {"crm", "clerk"},
+                                                                          {"hr", "postgres"},
+                                                                          {"inventory", "clerk"},
+                                                                          {"ledger", "clerk"},
+                                                                          {"marketing", "clerk"},
+                                                                          {"payroll", "postgres"},
+                                                                          {"reports", "clerk"},
+                                                                          {"staging", "postgres"}}));
         bridge.addReply(pgType("Database"), QStringLiteral("Schemas"),
                         FakeBridge::textTableReply({"schema_name", "schema_owner"},
                                                    {{"public", "postgres"}, {"sales", "clerk"}}));
@@ -52,11 +62,35 @@ TEST_P(PostgreSqlRoadTest, logsOnOpensADatabasesSchemasAndScriptsAFunctionIntoTh
     EXPECT_TRUE(waitForTitle(QStringLiteral("Shop Server"))) << topTitle().toStdString();
     ASSERT_NE(waitSaying(QStringLiteral("Databases"), QAccessible::ListItem), nullptr);
     ASSERT_NE(waitSaying(QStringLiteral("Users"), QAccessible::ListItem), nullptr);
+    {
+        SCOPED_TRACE("home menu");
+        expectReadInScreenOrder(qobject_cast<CollectionViewController*>(top())->collectionView());
+    }
     shootNamed(QStringLiteral("postgresql-home"));
 
-    // A database's schemas, then a schema's functions.
+    // A database's schemas, then a schema's functions. The databases are read in the order they stand,
+    // also after a reload has filled the rows again.
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_POSTGRESQL_DATABASES")));
+    ASSERT_NE(waitSaying(QStringLiteral("archive"), QAccessible::ListItem), nullptr);
+    auto* databases = qobject_cast<CollectionViewController*>(top());
+    ASSERT_NE(databases, nullptr);
+    {
+        SCOPED_TRACE("databases");
+        expectReadInScreenOrder(databases->collectionView());
+    }
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Refresh")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return requestsOf(QStringLiteral("Databases")) == 2 && databases->hudCount == 0; }, kWait));
+    ASSERT_NE(waitSaying(QStringLiteral("archive"), QAccessible::ListItem), nullptr);
+    {
+        SCOPED_TRACE("databases after a reload");
+        expectReadInScreenOrder(databases->collectionView());
+    }
+    // The selected row keeps its icon and arrow in sight.
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("shop")));
+    EXPECT_TRUE(waitForSelectionDrawn());
+    shootNamed(QStringLiteral("postgresql-databases-selected"));
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("shop")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_POSTGRESQL_SCHEMA")));
     EXPECT_EQ(lastParameters(QStringLiteral("Schemas")), (QJsonArray{kPgToken, "shop"}));

@@ -1,12 +1,16 @@
 // The SQL Server objects road in the real application against a bridge on loopback, from the home screen
 // that lists every module: log on to a saved connection, open a database's tables, run Help and see its
 // result grid, Script a table into the studio, then design a one-column table and Script it; edit an
-// existing table's column and Script the change; and the designer's Script refused without a table name,
-// columns or a schema. Pictures of the databases tiles, the tables grid and the designer with its column
-// form are written for review.
+// existing table's column found through the search and Script the change; and the designer's Script
+// refused without a table name, columns or a schema. Pictures of the databases tiles, the tables grid, the
+// Help result grid, Add Table, Edit Table's grid and the designer with its column form are written for
+// review.
 #include "DatabaseRoadFixture.h"
 #include "forms/designer/TableViewController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/ViewTag.h"
 #include "shell/popover/TrevanePopoverController.h"
 
 namespace {
@@ -133,6 +137,21 @@ protected:
             kWait));
     }
 
+    // The grid on top starts its first column's title and cells clear of the window's edge.
+    void expectFirstColumnInset() {
+        auto* grid = qobject_cast<CollectionViewController*>(top());
+        ASSERT_TRUE(grid && grid->collectionView());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return grid->collectionView()->cellForItem(0) != nullptr; }, kWait));
+        for (QWidget* line : {static_cast<QWidget*>(grid->collectionView()->headerView()),
+                              static_cast<QWidget*>(grid->collectionView()->cellForItem(0))}) {
+            ASSERT_NE(line, nullptr);
+            auto* first = viewWithTag(line, 101);
+            ASSERT_NE(first, nullptr);
+            EXPECT_GE(first->mapTo(window.get(), QPoint()).x(), 10);
+        }
+    }
+
     // The designer's Script refused with that information alert; nothing went to the server.
     void expectScriptRefused(const QString& message) {
         alerts.clear();
@@ -157,6 +176,8 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     EXPECT_EQ(lastParameters(QStringLiteral("Execute")),
               (QJsonArray{kObjectsToken, "sp_help [dbo.Orders]", "N", "Sales"}));
     ASSERT_NE(waitSaying(QStringLiteral("user table"), QAccessible::ListItem), nullptr);
+    expectFirstColumnInset();
+    shoot(QStringLiteral("result"));
     ASSERT_NO_FATAL_FAILURE(back());
 
     // Script opens the table's script in the studio.
@@ -187,6 +208,18 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     EXPECT_TRUE(window->rect().contains(chooser)) << chooser.x() << "," << chooser.y();
     ASSERT_NE(designer->collectionView(), nullptr);
     EXPECT_GE(designer->collectionView()->mapTo(window.get(), QPoint()).y(), chooser.bottom());
+    shoot(QStringLiteral("add-table"));
+    // A window narrowed to a phone's width and widened again keeps the chooser whole above the grid.
+    const auto chooserShown = [&] {
+        const QRect at(designer->schemaPicker()->mapTo(window.get(), QPoint()),
+                       designer->schemaPicker()->size());
+        return window->rect().contains(at) &&
+               designer->collectionView()->mapTo(window.get(), QPoint()).y() >= at.bottom();
+    };
+    for (const QSize size : {QSize(kPhone.width(), GetParam().height()), GetParam()}) {
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitFor(chooserShown, kWait)) << size.width();
+    }
     EXPECT_NE(AccessibleTree::find(window.get(), QStringLiteral("dbo"), QAccessible::ComboBox), nullptr);
     QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
     ASSERT_NE(name, nullptr);
@@ -248,7 +281,15 @@ TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
     ASSERT_NE(designer, nullptr);
     EXPECT_EQ(designer->schemaPicker(), nullptr);
 
-    // The second column, widened through its form.
+    expectFirstColumnInset();
+    shoot(QStringLiteral("edit-table"));
+
+    // The second column found through the search, widened and renamed through its form: the column
+    // selected among those shown is the one changed.
+    QAccessibleInterface* search = waitFor(QStringLiteral("Search"), QAccessible::EditableText);
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(search, QStringLiteral("Note")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designer->dataController->count() == 1; }, kWait));
     ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Note")));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Edit")));
     QAccessibleInterface* length = waitFor(QStringLiteral("Length"), QAccessible::EditableText);
@@ -259,10 +300,22 @@ TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
     EXPECT_EQ(form->title(), QStringLiteral("Edit Column"));
     EXPECT_EQ(length->text(QAccessible::Value), QStringLiteral("50"));
     ASSERT_TRUE(AccessibleTree::typeInto(length, QStringLiteral("80")));
+    QAccessibleInterface* columnName = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(columnName, nullptr);
+    EXPECT_EQ(columnName->text(QAccessible::Value), QStringLiteral("Note"));
+    ASSERT_TRUE(AccessibleTree::typeInto(columnName, QStringLiteral("Remark")));
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save"), QAccessible::Button));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID")));
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
     EXPECT_EQ(requestsOf(QStringLiteral("GetColumns")), 1);
+    ASSERT_NE(waitSaying(QStringLiteral("Remark"), QAccessible::ListItem), nullptr);
+    search = waitFor(QStringLiteral("Search"), QAccessible::EditableText);
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(search, QString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return designer->dataController->count() == 2; }, kWait));
+    ASSERT_NE(waitSaying(QStringLiteral("OrderNo"), QAccessible::ListItem), nullptr);
+    EXPECT_EQ(AccessibleTree::findSaying(window.get(), QStringLiteral("Note"), QAccessible::ListItem),
+              nullptr);
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     ASSERT_TRUE(
@@ -276,8 +329,10 @@ TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
     const QJsonObject columns = alter[4].toObject();
     const QJsonArray rows = columns.value("Rows").toArray();
     ASSERT_EQ(rows.size(), 2) << QJsonDocument(columns).toJson(QJsonDocument::Compact).toStdString();
-    EXPECT_TRUE(QJsonDocument(rows[1].toObject()).toJson(QJsonDocument::Compact).contains("80"))
-        << QJsonDocument(rows[1].toObject()).toJson(QJsonDocument::Compact).toStdString();
+    const QByteArray key = QJsonDocument(rows[0].toObject()).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(key.contains("\"OrderNo\"") && !key.contains("80")) << key.toStdString();
+    const QByteArray widened = QJsonDocument(rows[1].toObject()).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(widened.contains("80") && widened.contains("\"Remark\"")) << widened.toStdString();
     EXPECT_EQ(alter[5].toString(), QStringLiteral("S"));
 
     // Back through the designer: the list's bar works again.

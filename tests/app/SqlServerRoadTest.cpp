@@ -236,6 +236,9 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     ASSERT_TRUE(waitForTitle(QStringLiteral("Sql Server"))) << topTitle().toStdString();
     ASSERT_NE(waitSaying(QStringLiteral("Sales"), QAccessible::ListItem), nullptr);
     EXPECT_TRUE(alerts.shown().isEmpty()) << alerts.shown().first().message.toStdString();
+    // The saved tile is selected; its icon and arrow show on the selection.
+    EXPECT_TRUE(waitForSelectionDrawn());
+    shoot(QStringLiteral("saved"));
 
     // Its log-on: the sealed password and "N" for SQL Server authentication, the session token last.
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sales")));
@@ -276,6 +279,25 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     QTest::keyClicks(first->query(), QStringLiteral("SELECT * FROM Orders "));
     ASSERT_TRUE(first->query()->hasFocus());
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("SQL")));
+    {
+        // A reader meets the keys column by column, as the strip flows, each key a button of its word.
+        SCOPED_TRACE("key strip");
+        CollectionView* strip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                strip = window->findChild<CollectionView*>(QStringLiteral("sqlKeyboard"));
+                return strip && strip->isVisible();
+            },
+            kWait));
+        const QStringList keys = expectReadInScreenOrder(strip, true);
+        ASSERT_GE(keys.size(), 5);
+        EXPECT_EQ(keys.mid(0, 5), (QStringList{"SELECT", "*", "FROM", "WHERE", "DISTINCT"}));
+        for (const QString& key : keys)
+            EXPECT_NE(
+                AccessibleTree::find(QAccessible::queryAccessibleInterface(strip), key, QAccessible::Button),
+                nullptr)
+                << key.toStdString();
+    }
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("WHERE")));
     QTest::keyClicks(first->query(), QStringLiteral("Id > 1"));
     EXPECT_EQ(first->queryText(), kOrdersStatement);

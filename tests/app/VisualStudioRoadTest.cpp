@@ -228,6 +228,16 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
                        QString(edited).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))}));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !alerts.shown().isEmpty() && alerts.shown().last().message == "File saved."; }, kWait));
+
+    // Tab types into the text, so Escape ends editing as Done does; then Tab reaches the menu bar.
+    editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBar() != nullptr; }, kWait));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownBar() == nullptr; }, kWait));
+    QStringList stops;
+    EXPECT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Solution"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
 }
 
 // A screen reader hears the bar's titles as buttons, the four menus among them as opening one, and each

@@ -102,6 +102,9 @@ TEST_F(SubFormTest, onATabletTheChoiceListOpensInAPopoverAtTheRow) {
     ASSERT_NE(stack, nullptr);
     auto* list = qobject_cast<KindChoiceController*>(stack->rootViewController());
     ASSERT_NE(list, nullptr);
+    // The list's title shows once, in the stack's bar, not again in the popover above it.
+    EXPECT_FALSE(list->title().isEmpty());
+    EXPECT_TRUE(popover->title().isEmpty()) << popover->title().toStdString();
     QTRY_VERIFY_WITH_TIMEOUT(optionCell(list, 0) && optionCell(list, 0)->isVisible(), 3000);
 
     const QPointer<TrevanePopoverController> guard(popover);

@@ -2,14 +2,19 @@
 #include "platform/AlertPresenter.h"
 #include "platform/AlertSink.h"
 #include "platform/AlertViewDelegate.h"
+#include "platform/MessageBoxAlertPresenter.h"
 #include "platform/RecordingAlertPresenter.h"
 #include "support/EventuallyAsserts.h"
+#include "support/ReviewPictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -224,6 +229,65 @@ TEST_F(MessageBoxAlertTest, severalAlertsStackAndAnAnswerFromCodeClosesItsBox) {
     ASSERT_TRUE(second);
     second->clickButtonAtIndex(0);
     ASSERT_EVENTUALLY(second.isNull() && openBoxes().isEmpty(), 5000);
+}
+
+// A save error naming a 300-character file stays inside the window it is shown over, in a tablet's and a
+// phone's, wrapping the name; the whole text stays readable, selectable and spoken without break marks.
+TEST_F(MessageBoxAlertTest, aLongUnbrokenMessageWrapsInsideTheWindowAndStaysWhole) {
+    const QString name =
+        QStringLiteral("quarterly_") + QString(286, QLatin1Char('x')) + QStringLiteral(".sql");
+    const QString message = QStringLiteral("Could not save %1.").arg(name);
+    for (const QSize size : {QSize(1024, 768), QSize(390, 700)}) {
+        SCOPED_TRACE(size.width());
+        QWidget window;
+        window.resize(size);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        (new AlertView("Error", message, nullptr, QString(), {"Ok"}))->show();
+        ASSERT_EQ(openBoxes().size(), 1);
+        QMessageBox* box = openBoxes().first();
+        QCoreApplication::processEvents();
+
+        const QRect area = window.frameGeometry();
+        const QRect shown = box->frameGeometry();
+        EXPECT_GE(shown.left(), area.left()) << shown.left() << " " << area.left();
+        EXPECT_LE(shown.right(), area.right()) << shown.right() << " " << area.right();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->geometry().right(), box->width());
+        EXPECT_EQ(label->text().remove(QChar(0x200B)), message);
+        EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_EQ(label->accessibleDescription(), message);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->text(QAccessible::Name), message);
+
+        // For review: the box drawn over the window, where the desktop puts it.
+        QImage picture = window.grab().toImage();
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor(230, 230, 230));
+        painter.drawPixmap(shown.topLeft() - area.topLeft(), box->grab());
+        painter.end();
+        EXPECT_TRUE(picture.save(reviewPicturePath(
+            QStringLiteral("alert-long-name-%1.png").arg(size.width() >= 768 ? "tablet" : "phone"))));
+        delete box;
+    }
+}
+
+// Short words are left as they are; only runs too long to wrap get break marks, never inside a character.
+TEST(MessageBoxAlertTextTest, onlyRunsTooLongToWrapGetBreakMarks) {
+    EXPECT_EQ(MessageBoxAlertPresenter::breakableText("Could not save C:/a/b.sql."),
+              "Could not save C:/a/b.sql.");
+    const QString longRun = QString(40, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "b";
+    const QString shown = MessageBoxAlertPresenter::breakableText("see " + longRun);
+    EXPECT_NE(shown, "see " + longRun);
+    EXPECT_EQ(QString(shown).remove(QChar(0x200B)), "see " + longRun);
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        if (shown.at(i) == QChar(0x200B)) {
+            EXPECT_FALSE(shown.at(i + 1).isLowSurrogate()) << i;
+        }
+    }
 }
 
 TEST_F(MessageBoxAlertTest, aSecureAlertHidesWhatIsTypedAndHandsItOverOnlyWithOk) {

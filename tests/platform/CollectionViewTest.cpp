@@ -7,10 +7,13 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -363,6 +366,85 @@ TEST_F(CollectionViewTest, cellsAreListItemsNamedByTheirTextsWithAPressAction) {
     ASSERT_NE(accessible->actionInterface(), nullptr);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(source.selected, (QList<qint64>{2}));
+}
+
+// What a screen reader meets, in order: the names of the visible accessible children of the viewport.
+QStringList readingOrder(CollectionView* view) {
+    QStringList names;
+    QAccessibleInterface* port = QAccessible::queryAccessibleInterface(view->viewport());
+    for (int i = 0; port && i < port->childCount(); ++i) {
+        QAccessibleInterface* child = port->child(i);
+        EXPECT_EQ(port->indexOfChild(child), i);
+        if (child && !child->state().invisible)
+            names.append(child->text(QAccessible::Name));
+    }
+    return names;
+}
+
+// The rows on screen as the layout places them.
+QStringList screenOrder(CollectionView* view) {
+    QList<qint64> items;
+    for (CollectionViewCell* cell : view->visibleCells())
+        items.append(cell->item());
+    std::sort(items.begin(), items.end());
+    QStringList names;
+    for (const qint64 item : std::as_const(items))
+        names.append(QStringLiteral("row %1").arg(item));
+    return names;
+}
+
+// Reused cells keep the place they were made in among the viewport's children; readers still meet the
+// rows in the order they stand, in lists and in sideways strips, after scrolls and reloads.
+TEST_F(CollectionViewTest, readersMeetTheCellsInLayoutOrderAfterScrollsAndReloads) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<FlowLayout>()> layout;
+        QSizeF item;
+        bool sideways;
+    };
+    const QList<Case> cases{
+        {"list", [] { return std::make_shared<FlowLayout>(); }, QSizeF(280, 30), false},
+        {"tiles", [] { return std::make_shared<FlowLayout>(); }, QSizeF(90, 30), false},
+        {"strip", [] { return std::make_shared<HorizontalFlowLayout>(); }, QSizeF(80, 30), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source.size = c.item;
+        make(200, c.layout());
+        QScrollBar* bar = c.sideways ? view->horizontalScrollBar() : view->verticalScrollBar();
+        for (const int offset : {0, 150, 45, 600, 0}) {
+            SCOPED_TRACE(offset);
+            bar->setValue(offset);
+            EXPECT_EQ(readingOrder(view.get()), screenOrder(view.get()));
+            view->reloadData();
+            ASSERT_FALSE(screenOrder(view.get()).isEmpty());
+            EXPECT_EQ(readingOrder(view.get()), screenOrder(view.get()));
+        }
+    }
+}
+
+// Controls made right to left in a cell are still read left to right, a small button centred beside a
+// full-height label standing on the label's line.
+TEST(CellAccessibleTest, aCellsControlsAreReadInTheOrderTheyStand) {
+    CollectionView view(std::make_shared<FlowLayout>());
+    CollectionViewCell cell(&view, QStringLiteral("CELL_CONTENT"), nullptr);
+    cell.resize(300, 50);
+    auto* right = new QPushButton(QStringLiteral("Delete"), &cell);
+    right->setGeometry(260, 12, 25, 25);
+    auto* middle = new QPushButton(QStringLiteral("Edit"), &cell);
+    middle->setGeometry(225, 12, 25, 25);
+    auto* label = new QLabel(QStringLiteral("Sales"), &cell);
+    label->setGeometry(50, 0, 170, 50);
+    auto* below = new QLabel(QStringLiteral("note"), &cell);
+    below->setGeometry(0, 60, 100, 20);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&cell);
+    ASSERT_NE(accessible, nullptr);
+    QStringList names;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        names.append(accessible->child(i)->text(QAccessible::Name));
+        EXPECT_EQ(accessible->indexOfChild(accessible->child(i)), i);
+    }
+    EXPECT_EQ(names, (QStringList{"Sales", "Edit", "Delete", "note"}));
 }
 
 } // namespace

@@ -75,6 +75,27 @@ TEST_F(ControlsTest, labelsTakeTheirThemeColoursAndFonts) {
     EXPECT_EQ(form.alignment(), Qt::AlignRight);
 }
 
+TEST_F(ControlsTest, aColumnTitleWiderThanItsColumnEndsInAnEllipsisClearOfTheNextOne) {
+    const QString title = QStringLiteral("CHARACTER_MAXIMUM_LENGTH");
+    RowHeaderLabel header;
+    header.setText(title);
+    header.resize(90, 30);
+    const QString shown = header.shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(header.fontMetrics().horizontalAdvance(shown), 90 - 2 * RowHeaderLabel::TextInset);
+    EXPECT_EQ(header.text(), title) << "a screen reader hears the whole title";
+    // Nothing of the title is drawn in the inset at either edge: those points look as without a title.
+    const QImage drawn = header.grab().toImage();
+    header.setText(QString());
+    const QImage empty = header.grab().toImage();
+    header.setText(title);
+    for (int x : {0, 1, 2, 3, 86, 87, 88, 89})
+        for (int y = 0; y < drawn.height(); ++y)
+            ASSERT_EQ(drawn.pixel(x, y), empty.pixel(x, y)) << x << "," << y;
+    header.resize(600, 30);
+    EXPECT_EQ(header.shownText(), title);
+}
+
 TEST_F(ControlsTest, tileTextShrinksToItsWidthOnlyWithAutofitAndNotBelowTheMinimum) {
     const QString text = QStringLiteral("A tile text that is far too long for its tile");
     Preferences().setAutofitfont(true);

@@ -200,6 +200,29 @@ TEST_P(KeyboardAccessoryTest, doneEndsEditingAndTakesTheBarAway) {
     EXPECT_FALSE(controls->isVisible());
 }
 
+// Tab types into a text view and Done takes no focus, so Escape is Done there; a line edit, which Tab
+// leaves, keeps Escape for whatever holds it.
+TEST_P(KeyboardAccessoryTest, escapeInATextViewIsDone) {
+    openWindow(GetParam());
+    makeControls({a, b, c, d});
+    for (QWidget* view : {static_cast<QWidget*>(b), static_cast<QWidget*>(d)}) {
+        SCOPED_TRACE(view->accessibleName().toStdString());
+        const int before = recorder.dones;
+        focus(view);
+        ASSERT_TRUE(controls->isVisible());
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_FALSE(view->hasFocus());
+        EXPECT_FALSE(controls->isVisible());
+        EXPECT_EQ(recorder.dones, before + 1);
+    }
+    const int before = recorder.dones;
+    focus(a);
+    QTest::keyClick(a, Qt::Key_Escape);
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_TRUE(controls->isVisible());
+    EXPECT_EQ(recorder.dones, before);
+}
+
 TEST_P(KeyboardAccessoryTest, sqlSwapsTheKeyStripInUnderTheBarAndOutAgain) {
     openWindow(GetParam());
     makeControls({a, b, c});
@@ -237,7 +260,7 @@ TEST_P(KeyboardAccessoryTest, sqlSwapsTheKeyStripInUnderTheBarAndOutAgain) {
 TEST_P(KeyboardAccessoryTest, theBarGoesAboveAnEditorWithoutRoomUnderItAndFollowsIt) {
     openWindow(GetParam());
     auto* layout = static_cast<QVBoxLayout*>(window->layout());
-    layout->insertStretch(0, 1); // the editors move to the bottom of the window
+    layout->insertStretch(0, 1);                // the editors move to the bottom of the window
     delete layout->takeAt(layout->count() - 1); // the stretch under them, which is ours once taken
     layout->activate();
     makeControls({a, b, c, d});

@@ -6,9 +6,14 @@
 #include "shell/controls/MetroLabel.h"
 #include "shell/controls/TilesButtonView.h"
 #include "shell/rows/GenericRowViewController.h"
+#include "shell/theme/Theme.h"
+#include "shell/theme/ThemeColors.h"
+#include "support/EventuallyAsserts.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -174,6 +179,90 @@ TEST_F(TileGridTest, filterAndSortEditorsDrawTheirRecords) {
         window.reset();
     }
     EditorListController::showFilters = false;
+}
+
+// Whether some pixel of the picture is within a few steps of the colour.
+bool holds(const QImage& picture, const QColor& colour) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) < 24 && std::abs(pixel.green() - colour.green()) < 24 &&
+                std::abs(pixel.blue() - colour.blue()) < 24)
+                return true;
+        }
+    return false;
+}
+
+// The contrast ratio of two colours as the accessibility guidelines measure it, from 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast any pixel of the picture makes with the background.
+double strongestContrast(const QImage& picture, const QColor& background) {
+    double strongest = 1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            strongest = std::max(strongest, contrast(picture.pixelColor(x, y), background));
+    return strongest;
+}
+
+// Icons and arrows are drawn in the theme's image colour, which the selection shares: on the selected tile
+// or row they take its text colour, and the others keep theirs.
+TEST_F(TileGridTest, iconsAndArrowsOfTheSelectedRowAreDrawnInItsTextColour) {
+    struct Case {
+        const char* screen;
+        QList<int> tags; // the tile's icon, the arrow
+        QColor text;
+    };
+    const std::shared_ptr<Theme> theme = Theme::current();
+    const QList<Case> cases{{"SCREEN_TILES", {4000, 2000}, theme->MetroRowLabelForeColor()},
+                            {"SCREEN_TABLES", {2000}, ThemeColors::RowLabelForeColor()}};
+    const QColor icon = ThemeColors::imageColor();
+    for (const Case& c : cases) {
+        // Tapped on a tablet; on a phone chosen in code (as a saved record is) and drawn by a reload.
+        for (const QSize size : {kPhone, kPad}) {
+            SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(size.width()));
+            MainCollectionViewController* grid = open(QString::fromLatin1(c.screen), size);
+            CollectionView* view = grid->collectionView();
+            if (size == kPad) {
+                view->tapItem(1);
+            } else {
+                grid->selectedRow = 1;
+                grid->refreshView();
+            }
+            // The cells may have been filled again: the one showing the row is looked up each time. The
+            // light-up ends on the colour as an animation computes it, so only its 8-bit value is compared.
+            ASSERT_EVENTUALLY(view->cellForItem(1) && view->cellForItem(1)->backgroundColor().rgb() ==
+                                                          ThemeColors::RowHighLightColor().rgb(),
+                              5000);
+            CollectionViewCell* selected = view->cellForItem(1);
+            CollectionViewCell* other = view->cellForItem(2);
+            ASSERT_NE(other, nullptr);
+            for (const int tag : c.tags) {
+                SCOPED_TRACE(tag);
+                auto* onSelection = viewWithTag<ImageView>(selected, tag);
+                auto* elsewhere = viewWithTag<ImageView>(other, tag);
+                ASSERT_NE(onSelection, nullptr);
+                ASSERT_NE(elsewhere, nullptr);
+                const QImage drawn = selected->grab(onSelection->geometry()).toImage();
+                EXPECT_TRUE(holds(drawn, c.text));
+                // As far from the selection as its text is (the image colour is not: about 1.3 to 1).
+                EXPECT_GE(strongestContrast(drawn, ThemeColors::RowHighLightColor()),
+                          0.95 * contrast(c.text, ThemeColors::RowHighLightColor()));
+                EXPECT_TRUE(holds(other->grab(elsewhere->geometry()).toImage(), icon));
+            }
+            window.reset();
+        }
+    }
 }
 
 } // namespace

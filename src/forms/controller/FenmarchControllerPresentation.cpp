@@ -140,7 +140,12 @@ void FenmarchController::displayViewControllerInPopover(ViewController* controll
         displayViewController(controller);
         return;
     }
-    ViewController* content = withNavigation ? new NavigationViewController(controller) : controller;
+    ViewController* content = controller;
+    if (withNavigation) {
+        content = new NavigationViewController(controller);
+        // The stack's bar shows the title; the popover's own above it would repeat it.
+        content->setTitle(QString());
+    }
     QSizeF size = SubFormPopoverSize;
     if (const auto* sized = dynamic_cast<const FmPopupSized*>(controller))
         size = sized->getPopupSize();

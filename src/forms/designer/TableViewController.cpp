@@ -4,12 +4,14 @@
 #include "core/strings/LocalizedStrings.h"
 #include "forms/designer/TableAddEditDataController.h"
 #include "platform/Device.h"
+#include "platform/ui/CollectionView.h"
 #include "shell/theme/ThemeColors.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 
 TableViewController::TableViewController(QObject* parent) : MainCollectionViewController(parent) {}
 
@@ -39,8 +41,19 @@ void TableViewController::loadView() {
 
 bool TableViewController::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = MainCollectionViewController::eventFilter(watched, event);
-    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) {
         layoutTopBar();
+        // The window takes its new size, and with it the idiom, only after the views inside have theirs:
+        // a window narrowed to a phone's width gives the schema its own row then.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (CollectionView* grid = collectionView())
+                    grid->setGeometry(gridviewContentSize().toRect());
+                layoutTopBar();
+            },
+            Qt::QueuedConnection);
+    }
     return handled;
 }
 

@@ -51,6 +51,56 @@ QString CellAccessible::spokenText(QWidget* cell) {
     return texts.join(QStringLiteral(", "));
 }
 
+QList<QWidget*> CellAccessible::orderedChildren(const QWidget* cell) {
+    QList<QWidget*> children;
+    for (QObject* object : cell->children())
+        if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow())
+            children.append(child);
+    // Lines from the top: a control whose middle lies within the line so far stands on it (a small
+    // button centred beside a full-height label); each line left to right.
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QList<QWidget*> ordered;
+    qsizetype lineStart = 0;
+    int lineBottom = 0;
+    const auto closeLine = [&](qsizetype end) {
+        QList<QWidget*> line = children.mid(lineStart, end - lineStart);
+        std::stable_sort(line.begin(), line.end(),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        ordered.append(line);
+    };
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const QRect frame = children.at(i)->geometry();
+        if (i == 0) {
+            lineBottom = frame.bottom();
+        } else if (frame.center().y() > lineBottom) {
+            closeLine(i);
+            lineStart = i;
+            lineBottom = frame.bottom();
+        } else {
+            lineBottom = std::max(lineBottom, frame.bottom());
+        }
+    }
+    closeLine(children.size());
+    return ordered;
+}
+
+int CellAccessible::childCount() const {
+    return int(orderedChildren(widget()).size());
+}
+
+QAccessibleInterface* CellAccessible::child(int index) const {
+    const QList<QWidget*> children = orderedChildren(widget());
+    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index))
+                                                 : nullptr;
+}
+
+int CellAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (!child || !child->object() || !child->object()->isWidgetType())
+        return -1;
+    return int(orderedChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
+}
+
 void CellAccessible::setRole(QWidget* cell, QAccessible::Role role, bool opensMenu) {
     if (!cell)
         return;

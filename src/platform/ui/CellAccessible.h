@@ -5,7 +5,7 @@
 class CollectionViewCell;
 
 // Screen readers see a collection view cell as a list item named by its visible texts (left to
-// right), with a press action that taps it.
+// right), with a press action that taps it; its controls are its children in the order they stand.
 class CellAccessible : public QAccessibleWidget {
 public:
     explicit CellAccessible(CollectionViewCell* cell);
@@ -19,6 +19,12 @@ public:
     // marks one that drops a menu down.
     static void setRole(QWidget* cell, QAccessible::Role role, bool opensMenu = false);
 
+    // The cell's controls by line, then left to right, as they stand (not in the order they were made).
+    static QList<QWidget*> orderedChildren(const QWidget* cell);
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;

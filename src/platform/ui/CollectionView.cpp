@@ -2,9 +2,11 @@
 
 #include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewportAccessible.h"
 #include "platform/ui/FlatScrollBarStyle.h"
 #include "platform/ui/ScreenOrderFocus.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -23,6 +25,7 @@ constexpr int kLongPressMs = 500;
 CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWidget* parent)
     : QAbstractScrollArea(parent), layout_(std::move(layout)), longPress_(new QTimer(this)) {
     CellAccessible::install();
+    CollectionViewportAccessible::install();
     setObjectName(QStringLiteral("collectionView"));
     setAccessibleName(tr("Rows"));
     setFrameShape(QFrame::NoFrame);
@@ -425,6 +428,12 @@ void CollectionView::layoutCells(bool refill) {
     }
     layingOut_ = false;
     ScreenOrderFocus::apply(this, viewport());
+    if (cellsRefilled_) {
+        cellsRefilled_ = false;
+        // Readers that keep the cells they read are told the list changed.
+        QAccessibleEvent reordered(viewport(), QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+    }
     emit cellsLaidOut();
 }
 
@@ -474,6 +483,7 @@ void CollectionView::layoutPass(bool refill) {
             cell->setItem(attributes.item);
             cell->setSelected(attributes.item == selected_);
             visible_.insert(attributes.item, cell);
+            cellsRefilled_ = true;
             // Sized first: the data source fills it for the whole points it covers on screen.
             cell->setGeometry(frame);
             if (dataSource_)

@@ -121,6 +121,8 @@ private:
     // A layout asked for while one ran (a scroll bar shown or hidden by the new ranges).
     bool relayoutPending_ = false;
     bool refillPending_ = false;
+    // Some cell shows another item than before: its place among the accessible children changed.
+    bool cellsRefilled_ = false;
     int laidOutWidth_ = -1;
     QHash<qint64, CollectionViewCell*> visible_;
     QList<CollectionViewCell*> pool_;

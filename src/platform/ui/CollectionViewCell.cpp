@@ -14,6 +14,13 @@ CollectionViewCell::CollectionViewCell(CollectionView* view, const QString& reus
     setFocusPolicy(Qt::TabFocus);
 }
 
+void CollectionViewCell::setSelected(bool selected) {
+    if (selected_ == selected)
+        return;
+    selected_ = selected;
+    update();
+}
+
 void CollectionViewCell::setBackgroundColor(const QColor& color) {
     if (background_ == color)
         return;

@@ -20,7 +20,8 @@ public:
     qint64 item() const { return item_; }
     void setItem(qint64 item) { item_ = item; }
     bool isSelected() const { return selected_; }
-    void setSelected(bool selected) { selected_ = selected; }
+    // Redraws the cell and what it holds, which may look different when selected.
+    void setSelected(bool selected);
     // The background the owner set; cells paint it themselves.
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return background_; }

@@ -24,6 +24,12 @@ public:
     // 0 transparent to 1 opaque: what lies behind the view shows through.
     qreal alpha() const { return alpha_; }
     void setAlpha(qreal alpha);
+    // While the collection view cell holding the view is selected, the image is drawn in this one colour
+    // (its shape kept), so an icon in the selection's own hue stays visible. Invalid: drawn as it is.
+    QColor selectedColor() const { return selectedColor_; }
+    void setSelectedColor(const QColor& color);
+    // Whether the cell holding the view is selected, which is when the selected colour applies.
+    bool inSelectedCell() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +38,9 @@ protected:
 
 private:
     QPixmap image_;
+    QColor selectedColor_;
+    // The image in the selected colour, made when first drawn so.
+    mutable QPixmap selectedImage_;
     QString name_;
     ContentMode contentMode_ = ContentMode::ScaleAspectFit;
     qreal alpha_ = 1.0;

@@ -372,11 +372,17 @@ void CollectionViewController::viewportWidthChanged(CollectionView* view) {
 }
 
 void CollectionViewController::configureCell(CollectionView* view, CollectionViewCell* cell, qint64 item) {
-    Q_UNUSED(view);
     // The cell's own size: the item's size on the pixel grid, so nothing drawn at its right edge is cut.
     rowViewContoller_->createRow(cell->contentView(), item, QSizeF(cell->size()));
-    if (item == selectedRow)
+    // The view's selection follows the row drawn selected (a row chosen in code, as after a save), so
+    // what lies on the selection is drawn for it and readers hear it selected.
+    if (item == selectedRow) {
         cell->setBackgroundColor(ThemeColors::RowHighLightColor());
+        if (view->selectedItem() != item)
+            view->selectItem(item);
+    } else if (view->selectedItem() == item) {
+        view->deselectItem(item);
+    }
 }
 
 void CollectionViewController::configureHeader(CollectionView* view, CollectionViewCell* header) {

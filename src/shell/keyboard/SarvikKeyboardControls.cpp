@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -221,6 +222,15 @@ void SarvikKeyboardControls::clearTextFields() {
 bool SarvikKeyboardControls::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched->isWidgetType())
         setActiveTextField(static_cast<QWidget*>(watched));
+    // A text view types Tab, and Done takes no focus: Escape is the keyboard's Done there, the way out.
+    if (event->type() == QEvent::KeyPress && watched == activeTextField_.data() &&
+        isTextView(activeTextField_.data())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            done();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -16,7 +16,7 @@ class QLineEdit;
 // Previous/Next walk an ordered list of line edits and text edits, Done ends editing, and on the query
 // bar "SQL" swaps the SQL key strip in under the bar and out again; a tapped keyword goes into the
 // active field. It follows the focus of its fields itself, and holds the active field by a guard: a
-// field destroyed while active leaves the bar inert.
+// field destroyed while active leaves the bar inert. Escape in a text view does what Done does.
 class SarvikKeyboardControls : public QWidget,
                                public SqlKeyboardProtocol,
                                public SarvikKeyboardControlsDelegate {

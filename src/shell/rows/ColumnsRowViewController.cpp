@@ -24,6 +24,7 @@ const QString kImagePrefix = QStringLiteral("QDGUDP");
 constexpr int kImageColumnTag = 10001;
 constexpr int kDisclosureHeaderTag = 10000;
 constexpr int kDisclosureTag = 2000;
+constexpr int kLeadHeaderTag = 10002;
 
 template <typename T> T* ensureTagged(QWidget* parent, int tag) {
     QWidget* found = viewWithTag(parent, tag);
@@ -70,8 +71,17 @@ double ColumnsRowViewController::viewWidth() const {
     return viewWidthOf(gridViewController());
 }
 
+double ColumnsRowViewController::leadInset(bool hasColumns) const {
+    // Without a disclosure or row image in front, the first column would touch the window's edge: it
+    // keeps the inset of the tile grids instead.
+    if (hasDisclosure() || (image && hasColumns))
+        return 0;
+    // The base's spacing, not this grid's 1-point line gap; it reads no state.
+    return const_cast<ColumnsRowViewController*>(this)->RowViewContoller::getSpacing();
+}
+
 double ColumnsRowViewController::reservedWidth(bool hasColumns) const {
-    return (hasDisclosure() ? 30 : 0) + (image && hasColumns ? 30 : 0);
+    return (hasDisclosure() ? 30 : 0) + (image && hasColumns ? 30 : 0) + leadInset(hasColumns);
 }
 
 QRect ColumnsRowViewController::columnFrame(double x, double width) {
@@ -170,6 +180,12 @@ void ColumnsRowViewController::CreateHeader(QWidget* header) {
         x = 30;
     }
     const bool hasColumns = controller && controller->table && !controller->table->Columns.isEmpty();
+    if (const double inset = leadInset(hasColumns); inset > 0) {
+        auto* label = ensureTagged<RowHeaderLabel>(header, kLeadHeaderTag);
+        setFrame(label, QRect(0, 0, qRound(inset), 30));
+        drawn.append(kLeadHeaderTag);
+        x = inset;
+    }
     if (image && hasColumns) {
         auto* label = ensureTagged<RowHeaderLabel>(header, kImageColumnTag);
         setFrame(label, QRect(qRound(x), 0, 30, 30));
@@ -207,6 +223,8 @@ void ColumnsRowViewController::placeDisclosure(QWidget* contentView, qint64 inde
         TapRecognizer::attach(disclosure, [this](QWidget* view) { localtapOnDisclousure(view); });
         disclosure->show();
     }
+    // The arrow shares the selection's hue; on it, it is drawn in the row's text colour.
+    disclosure->setSelectedColor(ThemeColors::RowLabelForeColor());
     setFrame(disclosure, QRect(0, 0, 30, 30));
     disclosure->setIndex(static_cast<quint64>(index));
     x = 30;
@@ -238,7 +256,7 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
     const QVariantMap values = row ? row->ToDictionary(columns) : QVariantMap();
 
     QList<int> drawn;
-    double x = 0;
+    double x = leadInset(true);
     if (hasDisclosure()) {
         placeDisclosure(contentView, index, x);
         drawn.append(kDisclosureTag);
@@ -249,8 +267,11 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
         rowImage = Invocation::invoke(controller, QStringLiteral("getDynamicImage"), {index}).toString();
     if (image) {
         placeImage(contentView, kImageColumnTag, x, rowImage);
-        // The row's icon decorates; the image columns below stand for values and are spoken.
-        viewWithTag<ImageView>(contentView, kImageColumnTag)->setDecorative(true);
+        // The row's icon decorates; the image columns below stand for values and are spoken. Like the
+        // arrow, the icon takes the text colour on the selection.
+        auto* icon = viewWithTag<ImageView>(contentView, kImageColumnTag);
+        icon->setDecorative(true);
+        icon->setSelectedColor(ThemeColors::RowLabelForeColor());
         drawn.append(kImageColumnTag);
         x += 30;
     }

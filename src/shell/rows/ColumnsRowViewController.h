@@ -45,7 +45,9 @@ protected:
     TableDataController* tableController() const;
     bool hasDisclosure() const;
     double viewWidth() const;
-    // Points taken by the disclosure and row image columns.
+    // Points left free before the first column when no disclosure or row image leads the row.
+    double leadInset(bool hasColumns) const;
+    // Points taken by the disclosure and row image columns, or the lead inset.
     double reservedWidth(bool hasColumns) const;
     // A column's frame from its left edge and width, with edges rounded so neighbours meet exactly.
     static QRect columnFrame(double x, double width);

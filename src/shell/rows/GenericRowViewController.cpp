@@ -11,6 +11,7 @@
 #include "shell/controls/MetroLabel.h"
 #include "shell/controls/TilesButtonView.h"
 #include "shell/rows/TapRecognizer.h"
+#include "shell/theme/Theme.h"
 #include "shell/theme/ThemeColors.h"
 #include "shell/theme/ThemedImage.h"
 
@@ -122,10 +123,13 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
             if (!answered.isEmpty())
                 name = answered;
         }
-        if (dynamic.canConvert<QPixmap>() && !dynamic.value<QPixmap>().isNull())
+        const bool picture = dynamic.canConvert<QPixmap>() && !dynamic.value<QPixmap>().isNull();
+        if (picture)
             imageView->setImage(dynamic.value<QPixmap>(), QString());
         else if (imageView->imageName() != name)
             imageView->setImage(QPixmap::fromImage(ThemedImage::themedimageNamed(name)), name);
+        // A themed icon is drawn in the tile's text colour on the selection, whose hue it shares.
+        imageView->setSelectedColor(picture ? QColor() : Theme::current()->MetroRowLabelForeColor());
         x = 51;
     } else if (imageView) {
         // A reused cell keeps no image of the tile drawn in it before.
@@ -153,6 +157,7 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
             arrow->setAccessibleName(tr("Open"));
             TapRecognizer::attach(arrow, [this](QWidget* view) { localtapOnDisclousure(view); });
         }
+        arrow->setSelectedColor(Theme::current()->MetroRowLabelForeColor());
         setFrame(arrow, QRect(W - 50, 0, 50, 50));
         arrow->setIndex(static_cast<quint64>(index));
         arrow->setVisible(!editing);

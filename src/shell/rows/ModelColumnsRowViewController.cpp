@@ -9,6 +9,7 @@
 #include "shell/controls/RowHeaderLabel.h"
 #include "shell/controls/RowLabel.h"
 #include "shell/rows/TapRecognizer.h"
+#include "shell/theme/ThemeColors.h"
 #include "shell/theme/ThemedImage.h"
 
 #include <QPixmap>
@@ -158,8 +159,12 @@ void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index
             auto* view = ensureTagged<ImageView>(contentView, kImageColumnTag);
             setFrame(view, QRect(qRound(x), 0, 30, 30));
             view->setImage(picture.value<QPixmap>(), QString());
+            view->setSelectedColor(QColor());
         } else {
             placeImage(contentView, kImageColumnTag, x, rowImage);
+            // A themed icon takes the row's text colour on the selection, whose hue it shares.
+            viewWithTag<ImageView>(contentView, kImageColumnTag)
+                ->setSelectedColor(ThemeColors::RowLabelForeColor());
         }
         drawn.append(kImageColumnTag);
         x += 30;

@@ -34,8 +34,9 @@ void say(const QString& text) {
     [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, line.constData(), line.size());
 }
 
-// Real faults, not raise(): the handler must cope with what the processor delivers.
-void causeFault(const QString& name) {
+// Real faults, not raise(): the handler must cope with what the processor delivers. Undefined on purpose,
+// so the undefined-behaviour checks must not stop the child before its signal comes.
+__attribute__((no_sanitize("undefined"))) void causeFault(const QString& name) {
     if (name == "SIGSEGV") {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
@@ -151,6 +152,14 @@ CrashChildResult runCrashChild(const QString& scenario, const QString& answers, 
     environment.insert(QString::fromLatin1(kDebugVariable),
                        debug ? QStringLiteral("1") : QStringLiteral("0"));
     environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    // The child ends on purpose by a fault or an abrupt exit: under AddressSanitizer, its handlers leave
+    // the signals to the child's own and it checks for no leaks on the way out.
+    QStringList sanitizer{QStringLiteral("handle_segv=0"),   QStringLiteral("handle_sigbus=0"),
+                          QStringLiteral("handle_sigfpe=0"), QStringLiteral("handle_sigill=0"),
+                          QStringLiteral("handle_abort=0"),  QStringLiteral("detect_leaks=0")};
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        sanitizer.prepend(environment.value(QStringLiteral("ASAN_OPTIONS")));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer.join(QLatin1Char(':')));
 
     QProcess child;
     child.setProcessEnvironment(environment);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class CollectionView;
+
+// A collection view's viewport as screen readers see it: its cells in the order the layout places their
+// items (the pinned header first, cells waiting in the reuse pool last), whatever order the pool made
+// or reused them in. Qt would list them in the order they were made, which differs from run to run.
+class CollectionViewportAccessible : public QAccessibleWidget {
+public:
+    explicit CollectionViewportAccessible(QWidget* viewport);
+
+    // Registers the interface factory once per process.
+    static void install();
+    // The viewport's child widgets in that order.
+    static QList<QWidget*> orderedChildren(const QWidget* viewport);
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+};
