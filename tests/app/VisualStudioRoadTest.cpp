@@ -283,6 +283,12 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
         heard.sort();
         listed.sort();
         EXPECT_EQ(heard, listed);
+        // A reader walking the drop-down meets its entries top to bottom, as they stand.
+        QStringList walked;
+        for (QAccessibleInterface* entry : AccessibleTree::inReadingOrder(
+                 QAccessible::queryAccessibleInterface(window.get()), QAccessible::MenuItem))
+            walked.append(entry->text(QAccessible::Name));
+        EXPECT_EQ(walked, menu.entries);
         for (const QString& row : AccessibleTree::names(window.get(), QAccessible::ListItem))
             EXPECT_FALSE(menu.entries.contains(row)) << row.toStdString() << " is heard as a list's row";
         // Escape closes the drop-down, as a press beside it does.

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // Failing expectations show texts and row places readably.
@@ -200,6 +201,44 @@ TEST_F(TableViewTest, screenReadersNameAndPressRows) {
     EXPECT_EQ(button->role(), QAccessible::Button);
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}, {0, 2}}));
+}
+
+// A screen reader meets the section titles, rows and footers in the order they stand, top to bottom,
+// after scrolling has reused cells out of order and a reload has put the titles back (titles are lowered
+// behind the rows, which would otherwise list them all first).
+TEST_F(TableViewTest, screenReadersMeetTitlesAndRowsInScreenOrder) {
+    source.sections = {rows("a", 3), rows("b", 30), rows("c", 2)};
+    source.headers = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")};
+    source.footers = {QStringLiteral("After first"), QString(), QString()};
+    show({320, 300});
+    table.setContentOffset(table.rectForRowAtIndexPath({1, 20}).topLeft());
+    table.setContentOffset({0, 0});
+    source.sections[0] = rows("x", 3);
+    table.reloadData();
+
+    QAccessibleInterface* viewport = QAccessible::queryAccessibleInterface(table.viewport());
+    ASSERT_NE(viewport, nullptr);
+    QStringList read;
+    for (int i = 0; i < viewport->childCount(); ++i) {
+        QAccessibleInterface* child = viewport->child(i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(viewport->indexOfChild(child), i);
+        auto* widget = qobject_cast<QWidget*>(child->object());
+        if (widget && widget->isVisible())
+            read << child->text(QAccessible::Name);
+    }
+    QList<QWidget*> shown;
+    for (QObject* object : table.viewport()->children())
+        if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isVisible())
+            shown << widget;
+    std::sort(shown.begin(), shown.end(),
+              [](const QWidget* a, const QWidget* b) { return a->geometry().top() < b->geometry().top(); });
+    QStringList onScreen;
+    for (QWidget* widget : std::as_const(shown))
+        onScreen << QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    ASSERT_GE(onScreen.size(), 6);
+    EXPECT_EQ(onScreen.mid(0, 6), (QStringList{"First", "x0", "x1", "x2", "After first", "Second"}));
+    EXPECT_EQ(read, onScreen);
 }
 
 // Tab stops at the rows a tap acts on, top to bottom after scrolling has reused cells out of order, and

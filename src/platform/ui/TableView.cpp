@@ -3,6 +3,7 @@
 #include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/TableCellAccessible.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TableViewportAccessible.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -53,6 +54,7 @@ TableView::TableView(Style style, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     TableCellAccessible::install();
+    TableViewportAccessible::install();
 }
 
 TableView::~TableView() {
