@@ -212,9 +212,10 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     for (int tag = 100; tag <= 109; ++tag) {
         if (auto* title = viewWithTag<QLabel>(grid->headerView(), tag))
             titles << title->text();
-        if (auto* cell = viewWithTag<QLabel>(row, tag))
+        if (auto* cell = viewWithTag<QLabel>(row, tag)) {
             EXPECT_TRUE(idRow->text(QAccessible::Name).contains(cell->text()))
                 << tag << ": " << idRow->text(QAccessible::Name).toStdString();
+        }
     }
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.last(), qobject_cast<QLabel*>(last)->text());
