@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QStackedWidget>
@@ -255,6 +256,21 @@ bool NavigationController::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void NavigationController::keyPressEvent(QKeyEvent* event) {
+    ViewController* top = topViewController();
+    // Only from the screen or the bars: a popover or sheet over them is no part of the screen.
+    const QWidget* from = QApplication::focusWidget();
+    const bool onScreen = !from || from == this || bar_->isAncestorOf(from) || toolbar_->isAncestorOf(from) ||
+                          (top && top->isViewLoaded() && top->view()->isAncestorOf(from));
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        onScreen && stack_.size() > 1 && top && top->leavesOnEscape()) {
+        event->accept();
+        popViewControllerAnimated(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool NavigationController::focusNextPrevChild(bool next) {

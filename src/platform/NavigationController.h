@@ -51,6 +51,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape that nothing inside took leaves a top controller that asks for it, as Back does.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab goes down the screen: the navigation bar, the screen, then the toolbar, and round.
     bool focusNextPrevChild(bool next) override;

@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -236,6 +237,72 @@ TEST_F(NavigationControllerTest, toolbarButtonsCloseUpThenOverflowInsteadOfWiden
     EXPECT_EQ(two->x() - one->x(), 56);
     EXPECT_EQ(phone->toolbar()->height(), 44);
     EXPECT_FALSE(phone->toolbarOverflowButton()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A pushed screen with a field, which Escape leaves or not as it says.
+class EscapeController : public ViewController {
+public:
+    explicit EscapeController(bool leaves) : leaves_(leaves) {}
+    bool leavesOnEscape() const override { return leaves_; }
+    QLineEdit* field = nullptr;
+
+protected:
+    void loadView() override {
+        auto* view = new QWidget;
+        field = new QLineEdit(view);
+        field->setAccessibleName(QStringLiteral("Name"));
+        setView(view);
+    }
+
+private:
+    bool leaves_;
+};
+
+// Escape that the screen left alone leaves a top controller that asks for it, as Back does; never the
+// root, a screen that keeps Escape, or a screen under something laid over it.
+TEST(NavigationControllerEscapeTest, escapeLeavesOnlyATopControllerThatAsksForItFromTheScreen) {
+    struct Case {
+        const char* name;
+        bool leaves;
+        bool pushed;
+        bool fromOverlay;
+        bool popped;
+    };
+    for (const Case& c : {Case{"a form, from its field", true, true, false, true},
+                          Case{"a screen that keeps Escape", false, true, false, false},
+                          Case{"the root", true, false, false, false},
+                          Case{"a form under an overlay", true, true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        NavigationController navigation;
+        navigation.resize(400, 600);
+        auto* top = new EscapeController(c.leaves);
+        if (c.pushed) {
+            navigation.setRootViewController(new EscapeController(false));
+            navigation.pushViewController(top);
+        } else {
+            navigation.setRootViewController(top);
+        }
+        navigation.show();
+        navigation.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&navigation));
+        QLineEdit* overlay = nullptr;
+        if (c.fromOverlay) {
+            // What a popover or sheet puts over the screens: a child of the navigation controller's own.
+            overlay = new QLineEdit(&navigation);
+            overlay->setAccessibleName(QStringLiteral("Overlay"));
+            overlay->show();
+        }
+        QLineEdit* field = overlay ? overlay : top->field;
+        field->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        const int depth = navigation.depth();
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(navigation.depth(), c.popped ? depth - 1 : depth);
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "framework/data/BaseDataController.h"
 #include "platform/NavigationController.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -183,6 +185,59 @@ TEST_F(ScreenPresentationTest, showDetailLinksTheFormOnlyOnTheMainThread) {
     EXPECT_EQ(screen->popupController, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(screen->dataController->lastDetailViewController, 5000);
     EXPECT_EQ(screen->popupController->viewController(), screen->dataController->lastDetailViewController);
+}
+
+// A screen that counts the Close buttons of its popovers (a grid screen rolls back an unsaved add there).
+class ClosingScreen : public BaseViewController {
+public:
+    void closebuttonClicked(TrevanePopoverController* popover) override {
+        Q_UNUSED(popover);
+        ++closes;
+    }
+    int closes = 0;
+};
+
+// A window narrowed to a phone's width takes the form out of its popover and pushes it, with what was
+// typed, and nothing is closed or rolled back; widened again, the pushed form stays as it is.
+TEST_F(ScreenPresentationTest, aFormInAPopoverIsPushedWhenTheWindowNarrowsToAPhone) {
+    FixtureFormClass formClass;
+    openWindow(kPad);
+    // From here the idiom follows the window's width, as in the application.
+    Device::clearOverrideForTesting();
+    auto* screen = new ClosingScreen;
+    window->navigationController()->setRootViewController(screen);
+    screen->dataController = std::make_shared<BaseDataController>();
+    screen->ShowDetail(QVariant(), QStringLiteral("FixtureForm"), QString(), false);
+    QPointer<FixtureForm> form;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            form = qobject_cast<FixtureForm*>(screen->dataController->lastDetailViewController.data());
+            return form && screen->popupController;
+        },
+        5000));
+    QPointer<TrevanePopoverController> popover = screen->popupController.data();
+    auto* typed = new QLineEdit(form->view());
+    typed->setAccessibleName(QStringLiteral("Name"));
+    QTest::keyClicks(typed, QStringLiteral("TFS Lab"));
+
+    window->resize(kPhone);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->navigationController()->topViewController() == form; }, 3000));
+    EXPECT_TRUE(Device::isPhone());
+    EXPECT_EQ(screen->closes, 0);
+    EXPECT_EQ(screen->popupController, nullptr);
+    EXPECT_TRUE(released(popover));
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->view()->isVisible());
+    EXPECT_EQ(typed->text(), QStringLiteral("TFS Lab"));
+    EXPECT_EQ(screen->dataController->lastDetailViewController, form);
+
+    window->resize(kPad);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Device::isPad());
+    EXPECT_EQ(window->navigationController()->topViewController(), form);
+    EXPECT_EQ(typed->text(), QStringLiteral("TFS Lab"));
+    EXPECT_EQ(screen->closes, 0);
 }
 
 TEST_F(ScreenPresentationTest, showDetailOfAnUnknownFormShowsNothing) {

@@ -67,10 +67,11 @@ void FmEntryTableViewCell::setUpEditor() {
     editor_->setFrame(false);
     editor_->setAttribute(Qt::WA_MacShowFocusRect, false);
     editor_->installEventFilter(this);
-    editor_->setValidator(new TextChangeValidator(
-        [this](const QString& after) { return shouldChangeText(lastText_, after); }, editor_));
-    connect(editor_, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
-    connect(editor_, &QLineEdit::textEdited, this, [this] { textFieldEditingChanged(); });
+    editor_->setValidator(
+        new TextChangeValidator([this](const QString& after) { return allowsText(after); }, editor_));
+    // Not textEdited: text set through the accessibility interface comes without it, and the clear
+    // button sends it only after the change.
+    connect(editor_, &QLineEdit::textChanged, this, &FmEntryTableViewCell::editorTextChanged);
     connect(editor_, &QLineEdit::returnPressed, this, [this] { textFieldShouldReturn(); });
 }
 
@@ -82,7 +83,38 @@ void FmEntryTableViewCell::setEditorText(const QString& text) {
     if (editor_->text() == text && editor_->text().isNull() == text.isNull())
         return;
     lastText_ = text;
+    settingText_ = true;
     editor_->setText(text);
+    settingText_ = false;
+}
+
+bool FmEntryTableViewCell::allowsText(const QString& after) {
+    if (settingText_)
+        return true;
+    const bool allowed = shouldChangeText(lastText_, after);
+    refusedText_ = allowed ? std::nullopt : std::optional<QString>(after);
+    return allowed;
+}
+
+void FmEntryTableViewCell::editorTextChanged(const QString& text) {
+    if (settingText_) {
+        lastText_ = text;
+        return;
+    }
+    // A refused keystroke is undone before this; the row still holds its text.
+    if (text == lastText_)
+        return;
+    const bool refused = refusedText_ == text;
+    refusedText_.reset();
+    // Set from outside: a text the checks refused, or any text in a field that only shows its row's value,
+    // goes back to what the row holds, so the field never shows what would not be saved.
+    if (refused || editor_->isReadOnly() || !editor_->isEnabled()) {
+        const QString kept = lastText_;
+        setEditorText(kept);
+        return;
+    }
+    lastText_ = text;
+    textFieldEditingChanged();
 }
 
 // ---- preparing ----

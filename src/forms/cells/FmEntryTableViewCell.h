@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <memory>
+#include <optional>
 
 class FmEntryElement;
 class FmTableViewProtocol;
@@ -15,7 +16,9 @@ class QLineEdit;
 
 // The cell of an entry row: the title on the left and a text field that starts, in every titled entry
 // row of the section, 30 points right of the widest title. While the field has the focus the keyboard
-// bar (Previous, Next, Done) docks under it. Typing writes the text back to the row at once; leaving
+// bar (Previous, Next, Done) docks under it. Typing writes the text back to the row at once, and so
+// does text set through the accessibility interface (assistive tools, voice input), with the same checks;
+// a field that only shows its row's value (read-only or disabled) keeps it whatever is set there. Leaving
 // the field ends the row's editing. The field is named for screen readers by the row's caption.
 class FmEntryTableViewCell : public FmTableViewCell {
     Q_OBJECT
@@ -44,6 +47,9 @@ public:
     BButton* doneButton() const { return done_; }
     // The return key the field shows, after the default is resolved to Next or Done.
     qint64 returnKeyType() const { return returnKeyType_; }
+
+    // Shows a text set by the program: no edit of the row.
+    void setEditorText(const QString& text);
 
     void updatePrevNextStatus();
     // Segment 1 moves to the next row that takes the keyboard, 0 to the previous one.
@@ -85,7 +91,6 @@ protected:
     static Edit editBetween(const QString& before, const QString& after);
     // Docks the keyboard bar (or none) under the editor; shows it at once while the editor is focused.
     void installActionBar(FmEntryElement& element);
-    void setEditorText(const QString& text);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::shared_ptr<FmEntryElement> entryElement_;
@@ -94,6 +99,10 @@ protected:
 
 private:
     void setUpEditor();
+    // The validator's check of the text an edit or an outside setting would leave.
+    bool allowsText(const QString& after);
+    // Any change of the field's text: the program's, or an edit however it came.
+    void editorTextChanged(const QString& text);
 
     QLineEdit* editor_;
     QString lastText_;
@@ -101,4 +110,7 @@ private:
     QPointer<QrSegmentedButton> prevNext_;
     QPointer<BButton> done_;
     bool editing_ = false;
+    bool settingText_ = false;
+    // The last text the checks refused; typing undoes such an edit, a text set from outside stays.
+    std::optional<QString> refusedText_;
 };

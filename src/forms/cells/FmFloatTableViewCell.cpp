@@ -5,10 +5,10 @@
 
 FloatSlider::FloatSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     QSlider::setRange(0, Steps);
-    connect(this, &QSlider::actionTriggered, this, [this] {
-        // The action's position is applied after this signal; report the value it leads to.
-        const float share = float(sliderPosition()) / Steps;
-        emit floatValueChanged(minimum_ + (maximum_ - minimum_) * share);
+    // Not actionTriggered: a value set through the accessibility interface comes without an action.
+    connect(this, &QSlider::valueChanged, this, [this] {
+        if (!settingValue_)
+            emit floatValueChanged(floatValue());
     });
 }
 
@@ -24,7 +24,9 @@ float FloatSlider::floatValue() const {
 void FloatSlider::setFloatValue(float value) {
     const float span = maximum_ - minimum_;
     const float share = span > 0 ? (qBound(minimum_, value, maximum_) - minimum_) / span : 0;
+    settingValue_ = true;
     setValue(qRound(share * Steps));
+    settingValue_ = false;
 }
 
 FmFloatTableViewCell::FmFloatTableViewCell(QWidget* parent)

@@ -17,10 +17,11 @@ public:
     void setFloatValue(float value);
 
 signals:
-    // A move by the user, not one set by the program.
+    // A move by the user (also through the accessibility interface), not one set by the program.
     void floatValueChanged(float value);
 
 private:
+    bool settingValue_ = false;
     float minimum_ = 0;
     float maximum_ = 1;
 };

@@ -53,6 +53,7 @@ std::shared_ptr<FmImageElement> FmImageTableViewCell::imageElement() const {
 void FmImageTableViewCell::prepareForElement(FmEntryElement& element, FmTableViewProtocol* tableView) {
     FmEntryTableViewCell::prepareForElement(element, tableView);
     editor()->hide();
+    editor()->setReadOnly(true);
     imageView()->setImage(QPixmap::fromImage(element.image()));
     thumbnail_->setAccessibleName(element.caption());
     if (const auto image = imageElement())

@@ -108,6 +108,13 @@ void FmMultilineTextViewController::textViewDidChange() {
     const QString text = textView_->toPlainText();
     if (text == lastText_)
         return;
+    // A read-only view takes no text, not even through the accessibility interface.
+    if (textView_->isReadOnly()) {
+        restoring_ = true;
+        textView_->setPlainText(lastText_);
+        restoring_ = false;
+        return;
+    }
     FenmarchEntryElementDelegate* delegate = entryElement->delegate();
     if (delegate) {
         // The change as a range of the old text and its replacement; a refused one is taken back.

@@ -31,6 +31,8 @@ public:
     // A popover tells only that the view has appeared; the text view takes the keyboard then too.
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Pushed (on a phone), Escape leaves it as its back button does, the text written back.
+    bool leavesOnEscape() const override { return true; }
     bool viewOnScreen() const { return viewOnScreen_; }
 
     // Follows the keyboard's coming and going (what docks under the focused editor stands for it).

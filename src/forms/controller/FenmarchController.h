@@ -101,6 +101,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // A pushed form (on a phone every form) is left with Escape as with its back button.
+    bool leavesOnEscape() const override { return true; }
     bool isEditing() const { return editing_; }
     virtual void setEditing(bool editing, bool animated);
     bool shouldAutorotateToInterfaceOrientation(qint64 orientation) const;

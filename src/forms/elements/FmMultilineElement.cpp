@@ -27,9 +27,10 @@ TableViewCell* FmMultilineElement::getCellForTableView(FmTableViewProtocol* tabl
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     cell->setSelectionStyle(isEnabled() ? TableViewCell::SelectionStyle::Blue
                                         : TableViewCell::SelectionStyle::None);
-    // The row shows the start of the text; the editor changes it.
+    // The row shows the start of the text; the editor changes it. Screen readers hear a read-only field.
     QLineEdit* field = cell->editor();
     field->setEnabled(false);
+    field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
     field->setAttribute(Qt::WA_TransparentForMouseEvents);
     field->setAlignment(FmAppearance::qtAlignment(appearance()->labelAlignment));

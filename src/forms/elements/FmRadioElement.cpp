@@ -156,7 +156,7 @@ void FmRadioElement::updateCell(FmEntryTableViewCell* cell, const QVariant& item
     const FmAppearancePtr look = appearance();
     QLineEdit* field = cell->editor();
     const QColor labelColor = isEnabled() ? look->labelColorEnabled : look->labelColorDisabled;
-    field->setText(describe(item));
+    cell->setEditorText(describe(item));
     if (!title().isEmpty()) {
         cell->textLabel()->setText(title());
         field->setAlignment(FmAppearance::qtAlignment(look->valueAlignment));

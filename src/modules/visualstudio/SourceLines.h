@@ -15,9 +15,10 @@ public:
     // The line end the file uses most ("\r\n", "\n" or "\r"); "\r\n" for a file with none, as the PC's.
     QString mostUsedEnd() const;
 
-    // The text of these lines, now as shown: lines kept from the start and the end keep their own line
-    // ends; in between, the edited lines keep the ends of the lines they replace, counted from the end,
-    // and the lines added take the file's most used end.
+    // The text of these lines, now as shown: the lines left as they were, found by the fewest lines
+    // added and removed, keep their own line ends wherever the edits moved them; between two of them the
+    // edited lines keep the ends of the lines they replace, counted from the end, and the lines added
+    // take the file's most used end.
     QString joined(const QStringList& shown) const;
 
 private:

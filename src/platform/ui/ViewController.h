@@ -55,6 +55,9 @@ public:
     virtual void viewWillDisappear(bool animated);
     virtual void viewDidDisappear(bool animated);
 
+    // True when Escape leaves this controller, pushed on a navigation stack, as its back button does.
+    virtual bool leavesOnEscape() const { return false; }
+
 signals:
     void titleChanged(const QString& title);
     void navigationItemChanged();

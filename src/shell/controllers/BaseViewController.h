@@ -113,6 +113,9 @@ public:
     virtual void dismissPopup();
     void popoverControllerDidDismissPopover(TrevanePopoverController* popover) override;
     void SimplePopoverControllerDidDismissPopover(SimplePopupViewController* popup) override;
+    // A form this screen shows in a popover moves onto the navigation stack, with all that was typed in
+    // it, when the window narrows to a phone; any other popover leaves.
+    bool popoverControllerIdiomChanged(TrevanePopoverController* popover) override;
 
     // ---- forms ----
     // Builds the form of that class (with the title when given) on the background pool, then binds the
@@ -179,4 +182,6 @@ private:
     void setBarsEnabled(bool enabled);
 
     QPointer<ProgressOverlay> hud_;
+    // The form shown in popupController, while it is there.
+    QPointer<ViewController> popupForm_;
 };

@@ -9,6 +9,7 @@
 #include "shell/presentation/DetailFormProtocol.h"
 #include "shell/presentation/DetailFormRegistry.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <exception>
 
@@ -76,4 +77,22 @@ void BaseViewController::presentDetail(BaseViewController* form, const QVariant&
     }
     const QSizeF size = detail ? detail->popupContentSize() : QSizeF(600, 450);
     showPopupController(form, size, TrevanePopoverController::ArrowNone, nullptr, true);
+    popupForm_ = form;
+}
+
+bool BaseViewController::popoverControllerIdiomChanged(TrevanePopoverController* popover) {
+    NavigationController* navigation = navigationController();
+    if (!popover || popover != popupController || !popupForm_ || popover->viewController() != popupForm_ ||
+        !DeviceHelper::isIPHONE() || !navigation)
+        return false;
+    // Not the Close button's way: nothing is rolled back, the same form goes on as a phone shows it.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    ViewController* form = popover->takeViewController();
+    popupForm_.clear();
+    popupController.clear();
+    popover->dismissPopoverAnimated(false);
+    navigation->pushViewController(form, true);
+    if (focused && form->isViewLoaded() && form->view()->isAncestorOf(focused))
+        focused->setFocus(Qt::OtherFocusReason);
+    return true;
 }

@@ -47,7 +47,11 @@ TrevanePopoverController::TrevanePopoverController(ViewController* viewControlle
     auto* panel = new TrevanePopoverView(QRect(0, 0, 200, 300), touch);
     contentView_ = panel;
     overlay_.setPanel(panel);
-    overlay_.setIdiomChanged([this] { leave(); });
+    overlay_.setIdiomChanged([this] {
+        TrevanePopoverControllerDelegate* told = this->delegate();
+        if (!told || !told->popoverControllerIdiomChanged(this))
+            leave();
+    });
     viewController_ = viewController;
     if (viewController && !viewController->parent())
         viewController->setParent(this);
@@ -378,6 +382,25 @@ void TrevanePopoverController::setShadowsHidden(bool hidden) {
         shadow->setColor(shadowColor_.isValid() ? shadowColor_ : QColor::fromRgbF(0, 0, 0, 0.7f));
         shadowColor_ = QColor();
     }
+}
+
+ViewController* TrevanePopoverController::takeViewController() {
+    ViewController* content = viewController_.data();
+    viewController_.clear();
+    if (!content)
+        return nullptr;
+    disconnect(content, nullptr, this, nullptr);
+    if (contentView_) {
+        contentView_->setParentController(nullptr);
+        contentView_->addContentView(nullptr);
+    }
+    if (content->parent() == this)
+        content->setParent(nullptr);
+    if (content->isViewLoaded()) {
+        content->view()->hide();
+        content->view()->setParent(nullptr);
+    }
+    return content;
 }
 
 // ---- actions and observation ----

@@ -43,6 +43,9 @@ public:
     TrevaneTouchView* touchView() const { return touchView_.data(); }
     TrevanePopoverView* contentView() const { return contentView_.data(); }
     ViewController* viewController() const { return viewController_.data(); }
+    // Gives the content up: its view leaves the panel, the popover no longer owns it, and the caller
+    // shows it elsewhere. The popover is left empty, to be dismissed.
+    ViewController* takeViewController();
     // The window and root view while shown; null otherwise.
     MainWindow* window() const { return overlay_.window(); }
     QWidget* parentView() const { return overlay_.parentView(); }

@@ -17,4 +17,11 @@ public:
     }
     // The Close button, before the popover closes itself.
     virtual void closebuttonClicked(TrevanePopoverController* popover) { (void)popover; }
+    // The window crossed to the other idiom (phone or tablet) while the popover shows. True when the
+    // delegate took the popover's content to show it that idiom's way; otherwise the popover leaves as
+    // its Close button (or, without one, a press outside) would take it.
+    virtual bool popoverControllerIdiomChanged(TrevanePopoverController* popover) {
+        (void)popover;
+        return false;
+    }
 };

@@ -116,6 +116,63 @@ TEST_P(VisualStudioSourceTabsTest, saveSendsTheReceivedTextExactlyWithOnlyTheUse
     }
 }
 
+// Edits apart from each other, one of them adding or removing a line: the untouched lines between them
+// keep their own ends.
+TEST_P(VisualStudioSourceTabsTest, saveKeepsTheEndsOfTheLinesBetweenTwoEdits) {
+    struct Edit {
+        int line;      // the keys go at the end of this line, as the text is by then
+        QString typed; // "\n" presses Return, "\b" Backspace
+    };
+    struct Case {
+        const char* what;
+        QString received;
+        QList<Edit> edits;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a line added at the top and one at the bottom",
+         u"a\r\nb\nc\r\nd\re\r\n"_s,
+         {{0, u"\nX"_s}, {5, u"\nY"_s}},
+         u"a\r\nX\r\nb\nc\r\nd\re\r\nY\r\n"_s},
+        {"a line removed at the top and one added at the bottom",
+         u"a\r\nb\nc\rd\r\n"_s,
+         {{1, u"\b\b"_s}, {2, u"\nZ"_s}},
+         u"a\r\nc\rd\r\nZ\r\n"_s},
+        {"a line edited, then one added further down",
+         u"a\r\nb\nc\r\nd\ne"_s,
+         {{1, u"X"_s}, {3, u"\nY"_s}},
+         u"a\r\nbX\nc\r\nd\nY\r\ne"_s},
+        {"a paragraph separator between two edits",
+         u"a\r\nb\u2029c\nd\r\ne"_s,
+         {{0, u"X"_s}, {3, u"\nY"_s}},
+         u"aX\r\nb\u2029c\nd\r\nY\r\ne"_s},
+    };
+    VisualStudioViewController* workspace = openWorkspace();
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QStringLiteral("g%1").arg(++file);
+        SourceContentViewController* page =
+            openFromExplorer(workspace, id, c.received, QStringLiteral("C:/src/%1.cs").arg(id));
+        ASSERT_TRUE(page);
+        QPlainTextEdit* source = page->source();
+        for (const Edit& edit : c.edits) {
+            QTextCursor cursor(source->document()->findBlockByNumber(edit.line));
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            source->setTextCursor(cursor);
+            for (const QChar key : edit.typed) {
+                if (key == QLatin1Char('\n'))
+                    QTest::keyClick(source, Qt::Key_Return);
+                else if (key == QLatin1Char('\b'))
+                    QTest::keyClick(source, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(source, QString(key));
+            }
+        }
+        EXPECT_EQ(spelt(save(workspace)), spelt(c.expected));
+    }
+}
+
 TEST_P(VisualStudioSourceTabsTest, aFileHasOneTabWhicheverRoadOpenedItFirst) {
     enum class Road { Explorer, Errors, BothAtOnce };
     struct Case {
