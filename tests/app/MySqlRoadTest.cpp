@@ -2,14 +2,16 @@
 // every module: log on to a saved connection, open a database's tables, Script one into the studio,
 // delete one and find its DROP statement waiting in the studio, then design a table with an
 // auto-increment column and Script it. Pictures of the first screen after the log-on, of the designer
-// with its column form and its type list, and of the designer's grid (scrolled to its last column too) are
-// written for review.
+// with its column form and its type list, and of the designer's grid (scrolled to its last column by
+// mouse and by keyboard too) are written for review.
 #include "DatabaseRoadFixture.h"
 #include "forms/designer/TableViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ViewTag.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 
 namespace {
@@ -178,6 +180,46 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
         << last->mapTo(grid->viewport(), QPoint(last->width(), 0)).x() << " > " << grid->viewport()->width();
     shoot(QStringLiteral("designer-scrolled"));
     grid->horizontalScrollBar()->setValue(0);
+
+    // By keyboard too: on the column's row, where Left and Right move between rows, Shift+Right
+    // scrolls sideways until the last column is in sight, and Shift+Left back.
+    QAccessibleInterface* idRow = waitSaying(QStringLiteral("auto_increment"), QAccessible::ListItem);
+    ASSERT_NE(idRow, nullptr);
+    auto* row = qobject_cast<CollectionViewCell*>(idRow->object());
+    ASSERT_NE(row, nullptr);
+    row->setFocus(Qt::TabFocusReason);
+    const auto lastEnd = [&] { return last->mapTo(grid->viewport(), QPoint(last->width(), 0)).x(); };
+    for (int key = 0; key < 20 && lastEnd() > grid->viewport()->width(); ++key)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_LE(lastEnd(), grid->viewport()->width());
+    EXPECT_EQ(QApplication::focusWidget(), row);
+    shoot(QStringLiteral("designer-keyboard-scrolled"));
+    for (int key = 0; key < 20 && grid->horizontalScrollBar()->value() > 0; ++key)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), row);
+
+    // A screen reader meets every column's title in the header and every cell in the row's name,
+    // whether the column is in sight or not.
+    QAccessibleInterface* header = QAccessible::queryAccessibleInterface(grid->headerView());
+    ASSERT_NE(header, nullptr);
+    QStringList read;
+    // The blank inset before the first column has no title to read.
+    for (QAccessibleInterface* title : AccessibleTree::inReadingOrder(header, QAccessible::StaticText))
+        if (!title->text(QAccessible::Name).isEmpty())
+            read << title->text(QAccessible::Name);
+    QStringList titles;
+    for (int tag = 100; tag <= 109; ++tag) {
+        if (auto* title = viewWithTag<QLabel>(grid->headerView(), tag))
+            titles << title->text();
+        if (auto* cell = viewWithTag<QLabel>(row, tag)) {
+            EXPECT_TRUE(idRow->text(QAccessible::Name).contains(cell->text()))
+                << tag << ": " << idRow->text(QAccessible::Name).toStdString();
+        }
+    }
+    ASSERT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.last(), qobject_cast<QLabel*>(last)->text());
+    EXPECT_EQ(read, titles);
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     EXPECT_EQ(studioText(), QStringLiteral("CREATE TABLE `items` (`id` int AUTO_INCREMENT)"));

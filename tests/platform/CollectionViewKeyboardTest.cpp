@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,11 +21,12 @@ namespace {
 class TileSource : public CollectionViewDataSource {
 public:
     qint64 count = 0;
+    QSizeF size{90, 30};
     QList<qint64> selected;
     QList<qint64> opened;
 
     qint64 numberOfItems(CollectionView*) override { return count; }
-    QSizeF sizeForItem(CollectionView*, qint64) override { return {90, 30}; }
+    QSizeF sizeForItem(CollectionView*, qint64) override { return size; }
     void configureCell(CollectionView*, CollectionViewCell* cell, qint64 item) override {
         auto* label = viewWithTag<QLabel>(cell, 3000);
         auto* open = viewWithTag<QToolButton>(cell, 2000);
@@ -172,6 +174,56 @@ TEST_F(CollectionViewKeyboardTest, enterAndSpaceTapTheTileAndItsButton) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(source.opened, (QList<qint64>{4}));
     EXPECT_EQ(source.selected, (QList<qint64>{1, 2, 3}));
+}
+
+TEST_F(CollectionViewKeyboardTest, shiftArrowsScrollARowWiderThanTheViewToItsEndAndBack) {
+    // One row to a line, each 700 wide in a view of 290, as the column grids are on a phone.
+    source.size = QSizeF(700, 30);
+    make(20);
+    view->cellForItem(3)->setFocus(Qt::TabFocusReason);
+    QScrollBar* bar = view->horizontalScrollBar();
+    ASSERT_EQ(bar->maximum(), 700 - view->viewport()->width());
+    const auto rowEnd = [&] { return view->cellForItem(3)->geometry().right() + 1; };
+
+    // A bounded number of presses, each one moving on, until the row's end is in sight.
+    QList<int> offsets{bar->value()};
+    for (int press = 0; press < 10 && rowEnd() > view->viewport()->width(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_GT(bar->value(), offsets.last());
+        offsets << bar->value();
+    }
+    EXPECT_EQ(rowEnd(), view->viewport()->width());
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // More than a single step each, yet never a whole view: the cut column stays in sight.
+    EXPECT_LE(offsets.size(), 3) << offsets.size();
+    EXPECT_LT(offsets[1] - offsets[0], view->viewport()->width());
+    // Scrolling is no move: the row keeps the keyboard and the owner hears of no tap.
+    EXPECT_EQ(focused(), QStringLiteral("tile 3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    for (int press = 0; press < 10 && bar->value() > 0; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(focused(), QStringLiteral("tile 3"));
+    EXPECT_TRUE(source.selected.isEmpty());
+
+    // The plain arrows still move between the rows, and keep the sideways offset.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    const int sideways = bar->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(focused(), QStringLiteral("tile 4"));
+    EXPECT_EQ(bar->value(), sideways);
+}
+
+TEST_F(CollectionViewKeyboardTest, shiftArrowsMoveAsArrowsWhereNothingIsHiddenSideways) {
+    make(10);
+    view->cellForItem(4)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("tile 5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), QStringLiteral("tile 4"));
+    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
 }
 
 } // namespace

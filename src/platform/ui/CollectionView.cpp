@@ -265,10 +265,13 @@ qint64 CollectionView::itemBeside(qint64 item, Qt::Key key) const {
     return best;
 }
 
-bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key) {
+bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key, Qt::KeyboardModifiers modifiers) {
     const qint64 item = cell->item();
     if (item < 0)
         return false;
+    if ((modifiers & Qt::ShiftModifier) && (key == Qt::Key_Left || key == Qt::Key_Right) &&
+        scrollSideways(static_cast<Qt::Key>(key)))
+        return true;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -293,6 +296,16 @@ bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key) {
     default:
         return false;
     }
+}
+
+bool CollectionView::scrollSideways(Qt::Key key) {
+    QScrollBar* bar = horizontalScrollBar();
+    if (bar->maximum() <= 0)
+        return false;
+    // Two steps of overlap keep the column cut at the edge in sight on both sides of the scroll.
+    const int step = std::max(bar->singleStep(), bar->pageStep() - 2 * bar->singleStep());
+    bar->setValue(bar->value() + (key == Qt::Key_Right ? step : -step));
+    return true;
 }
 
 void CollectionView::focusInEvent(QFocusEvent* event) {

@@ -81,8 +81,10 @@ public:
     void cellPressed(CollectionViewCell* cell, const QPointF& globalPos);
     void cellMoved(CollectionViewCell* cell, const QPointF& globalPos);
     void cellReleased(CollectionViewCell* cell, const QPointF& globalPos);
-    // From a focused cell: Enter and Space tap it, arrows move on. True when the key was used.
-    bool cellKeyPressed(CollectionViewCell* cell, int key);
+    // From a focused cell: Enter and Space tap it, arrows move on. In a grid wider than the view,
+    // Shift+Left and Shift+Right scroll sideways instead, as the plain arrows move between rows. True
+    // when the key was used.
+    bool cellKeyPressed(CollectionViewCell* cell, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 signals:
     void cellsLaidOut();
@@ -103,6 +105,8 @@ private:
     void layoutPass(bool refill);
     void prepare();
     void updateScrollBars();
+    // Scrolls a view's width less some overlap towards the key's side; false when nothing is hidden sideways.
+    bool scrollSideways(Qt::Key key);
     CollectionViewCell* dequeueCell();
     CollectionViewCell* makeCell();
     void prepareSpareCells(const QList<LayoutAttributes>& shown);

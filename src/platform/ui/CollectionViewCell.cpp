@@ -43,7 +43,7 @@ void CollectionViewCell::keyPressEvent(QKeyEvent* event) {
     // Arrows may come up from a control in the cell; Enter and Space only tap the cell itself.
     const int key = event->key();
     const bool tap = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-    if (view_ && (hasFocus() || !tap) && view_->cellKeyPressed(this, key)) {
+    if (view_ && (hasFocus() || !tap) && view_->cellKeyPressed(this, key, event->modifiers())) {
         event->accept();
         return;
     }
