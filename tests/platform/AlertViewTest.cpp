@@ -244,7 +244,8 @@ TEST_F(MessageBoxAlertTest, aLongUnbrokenMessageWrapsInsideTheWindowAndStaysWhol
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        (new AlertView("Error", message, nullptr, QString(), {"Ok"}))->show();
+        const QPointer<AlertView> alert(new AlertView("Error", message, nullptr, QString(), {"Ok"}));
+        alert->show();
         ASSERT_EQ(openBoxes().size(), 1);
         QMessageBox* box = openBoxes().first();
         QCoreApplication::processEvents();
@@ -271,7 +272,9 @@ TEST_F(MessageBoxAlertTest, aLongUnbrokenMessageWrapsInsideTheWindowAndStaysWhol
         painter.end();
         EXPECT_TRUE(picture.save(reviewPicturePath(
             QStringLiteral("alert-long-name-%1.png").arg(size.width() >= 768 ? "tablet" : "phone"))));
-        delete box;
+        // Answered, the alert goes with its box.
+        alert->clickButtonAtIndex(0);
+        ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
     }
 }
 
