@@ -21,7 +21,8 @@ QAccessibleInterface* cellFactory(const QString& className, QObject* object) {
 
 } // namespace
 
-CellAccessible::CellAccessible(CollectionViewCell* cell) : QAccessibleWidget(cell, QAccessible::ListItem) {}
+CellAccessible::CellAccessible(CollectionViewCell* cell)
+    : OrderedChildrenAccessible(cell, QAccessible::ListItem) {}
 
 void CellAccessible::install() {
     static std::once_flag once;
@@ -52,10 +53,7 @@ QString CellAccessible::spokenText(QWidget* cell) {
 }
 
 QList<QWidget*> CellAccessible::orderedChildren(const QWidget* cell) {
-    QList<QWidget*> children;
-    for (QObject* object : cell->children())
-        if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow())
-            children.append(child);
+    QList<QWidget*> children = childWidgets(cell);
     // Lines from the top: a control whose middle lies within the line so far stands on it (a small
     // button centred beside a full-height label); each line left to right.
     std::stable_sort(children.begin(), children.end(),
@@ -83,22 +81,6 @@ QList<QWidget*> CellAccessible::orderedChildren(const QWidget* cell) {
     }
     closeLine(children.size());
     return ordered;
-}
-
-int CellAccessible::childCount() const {
-    return int(orderedChildren(widget()).size());
-}
-
-QAccessibleInterface* CellAccessible::child(int index) const {
-    const QList<QWidget*> children = orderedChildren(widget());
-    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index))
-                                                 : nullptr;
-}
-
-int CellAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    if (!child || !child->object() || !child->object()->isWidgetType())
-        return -1;
-    return int(orderedChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
 }
 
 void CellAccessible::setRole(QWidget* cell, QAccessible::Role role, bool opensMenu) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/OrderedChildrenAccessible.h"
 
 class CollectionViewCell;
 
 // Screen readers see a collection view cell as a list item named by its visible texts (left to
 // right), with a press action that taps it; its controls are its children in the order they stand.
-class CellAccessible : public QAccessibleWidget {
+class CellAccessible : public OrderedChildrenAccessible {
 public:
     explicit CellAccessible(CollectionViewCell* cell);
 
@@ -22,12 +22,12 @@ public:
     // The cell's controls by line, then left to right, as they stand (not in the order they were made).
     static QList<QWidget*> orderedChildren(const QWidget* cell);
 
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
+
+protected:
+    QList<QWidget*> shownOrder() const override { return orderedChildren(widget()); }
 };

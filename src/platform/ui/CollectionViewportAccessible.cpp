@@ -23,7 +23,8 @@ QAccessibleInterface* viewportFactory(const QString& className, QObject* object)
 
 } // namespace
 
-CollectionViewportAccessible::CollectionViewportAccessible(QWidget* viewport) : QAccessibleWidget(viewport) {}
+CollectionViewportAccessible::CollectionViewportAccessible(QWidget* viewport)
+    : OrderedChildrenAccessible(viewport) {}
 
 void CollectionViewportAccessible::install() {
     static std::once_flag once;
@@ -32,10 +33,7 @@ void CollectionViewportAccessible::install() {
 
 QList<QWidget*> CollectionViewportAccessible::orderedChildren(const QWidget* viewport) {
     const CollectionView* view = viewOf(viewport);
-    QList<QWidget*> children;
-    for (QObject* object : viewport->children())
-        if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow())
-            children.append(child);
+    QList<QWidget*> children = childWidgets(viewport);
     if (!view)
         return children;
     // Rank: the header, then the items in layout order, then the rest (pooled cells, other widgets) as
@@ -51,20 +49,4 @@ QList<QWidget*> CollectionViewportAccessible::orderedChildren(const QWidget* vie
     std::stable_sort(children.begin(), children.end(),
                      [&rank](const QWidget* a, const QWidget* b) { return rank(a) < rank(b); });
     return children;
-}
-
-int CollectionViewportAccessible::childCount() const {
-    return int(orderedChildren(widget()).size());
-}
-
-QAccessibleInterface* CollectionViewportAccessible::child(int index) const {
-    const QList<QWidget*> children = orderedChildren(widget());
-    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index))
-                                                 : nullptr;
-}
-
-int CollectionViewportAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    if (!child || !child->object() || !child->object()->isWidgetType())
-        return -1;
-    return int(orderedChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
 }

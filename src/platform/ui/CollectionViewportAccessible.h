@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/OrderedChildrenAccessible.h"
 
 class CollectionView;
 
 // A collection view's viewport as screen readers see it: its cells in the order the layout places their
 // items (the pinned header first, cells waiting in the reuse pool last), whatever order the pool made
 // or reused them in. Qt would list them in the order they were made, which differs from run to run.
-class CollectionViewportAccessible : public QAccessibleWidget {
+class CollectionViewportAccessible : public OrderedChildrenAccessible {
 public:
     explicit CollectionViewportAccessible(QWidget* viewport);
 
@@ -16,7 +16,6 @@ public:
     // The viewport's child widgets in that order.
     static QList<QWidget*> orderedChildren(const QWidget* viewport);
 
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
+protected:
+    QList<QWidget*> shownOrder() const override { return orderedChildren(widget()); }
 };

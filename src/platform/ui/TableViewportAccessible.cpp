@@ -23,7 +23,7 @@ QAccessibleInterface* tableViewportFactory(const QString& className, QObject* ob
 
 } // namespace
 
-TableViewportAccessible::TableViewportAccessible(QWidget* viewport) : QAccessibleWidget(viewport) {}
+TableViewportAccessible::TableViewportAccessible(QWidget* viewport) : OrderedChildrenAccessible(viewport) {}
 
 void TableViewportAccessible::install() {
     static std::once_flag once;
@@ -31,10 +31,7 @@ void TableViewportAccessible::install() {
 }
 
 QList<QWidget*> TableViewportAccessible::orderedChildren(const QWidget* viewport) {
-    QList<QWidget*> children;
-    for (QObject* object : viewport->children())
-        if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow())
-            children.append(child);
+    QList<QWidget*> children = childWidgets(viewport);
     if (!isTableViewport(viewport))
         return children;
     const auto place = [](const QWidget* child) {
@@ -45,20 +42,4 @@ QList<QWidget*> TableViewportAccessible::orderedChildren(const QWidget* viewport
     std::stable_sort(children.begin(), children.end(),
                      [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
     return children;
-}
-
-int TableViewportAccessible::childCount() const {
-    return int(orderedChildren(widget()).size());
-}
-
-QAccessibleInterface* TableViewportAccessible::child(int index) const {
-    const QList<QWidget*> children = orderedChildren(widget());
-    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index))
-                                                 : nullptr;
-}
-
-int TableViewportAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    if (!child || !child->object() || !child->object()->isWidgetType())
-        return -1;
-    return int(orderedChildren(widget()).indexOf(static_cast<QWidget*>(child->object())));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/OrderedChildrenAccessible.h"
 
 // A table view's viewport as screen readers see it: its section titles, rows and footers top to bottom
 // as they stand, hidden ones (cells waiting for reuse, spare titles) last. Qt would list them in the order
 // they were made, and the titles, lowered behind the rows, would all come first.
-class TableViewportAccessible : public QAccessibleWidget {
+class TableViewportAccessible : public OrderedChildrenAccessible {
 public:
     explicit TableViewportAccessible(QWidget* viewport);
 
@@ -14,7 +14,6 @@ public:
     // The viewport's child widgets in that order.
     static QList<QWidget*> orderedChildren(const QWidget* viewport);
 
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
+protected:
+    QList<QWidget*> shownOrder() const override { return orderedChildren(widget()); }
 };
