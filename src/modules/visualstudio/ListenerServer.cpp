@@ -62,6 +62,8 @@ private:
     // Works through what has come; false once it needs more bytes or the connection is closing.
     bool step();
     bool readHead();
+    // Moves what has come of the body part still owed into the body; true once all of it has.
+    bool takeRemaining();
     bool readBody();
     bool readChunkSize();
     bool readChunkData();
@@ -243,12 +245,16 @@ bool ListenerConnection::readHead() {
     return true;
 }
 
-bool ListenerConnection::readBody() {
+bool ListenerConnection::takeRemaining() {
     const qsizetype take = qsizetype(qMin<qint64>(remaining_, buffer_.size()));
     body_ += buffer_.left(take);
     buffer_.remove(0, take);
     remaining_ -= take;
-    if (remaining_ > 0)
+    return remaining_ == 0;
+}
+
+bool ListenerConnection::readBody() {
+    if (!takeRemaining())
         return false;
     finishRequest();
     return state_ != State::Closing;
@@ -282,11 +288,7 @@ bool ListenerConnection::readChunkSize() {
 }
 
 bool ListenerConnection::readChunkData() {
-    const qsizetype take = qsizetype(qMin<qint64>(remaining_, buffer_.size()));
-    body_ += buffer_.left(take);
-    buffer_.remove(0, take);
-    remaining_ -= take;
-    if (remaining_ > 0)
+    if (!takeRemaining())
         return false;
     state_ = State::ChunkEnd;
     return true;
