@@ -2,6 +2,7 @@
 // an edit like typing: it reaches the row's value with the row's checks. A row whose field only shows its
 // value says it is read-only there and keeps its value and its text, its editor being the way in.
 #include "FormHarness.h"
+#include "OneSectionFormFixture.h"
 #include "forms/cells/FmEntryTableViewCell.h"
 #include "forms/cells/FmFloatTableViewCell.h"
 #include "forms/cells/FmMultilineTextViewController.h"
@@ -153,19 +154,9 @@ QList<RowCase> rowCases() {
     };
 }
 
-class AccessibleFormFixture : public ::testing::Test {
+class AccessibleFormFixture : public OneSectionFormFixture {
 protected:
-    FormHarnessController& show(const FmElementPtr& row) {
-        auto root = std::make_shared<FmRootElement>();
-        auto section = std::make_shared<FmSection>();
-        section->addElement(row);
-        root->addSection(section);
-        form_ = std::make_unique<FormHarnessController>(root);
-        EXPECT_TRUE(form_->showAndActivate());
-        return *form_;
-    }
-
-    std::unique_ptr<FormHarnessController> form_;
+    FormHarnessController& show(const FmElementPtr& row) { return OneSectionFormFixture::show({row}); }
 };
 
 class AccessibleTextTest : public AccessibleFormFixture, public ::testing::WithParamInterface<Road> {};
