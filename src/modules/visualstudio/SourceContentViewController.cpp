@@ -1,6 +1,7 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
 #include "platform/ui/InputDock.h"
+#include "platform/ui/WholeObject.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
@@ -120,18 +121,24 @@ void SourceContentViewController::makeRoomForKeyboard(const KeyboardNotification
 }
 
 bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (source_ && watched == source_->viewport() && event->type() == QEvent::Paint)
-        colourShownLines();
+    // The editor being destroyed still reports (the focus it gives up) as a bare widget: only a whole one
+    // is read.
+    if (event->type() == QEvent::Paint) {
+        if (QPlainTextEdit* shown = wholeGuarded(watched->parent(), source_);
+            shown && watched == shown->viewport())
+            colourShownLines();
+    }
+    QPlainTextEdit* const source = wholeGuarded(watched, source_);
     // A line break typed with Shift would go to the PC as U+2028 inside the line: it starts a line instead.
-    if (source_ && watched == source_ && event->type() == QEvent::KeyPress &&
+    if (source && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(source_, &lineEnd);
+        QCoreApplication::sendEvent(source, &lineEnd);
         return true;
     }
-    if (watched == source_ && keyboardControls_) {
+    if (source && keyboardControls_) {
         if (event->type() == QEvent::FocusIn)
-            keyboardControls_->setActiveTextField(source_);
+            keyboardControls_->setActiveTextField(source);
         else if (event->type() == QEvent::FocusOut)
             keywordHighlight(); // editing ended; never per keystroke
     }
