@@ -277,6 +277,18 @@ TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
         << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
     EXPECT_EQ(schema->text(QAccessible::Value), QStringLiteral("dbo"));
     EXPECT_TRUE(schema->state().disabled);
+    // Screen readers hear both as read-only, and text set there as a screen reader sets it is refused: the
+    // script below still alters this table in its own schema.
+    for (QAccessibleInterface* shown : {name, schema}) {
+        EXPECT_TRUE(shown->state().readOnly);
+        EXPECT_FALSE(shown->state().editable);
+        const QString kept = shown->text(QAccessible::Value);
+        ASSERT_NE(shown->editableTextInterface(), nullptr);
+        shown->editableTextInterface()->replaceText(0, shown->textInterface()->characterCount(),
+                                                    QStringLiteral("Customers"));
+        shown->setText(QAccessible::Value, QStringLiteral("Customers"));
+        EXPECT_EQ(shown->text(QAccessible::Value), kept);
+    }
     auto* designer = qobject_cast<TableViewController*>(top());
     ASSERT_NE(designer, nullptr);
     EXPECT_EQ(designer->schemaPicker(), nullptr);
