@@ -310,10 +310,14 @@ QString mixedText(int lines, unsigned seed) {
 }
 
 TEST_F(SourceLineEndsTest, manyLinesAddedAndRemovedFarApartLeaveTheOtherLinesTheirEnds) {
-    SCOPED_TRACE("300 lines deleted at line 101 and at line 1,501");
-    check(mixedText(2000, 1), {{Edit::DeleteLines, 100, 300}, {Edit::DeleteLines, 1200, 300}});
-    SCOPED_TRACE("300 lines pasted twice");
-    check(mixedText(2000, 2), {{Edit::PasteBefore, 100, 300}, {Edit::PasteBefore, 1800, 300}});
+    {
+        SCOPED_TRACE("300 lines deleted at line 101 and at line 1,501");
+        check(mixedText(2000, 1), {{Edit::DeleteLines, 100, 300}, {Edit::DeleteLines, 1200, 300}});
+    }
+    {
+        SCOPED_TRACE("300 lines pasted twice");
+        check(mixedText(2000, 2), {{Edit::PasteBefore, 100, 300}, {Edit::PasteBefore, 1800, 300}});
+    }
     SCOPED_TRACE("600 lines pasted into 20,000");
     check(mixedText(20000, 3), {{Edit::PasteBefore, 5000, 600}, {Edit::Type, 15000}});
 }
