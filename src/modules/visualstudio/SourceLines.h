@@ -15,7 +15,6 @@ public:
 
     // The line end the file came with most ("\r\n", "\n" or "\r"); "\r\n" for a file with none, as the PC's.
     QString mostUsedEnd() const { return mostUsed_; }
-    qsizetype count() const { return lines_.size(); }
 
     // The document replaced `removed` characters (a line break counts one) from `column` of `line` by
     // text that now makes the lines from `line` on with these lengths. A line left whole beside the edit
