@@ -72,8 +72,8 @@ void BuildOutputView::tellTooLarge(qint64 cap) {
 }
 
 void BuildOutputView::tellInvalidBytes() {
-    outputNote_ =
-        tr("Some bytes of this build status are not UTF-8 and show as %1.").arg(QChar::ReplacementCharacter);
+    outputNote_ = tr("Some bytes of this build status are not UTF-8 and show as %1.")
+                      .arg(QChar(QChar::ReplacementCharacter));
     showNotes();
 }
 

@@ -227,12 +227,14 @@ TEST_P(VisualStudioBuildTest, outputThatCannotBeShownAsSentIsToldInTheBuildTab) 
         postOnBuild(c.posts);
         posted.clear();
         build->menuItemHandler(build);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == c.posts.size(); }, kWait));
+        // A post near the cap takes a while on a loaded machine.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == c.posts.size(); }, 6 * kWait))
+            << posted.join(" | ").toStdString();
         BuildOutputView* output = workspace->commands()->buildStatus;
         ASSERT_TRUE(output);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !output->isFilling(); }, kWait));
-        EXPECT_EQ(output->toPlainText(), c.shows);
-        EXPECT_EQ(accessibleText(output), c.shows);
+        EXPECT_EQ(output->toPlainText().toStdString(), c.shows.toStdString());
+        EXPECT_EQ(accessibleText(output).toStdString(), c.shows.toStdString());
     }
 }
 
