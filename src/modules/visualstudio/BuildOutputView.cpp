@@ -78,13 +78,13 @@ void BuildOutputView::tellInvalidBytes() {
 }
 
 void BuildOutputView::keepRefusalNote(const QString& note) {
-    QString kept = note;
-    // A sender trying address after address fills no more than a few lines.
-    if (refusalNotes_.size() >= MaxRefusalNotes)
-        kept = tr("More build statuses were refused.");
-    if (refusalNotes_.contains(kept))
+    if (refusalNotes_.contains(note))
         return;
-    refusalNotes_.append(kept);
+    // A sender trying address after address fills no more than a few lines.
+    const QString more = tr("More build statuses were refused.");
+    if (refusalNotes_.size() >= MaxRefusalNotes && refusalNotes_.contains(more))
+        return;
+    refusalNotes_.append(refusalNotes_.size() >= MaxRefusalNotes ? more : note);
     showNotes();
 }
 

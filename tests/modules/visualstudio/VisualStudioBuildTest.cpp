@@ -284,6 +284,26 @@ TEST_P(VisualStudioBuildTest, refusedAddressesAreToldInTheBuildTabUntilTheNextBu
     }
 }
 
+// Refusals from address after address fill a few lines, then one more that says there were more; a
+// repeat adds nothing.
+TEST(BuildOutputViewTest, refusalsFromManyAddressesAreToldInAFewLines) {
+    BuildOutputView view;
+    const QList<QHostAddress> pc{QHostAddress(QStringLiteral("10.0.0.1"))};
+    QStringList expected;
+    for (int n = 2; n < 2 + 3 * BuildOutputView::MaxRefusalNotes; ++n) {
+        const QString address = QStringLiteral("10.0.0.%1").arg(n);
+        view.tellRefusedPeer(QHostAddress(address), pc);
+        view.tellRefusedPeer(QHostAddress(QStringLiteral("10.0.0.2")), pc);
+        if (expected.size() < BuildOutputView::MaxRefusalNotes)
+            expected.append(
+                QStringLiteral("A build status from %1 was refused because only the PC (10.0.0.1) may post.")
+                    .arg(address));
+    }
+    expected.append(QStringLiteral("More build statuses were refused."));
+    view.showOutput(QStringLiteral("Build succeeded."));
+    EXPECT_EQ(view.toPlainText(), expected.join(QLatin1Char('\n')) + QStringLiteral("\n\nBuild succeeded."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioBuildTest, ::testing::Values(QSize(390, 844), QSize(1024, 768)));
 
 } // namespace
