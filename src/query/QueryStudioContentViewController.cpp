@@ -66,6 +66,8 @@ void QueryStudioContentViewController::loadView() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The page only scrolls; the keyboard goes to what is on it, never to an unnamed frame.
+    scroll->setFocusPolicy(Qt::NoFocus);
     pageLayout->addWidget(scroll);
 
     auto* content = new QWidget;

@@ -17,6 +17,7 @@
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/controls/DisclosureView.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
+#include "shell/tabs/MultiTabView.h"
 #include "support/PrivateHome.h"
 #include "support/ReviewPictures.h"
 
@@ -272,6 +273,16 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     // A query typed, with "WHERE" from the strip.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    // Round the studio by Tab: every stop has a name, no page frame among them; the tab strip's
+    // viewport, where the keyboard may rest after the strip reloads, goes by the strip's name.
+    QStringList said;
+    const QList<QWidget*> stops = AccessibleTree::tabStops(window.get(), false, nullptr, &said);
+    EXPECT_GT(stops.size(), 3) << said.join(", ").toStdString();
+    for (QWidget* stop : stops)
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty())
+            << stop->metaObject()->className() << " among " << said.join(", ").toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(studio->multiTab()->viewport())->text(QAccessible::Name),
+              studio->multiTab()->accessibleName());
     QAccessibleInterface* queryView = waitFor(QStringLiteral("Query"), QAccessible::EditableText);
     ASSERT_NE(queryView, nullptr);
     ASSERT_EQ(queryView->object(), first->query());

@@ -90,7 +90,7 @@ protected:
     }
 
     static bool says(QAccessibleInterface* element, const QString& name, QAccessible::Role role) {
-        return element && element->role() == role && element->text(QAccessible::Name) == name;
+        return AccessibleTree::plays(element, role) && element->text(QAccessible::Name) == name;
     }
 
     // Presses the key until the control that has the keyboard is the one named.
@@ -176,6 +176,9 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     ASSERT_NE(source, nullptr);
     auto* editor = qobject_cast<QPlainTextEdit*>(source->object());
     ASSERT_NE(editor, nullptr);
+    // Tab types in the code, so the way out is announced with it.
+    EXPECT_TRUE(source->text(QAccessible::Description).contains(QStringLiteral("Escape")))
+        << source->text(QAccessible::Description).toStdString();
     EXPECT_FALSE(workspace()->explorerVisible()) << "opening a file hides the panel";
     const QStringList expected{
         "using=#0000ff",  "namespace=#0000ff", "// The entry point of the shop service=#008000",
@@ -253,6 +256,7 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
     QAccessibleInterface* explorer = waitFor(QStringLiteral("Explorer"), QAccessible::Button);
     ASSERT_NE(explorer, nullptr)
         << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
+    EXPECT_EQ(explorer->role(), QAccessible::Button);
     EXPECT_FALSE(explorer->state().hasPopup);
     const struct {
         const char* title;
@@ -271,6 +275,8 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
         SCOPED_TRACE(menu.title);
         QAccessibleInterface* title = waitFor(QString::fromLatin1(menu.title), QAccessible::Button);
         ASSERT_NE(title, nullptr);
+        // Heard as a menu button: the role passes every desktop's bridge, the popup state not all.
+        EXPECT_EQ(title->role(), QAccessible::ButtonMenu);
         EXPECT_TRUE(title->state().hasPopup);
         ASSERT_TRUE(AccessibleTree::press(title));
         for (const QString& entry : menu.entries)

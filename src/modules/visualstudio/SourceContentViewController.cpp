@@ -65,6 +65,8 @@ void SourceContentViewController::loadView() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It only scrolls; the keyboard goes to the text, never to an unnamed frame.
+    scroll->setFocusPolicy(Qt::NoFocus);
     pageLayout->addWidget(scroll);
     // The accessory bar comes up at the page's bottom edge, as the keyboard would, not over the menu
     // bar and the tabs above a text taller than the page; the text makes room for it.
