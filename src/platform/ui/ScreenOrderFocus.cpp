@@ -11,19 +11,6 @@ bool takesTab(const QWidget* widget) {
     return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible();
 }
 
-// A child wholly under a later sibling (a panel laid over a page) cannot be seen, so it is no Tab stop;
-// a sibling that lets presses through or draws over what lies under it (a busy overlay) covers nothing.
-bool coveredBySibling(const QWidget* child, const QList<QWidget*>& siblings) {
-    const QRect frame = child->geometry();
-    for (qsizetype at = siblings.indexOf(child) + 1; at < siblings.size(); ++at) {
-        const QWidget* above = siblings.at(at);
-        if (!above->testAttribute(Qt::WA_TransparentForMouseEvents) &&
-            !above->testAttribute(Qt::WA_NoSystemBackground) && above->geometry().contains(frame))
-            return true;
-    }
-    return false;
-}
-
 void collectInScreenOrder(QWidget* widget, QList<QWidget*>& stops) {
     if (!widget->isVisible() || widget->isWindow())
         return;
@@ -42,8 +29,6 @@ void collectInScreenOrder(QWidget* widget, QList<QWidget*>& stops) {
         if (auto* inside = qobject_cast<QWidget*>(child);
             inside && inside->isVisible() && !inside->isWindow())
             children.append(inside);
-    const QList<QWidget*> stacked = children;
-    children.removeIf([&](const QWidget* child) { return coveredBySibling(child, stacked); });
     // Lines from the top: a child whose middle lies within the line so far stands on it (a taller
     // button beside a field starts higher); each line left to right.
     std::stable_sort(children.begin(), children.end(),

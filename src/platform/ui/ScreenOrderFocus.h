@@ -26,7 +26,7 @@ public:
 
     // The visible controls under the root that Tab stops at, in the order they stand on screen: the
     // root's children by line (top, then left), each one's controls before the next one's, and a
-    // scrolling view's by its cells; a child wholly under a sibling laid over it is left out.
+    // scrolling view's by its cells.
     static QList<QWidget*> screenOrder(QWidget* root);
     // Tab (or Backtab) in that order from the control that has the keyboard, round from the last to
     // the first; false when the keyboard is on none of them.
