@@ -215,6 +215,38 @@ protected:
         EXPECT_TRUE(inWindow(tab->view()).intersects(bar));
     }
 
+    // The keyboard's bar (and the key strip, when it shows) stand at the tab's foot, below what the tab's
+    // scroll view shows: the switches, Execute and the query the user reads take presses where they are.
+    void expectKeyboardCoversNothing(QueryStudioContentViewController* tab) {
+        ASSERT_FALSE(shownKeyboard().isEmpty());
+        const auto clear = [&] {
+            for (QWidget* shown : shownKeyboard())
+                if (inWindow(shown).intersects(inWindow(tab->scrollView()->viewport())))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(clear, kWait));
+        const QRect shownPage = inWindow(tab->scrollView()->viewport());
+        for (QWidget* shown : shownKeyboard()) {
+            EXPECT_FALSE(inWindow(shown).intersects(shownPage))
+                << shown->objectName().toStdString() << " at y " << inWindow(shown).top() << "-"
+                << inWindow(shown).bottom() << " lies over the page down to " << shownPage.bottom();
+            EXPECT_TRUE(inWindow(tab->view()).contains(inWindow(shown).bottomLeft()));
+        }
+        for (QWidget* control : QList<QWidget*>{tab->nonQuery(), tab->async(), tab->executeButton()}) {
+            tab->scrollView()->ensureWidgetVisible(control);
+            const QPoint middle = inWindow(control).center();
+            QWidget* hit = window->childAt(middle);
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+                << control->accessibleName().toStdString() << " is under "
+                << (hit ? hit->metaObject()->className() : "nothing");
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(element, nullptr);
+            EXPECT_TRUE(inWindow(tab->view()).contains(window->mapFromGlobal(element->rect().center())));
+        }
+        EXPECT_TRUE(tab->query()->hasFocus());
+    }
+
     PrivateHome home;
 };
 
@@ -289,6 +321,12 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     QTest::mouseClick(first->query()->viewport(), Qt::LeftButton);
     QTest::keyClicks(first->query(), QStringLiteral("SELECT * FROM Orders "));
     ASSERT_TRUE(first->query()->hasFocus());
+    {
+        SCOPED_TRACE("the bar");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownKeyboard().isEmpty(); }, kWait));
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardCoversNothing(first));
+        shoot(QStringLiteral("studio-bar"));
+    }
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("SQL")));
     {
         // A reader meets the keys column by column, as the strip flows, each key a button of its word.
@@ -308,6 +346,10 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
                 AccessibleTree::find(QAccessible::queryAccessibleInterface(strip), key, QAccessible::Button),
                 nullptr)
                 << key.toStdString();
+    }
+    {
+        SCOPED_TRACE("the bar and the strip");
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardCoversNothing(first));
     }
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("WHERE")));
     QTest::keyClicks(first->query(), QStringLiteral("Id > 1"));

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -45,6 +46,22 @@ QString asDocumentText(const QString& text) {
     return plain;
 }
 
+// The page's scroll view, which fits the page's content to itself whenever it changes size.
+class SourcePageScroll : public QScrollArea {
+public:
+    SourcePageScroll(QWidget* parent, std::function<void()> resized)
+        : QScrollArea(parent), resized_(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 } // namespace
 
 SourceContentViewController::SourceContentViewController(QObject* parent) : ViewController(parent) {}
@@ -61,7 +78,7 @@ void SourceContentViewController::loadView() {
     page->setObjectName(QStringLiteral("sourcePage"));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(page);
+    auto* scroll = new SourcePageScroll(page, [this] { fitContent(); });
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -189,10 +206,20 @@ void SourceContentViewController::contentsChanged(int position, int removed, int
 
 void SourceContentViewController::setContentSize(const QSize& size) {
     view();
-    // The page scrolls up and down only: a taller content keeps clear of the scroll bar it brings.
-    const int bar =
-        size.height() > scrollView_->height() ? scrollView_->verticalScrollBar()->sizeHint().width() : 0;
-    const QSize fitted(std::min(size.width(), std::max(0, scrollView_->width() - bar)), size.height());
+    requestedContentSize_ = size;
+    fitContent();
+}
+
+// The page scrolls up and down only: its content is as wide as the scroll view has room for, whatever
+// width it was asked for before a resize, clear of the scroll bar a taller content brings; it is never
+// less high than wide.
+void SourceContentViewController::fitContent() {
+    if (!content_ || !scrollView_ || !requestedContentSize_.isValid())
+        return;
+    const int height = requestedContentSize_.height();
+    const int bar = height > scrollView_->height() ? scrollView_->verticalScrollBar()->sizeHint().width() : 0;
+    const int width = std::max(0, scrollView_->width() - bar);
+    const QSize fitted(width, std::max(height, width));
     if (content_->size() != fitted)
         content_->setFixedSize(fitted);
 }
