@@ -364,7 +364,7 @@ TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheR
 
     press(QStringLiteral("Edit"));
     ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Edit WorkItem")) || tablet()) << topTitle().toStdString();
+    ASSERT_TRUE(tablet() || waitForTitle(QStringLiteral("Edit WorkItem"))) << topTitle().toStdString();
 
     // The Title's editor, opened with Return and left again: the keyboard is back on the Title row.
     QAccessibleInterface* titleRow = waitFor(QStringLiteral("Title"), QAccessible::ListItem);
@@ -416,10 +416,7 @@ TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheR
     EXPECT_EQ(focusedName(), QStringLiteral("New"));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
-    fprintf(stderr, "DEBUG focus %s %s enabled %d\n", QApplication::focusWidget()->metaObject()->className(), qPrintable(focusedName()), QApplication::focusWidget()->isEnabled());
     key(Qt::Key_Return);
-    QTest::qWait(500);
-    fprintf(stderr, "DEBUG after focus %s %s\n", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none", qPrintable(focusedName()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !AccessibleTree::find(window.get(), QStringLiteral("Closed"), QAccessible::ListItem); },
         kWait))

@@ -70,6 +70,12 @@ TableView::~TableView() {
 // ---- rows ----
 
 void TableView::reloadData() {
+    // The keyboard stays with its row while the cells are handed out again.
+    QWidget* focus = QApplication::focusWidget();
+    auto* focusedCell =
+        focus ? qobject_cast<TableViewCell*>(ScreenOrderFocus::cellOf(focus, viewport())) : nullptr;
+    const std::optional<IndexPath> focusedRow =
+        focusedCell && focus == focusedCell ? indexPathForCell(focusedCell) : std::nullopt;
     const auto shown = visible_;
     visible_.clear();
     for (TableViewCell* cell : shown)
@@ -81,6 +87,15 @@ void TableView::reloadData() {
         selected_.reset();
     updateScrollBars();
     layoutCells();
+    if (!focusedRow || focusedRow->section >= numberOfSections() ||
+        focusedRow->row >= numberOfRowsInSection(focusedRow->section))
+        return;
+    TableViewCell* cell = visible_.value(*focusedRow);
+    if (cell && cell != QApplication::focusWidget() && (cell->focusPolicy() & Qt::TabFocus)) {
+        keyboardRow_ = focusedRow;
+        keyboardCell_ = cell;
+        cell->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TableView::relayoutRows() {
