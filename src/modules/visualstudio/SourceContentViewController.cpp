@@ -99,6 +99,8 @@ void SourceContentViewController::viewDidLoad() {
     keyboardControls_ = controls;
     source_->installEventFilter(this);
     source_->viewport()->installEventFilter(this);
+    connect(source_->document(), &QTextDocument::contentsChange, this,
+            &SourceContentViewController::contentsChanged);
     formats_[int(SourceColouring::Colour::Keyword)].setForeground(
         SourceColouring::colourOf(SourceColouring::Colour::Keyword));
     formats_[int(SourceColouring::Colour::Comment)].setForeground(
@@ -139,23 +141,41 @@ bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The document's plain text would turn every line end into a line feed and a no-break space into a space:
-// the lines are read raw and put back among the line ends they came with.
+// the lines are read raw and joined by the ends that came with them.
 QString SourceContentViewController::text() const {
     if (!source_)
         return {};
     QStringList shown;
     for (QTextBlock block = source_->document()->begin(); block.isValid(); block = block.next())
         shown.append(block.text());
-    return received_.joined(shown);
+    return lines_.joined(shown);
 }
 
 void SourceContentViewController::setText(const QString& text) {
     view();
-    received_ = SourceLines(text);
+    lines_ = SourceLines(text);
+    loading_ = true;
     source_->setPlainText(text);
+    loading_ = false;
     // The first colouring reads this rather than copying the whole document back out.
     givenText_ = asDocumentText(text);
     givenRevision_ = source_->document()->revision();
+}
+
+void SourceContentViewController::contentsChanged(int position, int removed, int added) {
+    if (loading_ || !source_)
+        return;
+    const QTextDocument* document = source_->document();
+    const QTextBlock first = document->findBlock(position);
+    // The count may take in the document's closing mark, past its last character.
+    const QTextBlock last = document->findBlock(std::min(position + added, document->characterCount() - 1));
+    QList<qsizetype> lengths;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        lengths.append(block.length() - 1);
+        if (block == last)
+            break;
+    }
+    lines_.replace(first.blockNumber(), position - first.position(), removed, lengths);
 }
 
 void SourceContentViewController::setContentSize(const QSize& size) {

@@ -64,6 +64,8 @@ private:
     void makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow);
     void colourLine(QTextBlock block);
     void colourShownLines();
+    // Carries the lines' ends through an edit of the document.
+    void contentsChanged(int position, int removed, int added);
 
     QPointer<QScrollArea> scrollView_;
     QPointer<QWidget> content_;
@@ -78,8 +80,9 @@ private:
     // The text last put in, as the document reads it, until the first colouring after it.
     QString givenText_;
     int givenRevision_ = -1;
-    // The text as the PC sent it, line by line with its line ends.
-    SourceLines received_;
+    // The text's lines, each with the end it came with, following the user's edits.
+    SourceLines lines_;
+    bool loading_ = false;
     KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
                                            makeRoomForKeyboard(notification, willShow);
                                        }};

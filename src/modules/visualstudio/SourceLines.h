@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// A file's text cut where a text document starts a new line, with the exact characters that ended each
-// line, so that the lines a user edited can be put back among the untouched ones as they came.
+// A file's lines as a text document holds them, each with the characters that ended it when the file
+// came, kept with the line through every edit, so that Save puts each line back with its own end.
 class SourceLines {
 public:
     SourceLines() = default;
@@ -12,17 +13,25 @@ public:
     // U+2028 and everything else stay inside their line.
     explicit SourceLines(const QString& text);
 
-    // The line end the file uses most ("\r\n", "\n" or "\r"); "\r\n" for a file with none, as the PC's.
-    QString mostUsedEnd() const;
+    // The line end the file came with most ("\r\n", "\n" or "\r"); "\r\n" for a file with none, as the PC's.
+    QString mostUsedEnd() const { return mostUsed_; }
 
-    // The text of these lines, now as shown: the lines left as they were, found by the fewest lines
-    // added and removed, keep their own line ends wherever the edits moved them; between two of them the
-    // edited lines keep the ends of the lines they replace, counted from the end, and the lines added
-    // take the file's most used end.
+    // The document replaced `removed` characters (a line break counts one) from `column` of `line` by
+    // text that now makes the lines from `line` on with these lengths. A line left whole beside the edit
+    // keeps its end; otherwise the last of the new lines takes the end of the last line the edit reached,
+    // the first the end of the first one, and the lines between are new.
+    void replace(qsizetype line, qsizetype column, qsizetype removed, const QList<qsizetype>& lengths);
+
+    // The text of the lines shown, one for each of these lines: each line with its own end, a new line
+    // with the file's most used end, and nothing after the last line.
     QString joined(const QStringList& shown) const;
 
 private:
-    // One more line than line ends: the last line has none.
-    QStringList lines_{QString()};
-    QStringList ends_;
+    struct Line {
+        qsizetype length = 0;
+        // Null for a line that has no end of its own: a new one, or the file's last.
+        QString end;
+    };
+    QList<Line> lines_{Line{}};
+    QString mostUsed_ = QStringLiteral("\r\n");
 };

@@ -1,0 +1,355 @@
+// A source page's text as Save sends it, after edits made with the keys and the clipboard: it reads back
+// as exactly the lines the page shows, every line the user left alone keeps its own end, and a new line
+// takes the file's most used end.
+#include "VisualStudioFixture.h"
+#include "modules/visualstudio/SourceContentViewController.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <random>
+
+// Named, as the test programs are built several files to one unit.
+namespace source_line_ends {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Control characters spelt out, so that a failed comparison shows where texts differ.
+std::string spelt(const QString& text) {
+    QString shown = text;
+    shown.replace(u"\r"_s, u"\\r"_s).replace(u"\n"_s, u"\\n"_s);
+    return shown.toStdString();
+}
+
+std::string listed(const QStringList& lines) {
+    return lines.join(u'|').toStdString();
+}
+
+struct Line {
+    QString text;
+    QString end; // null: a new line, or the last
+};
+using Lines = QList<Line>;
+
+// A text read as the PC reads it back: cut at "\r\n", a lone "\r" and "\n".
+Lines readBack(const QString& text) {
+    Lines lines{Line{}};
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != u'\r' && c != u'\n') {
+            lines.last().text += c;
+            continue;
+        }
+        const bool pair = c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n';
+        lines.last().end = pair ? u"\r\n"_s : QString(c);
+        at += pair ? 1 : 0;
+        lines.append(Line{});
+    }
+    return lines;
+}
+
+QStringList textsOf(const Lines& lines) {
+    QStringList texts;
+    for (const Line& line : lines)
+        texts.append(line.text);
+    return texts;
+}
+
+// The lines the page shows, read raw.
+QStringList shown(const SourceContentViewController& page) {
+    QStringList lines;
+    for (QTextBlock block = page.source()->document()->begin(); block.isValid(); block = block.next())
+        lines.append(block.text());
+    return lines;
+}
+
+// What the user did, on the page and on a model of the lines with the ends they should keep.
+struct Edit {
+    enum Kind {
+        Type,
+        ReturnAtEnd,
+        ReturnAtStart,
+        ReturnInside,
+        DeleteLines,
+        Backspace,
+        Delete,
+        PasteBefore,
+        Empty
+    };
+    Kind kind;
+    qsizetype line;
+    qsizetype count = 1; // lines deleted or pasted
+};
+
+// The file's lines with the ends each should be sent with, edited line by line as the user sees it.
+class Model {
+public:
+    explicit Model(const QString& text) : lines_(readBack(text)) {
+        lines_.last().end.clear();
+        const QStringList styles{u"\r\n"_s, u"\n"_s, u"\r"_s};
+        qsizetype best = 0;
+        for (const QString& style : styles) {
+            const auto uses = std::count_if(lines_.cbegin(), lines_.cend(),
+                                            [&](const Line& line) { return line.end == style; });
+            if (uses > best) {
+                best = uses;
+                mostUsed_ = style;
+            }
+        }
+    }
+
+    void apply(const Edit& edit, const QString& typed) {
+        Line& line = lines_[edit.line];
+        switch (edit.kind) {
+        case Edit::Type:
+            line.text += typed;
+            break;
+        case Edit::ReturnAtEnd:
+            lines_.insert(edit.line + 1, Line{});
+            break;
+        case Edit::ReturnAtStart:
+        case Edit::ReturnInside: {
+            // On an empty line Return leaves the line above its end, wherever it is pressed.
+            if (line.text.isEmpty()) {
+                apply(Edit{Edit::ReturnAtEnd, edit.line}, typed);
+                break;
+            }
+            const qsizetype half = edit.kind == Edit::ReturnAtStart ? 0 : line.text.size() / 2;
+            lines_.insert(edit.line, Line{line.text.left(half), QString()});
+            lines_[edit.line + 1].text.remove(0, half);
+            break;
+        }
+        case Edit::DeleteLines:
+            lines_.remove(edit.line, edit.count);
+            break;
+        case Edit::Backspace: {
+            // Into the line above: a line emptied this way goes, the other keeps its end.
+            Line& above = lines_[edit.line - 1];
+            if (!line.text.isEmpty() || above.text.isEmpty())
+                above.end = line.end;
+            above.text += line.text;
+            lines_.remove(edit.line);
+            break;
+        }
+        case Edit::Delete:
+            apply(Edit{Edit::Backspace, edit.line + 1}, typed);
+            break;
+        case Edit::PasteBefore:
+            for (qsizetype i = 0; i < edit.count; ++i)
+                lines_.insert(edit.line + i, Line{typed + QString::number(i), QString()});
+            break;
+        case Edit::Empty:
+            line.text.clear();
+            break;
+        }
+    }
+
+    // The text Save should send: a new line with the most used end, and an empty line's LF after a lone
+    // CR as CR LF, so that the two read back as two lines.
+    QString expected() const {
+        QString text;
+        QString before;
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            text += lines_[i].text;
+            if (i == lines_.size() - 1)
+                break;
+            QString end = lines_[i].end.isNull() ? mostUsed_ : lines_[i].end;
+            if (end == u"\n"_s && lines_[i].text.isEmpty() && before == u"\r"_s)
+                end = u"\r\n"_s;
+            text += end;
+            before = end;
+        }
+        return text;
+    }
+
+    const Lines& lines() const { return lines_; }
+
+private:
+    Lines lines_;
+    QString mostUsed_ = u"\r\n"_s;
+};
+
+// The same edit with the keys and the clipboard on the page.
+void apply(SourceContentViewController& page, const Edit& edit, const QString& typed) {
+    QPlainTextEdit* source = page.source();
+    QTextDocument* document = source->document();
+    QTextCursor cursor(document->findBlockByNumber(int(edit.line)));
+    const auto keyAt = [&](QTextCursor::MoveOperation where, Qt::Key key) {
+        cursor.movePosition(where);
+        source->setTextCursor(cursor);
+        QTest::keyClick(source, key);
+    };
+    switch (edit.kind) {
+    case Edit::Type:
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        source->setTextCursor(cursor);
+        QTest::keyClicks(source, typed);
+        break;
+    case Edit::ReturnAtEnd:
+        keyAt(QTextCursor::EndOfBlock, Qt::Key_Return);
+        break;
+    case Edit::ReturnAtStart:
+        keyAt(QTextCursor::StartOfBlock, Qt::Key_Return);
+        break;
+    case Edit::ReturnInside:
+        cursor.setPosition(cursor.block().position() + (cursor.block().length() - 1) / 2);
+        source->setTextCursor(cursor);
+        QTest::keyClick(source, Qt::Key_Return);
+        break;
+    case Edit::DeleteLines:
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(edit.count));
+        source->setTextCursor(cursor);
+        QTest::keyClick(source, Qt::Key_Delete);
+        break;
+    case Edit::Empty:
+        if (cursor.block().length() == 1)
+            break;
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        source->setTextCursor(cursor);
+        QTest::keyClick(source, Qt::Key_Delete);
+        break;
+    case Edit::Backspace:
+        keyAt(QTextCursor::StartOfBlock, Qt::Key_Backspace);
+        break;
+    case Edit::Delete:
+        keyAt(QTextCursor::EndOfBlock, Qt::Key_Delete);
+        break;
+    case Edit::PasteBefore: {
+        QString lines;
+        for (qsizetype i = 0; i < edit.count; ++i)
+            lines += typed + QString::number(i) + u"\n"_s;
+        QApplication::clipboard()->setText(lines);
+        source->setTextCursor(cursor);
+        source->paste();
+        break;
+    }
+    }
+}
+
+class SourceLineEndsTest : public VisualStudioFixture {
+protected:
+    // Puts the text on a page and makes the edits there and on the model; false when a step failed.
+    void check(const QString& text, const QList<Edit>& edits, const QString& typed = u"x"_s) {
+        SourceContentViewController page;
+        page.setText(text);
+        page.view()->show();
+        ASSERT_EQ(spelt(page.text()), spelt(text)) << "unedited";
+        Model model(text);
+        for (const Edit& edit : edits) {
+            apply(page, edit, typed);
+            model.apply(edit, typed);
+            ASSERT_EQ(listed(shown(page)), listed(textsOf(model.lines())))
+                << "the page shows the lines the model has after edit " << edit.kind << " at " << edit.line;
+        }
+        const QString sent = page.text();
+        EXPECT_EQ(listed(textsOf(readBack(sent))), listed(shown(page))) << "reads back as the lines shown";
+        EXPECT_EQ(spelt(sent), spelt(model.expected()));
+    }
+};
+
+TEST_F(SourceLineEndsTest, theLinesSentReadBackAsShownEachWithItsOwnEnd) {
+    struct Case {
+        const char* what;
+        QString received;
+        QList<Edit> edits;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Return after a line ending in a lone CR",
+         u"A\rB\nC\nD\n"_s,
+         {{Edit::ReturnAtEnd, 0}},
+         u"A\r\r\nB\nC\nD\n"_s},
+        {"a line deleted between a lone CR and an empty line",
+         u"A\rB\n\nC\n"_s,
+         {{Edit::DeleteLines, 1}},
+         u"A\r\r\nC\n"_s},
+        {"the first of two equal lines deleted",
+         u"}\n}\r\nx\r\n"_s,
+         {{Edit::DeleteLines, 0}},
+         u"}\r\nx\r\n"_s},
+        {"the first of two equal lines emptied, then joined to the second",
+         u"}\n}\r\nx\r\n"_s,
+         {{Edit::Empty, 0}, {Edit::Delete, 0}},
+         u"}\r\nx\r\n"_s},
+        {"Return at a line's start", u"a\r\nb\nc\r\n"_s, {{Edit::ReturnAtStart, 1}}, u"a\r\n\r\nb\nc\r\n"_s},
+        {"Return at a line's end", u"a\r\nb\nc\r\n"_s, {{Edit::ReturnAtEnd, 1}}, u"a\r\nb\n\r\nc\r\n"_s},
+        {"Return inside a line", u"a\r\nbc\nd\r\n"_s, {{Edit::ReturnInside, 1}}, u"a\r\nb\r\nc\nd\r\n"_s},
+        {"two lines joined keep the lower one's end",
+         u"a\nb\r\nc\n"_s,
+         {{Edit::Backspace, 1}},
+         u"ab\r\nc\n"_s},
+        {"an empty line backspaced away", u"a\r\n\nb\n"_s, {{Edit::Backspace, 1}}, u"a\r\nb\n"_s},
+        {"lines pasted before a line", u"a\rb\nc\n"_s, {{Edit::PasteBefore, 1, 2}}, u"a\rx0\nx1\nb\nc\n"_s},
+        {"Return after the last line", u"a\rb"_s, {{Edit::ReturnAtEnd, 1}}, u"a\rb\r"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c.received, c.edits);
+        SourceContentViewController page;
+        page.setText(c.received);
+        page.view()->show();
+        for (const Edit& edit : c.edits)
+            apply(page, edit, u"x"_s);
+        EXPECT_EQ(spelt(page.text()), spelt(c.expected));
+    }
+}
+
+// Lines of code ending in CR LF, LF or CR by turns, a few with equal texts.
+QString mixedText(int lines, unsigned seed) {
+    std::mt19937 random(seed);
+    const QStringList ends{u"\r\n"_s, u"\n"_s, u"\r"_s};
+    const QStringList texts{u"}"_s, QString(), u"{"_s, u"int a;"_s};
+    QString text;
+    for (int i = 0; i < lines; ++i) {
+        const unsigned pick = random() % 8;
+        text += (pick < unsigned(texts.size()) ? texts[pick] : u"line %1"_s.arg(i)) + ends[random() % 3];
+    }
+    return text;
+}
+
+TEST_F(SourceLineEndsTest, manyLinesAddedAndRemovedFarApartLeaveTheOtherLinesTheirEnds) {
+    {
+        SCOPED_TRACE("300 lines deleted at line 101 and at line 1,501");
+        check(mixedText(2000, 1), {{Edit::DeleteLines, 100, 300}, {Edit::DeleteLines, 1200, 300}});
+    }
+    {
+        SCOPED_TRACE("300 lines pasted twice");
+        check(mixedText(2000, 2), {{Edit::PasteBefore, 100, 300}, {Edit::PasteBefore, 1800, 300}});
+    }
+    SCOPED_TRACE("600 lines pasted into 20,000");
+    check(mixedText(20000, 3), {{Edit::PasteBefore, 5000, 600}, {Edit::Type, 15000}});
+}
+
+TEST_F(SourceLineEndsTest, randomEditsOnRandomTextsKeepEveryUntouchedLinesEnd) {
+    std::mt19937 random(40);
+    for (unsigned text = 0; text < 20; ++text) {
+        SCOPED_TRACE(text);
+        const QString received =
+            mixedText(20 + int(random() % 20), text) + (text % 2 ? u"tail"_s : QString());
+        QList<Edit> edits;
+        qsizetype lines = readBack(received).size();
+        for (int step = 0; step < 25; ++step) {
+            const auto kind = Edit::Kind(random() % 9);
+            const qsizetype line = qsizetype(random() % lines);
+            if ((kind == Edit::Backspace && line == 0) || (kind == Edit::Delete && line == lines - 1) ||
+                (kind == Edit::DeleteLines && line == lines - 1))
+                continue;
+            Edit edit{kind, line, 1};
+            if (kind == Edit::DeleteLines)
+                edit.count = 1 + qsizetype(random()) % std::min<qsizetype>(3, lines - 1 - line);
+            if (kind == Edit::PasteBefore)
+                edit.count = 1 + random() % 3;
+            edits.append(edit);
+            lines += kind == Edit::DeleteLines                         ? -edit.count
+                     : kind == Edit::PasteBefore                       ? edit.count
+                     : kind == Edit::Backspace || kind == Edit::Delete ? -1
+                     : kind == Edit::Type || kind == Edit::Empty       ? 0
+                                                                       : 1;
+        }
+        check(received, edits);
+    }
+}
+
+} // namespace source_line_ends
