@@ -43,7 +43,11 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
         if (pressCell_ && !pressMoved_ && beginInteractiveMovement(pressCell_->item()))
             updateInteractiveMovement(contentPoint(pressPos_));
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keyboardMoved(now); });
+    // Not the focus a window gives its first control as it comes up: that leaves the offset as set.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old)
+            keyboardMoved(now);
+    });
 }
 
 CollectionView::~CollectionView() {
