@@ -60,6 +60,12 @@ protected:
             kWait))
             << AccessibleTree::names(window.get(), QAccessible::EditableText).join(" | ").toStdString();
         ASSERT_TRUE(AccessibleTree::typeInto(editor, text));
+        // No code: Tab moves on and types nothing, and the text needs no announced way out.
+        auto* view = qobject_cast<QPlainTextEdit*>(editor->object());
+        view->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(view, Qt::Key_Tab);
+        EXPECT_EQ(view->toPlainText(), text);
+        EXPECT_TRUE(editor->text(QAccessible::Description).isEmpty());
         // Pushed on a phone, it goes back; in a tablet's popover, a tap beside it closes it.
         if (QAccessibleInterface* back = AccessibleTree::find(
                 window.get(), QStringLiteral("Back to Add WorkItem"), QAccessible::Button)) {
@@ -177,7 +183,11 @@ TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->text(QAccessible::Value).contains("Phoenix"); }, kWait));
 
+    // Read-only, Tab moves past the text; checked out, the code takes Tab, and Escape is its way out.
+    EXPECT_TRUE(source->text(QAccessible::Description).isEmpty());
     pressAndConfirm(QStringLiteral("Check Out"), QStringLiteral("File checked out successfully."));
+    EXPECT_TRUE(source->text(QAccessible::Description).contains(QStringLiteral("Escape")))
+        << source->text(QAccessible::Description).toStdString();
     ASSERT_TRUE(AccessibleTree::typeInto(source, QStringLiteral("class Program { }")));
     QAccessibleInterface* comment = waitFor(QStringLiteral("Comment"), QAccessible::EditableText);
     ASSERT_NE(comment, nullptr);

@@ -5,13 +5,16 @@
 #include "framework/data/TableDataController.h"
 #include "framework/registry/ClassRegistry.h"
 #include "framework/registry/Invocation.h"
+#include "platform/Device.h"
 #include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/SearchBar.h"
 #include "shell/rows/ColumnsRowViewController.h"
 #include "shell/rows/RowViewContoller.h"
 #include "shell/theme/ThemeColors.h"
+#include "shell/toolbar/ToolBar.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -58,6 +61,25 @@ void CollectionViewController::loadView() {
             Invocation::invoke(dataController.get(), QStringLiteral("searchbarBookmarkClicked"));
     });
     view()->installEventFilter(this);
+    NotificationCenter::defaultCenter().addObserver(this, Device::idiomDidChangeNotification(),
+                                                    [this](QObject*) { idiomChanged(); });
+}
+
+void CollectionViewController::idiomChanged() {
+    // A list whose bar differs by idiom (a tablet's Add, Edit and Delete, a phone's one menu of them)
+    // takes the new idiom's buttons.
+    const ScreenDataPtr definition = BaseViewController::screen;
+    if (definition && definition->tabletAndPhoneButtonBits && toolBar) {
+        definition->buttonBits = Device::isPad() ? definition->tabletAndPhoneButtonBits->first
+                                                 : definition->tabletAndPhoneButtonBits->second;
+        toolBar->setButtonBits(definition->buttonBits);
+        toolBar->ShowToolBar(this);
+    }
+    rowViewContoller_->followIdiom();
+    if (pstcollectionView_)
+        pstcollectionView_->setGeometry(gridviewContentSize().toRect());
+    clearHeaders();
+    refreshGrid();
 }
 
 bool CollectionViewController::eventFilter(QObject* watched, QEvent* event) {
