@@ -577,13 +577,20 @@ void ListenerServer::incomingConnection(qintptr descriptor) {
         return;
     }
     if (connections_.size() >= MaxConnections) {
-        // Never one moving a body or with bytes come that are not read yet: when all are, the newcomer
-        // is the one closed.
+        // Never one moving a body: when all are, the newcomer is the one closed. One with bytes come that
+        // are not read yet only when every other one has them too.
         ListenerConnection* quietest = nullptr;
-        for (ListenerConnection* connection : std::as_const(connections_))
-            if (!connection->isMovingBody() && !connection->hasUnreadBytes() &&
-                (!quietest || connection->lastActivity() < quietest->lastActivity()))
+        bool quietestHasUnread = false;
+        for (ListenerConnection* connection : std::as_const(connections_)) {
+            if (connection->isMovingBody())
+                continue;
+            const bool unread = connection->hasUnreadBytes();
+            if (!quietest || (quietestHasUnread && !unread) ||
+                (unread == quietestHasUnread && connection->lastActivity() < quietest->lastActivity())) {
                 quietest = connection;
+                quietestHasUnread = unread;
+            }
+        }
         if (!quietest) {
             socket->abort();
             delete socket;
