@@ -92,13 +92,14 @@ public:
     std::chrono::steady_clock::time_point lastActivity() const { return lastActivity_; }
     bool isMovingBody() const { return state_ != State::Head && state_ != State::Closing; }
     bool isWaitingForRoom() const { return waitingForRoom_; }
-    // Bytes have come that are not read yet, though it is being read: not quiet, however long ago it was
-    // last read. A post sent whole just after connecting is like this until the server first reads it.
-    bool hasUnreadBytes() const {
+    // Bytes have come that are not read yet, or an answer is still going out, while the peer reads what
+    // it is sent: not quiet, however long ago it was last read. A post sent whole just after connecting is
+    // like this until the server first reads it, and until its answer is out.
+    bool isBusy() const {
         if (state_ == State::Closing || isWaiting())
             return false;
         char byte = 0;
-        return socket_->bytesAvailable() > 0 ||
+        return socket_->bytesToWrite() > 0 || socket_->bytesAvailable() > 0 ||
                ::recv(int(socket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
     }
     bool isWaiting() const {
@@ -577,18 +578,18 @@ void ListenerServer::incomingConnection(qintptr descriptor) {
         return;
     }
     if (connections_.size() >= MaxConnections) {
-        // Never one moving a body: when all are, the newcomer is the one closed. One with bytes come that
-        // are not read yet only when every other one has them too.
+        // Never one moving a body: when all are, the newcomer is the one closed. A busy one only when
+        // every other one is busy too.
         ListenerConnection* quietest = nullptr;
-        bool quietestHasUnread = false;
+        bool quietestIsBusy = false;
         for (ListenerConnection* connection : std::as_const(connections_)) {
             if (connection->isMovingBody())
                 continue;
-            const bool unread = connection->hasUnreadBytes();
-            if (!quietest || (quietestHasUnread && !unread) ||
-                (unread == quietestHasUnread && connection->lastActivity() < quietest->lastActivity())) {
+            const bool busy = connection->isBusy();
+            if (!quietest || (quietestIsBusy && !busy) ||
+                (busy == quietestIsBusy && connection->lastActivity() < quietest->lastActivity())) {
                 quietest = connection;
-                quietestHasUnread = unread;
+                quietestIsBusy = busy;
             }
         }
         if (!quietest) {
