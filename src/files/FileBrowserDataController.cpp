@@ -7,6 +7,7 @@
 #include "framework/data/GridViewControllerProtocol.h"
 #include "framework/factory/BridgeScreenFactory.h"
 #include "framework/registry/Invocation.h"
+#include "platform/AtomicFile.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 
@@ -29,8 +30,11 @@ bool FileBrowserDataController::isAcceptableName(const QString& name) {
     // Blanks alone name nothing the user could find again, and would blank the title they become.
     if (!FileManager::isValidEntryName(name) || name.trimmed().isEmpty())
         return false;
+    // The line and paragraph separators break a name across lines as a line break does.
     for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control)
+        const QChar::Category kind = c.category();
+        if (kind == QChar::Other_Control || kind == QChar::Separator_Line ||
+            kind == QChar::Separator_Paragraph)
             return false;
     }
     return true;
@@ -208,6 +212,11 @@ void FileBrowserDataController::saveTouched(QObject* button) {
     file->name = *typed;
     file->parent = currentFolder();
     file->fullName = file->parent->fullName + QLatin1Char('/') + *typed;
+    // A name the save could only fail on (a folder, a link to nothing) is told now, and the dialog stays.
+    if (const ErrorInfo refused = AtomicFile::refusal(file->fullName); !refused.isNull()) {
+        MessageHelper::ShowMessage(refused.description, true);
+        return;
+    }
     closeFileBrowse(file);
 }
 

@@ -20,7 +20,8 @@ public:
     Q_INVOKABLE explicit FileBrowserDataController(QObject* parent = nullptr);
 
     // A name a person may type for an entry of the folder shown: not empty or blanks only, not "." or "..",
-    // without "/" and without control characters, so it names exactly one entry inside that folder.
+    // without "/", control characters or line and paragraph separators, so it names exactly one entry
+    // inside that folder on one line.
     static bool isAcceptableName(const QString& name);
 
     // The folder shown: the record the screen was opened for, or the documents folder at the first level
@@ -48,7 +49,8 @@ public:
     Q_INVOKABLE bool deleteRow();
     // A folder opens as the next level of the dialog; a file is the dialog's result.
     Q_INVOKABLE void tapOnDisclosure(qint64 index) override;
-    // The Save button: the typed name in the folder shown, or "Invalid File Name.".
+    // The Save button: the typed name in the folder shown, or "Invalid File Name.", or why a save there
+    // could only fail (a folder of that name, a link to nothing), the dialog staying open.
     Q_INVOKABLE void saveTouched(QObject* button);
     // Closes the dialog (pops back to the delegate on the current stack, else dismisses its popup),
     // then hands the record to the delegate. Nothing happens once the delegate is gone.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,23 +47,57 @@ int writeAll(int handle, const QByteArray& data) {
     return 0;
 }
 
-// A link is written through to the file it names, as an editor saving over it would.
-QString finalPath(const QString& path) {
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : path;
+// The file a save lands in. A link, or a chain of them, is written through to the file it finally names,
+// as an editor saving over it would, each relative link read from the folder that holds it, as the
+// system reads it; the links stay links. A path that names nothing yet is the new file itself. A link
+// that ends nowhere or loops is refused: writing would make a file the user never named.
+int finalPath(const QByteArray& path, QByteArray* target) {
+    struct stat entry {};
+    if (::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+        // Whatever keeps the path from being looked at, the write itself meets and reports.
+        *target = path;
+        return 0;
+    }
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return errno;
+    *target = QByteArray(resolved);
+    ::free(resolved);
+    return 0;
+}
+
+// The final file, or what refuses the write before a byte of it is written: a link that ends nowhere or
+// loops, a folder, or a file that may not be written, which is not replaced behind its back.
+int finalTarget(const QString& path, QByteArray* target) {
+    if (const int error = finalPath(QFile::encodeName(path), target))
+        return error;
+    struct stat existing {};
+    if (::stat(target->constData(), &existing) != 0)
+        return 0;
+    if (S_ISDIR(existing.st_mode))
+        return EISDIR;
+    return ::access(target->constData(), W_OK) == 0 ? 0 : errno;
 }
 
 } // namespace
 
+ErrorInfo refusal(const QString& path) {
+    QByteArray target;
+    const int error = finalTarget(path, &target);
+    return error ? systemFailure(path, error) : ErrorInfo{};
+}
+
 // The new contents go into a short temporary name beside the file and replace it by one rename: the
 // temporary name stays within the file system's name limit whatever the file's own name is.
 ErrorInfo write(const QString& path, const QByteArray& data) {
-    const QString target = finalPath(path);
-    const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    // A file there that may not be written is not replaced behind its back.
-    if (::access(targetName.constData(), F_OK) == 0 && ::access(targetName.constData(), W_OK) != 0)
-        return systemFailure(path, errno);
+    QByteArray targetName;
+    if (const int error = finalTarget(path, &targetName))
+        return systemFailure(path, error);
+    // Beside the final file, in the folder that really holds it.
+    const qsizetype slash = targetName.lastIndexOf('/');
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : targetName.left(slash);
     QByteArray temporary;
     int handle = -1;
     // A name of its own each time: created exclusively, and with the mode the umask leaves.

@@ -12,6 +12,11 @@ inline constexpr const char* kDomain = "FileWrite";
 
 // A null error on success; the file is left as it was on failure, and the error's description names the
 // file and says why ("The file "Services.csv" could not be saved: No space left on device.").
+// A link, or a chain of links, is written through to the file it finally names and stays a link.
 ErrorInfo write(const QString& path, const QByteArray& data);
+
+// What would refuse a write to the path before any of it is written (a link that ends nowhere or loops,
+// a folder, a file that may not be written), described as write describes it; null when nothing does.
+ErrorInfo refusal(const QString& path);
 
 } // namespace AtomicFile

@@ -5,6 +5,7 @@
 #include "core/messages/AlertViewHelper.h"
 #include "core/messages/MessageHelper.h"
 #include "core/strings/LocalizedStrings.h"
+#include "platform/AtomicFile.h"
 #include "query/QueryGuard.h"
 #include "query/QueryStudioContentViewController.h"
 #include "shell/presentation/FileBrowserDialog.h"
@@ -27,6 +28,14 @@ void QueryStudioViewController::saveQuery(const FileInfoPtr& file) {
         return;
     }
     saveFileInfo = file;
+    // What the write could only fail on (a folder of that name, a link to nothing) is said at once, unasked.
+    if (file && file->parent) {
+        const ErrorInfo refused = AtomicFile::refusal(file->parent->fullName + QLatin1Char('/') + file->name);
+        if (!refused.isNull()) {
+            MessageHelper::ShowMessage(refused.description, true);
+            return;
+        }
+    }
     if (FileManager::isFileExists(file)) {
         AlertViewHelper::showAlertWithTitle(LocalizedStrings::Confirmation(),
                                             LocalizedStrings::FileAlreadyExistsOverwrite(), this,

@@ -108,6 +108,54 @@ TEST_P(ExportRoadTest, mailsTheServicesAsACsvAttachment) {
     EXPECT_EQ(alerts.count(), 0);
 }
 
+// An export saved over a name that is a chain of links lands in the file the chain ends in, in another
+// folder, and only then says "Successfully Saved."; the links stay.
+TEST_P(ExportRoadTest, anExportGoesThroughAChainOfLinksToTheFileItEndsIn) {
+    ASSERT_TRUE(QDir(documents()).mkpath(kFolder));
+    ASSERT_TRUE(QDir(documents()).mkpath(QStringLiteral("Kept")));
+    const QString real = documents() + QStringLiteral("/Kept/real.csv");
+    const QString hop = documents() + QLatin1Char('/') + kFolder + QStringLiteral("/hop.csv");
+    const QString chain = documents() + QLatin1Char('/') + kFolder + QStringLiteral("/Services.csv");
+    {
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("old") == 3);
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("../Kept/real.csv"), hop));
+    ASSERT_TRUE(QFile::link(QStringLiteral("hop.csv"), chain));
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+
+    saveThroughDialog(QStringLiteral("Save CSV"), QStringLiteral("Services.csv"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(readCsv(real), expectedRows());
+    EXPECT_EQ(QFileInfo(chain).symLinkTarget(), hop);
+    EXPECT_EQ(QFileInfo(hop).symLinkTarget(), real);
+}
+
+// A folder standing under the export's name is told at once in the dialog, which stays open with the name.
+TEST_P(ExportRoadTest, aFolderOfTheExportsNameIsToldAtOnceAndTheDialogStays) {
+    const QString folder = documents() + QLatin1Char('/') + kFolder + QStringLiteral("/Services.xls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+
+    chooseExport(QStringLiteral("Save XLS"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typedName() == QStringLiteral("Services.xls"); }, kWait))
+        << typedName().toStdString();
+    open(kFolder);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(waitFor(QStringLiteral("Back to Save XLS"), QAccessible::Button), nullptr);
+    press(QStringLiteral("Save"), QAccessible::Button);
+    expectAlert(0, QStringLiteral("The file \"Services.xls\" could not be saved: Is a directory."));
+    ASSERT_TRUE(alerts.answer(0, 0));
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_EQ(typedName(), QStringLiteral("Services.xls"));
+    EXPECT_NE(waitFor(QStringLiteral("Back to Save XLS"), QAccessible::Button), nullptr);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, ExportRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 

@@ -1,7 +1,7 @@
 // The Visual Studio build road in the real application against a bridge on loopback that also plays the
 // Visual Studio PC: bridge log-on, the home screen's Visual Studio tile, the saved PC's log-on, a solution
 // opened through the PC's file dialog, then Build Solution; the PC posts its output to the callback URL it
-// was given and the Build tab shows it.
+// was given and the Build tab shows it; then Rebuild Solution, whose output is not all UTF-8.
 #include "AppFixture.h"
 #include "core/settings/Preferences.h"
 #include "framework/factory/ScreenFactory.h"
@@ -38,7 +38,7 @@ protected:
             QTimer::singleShot(0, &network, [this, url] {
                 QNetworkRequest request(url);
                 request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain; charset=utf-8");
-                QNetworkReply* reply = network.post(request, kOutput.toUtf8());
+                QNetworkReply* reply = network.post(request, pcOutput);
                 QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
             });
             return single({"Build started."});
@@ -74,6 +74,7 @@ protected:
                        "1>  Pellorin -> C:\\Projects\\bin\\Debug\\Pellorin.dll\n"
                        "========== Build: 1 succeeded, 0 failed ==========");
     QNetworkAccessManager network;
+    QByteArray pcOutput = kOutput.toUtf8();
 };
 
 TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput) {
@@ -121,6 +122,17 @@ TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput)
         kWait));
     ASSERT_TRUE(alerts.answer(alerts.count() - 1, 0));
     screenshot(QStringLiteral("build-tab"));
+
+    // Output in another encoding shows with its stray byte replaced, and the tab says so.
+    pcOutput = "Build: 1 succeeded, 0 failed, Caf\xe9 project";
+    choose(QStringLiteral("Build"), QStringLiteral("Rebuild Solution"));
+    const QString replaced(QChar::ReplacementCharacter);
+    const QString told = "Some bytes of this build status are not UTF-8 and show as " + replaced +
+                         ".\n\nBuild: 1 succeeded, 0 failed, Caf" + replaced + " project";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->text(QAccessible::Value) == told; }, kWait))
+        << output->text(QAccessible::Value).toStdString();
+    EXPECT_EQ(lastParametersOf(QStringLiteral("Build")).at(3).toString(), QStringLiteral("Rebuild"));
+    screenshot(QStringLiteral("build-tab-not-utf8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioBuildRoadTest,

@@ -168,6 +168,8 @@ TEST_P(FileDialogFlowTest, badNamesAreRefusedAndTheDialogStaysOpen) {
         QStringLiteral("/tmp/abs.csv"),
         QStringLiteral("tab\tname.csv"),
         QStringLiteral("line\nbreak.csv"),
+        QStringLiteral("line") + QChar(0x2028) + QStringLiteral("separator.csv"),
+        QStringLiteral("paragraph") + QChar(0x2029) + QStringLiteral("separator.csv"),
         QStringLiteral("bell\x07.csv"),
         QStringLiteral("nul") + QChar(0) + QStringLiteral("x.csv"),
     };
@@ -188,6 +190,59 @@ TEST_P(FileDialogFlowTest, badNamesAreRefusedAndTheDialogStaysOpen) {
     QTest::mouseClick(level->buttonSave(), Qt::LeftButton);
     ASSERT_EQ(opener->results.size(), 1);
     EXPECT_EQ(opener->results.first()->fullName, documents + QStringLiteral("/Inner/my report..csv"));
+}
+
+// A name the save could only fail on is told at once with the reason the write would give, and the dialog
+// stays open with the text: a folder of that name, a link to one, a link or chain to nothing, a loop. A link
+// to a file is an ordinary name: the save goes through it.
+TEST_P(FileDialogFlowTest, aNameTheSaveWouldFailOnIsToldAtOnceAndTheDialogStays) {
+    makeFolder(QStringLiteral("dir.sql"));
+    makeFile(QStringLiteral("real.sql"));
+    const struct {
+        const char* name;
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {"dir.sql", nullptr, "Is a directory"},
+        {"linked-dir.sql", "dir.sql", "Is a directory"},
+        {"dangling.sql", "missing.sql", "No such file or directory"},
+        {"chain.sql", "dangling.sql", "No such file or directory"},
+        {"loop.sql", "loop.sql", "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        const QString link = documents + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(!c.target || QFile::link(QLatin1String(c.target), link)) << c.name;
+    }
+    OpenerScreen* opener = openWindow(GetParam());
+    opener->showLocalFileBrowser(true, QStringLiteral("a.sql"), QStringLiteral("sql"), QString(),
+                                 QStringLiteral("Save Query"), opener);
+    FileBrowserViewController* level = shownLevel(opener);
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(waitForRows(level, 6));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        typeInto(level->fileName(), QLatin1String(c.name));
+        QTest::mouseClick(level->buttonSave(), Qt::LeftButton);
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
+        EXPECT_EQ(alerts.shown().first().message.toStdString(),
+                  QStringLiteral("The file \"%1\" could not be saved: %2.")
+                      .arg(QLatin1String(c.name), QLatin1String(c.reason))
+                      .toStdString());
+        EXPECT_TRUE(opener->results.isEmpty());
+        EXPECT_EQ(shownLevel(opener), level);
+        EXPECT_EQ(level->fileName()->text(), QLatin1String(c.name));
+    }
+    EXPECT_FALSE(QFile::exists(documents + QStringLiteral("/missing.sql")));
+
+    alerts.clear();
+    ASSERT_TRUE(QFile::link(QStringLiteral("real.sql"), documents + QStringLiteral("/link.sql")));
+    typeInto(level->fileName(), QStringLiteral("link.sql"));
+    QTest::mouseClick(level->buttonSave(), Qt::LeftButton);
+    EXPECT_TRUE(alerts.shown().isEmpty()) << messages().join(" | ").toStdString();
+    ASSERT_EQ(opener->results.size(), 1);
+    EXPECT_EQ(opener->results.first()->fullName, documents + QStringLiteral("/link.sql"));
 }
 
 // A delete or a new folder in a folder level reloads the folder with no row selected.

@@ -2,12 +2,17 @@
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +107,131 @@ TEST(AtomicFileTest, anEarlierFileKeepsItsPermissionsAndALinkKeepsPointingAtIt) 
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contents(path), QByteArray("second"));
     EXPECT_EQ(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), chosen);
+}
+
+// Makes a symbolic link holding exactly the given text, relative or not.
+bool symlinkTo(const QString& target, const QString& link) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+std::string linkText(const QString& link) {
+    char text[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), text, sizeof text);
+    return length < 0 ? std::string("<no link>") : std::string(text, size_t(length));
+}
+
+// Every entry below the folder, links named as links, so a stray file or a left temporary shows.
+std::string entriesBelow(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found << QDir(root).relativeFilePath(path) +
+                     (QFileInfo(path).isSymLink() ? QStringLiteral("@") : QString());
+    }
+    found.sort();
+    return found.join(QLatin1Char(' ')).toStdString();
+}
+
+// A save through a link, or a chain of them, lands in the file the chain finally names, relative links
+// read from the folder that holds each of them as the system reads them, even inside a linked folder. The
+// links stay as they were, the final file keeps its permissions, and nothing else is left behind.
+TEST(AtomicFileTest, aChainOfLinksIsWrittenThroughToTheFinalFile) {
+    struct Link {
+        const char* path;
+        const char* target;
+    };
+    const struct {
+        const char* name;
+        std::vector<Link> links;
+        const char* saved;
+    } cases[] = {
+        {"two relative links", {{"chain.sql", "link.sql"}, {"link.sql", "real.sql"}}, "chain.sql"},
+        {"three links, absolute and relative, across folders",
+         {{"a/chain.sql", "../b/link.sql"}, {"b/link.sql", "@/c/hop.sql"}, {"c/hop.sql", "../real.sql"}},
+         "a/chain.sql"},
+        // "linked" names c/deep: ".." seen from inside it is c, not the folder "linked" stands in.
+        {"a relative link inside a linked folder",
+         {{"linked", "c/deep"}, {"c/deep/file.sql", "../hop.sql"}, {"c/hop.sql", "../real.sql"}},
+         "linked/file.sql"},
+        {"a linked folder on the way to a link",
+         {{"linked", "b"}, {"b/link.sql", "../real.sql"}, {"c/chain.sql", "../linked/link.sql"}},
+         "c/chain.sql"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString root = folder.path();
+        for (const char* sub : {"a", "b", "c/deep"})
+            ASSERT_TRUE(QDir(root).mkpath(QString::fromLatin1(sub)));
+        const QString real = root + QStringLiteral("/real.sql");
+        ASSERT_TRUE(AtomicFile::write(real, "old text").isNull());
+        const QFileDevice::Permissions chosen =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        ASSERT_TRUE(QFile::setPermissions(real, chosen));
+        for (const Link& link : c.links) {
+            const QString target = QString::fromLatin1(link.target).replace(QLatin1Char('@'), root);
+            ASSERT_TRUE(symlinkTo(target, root + QLatin1Char('/') + QLatin1String(link.path))) << link.path;
+        }
+        const std::string before = entriesBelow(root);
+        const QString saved = root + QLatin1Char('/') + QLatin1String(c.saved);
+
+        EXPECT_TRUE(AtomicFile::refusal(saved).isNull());
+        const ErrorInfo error = AtomicFile::write(saved, "new text");
+        EXPECT_TRUE(error.isNull()) << error.description.toStdString();
+        EXPECT_EQ(contents(real), QByteArray("new text"));
+        EXPECT_EQ(QFile::permissions(real) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), chosen);
+        EXPECT_EQ(entriesBelow(root), before);
+        for (const Link& link : c.links) {
+            EXPECT_EQ(linkText(root + QLatin1Char('/') + QLatin1String(link.path)),
+                      QString::fromLatin1(link.target).replace(QLatin1Char('@'), root).toStdString());
+        }
+    }
+}
+
+// A link or chain that ends nowhere, a loop, and a link to a folder are refused with the system's reason
+// and the name the save was given; nothing is made, the links stay, and the refusal is told alike before
+// the write.
+TEST(AtomicFileTest, aDanglingOrLoopingChainOrAFolderIsRefusedWithItsReason) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> links;
+        const char* saved;
+        const char* reason;
+    } cases[] = {
+        {"a link to nothing", {{"link.sql", "missing.sql"}}, "link.sql", "No such file or directory"},
+        {"a chain ending nowhere",
+         {{"chain.sql", "link.sql"}, {"link.sql", "gone/missing.sql"}},
+         "chain.sql",
+         "No such file or directory"},
+        {"a loop", {{"a.sql", "b.sql"}, {"b.sql", "a.sql"}}, "a.sql", "Too many levels of symbolic links"},
+        {"a link to itself", {{"self.sql", "self.sql"}}, "self.sql", "Too many levels of symbolic links"},
+        {"a link to a folder", {{"dir.sql", "folder"}}, "dir.sql", "Is a directory"},
+        {"a folder", {}, "folder", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString root = folder.path();
+        ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("folder")));
+        for (const auto& [path, target] : c.links)
+            ASSERT_TRUE(symlinkTo(QLatin1String(target), root + QLatin1Char('/') + QLatin1String(path)));
+        const std::string before = entriesBelow(root);
+        const QString saved = root + QLatin1Char('/') + QLatin1String(c.saved);
+        const QString told = QStringLiteral("The file \"%1\" could not be saved: %2.")
+                                 .arg(QLatin1String(c.saved), QLatin1String(c.reason));
+
+        EXPECT_EQ(AtomicFile::refusal(saved).description.toStdString(), told.toStdString());
+        const ErrorInfo error = AtomicFile::write(saved, "new text");
+        EXPECT_EQ(error.domain, QLatin1String(AtomicFile::kDomain));
+        EXPECT_EQ(error.description.toStdString(), told.toStdString());
+        EXPECT_EQ(entriesBelow(root), before);
+        for (const auto& [path, target] : c.links)
+            EXPECT_EQ(linkText(root + QLatin1Char('/') + QLatin1String(path)), target);
+    }
 }
 
 // The real thing: a small file system filled up but for 8 KB, where an earlier export is saved again

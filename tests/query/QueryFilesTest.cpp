@@ -182,6 +182,62 @@ TEST_F(QueryFilesTest, aLongNameSavesOverTheEarlierFileAndATooLongOneSaysWhy) {
     EXPECT_EQ(studio->fromTab()->title, longest);
 }
 
+// Saved through the dialog onto a chain of links, the script lands in the file the chain ends in and only
+// then is "Successfully Saved." shown; a chain to nothing and a folder of the name are refused at once with
+// the reason, without asking to overwrite, and the tab keeps its title.
+TEST_F(QueryFilesTest, aSaveThroughLinksReachesTheFinalFileAndANameItCannotTakeIsRefusedUnasked) {
+    makeFile(QStringLiteral("real.sql"), "old text");
+    makeFolder(QStringLiteral("dir.sql"));
+    const auto link = [this](const char* target, const char* name) {
+        return QFile::link(QLatin1String(target), documents + QLatin1Char('/') + QLatin1String(name));
+    };
+    ASSERT_TRUE(link("real.sql", "link.sql") && link("link.sql", "chain.sql"));
+    ASSERT_TRUE(link("missing.sql", "dangling.sql") && link("dangling.sql", "broken.sql"));
+    QueryStudioViewController* studio = openStudio();
+    studio->contentController()->setQueryText(QStringLiteral("SELECT 'new'"));
+    const auto saveAs = [&](const QString& name) {
+        alerts.clear();
+        tapToolbar(studio, "Save");
+        FileBrowserViewController* save = dialog(studio);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return save->isViewLoaded() && save->view()->isVisible(); }, kWait));
+        save->fileName()->setText(name);
+        QTest::mouseClick(save->buttonSave(), Qt::LeftButton);
+    };
+
+    saveAs(QStringLiteral("chain.sql"));
+    ASSERT_EQ(messages(), QStringList{QStringLiteral("File already exists. Overwrite?")});
+    ASSERT_TRUE(alerts.answer(0, 1));
+    EXPECT_EQ(contentsOf(documents + "/real.sql"), QByteArray("SELECT 'new'"));
+    EXPECT_EQ(QFileInfo(documents + "/link.sql").symLinkTarget(), documents + "/real.sql");
+    EXPECT_EQ(QFileInfo(documents + "/chain.sql").symLinkTarget(), documents + "/link.sql");
+    EXPECT_EQ(messages().last(), QStringLiteral("Successfully Saved."));
+    EXPECT_EQ(studio->fromTab()->title, QStringLiteral("chain.sql"));
+
+    studio->fromTab()->title = QStringLiteral("Query");
+    const struct {
+        const char* name;
+        const char* reason;
+    } refused[] = {{"broken.sql", "No such file or directory"}, {"dir.sql", "Is a directory"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString told = QStringLiteral("The file \"%1\" could not be saved: %2.")
+                                 .arg(QLatin1String(c.name), QLatin1String(c.reason));
+        saveAs(QLatin1String(c.name));
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
+        EXPECT_EQ(messages(), QStringList{told});
+        // Told alike when the answer reaches the studio without the dialog's check.
+        alerts.clear();
+        studio->fileBrowseCompleted(chosen(documents, QLatin1String(c.name)), dialog(studio));
+        EXPECT_EQ(messages(), QStringList{told});
+        EXPECT_EQ(studio->fromTab()->title, QStringLiteral("Query"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(documents + "/missing.sql"));
+    EXPECT_TRUE(QFileInfo(documents + "/dir.sql").isDir());
+}
+
 // Opening reads the file into a new tab titled with its name, twice into two tabs; an unreadable file
 // adds none.
 TEST_F(QueryFilesTest, openingAddsATabWithTheFileAndAFailedReadAddsNone) {

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -36,6 +37,9 @@ BuildOutputView::BuildOutputView(QWidget* parent) : QPlainTextEdit(parent) {
 void BuildOutputView::showOutput(const QString& text) {
     filling_.stop();
     clear();
+    notesLength_ = 0;
+    outputNote_.clear();
+    showNotes();
     output_ = text;
     position_ = 0;
     lineLength_ = 0;
@@ -47,25 +51,55 @@ void BuildOutputView::restart() {
     output_.clear();
     position_ = 0;
     clear();
-    refusalTold_ = false;
+    notesLength_ = 0;
+    refusalNotes_.clear();
+    outputNote_.clear();
 }
 
 void BuildOutputView::tellRefusedPeer(const QHostAddress& peer, const QList<QHostAddress>& allowed) {
-    if (refusalTold_)
-        return;
-    refusalTold_ = true;
     QStringList pc;
     for (const QHostAddress& address : allowed)
         pc.append(shown(address));
-    const QString message =
+    keepRefusalNote(
         pc.isEmpty() ? tr("A build status from %1 was refused because only the PC may post.").arg(shown(peer))
                      : tr("A build status from %1 was refused because only the PC (%2) may post.")
-                           .arg(shown(peer), pc.join(QStringLiteral(", ")));
-    // After the output, also one still going in.
-    if (isFilling())
-        output_ += QLatin1Char('\n') + message;
-    else
-        appendPlainText(message);
+                           .arg(shown(peer), pc.join(QStringLiteral(", "))));
+}
+
+void BuildOutputView::tellTooLarge(qint64 cap) {
+    keepRefusalNote(
+        tr("A build status larger than %1 MB was refused and is not shown.").arg(cap / (1024 * 1024)));
+}
+
+void BuildOutputView::tellInvalidBytes() {
+    outputNote_ = tr("Some bytes of this build status are not UTF-8 and show as %1.")
+                      .arg(QChar(QChar::ReplacementCharacter));
+    showNotes();
+}
+
+void BuildOutputView::keepRefusalNote(const QString& note) {
+    if (refusalNotes_.contains(note))
+        return;
+    // A sender trying address after address fills no more than a few lines.
+    const QString more = tr("More build statuses were refused.");
+    if (refusalNotes_.size() >= MaxRefusalNotes && refusalNotes_.contains(more))
+        return;
+    refusalNotes_.append(refusalNotes_.size() >= MaxRefusalNotes ? more : note);
+    showNotes();
+}
+
+void BuildOutputView::showNotes() {
+    QStringList notes = refusalNotes_;
+    if (!outputNote_.isEmpty())
+        notes.append(outputNote_);
+    // An empty line between the notes and the output.
+    const QString text = notes.isEmpty() ? QString() : notes.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+    QTextCharFormat noteFormat;
+    noteFormat.setFontItalic(true);
+    QTextCursor cursor(document());
+    cursor.setPosition(notesLength_, QTextCursor::KeepAnchor);
+    cursor.insertText(text, noteFormat);
+    notesLength_ = text.size();
 }
 
 QString BuildOutputView::nextPiece() {
@@ -74,7 +108,10 @@ QString BuildOutputView::nextPiece() {
     piece.reserve(end - position_ + (end - position_) / MaxLineLength + 2);
     qsizetype at = position_;
     for (; at < end; ++at) {
-        const QChar c = output_.at(at);
+        QChar c = output_.at(at);
+        // Read by screen readers as the end of the text.
+        if (c == QChar::Null)
+            c = QChar(0x2400);
         if (endsLine(c)) {
             lineLength_ = 0;
         } else {
@@ -104,7 +141,8 @@ void BuildOutputView::fillSome() {
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
     do {
-        cursor.insertText(nextPiece());
+        // In the plain format, not in the notes' one before it.
+        cursor.insertText(nextPiece(), QTextCharFormat());
     } while (position_ < output_.size() && turn.elapsed() < kTurnMilliseconds);
     cursor.endEditBlock();
     if (position_ < output_.size()) {

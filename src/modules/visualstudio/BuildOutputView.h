@@ -4,24 +4,33 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
-// The Build tab's text: the PC's latest output, read-only. Output of any size the listener takes goes in
-// a piece at a time between events, and a line longer than MaxLineLength is broken into lines of that
-// length, since one very long line is laid out whole on the UI thread.
+// The Build tab's text: the PC's latest output, read-only, under notes that tell what of it could not be
+// shown as sent. Output of any size the listener takes goes in a piece at a time between events, and a
+// line longer than MaxLineLength is broken into lines of that length, since one very long line is laid
+// out whole on the UI thread.
 class BuildOutputView : public QPlainTextEdit {
     Q_OBJECT
 public:
     static constexpr qsizetype MaxLineLength = 4096;
+    // Distinct refusals told in one build; more are told in one line.
+    static constexpr qsizetype MaxRefusalNotes = 5;
 
     explicit BuildOutputView(QWidget* parent = nullptr);
 
-    // Replaces the whole text; what was still going in of an earlier output is dropped.
+    // Replaces the output; what was still going in of an earlier output, and the note on it, go. A NUL
+    // shows as U+2400, so that screen readers read on past it.
     void showOutput(const QString& text);
-    // Empties the text for a new build; a refused post is told again.
+    // Empties the text and the notes for a new build.
     void restart();
-    // Tells, once until the next restart, that a post from that address was refused.
+    // Notes on refusals, kept above every output until the next restart: a post from that address, and
+    // a post too large to show.
     void tellRefusedPeer(const QHostAddress& peer, const QList<QHostAddress>& allowed);
+    void tellTooLarge(qint64 cap);
+    // Notes that the output just shown had bytes that are not UTF-8, shown as U+FFFD.
+    void tellInvalidBytes();
     // True while an output is still going in.
     bool isFilling() const { return filling_.isActive(); }
 
@@ -30,6 +39,9 @@ signals:
     void outputShown();
 
 private:
+    void keepRefusalNote(const QString& note);
+    // Rewrites the notes at the top of the text.
+    void showNotes();
     void fillSome();
     // The next piece of the output from position_, with the breaks of over-long lines put in.
     QString nextPiece();
@@ -38,5 +50,8 @@ private:
     qsizetype position_ = 0;
     qsizetype lineLength_ = 0;
     QTimer filling_;
-    bool refusalTold_ = false;
+    QStringList refusalNotes_;
+    QString outputNote_;
+    // How much of the text the notes take, from its start.
+    qsizetype notesLength_ = 0;
 };

@@ -34,26 +34,29 @@ QString RequestHandler::getUrl(const QHostAddress& peer) const {
         .arg(path);
 }
 
+RequestHandlerPtr ListenerHTTPConnection::handlerFor(bool post, const QUrl& url) {
+    // The table is keyed by the path as sent: a query, a fragment or another spelling finds nothing.
+    return post && !url.hasQuery() && !url.hasFragment()
+               ? Listener::singleton()->requestHandler(url.path(QUrl::FullyEncoded))
+               : nullptr;
+}
+
 ListenerHTTPConnection::Answer ListenerHTTPConnection::answer(bool post, const QUrl& url,
                                                               const QByteArray& body) {
-    // The table is keyed by the path as sent: a query, a fragment or another spelling finds nothing.
-    const RequestHandlerPtr handler =
-        post && !url.hasQuery() && !url.hasFragment()
-            ? Listener::singleton()->requestHandler(url.path(QUrl::FullyEncoded))
-            : nullptr;
+    const RequestHandlerPtr handler = handlerFor(post, url);
     if (!handler)
         return {404, QByteArrayLiteral("Not Found")};
     if (body.size() > Listener::MaxBodySize)
         return {413, QByteArrayLiteral("Payload Too Large")};
     if (!body.isEmpty()) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
+        // Each byte that is not UTF-8, a cut sequence at the end too, becomes U+FFFD; the handler is told.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(body);
-        // Text that is not UTF-8 would show as garbage; what the tab shows stays.
-        if (decoder.hasError())
-            return {400, QByteArrayLiteral("Bad Request")};
         if (handler->dataReceived)
             handler->dataReceived(text);
         handler->handleRequest(text);
+        if (decoder.hasError() && handler->troubleTold)
+            handler->troubleTold(RequestHandler::Trouble::NotUtf8);
     }
     return {200, QByteArrayLiteral("Received")};
 }
@@ -108,18 +111,23 @@ void Listener::start(int port) {
         return;
     httpServer_.reset();
     isStarted_ = false;
-    auto server =
-        std::make_unique<ListenerServer>([this](const QHostAddress& peer) { return acceptsPeer(peer); },
-                                         [](bool post, const QUrl& url, const QByteArray& body) {
-                                             const ListenerHTTPConnection::Answer answer =
-                                                 ListenerHTTPConnection::answer(post, url, body);
-                                             return ListenerServer::Answer{answer.status, answer.body};
-                                         },
-                                         MaxBodySize, timeout_);
+    auto server = std::make_unique<ListenerServer>(
+        [this](const QHostAddress& peer) { return acceptsPeer(peer); },
+        [](bool post, const QUrl& url) { return ListenerHTTPConnection::handlerFor(post, url) != nullptr; },
+        [](bool post, const QUrl& url, const QByteArray& body) {
+            const ListenerHTTPConnection::Answer answer = ListenerHTTPConnection::answer(post, url, body);
+            return ListenerServer::Answer{answer.status, answer.body};
+        },
+        MaxBodySize, timeout_);
     if (!server->listen(QHostAddress::Any, quint16(port)))
         throw PLNException(server->errorString());
     connect(server.get(), &ListenerServer::peerRefused, this,
             [this](const QHostAddress& peer) { emit peerRefused(peer, allowedPeers_); });
+    connect(server.get(), &ListenerServer::bodyTooLarge, this, [](const QUrl& url) {
+        const RequestHandlerPtr handler = ListenerHTTPConnection::handlerFor(true, url);
+        if (handler && handler->troubleTold)
+            handler->troubleTold(RequestHandler::Trouble::TooLarge);
+    });
     httpServer_ = std::move(server);
     isStarted_ = true;
     // The URL carries the port listened on: the one the system chose for 0, the low 16 bits of one too big.

@@ -18,10 +18,17 @@ class ListenerServer;
 class RequestHandler {
 public:
     using DataReceived = std::function<void(const QString& text)>;
+    // Why a post to the path could not be passed on as sent.
+    enum class Trouble {
+        NotUtf8,  // passed on with each invalid byte as U+FFFD, told just after dataReceived
+        TooLarge, // over the size cap: refused, nothing passed on
+    };
+    using TroubleTold = std::function<void(Trouble trouble)>;
 
     QString name;
     QString path; // begins with "/"
     DataReceived dataReceived;
+    TroubleTold troubleTold;
 
     virtual ~RequestHandler() = default;
     // Optional extra receiver of the posted text.
@@ -40,6 +47,8 @@ public:
         int status = 404;
         QByteArray body;
     };
+    // The handler a request goes to, if any.
+    static RequestHandlerPtr handlerFor(bool post, const QUrl& url);
     static Answer answer(bool post, const QUrl& url, const QByteArray& body);
 };
 
@@ -77,7 +86,7 @@ public:
     const QList<QHostAddress>& allowedPeers() const { return allowedPeers_; }
     bool acceptsPeer(const QHostAddress& peer) const;
 
-    // A connection idle, or with its request unfinished, this long is closed.
+    // A connection idle this long, or a request unfinished this long after it began, is closed.
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
     void setTimeout(std::chrono::milliseconds timeout);
 

@@ -1,5 +1,6 @@
 #include "modules/visualstudio/ListenerServer.h"
 
+#include <QByteArrayView>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -8,8 +9,8 @@
 
 namespace {
 
-// A socket buffers no more than this between two reads of ours.
-constexpr qint64 kSocketBuffer = 256 * 1024;
+// A socket buffers no more than this, and a connection no more than this again, of what has come.
+constexpr qint64 kSocketBuffer = 64 * 1024;
 // A chunk-size line, or one trailer field, longer than this is no proper request.
 constexpr qsizetype kMaxLine = 1024;
 
@@ -39,6 +40,24 @@ bool hasToken(const QByteArray& value, const QByteArray& token) {
     return false;
 }
 
+// Methods and field names are tokens: no white space, no separators.
+bool isToken(QByteArrayView text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+    });
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 } // namespace
 
 // One connection: reads requests one after another and answers each; a bad or refused one is answered
@@ -48,33 +67,48 @@ public:
     ListenerConnection(ListenerServer* server, QTcpSocket* socket);
     ~ListenerConnection() override {
         // Gone already when the server itself is being destroyed.
-        if (server_)
+        if (server_) {
             server_->forget(this);
+            server_->release(reserved_);
+        }
     }
 
     std::chrono::steady_clock::time_point lastActivity() const { return lastActivity_; }
+    bool isMovingBody() const { return state_ != State::Head && state_ != State::Closing; }
+    bool isWaitingForRoom() const { return waitingForRoom_; }
+    bool isWaiting() const {
+        return state_ != State::Closing &&
+               (waitingForRoom_ || socket_->bytesToWrite() > ListenerServer::MaxUnsent);
+    }
+    // Works through what has come and reads on, until it needs more than has come or must wait.
+    void pump();
     void drop();
 
 private:
     enum class State { Head, Body, ChunkSize, ChunkData, ChunkEnd, Trailer, Closing };
+    enum class Line { Taken, NeedMore, Bad };
 
     void read();
-    // Works through what has come; false once it needs more bytes or the connection is closing.
+    // One step; false once it needs more bytes, must wait, or the connection is closing.
     bool step();
     bool readHead();
-    // Moves what has come of the body part still owed into the body; true once all of it has.
+    // Moves what has come of the body part still owed into the body, once there is room for all of it;
+    // true once all of it has.
     bool takeRemaining();
     bool readBody();
     bool readChunkSize();
     bool readChunkData();
     bool readChunkEnd();
     bool readTrailer();
+    // One line ending in CR LF, without its end.
+    Line takeLine(QByteArray& line);
     void waitForRequest();
     void finishRequest();
+    void releaseBody();
     void write(int status, const QByteArray& body, bool keepAlive);
     // Answers and closes: what the peer still sends is read and thrown away until it closes or the
-    // timeout passes, so that the answer reaches it rather than a reset.
-    void refuse(int status);
+    // timeout passes, so that the answer reaches it rather than a reset. Always false.
+    bool refuse(int status);
     void closeWhenSent();
 
     QPointer<ListenerServer> server_;
@@ -83,10 +117,18 @@ private:
     std::chrono::steady_clock::time_point lastActivity_;
     State state_ = State::Head;
     QByteArray buffer_;
+    qsizetype headScanned_ = 0;
+    bool begun_ = false;
     bool post_ = false;
-    QByteArray target_;
+    QUrl url_;
+    bool handled_ = false;
     bool keepAlive_ = true;
+    bool expectsContinue_ = false;
     qint64 remaining_ = 0;
+    bool granted_ = false;
+    bool waitingForRoom_ = false;
+    qint64 reserved_ = 0;
+    qint64 bodyRead_ = 0;
     qsizetype trailerSize_ = 0;
     QByteArray body_;
 };
@@ -98,6 +140,10 @@ ListenerConnection::ListenerConnection(ListenerServer* server, QTcpSocket* socke
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &ListenerConnection::drop);
     connect(socket_, &QTcpSocket::readyRead, this, &ListenerConnection::read);
+    connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
+        if (state_ != State::Closing && socket_->bytesToWrite() <= ListenerServer::MaxUnsent)
+            pump();
+    });
     connect(socket_, &QTcpSocket::disconnected, this, &ListenerConnection::drop);
     connect(socket_, &QTcpSocket::errorOccurred, this, &ListenerConnection::drop);
     waitForRequest();
@@ -105,7 +151,9 @@ ListenerConnection::ListenerConnection(ListenerServer* server, QTcpSocket* socke
 
 void ListenerConnection::drop() {
     timer_.stop();
-    server_->forget(this);
+    releaseBody();
+    if (server_)
+        server_->forget(this);
     socket_->disconnect(this);
     socket_->abort();
     deleteLater();
@@ -113,26 +161,48 @@ void ListenerConnection::drop() {
 
 void ListenerConnection::waitForRequest() {
     state_ = State::Head;
+    headScanned_ = 0;
+    begun_ = false;
     post_ = false;
-    target_.clear();
+    url_.clear();
+    handled_ = false;
     keepAlive_ = true;
+    expectsContinue_ = false;
     remaining_ = 0;
+    granted_ = false;
+    bodyRead_ = 0;
     trailerSize_ = 0;
-    body_.clear();
-    // The whole head must come within the timeout, however slowly it trickles in.
+    releaseBody();
+    // Idle this long between requests, the connection is closed.
     timer_.start(server_->timeout());
 }
 
 void ListenerConnection::read() {
     lastActivity_ = std::chrono::steady_clock::now();
-    if (state_ == State::Closing) {
-        socket_->skip(socket_->bytesAvailable());
-        return;
-    }
-    buffer_ += socket_->readAll();
-    if (state_ != State::Head)
-        timer_.start(server_->timeout());
-    while (step()) {
+    pump();
+}
+
+void ListenerConnection::pump() {
+    for (;;) {
+        if (state_ == State::Closing) {
+            socket_->skip(socket_->bytesAvailable());
+            return;
+        }
+        // Answers the peer does not read are not piled up: nothing more is read until they go out.
+        if (socket_->bytesToWrite() > ListenerServer::MaxUnsent)
+            return;
+        if (state_ == State::Head && !begun_ && !buffer_.isEmpty()) {
+            // The whole request must come within the timeout from its first byte, however slowly.
+            begun_ = true;
+            timer_.start(server_->timeout());
+        }
+        if (step())
+            continue;
+        if (state_ == State::Closing)
+            continue;
+        if (waitingForRoom_ || buffer_.size() >= kSocketBuffer || socket_->bytesAvailable() == 0)
+            return;
+        buffer_ += socket_->read(kSocketBuffer - buffer_.size());
     }
 }
 
@@ -158,50 +228,66 @@ bool ListenerConnection::step() {
 
 bool ListenerConnection::readHead() {
     // Empty lines before a request are allowed.
-    while (buffer_.startsWith("\r\n"))
-        buffer_.remove(0, 2);
-    const qsizetype end = buffer_.indexOf("\r\n\r\n");
-    if (end < 0 || end > ListenerServer::MaxHeadSize) {
-        if (end > ListenerServer::MaxHeadSize || buffer_.size() > ListenerServer::MaxHeadSize)
-            refuse(431);
-        return false;
+    if (headScanned_ == 0)
+        while (buffer_.startsWith("\r\n"))
+            buffer_.remove(0, 2);
+    // Every line ends in CR LF. A bare LF or CR, or a NUL, is refused as soon as it comes: another
+    // reader may take such a head otherwise.
+    const qsizetype limit = qMin(buffer_.size(), ListenerServer::MaxHeadSize + 4);
+    qsizetype end = -1;
+    qsizetype at = headScanned_;
+    for (; at < limit && end < 0; ++at) {
+        const char c = buffer_.at(at);
+        if (c == '\r') {
+            if (at + 1 == buffer_.size())
+                break; // its LF may come next
+            if (buffer_.at(at + 1) != '\n')
+                return refuse(400);
+        } else if (c == '\n') {
+            if (at == 0 || buffer_.at(at - 1) != '\r')
+                return refuse(400);
+            if (at >= 3 && buffer_.at(at - 2) == '\n')
+                end = at - 3;
+        } else if (c == '\0') {
+            return refuse(400);
+        }
     }
-    const QList<QByteArray> lines = buffer_.left(end).split('\n');
+    if (end < 0) {
+        headScanned_ = at;
+        return buffer_.size() >= ListenerServer::MaxHeadSize + 4 ? refuse(431) : false;
+    }
+    QList<QByteArray> lines = buffer_.left(end).split('\n');
     buffer_.remove(0, end + 4);
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
 
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || requestLine[1].isEmpty() ||
-        (requestLine[2] != "HTTP/1.1" && requestLine[2] != "HTTP/1.0")) {
-        refuse(400);
-        return false;
-    }
+    const QList<QByteArray> requestLine = lines.first().split(' ');
+    if (requestLine.size() != 3 || !isToken(requestLine[0]) || requestLine[1].isEmpty() ||
+        (requestLine[2] != "HTTP/1.1" && requestLine[2] != "HTTP/1.0"))
+        return refuse(400);
+    const bool http11 = requestLine[2] == "HTTP/1.1";
     post_ = requestLine[0] == "POST";
-    target_ = requestLine[1];
-    keepAlive_ = requestLine[2] == "HTTP/1.1";
+    url_ = QUrl::fromEncoded(requestLine[1], QUrl::StrictMode);
+    keepAlive_ = http11;
     bool chunked = false;
     bool expectsContinue = false;
     QByteArray length;
     for (qsizetype index = 1; index < lines.size(); ++index) {
         const QByteArray& line = lines[index];
         const qsizetype colon = line.indexOf(':');
-        // A folded line or a name with blanks may be read differently by someone else: refused.
-        if (colon <= 0 || line.startsWith(' ') || line.startsWith('\t') || line.left(colon).contains(' ')) {
-            refuse(400);
-            return false;
-        }
+        // White space before the colon, or a folded line, may be read differently by someone else.
+        if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)))
+            return refuse(400);
         const QByteArray name = line.left(colon).toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "content-length") {
-            if (!length.isNull() && length != value) {
-                refuse(400);
-                return false;
-            }
+            if (!length.isNull() && length != value)
+                return refuse(400);
             length = value;
         } else if (name == "transfer-encoding") {
-            if (value.compare("chunked", Qt::CaseInsensitive) != 0) {
-                refuse(501);
-                return false;
-            }
+            if (value.compare("chunked", Qt::CaseInsensitive) != 0)
+                return refuse(501);
             chunked = true;
         } else if (name == "connection") {
             if (hasToken(value, "close"))
@@ -212,31 +298,35 @@ bool ListenerConnection::readHead() {
             expectsContinue = value.compare("100-continue", Qt::CaseInsensitive) == 0;
         }
     }
-    if (chunked && !length.isNull()) {
-        refuse(400);
-        return false;
-    }
+    if (chunked && !length.isNull())
+        return refuse(400);
+    handled_ = server_->handles(post_, url_);
     qint64 declared = 0;
     if (!length.isNull()) {
-        bool digits = !length.isEmpty();
-        for (const char c : length)
-            digits = digits && c >= '0' && c <= '9';
-        if (!digits) {
-            refuse(400);
-            return false;
-        }
+        if (length.isEmpty() ||
+            !std::all_of(length.cbegin(), length.cend(), [](char c) { return c >= '0' && c <= '9'; }))
+            return refuse(400);
         // Refused from the head alone: none of the body is read.
         bool fits = false;
         declared = length.size() <= 18 ? length.toLongLong(&fits) : 0;
         if (!fits || declared > server_->maxBodySize()) {
-            refuse(413);
-            return false;
+            if (handled_)
+                emit server_->bodyTooLarge(url_);
+            return refuse(413);
         }
     }
-    if (expectsContinue && (chunked || declared > 0))
-        socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
-    timer_.start(server_->timeout());
+    // Told to go on only when the body will be taken; one that would go nowhere is answered now.
+    expectsContinue_ = expectsContinue && http11 && (chunked || declared > 0);
+    if (expectsContinue_ && !handled_) {
+        const ListenerServer::Answer answer = server_->respond(post_, url_, {});
+        write(answer.status, answer.body, false);
+        closeWhenSent();
+        return false;
+    }
     if (chunked) {
+        if (expectsContinue_)
+            socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+        expectsContinue_ = false;
         state_ = State::ChunkSize;
         return true;
     }
@@ -246,10 +336,26 @@ bool ListenerConnection::readHead() {
 }
 
 bool ListenerConnection::takeRemaining() {
+    // A body that reaches no handler is not kept, and needs no room.
+    if (remaining_ > 0 && handled_ && !granted_) {
+        waitingForRoom_ = !server_->reserve(remaining_);
+        if (waitingForRoom_)
+            return false;
+        reserved_ += remaining_;
+        granted_ = true;
+        // Known in full up front: held in one piece, not grown.
+        if (state_ == State::Body)
+            body_.reserve(remaining_);
+        if (expectsContinue_)
+            socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+        expectsContinue_ = false;
+    }
     const qsizetype take = qsizetype(qMin<qint64>(remaining_, buffer_.size()));
-    body_ += buffer_.left(take);
+    if (handled_)
+        body_ += QByteArrayView(buffer_).first(take);
     buffer_.remove(0, take);
     remaining_ -= take;
+    bodyRead_ += take;
     return remaining_ == 0;
 }
 
@@ -260,29 +366,51 @@ bool ListenerConnection::readBody() {
     return state_ != State::Closing;
 }
 
+ListenerConnection::Line ListenerConnection::takeLine(QByteArray& line) {
+    const qsizetype end = buffer_.indexOf('\n');
+    if (end < 0)
+        return buffer_.size() > kMaxLine ? Line::Bad : Line::NeedMore;
+    if (end == 0 || end > kMaxLine || buffer_.at(end - 1) != '\r')
+        return Line::Bad;
+    line = buffer_.left(end - 1);
+    if (line.contains('\r') || line.contains('\0'))
+        return Line::Bad;
+    buffer_.remove(0, end + 1);
+    return Line::Taken;
+}
+
 bool ListenerConnection::readChunkSize() {
-    const qsizetype end = buffer_.indexOf("\r\n");
-    if (end < 0) {
-        if (buffer_.size() > kMaxLine)
-            refuse(400);
+    QByteArray line;
+    switch (takeLine(line)) {
+    case Line::NeedMore:
         return false;
+    case Line::Bad:
+        return refuse(400);
+    case Line::Taken:
+        break;
     }
-    QByteArray size = buffer_.left(end);
-    buffer_.remove(0, end + 2);
-    if (const qsizetype extension = size.indexOf(';'); extension >= 0)
-        size.truncate(extension);
-    size = size.trimmed();
-    bool isNumber = false;
-    const qint64 chunk = size.size() <= 15 ? size.toLongLong(&isNumber, 16) : -1;
-    if (!isNumber || chunk < 0) {
-        refuse(size.size() > 15 ? 413 : 400);
-        return false;
+    // Hex digits only, then nothing or an extension after optional blanks: no sign, no "0x", no blank
+    // before the digits.
+    qsizetype digits = 0;
+    qint64 chunk = 0;
+    bool over = false;
+    for (; digits < line.size() && hexValue(line.at(digits)) >= 0; ++digits) {
+        if (!over)
+            chunk = chunk * 16 + hexValue(line.at(digits));
+        over = over || chunk > server_->maxBodySize();
     }
-    if (body_.size() + chunk > server_->maxBodySize()) {
-        refuse(413);
-        return false;
+    QByteArrayView rest = QByteArrayView(line).sliced(digits);
+    while (rest.startsWith(' ') || rest.startsWith('\t'))
+        rest = rest.sliced(1);
+    if (digits == 0 || (digits < line.size() && !rest.startsWith(';')))
+        return refuse(400);
+    if (over || bodyRead_ + chunk > server_->maxBodySize()) {
+        if (handled_)
+            emit server_->bodyTooLarge(url_);
+        return refuse(413);
     }
     remaining_ = chunk;
+    granted_ = false;
     state_ = chunk == 0 ? State::Trailer : State::ChunkData;
     return true;
 }
@@ -297,42 +425,48 @@ bool ListenerConnection::readChunkData() {
 bool ListenerConnection::readChunkEnd() {
     if (buffer_.size() < 2)
         return false;
-    if (!buffer_.startsWith("\r\n")) {
-        refuse(400);
-        return false;
-    }
+    if (!buffer_.startsWith("\r\n"))
+        return refuse(400);
     buffer_.remove(0, 2);
     state_ = State::ChunkSize;
     return true;
 }
 
 bool ListenerConnection::readTrailer() {
-    const qsizetype end = buffer_.indexOf("\r\n");
-    if (end < 0) {
-        if (buffer_.size() > kMaxLine)
-            refuse(400);
+    QByteArray line;
+    switch (takeLine(line)) {
+    case Line::NeedMore:
         return false;
+    case Line::Bad:
+        return refuse(400);
+    case Line::Taken:
+        break;
     }
-    trailerSize_ += end + 2;
-    buffer_.remove(0, end + 2);
-    if (trailerSize_ > ListenerServer::MaxHeadSize) {
-        refuse(431);
-        return false;
-    }
-    if (end > 0)
+    trailerSize_ += line.size() + 2;
+    if (trailerSize_ > ListenerServer::MaxHeadSize)
+        return refuse(431);
+    if (!line.isEmpty())
         return true;
     finishRequest();
     return state_ != State::Closing;
 }
 
 void ListenerConnection::finishRequest() {
-    const ListenerServer::Answer answer =
-        server_->respond(post_, QUrl::fromEncoded(target_, QUrl::StrictMode), body_);
+    const ListenerServer::Answer answer = server_->respond(post_, url_, body_);
+    releaseBody();
     write(answer.status, answer.body, keepAlive_);
     if (keepAlive_)
         waitForRequest();
     else
         closeWhenSent();
+}
+
+void ListenerConnection::releaseBody() {
+    body_ = QByteArray();
+    waitingForRoom_ = false;
+    if (server_)
+        server_->release(reserved_);
+    reserved_ = 0;
 }
 
 void ListenerConnection::write(int status, const QByteArray& body, bool keepAlive) {
@@ -343,18 +477,16 @@ void ListenerConnection::write(int status, const QByteArray& body, bool keepAliv
     socket_->write(reply + body);
 }
 
-void ListenerConnection::refuse(int status) {
-    ListenerServer::Answer answer;
-    answer.status = status;
-    answer.body = reasonPhrase(status);
-    write(answer.status, answer.body, false);
+bool ListenerConnection::refuse(int status) {
+    write(status, reasonPhrase(status), false);
     closeWhenSent();
+    return false;
 }
 
 void ListenerConnection::closeWhenSent() {
     state_ = State::Closing;
     buffer_.clear();
-    body_.clear();
+    releaseBody();
     timer_.start(server_->timeout());
     const auto shutDownSending = [this] {
         if (socket_->bytesToWrite() == 0)
@@ -366,10 +498,10 @@ void ListenerConnection::closeWhenSent() {
 
 // ---- the server ----
 
-ListenerServer::ListenerServer(Accepts accepts, Respond respond, qint64 maxBodySize,
+ListenerServer::ListenerServer(Accepts accepts, Handles handles, Respond respond, qint64 maxBodySize,
                                std::chrono::milliseconds timeout, QObject* parent)
-    : QTcpServer(parent), accepts_(std::move(accepts)), respond_(std::move(respond)),
-      maxBodySize_(maxBodySize), timeout_(timeout) {
+    : QTcpServer(parent), accepts_(std::move(accepts)), handles_(std::move(handles)),
+      respond_(std::move(respond)), maxBodySize_(maxBodySize), timeout_(timeout) {
     // Out of descriptors, the server stops taking connections; it tries again shortly rather than never.
     connect(this, &QTcpServer::acceptError, this, [this] {
         QTimer::singleShot(std::chrono::milliseconds(500), this, &QTcpServer::resumeAccepting);
@@ -378,8 +510,29 @@ ListenerServer::ListenerServer(Accepts accepts, Respond respond, qint64 maxBodyS
 
 ListenerServer::~ListenerServer() = default;
 
+qsizetype ListenerServer::waitingConnections() const {
+    return std::count_if(connections_.cbegin(), connections_.cend(),
+                         [](const ListenerConnection* connection) { return connection->isWaiting(); });
+}
+
 void ListenerServer::forget(ListenerConnection* connection) {
     connections_.removeOne(connection);
+}
+
+bool ListenerServer::reserve(qint64 bytes) {
+    if (held_ + bytes > HeldBodies * maxBodySize_)
+        return false;
+    held_ += bytes;
+    return true;
+}
+
+void ListenerServer::release(qint64 bytes) {
+    if (bytes <= 0)
+        return;
+    held_ -= bytes;
+    for (ListenerConnection* connection : std::as_const(connections_))
+        if (connection->isWaitingForRoom())
+            QMetaObject::invokeMethod(connection, &ListenerConnection::pump, Qt::QueuedConnection);
 }
 
 void ListenerServer::incomingConnection(qintptr descriptor) {
@@ -397,11 +550,18 @@ void ListenerServer::incomingConnection(qintptr descriptor) {
         return;
     }
     if (connections_.size() >= MaxConnections) {
-        const auto quietest =
-            std::min_element(connections_.cbegin(), connections_.cend(), [](const auto* a, const auto* b) {
-                return a->lastActivity() < b->lastActivity();
-            });
-        (*quietest)->drop();
+        // Never one moving a body: when all are, the newcomer is the one closed.
+        ListenerConnection* quietest = nullptr;
+        for (ListenerConnection* connection : std::as_const(connections_))
+            if (!connection->isMovingBody() &&
+                (!quietest || connection->lastActivity() < quietest->lastActivity()))
+                quietest = connection;
+        if (!quietest) {
+            socket->abort();
+            delete socket;
+            return;
+        }
+        quietest->drop();
     }
     connections_.append(new ListenerConnection(this, socket));
 }

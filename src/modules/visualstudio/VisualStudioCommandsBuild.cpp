@@ -61,10 +61,20 @@ void VisualStudioCommands::build(bool wholeSolution, const QString& action) {
         const QPointer<VisualStudioCommands> self(this);
         // The latest build's handler replaces the one before.
         Listener* listener = Listener::singleton();
-        listener->addRequestHandler(kBuildStatusPath, [self](const QString& text) {
-            if (self && self->buildStatus)
-                self->buildStatus->showOutput(text);
-        });
+        const RequestHandlerPtr handler =
+            listener->addRequestHandler(kBuildStatusPath, [self](const QString& text) {
+                if (self && self->buildStatus)
+                    self->buildStatus->showOutput(text);
+            });
+        // A post that cannot be shown as sent is told in the tab.
+        handler->troubleTold = [self](RequestHandler::Trouble trouble) {
+            if (!self || !self->buildStatus)
+                return;
+            if (trouble == RequestHandler::Trouble::NotUtf8)
+                self->buildStatus->tellInvalidBytes();
+            else
+                self->buildStatus->tellTooLarge(Listener::MaxBodySize);
+        };
         listener->start();
         setupBuildView();
         // A post from another address than the PC's (behind NAT, or from another interface) is told.

@@ -2,6 +2,7 @@
 // POST of UTF-8 text to the build path from the PC's address reaches the handler, the listener keeps
 // working after every bad request, and no peer can hold it with a huge body or many idle connections.
 #include "modules/visualstudio/BuildStatusListener.h"
+#include "LoopbackClient.h"
 #include "core/errors/PLNException.h"
 #include "modules/visualstudio/ListenerServer.h"
 
@@ -15,17 +16,21 @@
 
 namespace {
 
-constexpr int kWait = 60000;
+using loopback::closes;
+using loopback::kWait;
+using loopback::readUntil;
 
 class BuildStatusListenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Listener::resetForTesting();
         listener = Listener::singleton();
-        listener->addRequestHandler(QStringLiteral("/buildstatus"), [this](const QString& text) {
-            shown = text;
-            ++calls;
-        });
+        const RequestHandlerPtr handler =
+            listener->addRequestHandler(QStringLiteral("/buildstatus"), [this](const QString& text) {
+                shown = text;
+                ++calls;
+            });
+        handler->troubleTold = [this](RequestHandler::Trouble trouble) { troubles.append(trouble); };
         listener->setAllowedPeers({QHostAddress(QStringLiteral("127.0.0.1"))});
         listener->start(0);
     }
@@ -80,18 +85,12 @@ protected:
         EXPECT_EQ(out.trimmed(), QByteArray("SENT"));
     }
 
-    // A raw connection from this process on loopback, connected.
-    std::unique_ptr<QTcpSocket> connectRaw() {
-        auto socket = std::make_unique<QTcpSocket>();
-        socket->connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort));
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::ConnectedState; }, kWait));
-        return socket;
-    }
+    std::unique_ptr<QTcpSocket> connectRaw() { return loopback::connectRaw(quint16(listener->listenerPort)); }
 
     Listener* listener = nullptr;
     QString shown = QStringLiteral("before");
     int calls = 0;
+    QList<RequestHandler::Trouble> troubles;
 };
 
 TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesTheHandler) {
@@ -115,7 +114,6 @@ TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesThe
         {"other path", "POST", "/status", "x", "127.0.0.1", 404, false},
         {"dot segments", "POST", "/x/../buildstatus", "x", "127.0.0.1", 404, false},
         {"file outside", "GET", "/../../../../etc/passwd", "", "127.0.0.1", 404, false},
-        {"invalid utf-8", "POST", "/buildstatus", "Build \xff\xfe failed", "127.0.0.1", 400, false},
         {"oversized", "POST", "/buildstatus", QByteArray(Listener::MaxBodySize + 1, 'a'), "127.0.0.1", 413,
          false},
         {"another host", "POST", "/buildstatus", "intruder", "127.0.0.2", 0, false},
@@ -138,6 +136,10 @@ TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesThe
         }
         EXPECT_EQ(calls, callsBefore + (c.replaces ? 1 : 0));
         EXPECT_EQ(shown, c.replaces ? QStringLiteral("Build started") : before);
+        // Only a post too large for the tab is told to it.
+        EXPECT_EQ(troubles, c.status == 413 ? QList{RequestHandler::Trouble::TooLarge}
+                                            : QList<RequestHandler::Trouble>{});
+        troubles.clear();
 
         // A good post works after each.
         const QByteArray after = QByteArray("after ") + c.what;
@@ -182,6 +184,127 @@ TEST_F(BuildStatusListenerTest, aPostArrivesHoweverThePcFramesIt) {
             {});
     EXPECT_EQ(out, QByteArray("Received 1\nReceived 0\n"));
     EXPECT_EQ(shown, QStringLiteral("second"));
+}
+
+// Text that is not UTF-8 reaches the handler with each bad byte as U+FFFD, a sequence cut at the end too,
+// and the handler is told; the PC hears "Received".
+TEST_F(BuildStatusListenerTest, textThatIsNotUtf8ArrivesWithEachBadByteReplacedAndIsTold) {
+    const QString replaced(QChar::ReplacementCharacter);
+    const struct {
+        const char* what;
+        QByteArray body;
+        QString arrives;
+        bool told;
+    } cases[] = {
+        {"Windows-1252", "Caf\xe9 Build succeeded", "Caf" + replaced + " Build succeeded", true},
+        {"cut at the end", "Build succeeded \xe2\x82", "Build succeeded " + replaced + replaced, true},
+        {"two bad bytes", "Build \xff\xfe failed", "Build " + replaced + replaced + " failed", true},
+        {"a NUL", QByteArray("Build\0 succeeded", 16), QStringLiteral("Build") + QChar(0) + " succeeded",
+         false},
+        {"UTF-8", "Caf\xc3\xa9 \xe2\x9c\x93", QStringLiteral(u"Caf\u00e9 \u2713"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        troubles.clear();
+        const Reply reply = curl("POST", "/buildstatus", c.body);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, QStringLiteral("Received"));
+        EXPECT_EQ(shown, c.arrives);
+        EXPECT_EQ(troubles,
+                  c.told ? QList{RequestHandler::Trouble::NotUtf8} : QList<RequestHandler::Trouble>{});
+    }
+}
+
+// A head that others could read differently is answered 400 at once, and the connection closed, so that
+// nothing after it is taken for a request: white space before a colon, a bare LF or CR, a chunk size
+// other than hex digits. The timeout is far beyond the wait, so the answer is never the timeout's.
+TEST_F(BuildStatusListenerTest, aHeadReadableTwoWaysIsRefusedAtOnce) {
+    listener->setTimeout(std::chrono::minutes(10));
+    const QByteArray smuggled =
+        "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: 8\r\n\r\nsmuggled";
+    const QByteArray post = "POST /buildstatus HTTP/1.1\r\nHost: device\r\n";
+    const QByteArray chunked = post + "Transfer-Encoding: chunked\r\n\r\n";
+    const struct {
+        const char* what;
+        QByteArray sent;
+    } cases[] = {
+        {"tab before the colon of the length",
+         post + "Content-Length\t: " + QByteArray::number(smuggled.size()) + "\r\n\r\n" + smuggled},
+        {"tab before the colon of the encoding", post + "Transfer-Encoding\t: chunked\r\n\r\n" +
+                                                     QByteArray::number(smuggled.size(), 16) + "\r\n" +
+                                                     smuggled + "\r\n0\r\n\r\n"},
+        {"space before the colon", post + "Content-Length : 3\r\n\r\nabc"},
+        {"folded line", post + "Content-Length: 3\r\n X-More: 1\r\n\r\nabc"},
+        {"bare LF ends", "POST /buildstatus HTTP/1.1\nHost: device\nContent-Length: 3\n\nabc"},
+        {"one bare LF", post + "Content-Length: 3\n\r\n\r\nabc"},
+        {"a bare CR", post + "Content-Length: 3\rX: y\r\n\r\nabc"},
+        {"a NUL", post + QByteArray("X: \0\r\nContent-Length: 3\r\n\r\nabc", 30)},
+        {"tab in the request line", "POST\t/buildstatus HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"},
+        {"chunk size 0x5", chunked + "0x5\r\nhello\r\n0\r\n\r\n"},
+        {"chunk size +5", chunked + "+5\r\nhello\r\n0\r\n\r\n"},
+        {"chunk size after a blank", chunked + " 5\r\nhello\r\n0\r\n\r\n"},
+        {"chunk size with a blank after", chunked + "5 \r\nhello\r\n0\r\n\r\n"},
+        {"chunk size ending in a bare LF", chunked + "5\nhello\r\n0\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QTcpSocket> socket = connectRaw();
+        socket->write(c.sent);
+        const QByteArray reply = readUntil(*socket, "\r\n\r\nBad Request");
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 400 Bad Request\r\n")) << reply.toStdString();
+        EXPECT_FALSE(reply.contains("Received")) << reply.toStdString();
+        EXPECT_TRUE(closes(*socket));
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(shown, QStringLiteral("before"));
+
+    // What the PC may send still arrives.
+    const struct {
+        const char* what;
+        QByteArray sent;
+        QString arrives;
+    } good[] = {
+        {"empty lines first", "\r\n\r\n" + post + "Content-Length: 5\r\n\r\nhello", "hello"},
+        {"a chunk extension", chunked + "5;step=1\r\nhello\r\n0\r\n\r\n", "hello"},
+        {"blanks before the extension", chunked + "5 ;step=1\r\nhello\r\n0\r\n\r\n", "hello"},
+        {"upper-case hex and leading zeros", chunked + "000A\r\nhello, all\r\n0\r\n\r\n", "hello, all"},
+        {"a trailer", chunked + "5\r\nhello\r\n0\r\nX-Done: yes\r\n\r\n", "hello"},
+        {"blanks around a value", post + "Content-Length: \t5 \r\n\r\nhello", "hello"},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QTcpSocket> socket = connectRaw();
+        socket->write(c.sent);
+        const QByteArray reply = readUntil(*socket, "Received");
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK\r\n")) << reply.toStdString();
+        EXPECT_EQ(shown, c.arrives);
+    }
+}
+
+// "100 Continue" is sent only for a request that will be handled; any other is answered at once and
+// closed, without its body being asked for.
+TEST_F(BuildStatusListenerTest, onlyAHandledRequestIsToldToGoOn) {
+    listener->setTimeout(std::chrono::minutes(10));
+    const QByteArray expect = "Host: device\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n";
+    for (const QByteArray& line :
+         {QByteArray("POST /status HTTP/1.1\r\n"), QByteArray("GET /buildstatus HTTP/1.1\r\n"),
+          QByteArray("POST /buildstatus?step=1 HTTP/1.1\r\n")}) {
+        SCOPED_TRACE(line.toStdString());
+        const std::unique_ptr<QTcpSocket> socket = connectRaw();
+        socket->write(line + expect);
+        const QByteArray reply = readUntil(*socket, "\r\n\r\nNot Found");
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 404 Not Found\r\n")) << reply.toStdString();
+        EXPECT_FALSE(reply.contains("Continue")) << reply.toStdString();
+        EXPECT_TRUE(closes(*socket));
+    }
+
+    const std::unique_ptr<QTcpSocket> socket = connectRaw();
+    socket->write("POST /buildstatus HTTP/1.1\r\n" + expect);
+    EXPECT_EQ(readUntil(*socket, "\r\n\r\n"), QByteArray("HTTP/1.1 100 Continue\r\n\r\n"));
+    socket->write("hello");
+    EXPECT_TRUE(readUntil(*socket, "Received").startsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_EQ(shown, QStringLiteral("hello"));
+    EXPECT_EQ(calls, 1);
 }
 
 // A body declared over the cap is answered 413 from the request head alone: the client sends no byte of

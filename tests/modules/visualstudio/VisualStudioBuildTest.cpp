@@ -6,6 +6,7 @@
 #include "modules/visualstudio/BuildStatusListener.h"
 #include "shell/tabs/MultiTabView.h"
 
+#include <QAccessible>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -28,17 +29,38 @@ protected:
             const QUrl url(parameters.at(2).toString());
             const QByteArray output = "Build of '" + parameters.at(1).toString().toUtf8() + "' " +
                                       parameters.at(3).toString().toUtf8() + " succeeded.";
-            QTimer::singleShot(0, &network, [this, url, output] {
-                QNetworkRequest request(url);
-                request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
-                QNetworkReply* reply = network.post(request, output);
-                QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
-                    posted.append(reply->readAll());
-                    reply->deleteLater();
-                });
-            });
+            QTimer::singleShot(0, &network, [this, url, output] { post(url, {output}); });
             return single(true, {"Build started."});
         });
+    }
+
+    // Posts the bodies to the URL one after another, as the PC does; what each was answered is kept.
+    void post(const QUrl& url, QByteArrayList bodies) {
+        if (bodies.isEmpty())
+            return;
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
+        QNetworkReply* reply = network.post(request, bodies.takeFirst());
+        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, url, bodies] {
+            posted.append(reply->readAll());
+            reply->deleteLater();
+            post(url, bodies);
+        });
+    }
+
+    // The PC answers each build by posting these.
+    void postOnBuild(const QByteArrayList& bodies) {
+        bridge.setHandler(kVisualStudioService, QStringLiteral("Build"),
+                          [this, bodies](const QJsonObject& body) {
+                              const QUrl url(body.value("Parameters").toArray().at(2).toString());
+                              QTimer::singleShot(0, &network, [this, url, bodies] { post(url, bodies); });
+                              return single(true, {"Build started."});
+                          });
+    }
+
+    static QString accessibleText(QWidget* widget) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        return face ? face->text(QAccessible::Value) : QString();
     }
 
     void TearDown() override {
@@ -137,15 +159,7 @@ TEST_P(VisualStudioBuildTest, aLongOneLinePostShowsWhileTheUiKeepsAnswering) {
     const qsizetype size = Listener::MaxBodySize - 1;
     bridge.setHandler(kVisualStudioService, QStringLiteral("Build"), [this, size](const QJsonObject& body) {
         const QUrl url(body.value("Parameters").toArray().at(2).toString());
-        QTimer::singleShot(0, &network, [this, url, size] {
-            QNetworkRequest request(url);
-            request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain");
-            QNetworkReply* reply = network.post(request, QByteArray(size, 'x'));
-            QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
-                posted.append(reply->readAll());
-                reply->deleteLater();
-            });
-        });
+        QTimer::singleShot(0, &network, [this, url, size] { post(url, {QByteArray(size, 'x')}); });
         return single(true, {"Build started."});
     });
     VisualStudioViewController* workspace = openSolution(false);
@@ -178,33 +192,116 @@ TEST_P(VisualStudioBuildTest, aLongOneLinePostShowsWhileTheUiKeepsAnswering) {
     EXPECT_FALSE(output->viewport()->grab().isNull());
 }
 
+// Output that cannot be shown as sent is told above it: bytes that are not UTF-8 show as U+FFFD and a
+// note says so until the next output; a post over the cap is refused and a note says so until the next
+// build, above the outputs that follow. A NUL leaves the rest readable.
+TEST_P(VisualStudioBuildTest, outputThatCannotBeShownAsSentIsToldInTheBuildTab) {
+    const QString replaced(QChar::ReplacementCharacter);
+    const QString notUtf8 = "Some bytes of this build status are not UTF-8 and show as " + replaced + ".";
+    const QString tooLarge = QStringLiteral("A build status larger than 8 MB was refused and is not shown.");
+    const QByteArray overCap(Listener::MaxBodySize + 1, 'x');
+    const struct {
+        const char* what;
+        QByteArrayList posts;
+        QString shows;
+    } cases[] = {
+        {"Windows-1252", {"Caf\xe9 Build succeeded."}, notUtf8 + "\n\nCaf" + replaced + " Build succeeded."},
+        {"cut at the end",
+         {"Build succeeded. \xe2\x82"},
+         notUtf8 + "\n\nBuild succeeded. " + replaced + replaced},
+        {"not UTF-8, then UTF-8", {"Caf\xe9", "Build succeeded."}, "Build succeeded."},
+        {"over the cap", {overCap}, tooLarge + "\n\n"},
+        {"over the cap, then not UTF-8, then UTF-8",
+         {overCap, "Caf\xe9", "Build succeeded."},
+         tooLarge + "\n\nBuild succeeded."},
+        {"over the cap, then not UTF-8",
+         {overCap, "Caf\xe9"},
+         tooLarge + "\n" + notUtf8 + "\n\nCaf" + replaced},
+        {"a NUL", QByteArrayList{QByteArray("Build\0 succeeded.", 17)},
+         QStringLiteral(u"Build\u2400 succeeded.")},
+    };
+    VisualStudioViewController* workspace = openSolution(false);
+    const MenuItemPtr build = buildItem(workspace, QStringLiteral("Build Solution"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        postOnBuild(c.posts);
+        posted.clear();
+        build->menuItemHandler(build);
+        // A post near the cap takes a while on a loaded machine.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == c.posts.size(); }, 6 * kWait))
+            << posted.join(" | ").toStdString();
+        BuildOutputView* output = workspace->commands()->buildStatus;
+        ASSERT_TRUE(output);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !output->isFilling(); }, kWait));
+        EXPECT_EQ(output->toPlainText().toStdString(), c.shows.toStdString());
+        EXPECT_EQ(accessibleText(output).toStdString(), c.shows.toStdString());
+    }
+}
+
 // The PC's post reaching the device from another address (behind NAT, or from another interface) is
-// refused, and the Build tab says so once per build.
-TEST_P(VisualStudioBuildTest, aPostFromAnotherAddressIsToldInTheBuildTabOncePerBuild) {
+// refused, and the Build tab says so once per address, above the outputs that follow, until the next
+// build.
+TEST_P(VisualStudioBuildTest, refusedAddressesAreToldInTheBuildTabUntilTheNextBuild) {
     std::vector<std::unique_ptr<QTcpSocket>> attempts;
+    QUrl url;
+    const auto attempt = [&](const char* from) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(QHostAddress(QString::fromLatin1(from)));
+        socket->connectToHost(QHostAddress::LocalHost, quint16(url.port()));
+        attempts.push_back(std::move(socket));
+    };
     bridge.setHandler(kVisualStudioService, QStringLiteral("Build"), [&](const QJsonObject& body) {
-        const QUrl url(body.value("Parameters").toArray().at(2).toString());
-        for (int n = 0; n < 2; ++n) {
-            auto socket = std::make_unique<QTcpSocket>();
-            socket->bind(QHostAddress(QStringLiteral("127.0.0.2")));
-            socket->connectToHost(QHostAddress::LocalHost, quint16(url.port()));
-            attempts.push_back(std::move(socket));
-        }
+        url = QUrl(body.value("Parameters").toArray().at(2).toString());
+        attempt("127.0.0.2");
+        attempt("127.0.0.2");
         return single(true, {"Build started."});
     });
     VisualStudioViewController* workspace = openSolution(false);
     QSignalSpy refused(Listener::singleton(), &Listener::peerRefused);
     const MenuItemPtr build = buildItem(workspace, QStringLiteral("Build Solution"));
-    const QString told =
-        QStringLiteral("A build status from 127.0.0.2 was refused because only the PC (127.0.0.1) may post.");
+    const auto told = [](const char* from) {
+        return QStringLiteral("A build status from %1 was refused because only the PC (127.0.0.1) may post.")
+            .arg(QString::fromLatin1(from));
+    };
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         build->menuItemHandler(build);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() == 2 * round; }, kWait));
-        ASSERT_TRUE(workspace->commands()->buildStatus);
-        EXPECT_EQ(workspace->commands()->buildStatus->toPlainText(), told);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() == 2 * round + (round - 1); }, kWait));
+        BuildOutputView* output = workspace->commands()->buildStatus;
+        ASSERT_TRUE(output);
+        EXPECT_EQ(output->toPlainText(), told("127.0.0.2") + "\n\n");
+
+        posted.clear();
+        post(url, {"Build succeeded."});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1; }, kWait));
+        EXPECT_EQ(output->toPlainText(), told("127.0.0.2") + "\n\nBuild succeeded.");
+        attempt("127.0.0.3");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refused.count() == 3 * round; }, kWait));
+        const QString shows = told("127.0.0.2") + "\n" + told("127.0.0.3") + "\n\nBuild succeeded.";
+        EXPECT_EQ(output->toPlainText(), shows);
+        EXPECT_EQ(accessibleText(output), shows);
     }
+}
+
+// Refusals from address after address fill a few lines, then one more that says there were more; a
+// repeat adds nothing.
+TEST(BuildOutputViewTest, refusalsFromManyAddressesAreToldInAFewLines) {
+    BuildOutputView view;
+    const QList<QHostAddress> pc{QHostAddress(QStringLiteral("10.0.0.1"))};
+    QStringList expected;
+    for (int n = 2; n < 2 + 3 * BuildOutputView::MaxRefusalNotes; ++n) {
+        const QString address = QStringLiteral("10.0.0.%1").arg(n);
+        view.tellRefusedPeer(QHostAddress(address), pc);
+        view.tellRefusedPeer(QHostAddress(QStringLiteral("10.0.0.2")), pc);
+        if (expected.size() < BuildOutputView::MaxRefusalNotes)
+            expected.append(
+                QStringLiteral("A build status from %1 was refused because only the PC (10.0.0.1) may post.")
+                    .arg(address));
+    }
+    expected.append(QStringLiteral("More build statuses were refused."));
+    view.showOutput(QStringLiteral("Build succeeded."));
+    EXPECT_EQ(view.toPlainText(), expected.join(QLatin1Char('\n')) + QStringLiteral("\n\nBuild succeeded."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioBuildTest, ::testing::Values(QSize(390, 844), QSize(1024, 768)));
