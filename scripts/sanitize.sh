@@ -30,8 +30,15 @@ test_jobs=${TEST_JOBS:-$(( (jobs + 1) / 2 ))}
 # The report generator lays text out on pool threads, where Qt leaves its font caches behind; naming that
 # leak takes the slow unwinder (Qt has no frame pointers), so those tests run apart with it.
 slow='^ReportGenerator\.'
+# The PDF preview's tests need suppressions of Qt's render thread that name Qt's thread constructors; a
+# suppressed leak also hides all it reaches, so only these tests run with them.
+pdf='^FilePreviewTest\.|ShellAccessibleNamesTest\.theWebVideoAndPreviewViewsNameEveryControl/'
+pdf_supp="$(cd "$dir" && pwd)/lsan-pdf-preview.supp"
+cat "$supp/lsan.supp" "$supp/pdf-preview.supp" >"$pdf_supp"
 status=0
-(cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900 -E "$slow") || status=1
+(cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900 -E "$slow|$pdf") || status=1
 (cd "$dir" && ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
     ctest --output-on-failure -j "$test_jobs" --timeout 900 -R "$slow") || status=1
+(cd "$dir" && LSAN_OPTIONS="suppressions=$pdf_supp" \
+    ctest --output-on-failure -j "$test_jobs" --timeout 900 -R "$pdf") || status=1
 exit $status

@@ -21,6 +21,9 @@ public:
     static constexpr double PhoneWidthLimit = 768.0;
 
     static Idiom idiom();
+    // Posted (object: the main window) once the window turned from one idiom to the other and every
+    // view inside has its new size: what a screen chose by idiom when it was built follows then.
+    static QString idiomDidChangeNotification() { return QStringLiteral("DeviceIdiomDidChange"); }
     static bool isPhone() { return idiom() == Idiom::Phone; }
     static bool isPad() { return idiom() == Idiom::Pad; }
 

@@ -1,5 +1,7 @@
 #include "platform/GuardedApplication.h"
 
+#include "platform/ui/LineEditAccessible.h"
+
 #include <QMutex>
 
 namespace {
@@ -13,7 +15,10 @@ GuardedApplication::ExceptionHandler& installedHandler() {
 }
 } // namespace
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Every line edit of the application: one the user cannot edit takes no text from assistive tools.
+    LineEditAccessible::install();
+}
 
 void GuardedApplication::setExceptionHandler(ExceptionHandler handler) {
     QMutexLocker lock(&handlerMutex());

@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 
@@ -38,7 +39,11 @@ MainWindow::~MainWindow() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    const Device::Idiom before = Device::idiom();
     Device::setMainWindowSize(QSizeF(event->size()));
+    // The views inside took their sizes before the window: only now do they see the new idiom.
+    if (Device::idiom() != before)
+        NotificationCenter::defaultCenter().postNotificationName(Device::idiomDidChangeNotification(), this);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

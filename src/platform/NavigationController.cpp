@@ -274,6 +274,12 @@ void NavigationController::keyPressEvent(QKeyEvent* event) {
 }
 
 bool NavigationController::focusNextPrevChild(bool next) {
+    // A stack inside another screen (a side panel) is one part of that screen's order, not a ring of its
+    // own: Tab leaves it at its last control for whatever stands after it.
+    for (QWidget* outer = isWindow() ? nullptr : parentWidget(); outer;
+         outer = outer->isWindow() ? nullptr : outer->parentWidget())
+        if (qobject_cast<NavigationController*>(outer))
+            return QWidget::focusNextPrevChild(next);
     if (ScreenOrderFocus::moveInScreenOrder(this, next))
         return true;
     return QWidget::focusNextPrevChild(next);

@@ -54,7 +54,8 @@ protected:
     // Escape that nothing inside took leaves a top controller that asks for it, as Back does.
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab goes down the screen: the navigation bar, the screen, then the toolbar, and round.
+    // Tab goes down the screen: the navigation bar, the screen, then the toolbar, and round; a stack
+    // inside another screen leaves the order to the screen around it.
     bool focusNextPrevChild(bool next) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "query/QueryStudioContentViewController.h"
 
 #include "platform/NavigationController.h"
+#include "platform/ui/InputDock.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/WholeObject.h"
 #include "query/QueryGuard.h"
@@ -66,6 +67,8 @@ void QueryStudioContentViewController::loadView() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The page only scrolls; the keyboard goes to what is on it, never to an unnamed frame.
+    scroll->setFocusPolicy(Qt::NoFocus);
     pageLayout->addWidget(scroll);
 
     auto* content = new QWidget;
@@ -135,6 +138,17 @@ void QueryStudioContentViewController::loadView() {
     scrollView_ = scroll;
     scroll->installEventFilter(this);
     setView(page);
+    // The bar (and the key strip) come up at the page's foot, as the keyboard would, not under the
+    // query over the switches; the page makes room and scrolls above them.
+    InputDock::setDocksAtBottom(page, true);
+    keyboardFollower_.setFollowing(true);
+}
+
+void QueryStudioContentViewController::makeRoomForKeyboard(const KeyboardNotification& notification,
+                                                           bool willShow) {
+    if (isViewLoaded() && view()->layout())
+        view()->layout()->setContentsMargins(0, 0, 0,
+                                             KeyboardFollower::roomAtFoot(view(), notification, willShow));
 }
 
 void QueryStudioContentViewController::viewDidLoad() {

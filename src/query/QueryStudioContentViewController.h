@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/ViewController.h"
 #include "shell/controls/BButton.h"
@@ -70,6 +71,8 @@ protected:
 private:
     // The asked size, narrowed to the room the scroll view has.
     void fitContent();
+    // The page ends above the keyboard's bar and strip while its query has them.
+    void makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow);
 
     QSize requestedContentSize_;
     QPointer<QueryStudioViewController> studio_;
@@ -89,4 +92,7 @@ private:
     QPointer<BButton> tableButton_;
     QPointer<BButton> backButton_;
     QPointer<SarvikKeyboardControls> keyboardControls_;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           makeRoomForKeyboard(notification, willShow);
+                                       }};
 };

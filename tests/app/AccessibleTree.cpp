@@ -30,11 +30,18 @@ template <typename Visit> void walk(QAccessibleInterface* root, Visit visit) {
 
 } // namespace
 
+bool AccessibleTree::plays(QAccessibleInterface* element, QAccessible::Role role) {
+    if (!element)
+        return false;
+    const QAccessible::Role played = element->role();
+    return played == role || (role == QAccessible::Button && played == QAccessible::ButtonMenu);
+}
+
 QAccessibleInterface* AccessibleTree::find(QAccessibleInterface* root, const QString& name,
                                            QAccessible::Role role) {
     QAccessibleInterface* found = nullptr;
     walk(root, [&](QAccessibleInterface* element) {
-        if (element->role() == role && element->text(QAccessible::Name) == name)
+        if (plays(element, role) && element->text(QAccessible::Name) == name)
             found = element;
         return found != nullptr;
     });
@@ -49,7 +56,7 @@ QAccessibleInterface* AccessibleTree::findSaying(QWidget* window, const QString&
                                                  QAccessible::Role role) {
     QAccessibleInterface* found = nullptr;
     walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
-        if (element->role() == role && element->text(QAccessible::Name).contains(text))
+        if (plays(element, role) && element->text(QAccessible::Name).contains(text))
             found = element;
         return found != nullptr;
     });
@@ -75,7 +82,7 @@ QList<QAccessibleInterface*> AccessibleTree::inReadingOrder(QAccessibleInterface
     QList<QAccessibleInterface*> found;
     if (!root || root->state().invisible)
         return found;
-    if (root->role() == role)
+    if (plays(root, role))
         found.append(root);
     for (int i = 0; i < root->childCount(); ++i)
         found.append(inReadingOrder(root->child(i), role));
@@ -85,7 +92,7 @@ QList<QAccessibleInterface*> AccessibleTree::inReadingOrder(QAccessibleInterface
 QStringList AccessibleTree::names(QWidget* window, QAccessible::Role role) {
     QStringList found;
     walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
-        if (element->role() == role)
+        if (plays(element, role))
             found.append(element->text(QAccessible::Name));
         return false;
     });
@@ -94,10 +101,10 @@ QStringList AccessibleTree::names(QWidget* window, QAccessible::Role role) {
 
 QStringList AccessibleTree::unnamedControls(QWidget* window) {
     static const QList<QAccessible::Role> usable = {
-        QAccessible::Button,   QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::EditableText,
-        QAccessible::ComboBox, QAccessible::Slider,   QAccessible::SpinBox,     QAccessible::ListItem,
-        QAccessible::PageTab,  QAccessible::MenuItem, QAccessible::Link,        QAccessible::List,
-        QAccessible::ToolBar};
+        QAccessible::Button,   QAccessible::CheckBox,  QAccessible::RadioButton, QAccessible::EditableText,
+        QAccessible::ComboBox, QAccessible::Slider,    QAccessible::SpinBox,     QAccessible::ListItem,
+        QAccessible::PageTab,  QAccessible::MenuItem,  QAccessible::Link,        QAccessible::List,
+        QAccessible::ToolBar,  QAccessible::ButtonMenu};
     QStringList unnamed;
     walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
         if (usable.contains(element->role()) && element->text(QAccessible::Name).trimmed().isEmpty()) {

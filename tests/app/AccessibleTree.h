@@ -12,6 +12,9 @@ class AccessibleTree {
 public:
     AccessibleTree() = delete;
 
+    // Whether the element plays the role as searches here take it: a button that opens a menu is a
+    // button too.
+    static bool plays(QAccessibleInterface* element, QAccessible::Role role);
     // The first visible element with that name and role below the root, breadth first; null when none.
     static QAccessibleInterface* find(QAccessibleInterface* root, const QString& name,
                                       QAccessible::Role role);

@@ -220,6 +220,14 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.last(), qobject_cast<QLabel*>(last)->text());
     EXPECT_EQ(read, titles);
+    // An empty cell keeps its place in the row's name, so every value stays under its column's title.
+    QStringList cells;
+    for (int tag = 100; tag <= 109; ++tag)
+        if (auto* cell = viewWithTag<QLabel>(row, tag); cell && cell->isVisibleTo(row))
+            cells << (cell->text().isEmpty() ? QStringLiteral("blank") : cell->text());
+    EXPECT_EQ(cells.size(), titles.size());
+    EXPECT_TRUE(cells.contains(QStringLiteral("blank"))) << cells.join(", ").toStdString();
+    EXPECT_EQ(idRow->text(QAccessible::Name), cells.join(QStringLiteral(", ")));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     EXPECT_EQ(studioText(), QStringLiteral("CREATE TABLE `items` (`id` int AUTO_INCREMENT)"));

@@ -152,6 +152,31 @@ protected:
         }
     }
 
+    // The window turned to the other idiom's width and back: each time the screen takes that width's
+    // layout, as the check says, and its picture is written for review.
+    void acrossResizes(const QString& name, const std::function<bool(bool wide)>& laidOut) {
+        const QSize other(tablet() ? kPhone.width() : kTablet.width(), GetParam().height());
+        for (const QSize size : {other, GetParam()}) {
+            window->resize(size);
+            const bool wide = size.width() >= 768;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return laidOut(wide); }, kWait))
+                << name.toStdString() << " at " << size.width();
+            EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+            writeCheckedReviewPicture(
+                window.get(),
+                QStringLiteral("sqlserver-%1-%2-at-%3.png").arg(name, idiom()).arg(size.width()));
+        }
+    }
+
+    // The blank a column grid keeps before its first column; -1 while it shows none.
+    int leadInset() const {
+        auto* grid = qobject_cast<CollectionViewController*>(top());
+        const QWidget* lead = grid && grid->collectionView()
+                                  ? viewWithTag(grid->collectionView()->headerView(), 10002)
+                                  : nullptr;
+        return lead && lead->isVisible() ? lead->width() : -1;
+    }
+
     // The designer's Script refused with that information alert; nothing went to the server.
     void expectScriptRefused(const QString& message) {
         alerts.clear();
@@ -169,6 +194,13 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_NO_FATAL_FAILURE(openSalesTables(true));
     EXPECT_EQ(lastParameters(QStringLiteral("GetUserTables")), (QJsonArray{kObjectsToken, "Sales"}));
     shoot(QStringLiteral("tables"));
+    // The tables list's bar follows the width: a tablet's Add, Edit and Delete, a phone's one menu.
+    acrossResizes(QStringLiteral("tables-resized"), [&](bool wide) {
+        const bool separate = AccessibleTree::find(window.get(), QStringLiteral("Edit"), QAccessible::Button);
+        const bool menu =
+            AccessibleTree::find(window.get(), QStringLiteral("Add, Edit or Delete"), QAccessible::Button);
+        return separate == wide && menu == !wide;
+    });
 
     // Help shows the procedure's result grid.
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Help")));
@@ -178,6 +210,9 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
     ASSERT_NE(waitSaying(QStringLiteral("user table"), QAccessible::ListItem), nullptr);
     expectFirstColumnInset();
     shoot(QStringLiteral("result"));
+    // Its blank before the first column follows the width: a phone's 10, a tablet's 15.
+    acrossResizes(QStringLiteral("result-resized"),
+                  [&](bool wide) { return leadInset() == (wide ? 15 : 10); });
     ASSERT_NO_FATAL_FAILURE(back());
 
     // Script opens the table's script in the studio.
@@ -216,11 +251,19 @@ TEST_P(SqlServerObjectsRoadTest, logsOnOpensTablesRunsHelpScriptsATableAndDesign
         return window->rect().contains(at) &&
                designer->collectionView()->mapTo(window.get(), QPoint()).y() >= at.bottom();
     };
+    // The grid's blank before its first column follows the width too: a phone's 10, a tablet's 15.
     for (const QSize size : {QSize(kPhone.width(), GetParam().height()), GetParam()}) {
         window->resize(size);
         EXPECT_TRUE(QTest::qWaitFor(chooserShown, kWait)) << size.width();
+        const int inset = size.width() < 768 ? 10 : 15;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return leadInset() == inset; }, kWait))
+            << size.width() << ": " << leadInset();
     }
-    EXPECT_NE(AccessibleTree::find(window.get(), QStringLiteral("dbo"), QAccessible::ComboBox), nullptr);
+    // A screen reader hears the chooser by what it chooses, with the schema as its value.
+    QAccessibleInterface* schema = waitFor(QStringLiteral("Schema"), QAccessible::ComboBox);
+    ASSERT_NE(schema, nullptr);
+    EXPECT_EQ(schema->text(QAccessible::Value), QStringLiteral("dbo"));
+    EXPECT_EQ(AccessibleTree::find(window.get(), QStringLiteral("dbo"), QAccessible::ComboBox), nullptr);
     QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
     ASSERT_NE(name, nullptr);
     ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("Items")));
@@ -277,6 +320,18 @@ TEST_P(SqlServerObjectsRoadTest, editsATableColumnAndScriptsTheChange) {
         << AccessibleTree::names(window.get(), QAccessible::EditableText).join(", ").toStdString();
     EXPECT_EQ(schema->text(QAccessible::Value), QStringLiteral("dbo"));
     EXPECT_TRUE(schema->state().disabled);
+    // Screen readers hear both as read-only, and text set there as a screen reader sets it is refused: the
+    // script below still alters this table in its own schema.
+    for (QAccessibleInterface* shown : {name, schema}) {
+        EXPECT_TRUE(shown->state().readOnly);
+        EXPECT_FALSE(shown->state().editable);
+        const QString kept = shown->text(QAccessible::Value);
+        ASSERT_NE(shown->editableTextInterface(), nullptr);
+        shown->editableTextInterface()->replaceText(0, shown->textInterface()->characterCount(),
+                                                    QStringLiteral("Customers"));
+        shown->setText(QAccessible::Value, QStringLiteral("Customers"));
+        EXPECT_EQ(shown->text(QAccessible::Value), kept);
+    }
     auto* designer = qobject_cast<TableViewController*>(top());
     ASSERT_NE(designer, nullptr);
     EXPECT_EQ(designer->schemaPicker(), nullptr);
@@ -365,6 +420,29 @@ TEST_P(SqlServerObjectsRoadTest, designerScriptSendsNothingWithoutATableNameColu
     ASSERT_NE(waitSaying(QStringLiteral("Id"), QAccessible::ListItem), nullptr);
     ASSERT_NO_FATAL_FAILURE(expectScriptRefused(QStringLiteral("Schema is invalid.")));
     EXPECT_EQ(requestsOf(QStringLiteral("GetSecuritySchemas")), 1);
+}
+
+// Home's tiles and a module's take the current width's insets after a resize either way: a phone's 10
+// on both sides, a tablet's 15.
+TEST_P(SqlServerObjectsRoadTest, tilesKeepTheirWidthsInsetsAfterAResize) {
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+    const auto insetsAre = [&](bool wide) {
+        auto* grid = qobject_cast<CollectionViewController*>(top());
+        CollectionView* view = grid ? grid->collectionView() : nullptr;
+        CollectionViewCell* first = view ? view->cellForItem(0) : nullptr;
+        if (!first)
+            return false;
+        const int inset = wide ? 15 : 10;
+        const int right = view->viewport()->width() - first->geometry().right() - 1;
+        // A tablet's last tile of the line ends 15 from the edge, give or take the rounding of its width.
+        return first->x() == inset && (wide || std::abs(right - inset) <= 1);
+    };
+    acrossResizes(QStringLiteral("home-resized"), insetsAre);
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sql Server")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Sql Server"))) << topTitle().toStdString();
+    acrossResizes(QStringLiteral("tiles-resized"), insetsAre);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerObjectsRoadTest,

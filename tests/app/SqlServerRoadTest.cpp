@@ -17,6 +17,7 @@
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/controls/DisclosureView.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
+#include "shell/tabs/MultiTabView.h"
 #include "support/PrivateHome.h"
 #include "support/ReviewPictures.h"
 
@@ -214,6 +215,38 @@ protected:
         EXPECT_TRUE(inWindow(tab->view()).intersects(bar));
     }
 
+    // The keyboard's bar (and the key strip, when it shows) stand at the tab's foot, below what the tab's
+    // scroll view shows: the switches, Execute and the query the user reads take presses where they are.
+    void expectKeyboardCoversNothing(QueryStudioContentViewController* tab) {
+        ASSERT_FALSE(shownKeyboard().isEmpty());
+        const auto clear = [&] {
+            for (QWidget* shown : shownKeyboard())
+                if (inWindow(shown).intersects(inWindow(tab->scrollView()->viewport())))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(clear, kWait));
+        const QRect shownPage = inWindow(tab->scrollView()->viewport());
+        for (QWidget* shown : shownKeyboard()) {
+            EXPECT_FALSE(inWindow(shown).intersects(shownPage))
+                << shown->objectName().toStdString() << " at y " << inWindow(shown).top() << "-"
+                << inWindow(shown).bottom() << " lies over the page down to " << shownPage.bottom();
+            EXPECT_TRUE(inWindow(tab->view()).contains(inWindow(shown).bottomLeft()));
+        }
+        for (QWidget* control : QList<QWidget*>{tab->nonQuery(), tab->async(), tab->executeButton()}) {
+            tab->scrollView()->ensureWidgetVisible(control);
+            const QPoint middle = inWindow(control).center();
+            QWidget* hit = window->childAt(middle);
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+                << control->accessibleName().toStdString() << " is under "
+                << (hit ? hit->metaObject()->className() : "nothing");
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(element, nullptr);
+            EXPECT_TRUE(inWindow(tab->view()).contains(window->mapFromGlobal(element->rect().center())));
+        }
+        EXPECT_TRUE(tab->query()->hasFocus());
+    }
+
     PrivateHome home;
 };
 
@@ -272,12 +305,28 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
     // A query typed, with "WHERE" from the strip.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    // Round the studio by Tab: every stop has a name, no page frame among them; the tab strip's
+    // viewport, where the keyboard may rest after the strip reloads, goes by the strip's name.
+    QStringList said;
+    const QList<QWidget*> stops = AccessibleTree::tabStops(window.get(), false, nullptr, &said);
+    EXPECT_GT(stops.size(), 3) << said.join(", ").toStdString();
+    for (QWidget* stop : stops)
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name).isEmpty())
+            << stop->metaObject()->className() << " among " << said.join(", ").toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(studio->multiTab()->viewport())->text(QAccessible::Name),
+              studio->multiTab()->accessibleName());
     QAccessibleInterface* queryView = waitFor(QStringLiteral("Query"), QAccessible::EditableText);
     ASSERT_NE(queryView, nullptr);
     ASSERT_EQ(queryView->object(), first->query());
     QTest::mouseClick(first->query()->viewport(), Qt::LeftButton);
     QTest::keyClicks(first->query(), QStringLiteral("SELECT * FROM Orders "));
     ASSERT_TRUE(first->query()->hasFocus());
+    {
+        SCOPED_TRACE("the bar");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownKeyboard().isEmpty(); }, kWait));
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardCoversNothing(first));
+        shoot(QStringLiteral("studio-bar"));
+    }
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("SQL")));
     {
         // A reader meets the keys column by column, as the strip flows, each key a button of its word.
@@ -297,6 +346,10 @@ TEST_P(SqlServerRoadTest, addsAConnectionLogsOnAndRunsSavesAndReopensAQuery) {
                 AccessibleTree::find(QAccessible::queryAccessibleInterface(strip), key, QAccessible::Button),
                 nullptr)
                 << key.toStdString();
+    }
+    {
+        SCOPED_TRACE("the bar and the strip");
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardCoversNothing(first));
     }
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("WHERE")));
     QTest::keyClicks(first->query(), QStringLiteral("Id > 1"));

@@ -7,6 +7,7 @@
 #include "framework/factory/ScreenFactory.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
+#include "platform/NavigationController.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/popover/TrevaneTouchView.h"
 #include "support/ReviewPictures.h"
@@ -90,7 +91,7 @@ protected:
     }
 
     static bool says(QAccessibleInterface* element, const QString& name, QAccessible::Role role) {
-        return element && element->role() == role && element->text(QAccessible::Name) == name;
+        return AccessibleTree::plays(element, role) && element->text(QAccessible::Name) == name;
     }
 
     // Presses the key until the control that has the keyboard is the one named.
@@ -104,6 +105,48 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // From the home screen to the workspace with the solution's Program.cs open in a tab; its text view.
+    QPlainTextEdit* openProgramFile() {
+        QPlainTextEdit* editor = nullptr;
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+            open(kPcName);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait));
+            press(QStringLiteral("Explorer"), QAccessible::Button);
+            open(QStringLiteral("C:\\"));
+            open(QStringLiteral("Projects"));
+            open(QStringLiteral("Pellorin.sln"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->solution; }, kWait));
+            if (!workspace()->explorerVisible())
+                press(QStringLiteral("Explorer"), QAccessible::Button);
+            open(QStringLiteral("Shop"));
+            open(QStringLiteral("Program.cs"));
+            QAccessibleInterface* source = waitFor(QStringLiteral("Source"), QAccessible::EditableText);
+            ASSERT_NE(source, nullptr);
+            editor = qobject_cast<QPlainTextEdit*>(source->object());
+            ASSERT_NE(editor, nullptr);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+        }();
+        return editor;
+    }
+
+    // The shown keyboard bar lies over no part of the explorer panel.
+    void expectBarClearOfThePanel() {
+        NavigationController* panel = workspace()->explorerPanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !shownBar() || !inWindow(shownBar()).intersects(inWindow(panel)); }, kWait))
+            << "the bar at y " << inWindow(shownBar()).top() << "-" << inWindow(shownBar()).bottom()
+            << " lies over the panel down to " << inWindow(panel).bottom();
+        for (const char* name : {"Refresh", "Add", "Edit", "Delete", "Detail"}) {
+            QAccessibleInterface* button = AccessibleTree::find(
+                QAccessible::queryAccessibleInterface(panel), QString::fromLatin1(name), QAccessible::Button);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(inWindow(panel).contains(window->mapFromGlobal(button->rect().center()))) << name;
+        }
     }
 
     // Whether the picture holds pixels of that colour family: the text drawn in it.
@@ -176,6 +219,9 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     ASSERT_NE(source, nullptr);
     auto* editor = qobject_cast<QPlainTextEdit*>(source->object());
     ASSERT_NE(editor, nullptr);
+    // Tab types in the code, so the way out is announced with it.
+    EXPECT_TRUE(source->text(QAccessible::Description).contains(QStringLiteral("Escape")))
+        << source->text(QAccessible::Description).toStdString();
     EXPECT_FALSE(workspace()->explorerVisible()) << "opening a file hides the panel";
     const QStringList expected{
         "using=#0000ff",  "namespace=#0000ff", "// The entry point of the shop service=#008000",
@@ -253,6 +299,7 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
     QAccessibleInterface* explorer = waitFor(QStringLiteral("Explorer"), QAccessible::Button);
     ASSERT_NE(explorer, nullptr)
         << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
+    EXPECT_EQ(explorer->role(), QAccessible::Button);
     EXPECT_FALSE(explorer->state().hasPopup);
     const struct {
         const char* title;
@@ -271,6 +318,8 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
         SCOPED_TRACE(menu.title);
         QAccessibleInterface* title = waitFor(QString::fromLatin1(menu.title), QAccessible::Button);
         ASSERT_NE(title, nullptr);
+        // Heard as a menu button: the role passes every desktop's bridge, the popup state not all.
+        EXPECT_EQ(title->role(), QAccessible::ButtonMenu);
         EXPECT_TRUE(title->state().hasPopup);
         ASSERT_TRUE(AccessibleTree::press(title));
         for (const QString& entry : menu.entries)
@@ -313,6 +362,100 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !workspace() && topTitle() == QStringLiteral("Visual Studio"); }, kWait))
         << topTitle().toStdString();
+}
+
+// The explorer shown over a page by a screen reader's press takes the keyboard off the page and its bar
+// off the panel; Tab walks into the panel and out of it to the menu bar, and Escape closes it.
+TEST_P(VisualStudioRoadTest, theExplorerTakesTheKeyboardOffThePageAndLetsItOutAgain) {
+    QPlainTextEdit* editor = openProgramFile();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBar() != nullptr; }, kWait));
+    const QString text = editor->toPlainText();
+
+    // As a screen reader presses it: the keyboard is not moved by the press itself.
+    press(QStringLiteral("Explorer"), QAccessible::Button);
+    ASSERT_TRUE(workspace()->explorerVisible());
+    ASSERT_NE(waitSaying(QStringLiteral("Program.cs"), QAccessible::ListItem), nullptr);
+    EXPECT_FALSE(editor->hasFocus());
+    EXPECT_TRUE(says(focused(), QStringLiteral("Explorer"), QAccessible::Button))
+        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+    ASSERT_NO_FATAL_FAILURE(expectBarClearOfThePanel());
+    screenshot(QStringLiteral("explorer-over-page"));
+
+    // Into the panel to its toolbar, and out of it: forwards round to the menu bar on a phone, where the
+    // page lies under the panel, and backwards on both; nothing is typed into the page.
+    QStringList stops;
+    ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Refresh"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    if (!tablet()) {
+        ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Solution"), QAccessible::Button, &stops))
+            << "Tab stopped at " << stops.join(", ").toStdString();
+        for (int i = 0; i < 36; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window.get(), Qt::Key_Tab);
+            stops.append(focused() ? focused()->text(QAccessible::Name) : QStringLiteral("nothing"));
+        }
+        EXPECT_FALSE(stops.contains(QStringLiteral("Source"))) << stops.join(", ").toStdString();
+        ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Refresh"), QAccessible::Button, &stops));
+    }
+    EXPECT_EQ(editor->toPlainText(), text);
+    stops.clear();
+    ASSERT_TRUE(keyTo(Qt::Key_Backtab, QStringLiteral("Solution"), QAccessible::Button, &stops))
+        << "Shift+Tab stopped at " << stops.join(", ").toStdString();
+    EXPECT_FALSE(stops.contains(QStringLiteral("Source"))) << stops.join(", ").toStdString();
+
+    // Escape in the panel closes it as the explorer button does; the keyboard is back on that button.
+    ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Refresh"), QAccessible::Button, &stops));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
+    EXPECT_TRUE(says(focused(), QStringLiteral("Explorer"), QAccessible::Button))
+        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+    EXPECT_EQ(editor->toPlainText(), text);
+
+    // A tablet's page shows beside the panel and can be typed in there: its bar comes up at the page's
+    // foot and the panel ends above it, its toolbar clear.
+    if (tablet()) {
+        press(QStringLiteral("Explorer"), QAccessible::Button);
+        ASSERT_TRUE(workspace()->explorerVisible());
+        const QRect panel = inWindow(workspace()->explorerPanel());
+        QTest::mouseClick(
+            editor->viewport(), Qt::LeftButton, {},
+            editor->viewport()->mapFrom(window.get(), QPoint(panel.right() + 100, panel.top() + 60)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && shownBar(); }, kWait));
+        ASSERT_NO_FATAL_FAILURE(expectBarClearOfThePanel());
+        screenshot(QStringLiteral("explorer-beside-typed-page"));
+    }
+}
+
+// A page opened at one width takes the other after a resize: as wide as its view, no wider, so the
+// caret of a line typed at its end stays in sight; and back again.
+TEST_P(VisualStudioRoadTest, aSourcePageTakesTheWindowsWidthAfterAResize) {
+    QPlainTextEdit* editor = openProgramFile();
+    ASSERT_NE(editor, nullptr);
+    SourceContentViewController* page = workspace()->currentSourcePage();
+    ASSERT_NE(page, nullptr);
+    const auto fitsItsView = [&] {
+        const QWidget* shown = page->scrollView()->viewport();
+        return page->contentSize().width() == shown->width() &&
+               inWindow(editor).right() <= inWindow(shown).right();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(fitsItsView, kWait)) << page->contentSize().width();
+    for (const QSize size : {tablet() ? kPhone : kTablet, GetParam()}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor(fitsItsView, kWait))
+            << "content " << page->contentSize().width() << " in a view "
+            << page->scrollView()->viewport()->width() << " wide";
+        EXPECT_LE(inWindow(page->view()).right(), window->width());
+        editor->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("// a comment typed after the window changed its width"));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return editor->viewport()->rect().contains(editor->cursorRect()); }, kWait))
+            << "the caret is out of sight";
+        screenshot(QStringLiteral("source-after-resize-to-") + QString::number(size.width()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,

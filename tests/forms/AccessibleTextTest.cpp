@@ -105,7 +105,8 @@ QList<RowCase> rowCases() {
          QStringLiteral("other"),
          false,
          {},
-         {}},
+         {},
+         true},
         {"autoEntry",
          [] {
              auto row =
@@ -116,6 +117,10 @@ QList<RowCase> rowCases() {
          QStringLiteral("beta"), true, QStringLiteral("beta"), QStringLiteral("beta")},
         {"number", [] { return FmDecimalElement::initWithTitle(QStringLiteral("Port"), QVariant(3306)); },
          QStringLiteral("3307"), true, QVariant(qlonglong(3307)), locale.toString(3307)},
+        // Read as the same text typed or pasted is: "-" makes the number negative.
+        {"negativeNumber",
+         [] { return FmDecimalElement::initWithTitle(QStringLiteral("Length"), QVariant(50)); },
+         QStringLiteral("-5"), true, QVariant(qlonglong(-5)), locale.toString(-5)},
         {"numberGivenLetters",
          [] { return FmDecimalElement::initWithTitle(QStringLiteral("Port"), QVariant(3306)); },
          QStringLiteral("abc"),

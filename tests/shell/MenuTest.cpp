@@ -394,7 +394,7 @@ TEST_P(MenuBarDropDownTest, choosingInTheDropDownRunsTheHandlerThenFadesItOut) {
     EXPECT_TRUE(window->rootView()->findChildren<QWidget*>(QStringLiteral("simplePopup")).isEmpty());
 }
 
-// A screen reader hears the bar's titles as buttons, those that drop a menu down as such, and the
+// A screen reader hears the bar's titles as buttons, those that drop a menu down as menu buttons, and the
 // drop-down's entries as a menu's items; a menu shown on its own still reads as a list of rows.
 TEST_P(MenuBarDropDownTest, screenReadersHearButtonsOverMenuItems) {
     struct Heard {
@@ -416,7 +416,7 @@ TEST_P(MenuBarDropDownTest, screenReadersHearButtonsOverMenuItems) {
         EXPECT_EQ(got.hasPopup, want.hasPopup);
         EXPECT_EQ(got.selectable, want.selectable);
     };
-    expectHeard(heard(bar->cellForItem(0)), {QAccessible::Button, "Solution", true, false});
+    expectHeard(heard(bar->cellForItem(0)), {QAccessible::ButtonMenu, "Solution", true, false});
     expectHeard(heard(bar->cellForItem(1)), {QAccessible::Button, "View", false, false});
 
     QTest::mouseClick(bar->cellForItem(0), Qt::LeftButton);

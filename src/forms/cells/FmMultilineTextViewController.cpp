@@ -28,6 +28,8 @@ FmMultilineTextViewController::FmMultilineTextViewController(const QString& titl
     font.setPointSizeF(18);
     textView_->setFont(font);
     textView_->setAccessibleName(this->title());
+    // A note or a title is no code: Tab moves on rather than typing a tab.
+    textView_->setTabChangesFocus(true);
     textView_->installEventFilter(this);
     connect(textView_, &QPlainTextEdit::textChanged, this, [this] { textViewDidChange(); });
 }

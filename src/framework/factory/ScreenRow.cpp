@@ -28,13 +28,22 @@ bool hasBridgeFields(const ScreenRow& row) {
            row.selectMethod || row.finish;
 }
 
-void fillButtons(ScreenData& screen, const ScreenRow& row) {
+BitManager buttonBitsWith(const ScreenRow& row, const std::vector<quint32>& byIdiom) {
     std::vector<quint32> buttons = row.buttons;
-    const std::vector<quint32>& byIdiom = Device::isPad() ? row.tabletButtons : row.phoneButtons;
     buttons.insert(buttons.end(), byIdiom.begin(), byIdiom.end());
     // A screen without buttons keeps the empty set it was made with.
-    if (!buttons.empty())
-        screen.buttonBits = BitManager::createButtonVector(buttons.data(), quint32(buttons.size()));
+    return buttons.empty() ? BitManager()
+                           : BitManager::createButtonVector(buttons.data(), quint32(buttons.size()));
+}
+
+void fillButtons(ScreenData& screen, const ScreenRow& row) {
+    const bool byIdiom = !row.tabletButtons.empty() || !row.phoneButtons.empty();
+    if (row.buttons.empty() && !byIdiom)
+        return;
+    if (byIdiom)
+        screen.tabletAndPhoneButtonBits =
+            std::pair(buttonBitsWith(row, row.tabletButtons), buttonBitsWith(row, row.phoneButtons));
+    screen.buttonBits = buttonBitsWith(row, Device::isPad() ? row.tabletButtons : row.phoneButtons);
 }
 
 void fillBridge(BridgeScreenData& screen, const ScreenRow& row) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ScreenData;
 using ScreenDataPtr = std::shared_ptr<ScreenData>;
@@ -38,6 +40,8 @@ public:
     QString detailViewController; // class name of the form
     QString currentSegue;
     BitManager buttonBits;
+    // Where the buttons differ by idiom, both sets, so a window turned to the other idiom can swap them.
+    std::optional<std::pair<BitManager, BitManager>> tabletAndPhoneButtonBits;
     bool searchbarBookmark = false;
     BitManager topButtonBits;
 

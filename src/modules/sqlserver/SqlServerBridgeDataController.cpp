@@ -48,6 +48,13 @@ QString SqlServerBridgeDataController::valueIn(const char* screenId, const QStri
     return value.isValid() && !value.isNull() ? value.toString() : QString();
 }
 
+bool SqlServerBridgeDataController::tablesListAbove() const {
+    const GridViewControllerProtocol* grid = mainGridViewController();
+    return grid && getColumnValueInScreen(QString::fromLatin1(TablesScreen), QStringLiteral("Table"),
+                                          grid->parentLink())
+                       .isValid();
+}
+
 std::optional<QString> SqlServerBridgeDataController::needed(const char* screenId, const QString& column,
                                                              ScriptSource::Use use) const {
     const std::optional<QVariant> value =
@@ -98,10 +105,13 @@ void SqlServerBridgeDataController::sizeTouched(QObject* button) {
         needed(TablesScreen, QStringLiteral("Table"), ScriptSource::Use::Size);
     if (!table)
         return;
-    const QString schema = valueIn(TablesScreen, QStringLiteral("Schema"));
-    const QStringList object = schema.isEmpty() ? QStringList{*table} : QStringList{schema, *table};
+    // Without its schema the server would size whatever its default schema holds under that name.
+    const std::optional<QString> schema =
+        needed(TablesScreen, QStringLiteral("Schema"), ScriptSource::Use::Size);
+    if (!schema)
+        return;
     runForResult(valueIn(DatabasesScreen, QStringLiteral("Database")),
-                 QStringLiteral("sp_spaceused ") + bracketed(object));
+                 QStringLiteral("sp_spaceused ") + bracketed({*schema, *table}));
 }
 
 void SqlServerBridgeDataController::helpTouched(QObject* button) {
@@ -132,6 +142,12 @@ void SqlServerBridgeDataController::helpTouched(QObject* button) {
         needed(objectScreen.constData(), objectColumn, ScriptSource::Use::Help);
     if (!object)
         return;
+    // A table, and what hangs under it, lives in the tables list's schema: without one the server would
+    // describe whatever its default schema holds under that name.
+    if (schema.isEmpty() && tablesListAbove()) {
+        needed(TablesScreen, QStringLiteral("Schema"), ScriptSource::Use::Help);
+        return;
+    }
     const QStringList name = schema.isEmpty() ? QStringList{*object} : QStringList{schema, *object};
     runForResult(valueIn(DatabasesScreen, QStringLiteral("Database")),
                  screen->helpCommand + QLatin1Char(' ') + bracketed(name));
@@ -233,8 +249,13 @@ bool SqlServerBridgeDataController::deleteRow() {
         needed(TablesScreen, QStringLiteral("Table"), ScriptSource::Use::Delete);
     if (!table)
         return false;
-    const QVariantList parameters{*table, valueIn(TablesScreen, QStringLiteral("Schema")),
-                                  valueIn(DatabasesScreen, QStringLiteral("Database")), QStringLiteral("S")};
+    // Without its schema the server would drop whatever its default schema holds under that name.
+    const std::optional<QString> schema =
+        needed(TablesScreen, QStringLiteral("Schema"), ScriptSource::Use::Delete);
+    if (!schema)
+        return false;
+    const QVariantList parameters{*table, *schema, valueIn(DatabasesScreen, QStringLiteral("Database")),
+                                  QStringLiteral("S")};
     QPointer<SqlServerBridgeDataController> self(this);
     ModuleAction::callForText(TableType, QStringLiteral("DropTable"), parameters, viewController(), this,
                               [self](const QString& text) { ScriptHandOff::open(self, text); });

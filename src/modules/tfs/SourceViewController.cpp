@@ -59,6 +59,8 @@ void SourceViewController::loadView() {
     scrollView_ = new QScrollArea;
     scrollView_->setWidgetResizable(true);
     scrollView_->setFrameShape(QFrame::NoFrame);
+    // It only scrolls; the keyboard goes to the texts, never to an unnamed frame.
+    scrollView_->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scrollView_);
     // The accessory bar comes up at the bottom edge, as the keyboard would, and the texts make room.
     InputDock::setDocksAtBottom(view(), true);

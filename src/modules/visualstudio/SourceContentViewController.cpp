@@ -1,6 +1,7 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
 #include "platform/ui/InputDock.h"
+#include "platform/ui/WholeObject.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
@@ -14,6 +15,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -44,6 +46,22 @@ QString asDocumentText(const QString& text) {
     return plain;
 }
 
+// The page's scroll view, which fits the page's content to itself whenever it changes size.
+class SourcePageScroll : public QScrollArea {
+public:
+    SourcePageScroll(QWidget* parent, std::function<void()> resized)
+        : QScrollArea(parent), resized_(std::move(resized)) {}
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 } // namespace
 
 SourceContentViewController::SourceContentViewController(QObject* parent) : ViewController(parent) {}
@@ -60,10 +78,12 @@ void SourceContentViewController::loadView() {
     page->setObjectName(QStringLiteral("sourcePage"));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(page);
+    auto* scroll = new SourcePageScroll(page, [this] { fitContent(); });
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It only scrolls; the keyboard goes to the text, never to an unnamed frame.
+    scroll->setFocusPolicy(Qt::NoFocus);
     pageLayout->addWidget(scroll);
     // The accessory bar comes up at the page's bottom edge, as the keyboard would, not over the menu
     // bar and the tabs above a text taller than the page; the text makes room for it.
@@ -122,18 +142,24 @@ void SourceContentViewController::makeRoomForKeyboard(const KeyboardNotification
 }
 
 bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (source_ && watched == source_->viewport() && event->type() == QEvent::Paint)
-        colourShownLines();
+    // The editor being destroyed still reports (the focus it gives up) as a bare widget: only a whole one
+    // is read.
+    if (event->type() == QEvent::Paint) {
+        if (QPlainTextEdit* shown = wholeGuarded(watched->parent(), source_);
+            shown && watched == shown->viewport())
+            colourShownLines();
+    }
+    QPlainTextEdit* const source = wholeGuarded(watched, source_);
     // A line break typed with Shift would go to the PC as U+2028 inside the line: it starts a line instead.
-    if (source_ && watched == source_ && event->type() == QEvent::KeyPress &&
+    if (source && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(source_, &lineEnd);
+        QCoreApplication::sendEvent(source, &lineEnd);
         return true;
     }
-    if (watched == source_ && keyboardControls_) {
+    if (source && keyboardControls_) {
         if (event->type() == QEvent::FocusIn)
-            keyboardControls_->setActiveTextField(source_);
+            keyboardControls_->setActiveTextField(source);
         else if (event->type() == QEvent::FocusOut)
             keywordHighlight(); // editing ended; never per keystroke
     }
@@ -180,10 +206,20 @@ void SourceContentViewController::contentsChanged(int position, int removed, int
 
 void SourceContentViewController::setContentSize(const QSize& size) {
     view();
-    // The page scrolls up and down only: a taller content keeps clear of the scroll bar it brings.
-    const int bar =
-        size.height() > scrollView_->height() ? scrollView_->verticalScrollBar()->sizeHint().width() : 0;
-    const QSize fitted(std::min(size.width(), std::max(0, scrollView_->width() - bar)), size.height());
+    requestedContentSize_ = size;
+    fitContent();
+}
+
+// The page scrolls up and down only: its content is as wide as the scroll view has room for, whatever
+// width it was asked for before a resize, clear of the scroll bar a taller content brings; it is never
+// less high than wide.
+void SourceContentViewController::fitContent() {
+    if (!content_ || !scrollView_ || !requestedContentSize_.isValid())
+        return;
+    const int height = requestedContentSize_.height();
+    const int bar = height > scrollView_->height() ? scrollView_->verticalScrollBar()->sizeHint().width() : 0;
+    const int width = std::max(0, scrollView_->width() - bar);
+    const QSize fitted(width, std::max(height, width));
     if (content_->size() != fitted)
         content_->setFixedSize(fitted);
 }

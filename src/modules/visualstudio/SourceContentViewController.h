@@ -62,11 +62,13 @@ protected:
 private:
     // The text ends above the keyboard's accessory bar while the bar is up at the page's bottom edge.
     void makeRoomForKeyboard(const KeyboardNotification& notification, bool willShow);
+    void fitContent();
     void colourLine(QTextBlock block);
     void colourShownLines();
     // Carries the lines' ends through an edit of the document.
     void contentsChanged(int position, int removed, int added);
 
+    QSize requestedContentSize_;
     QPointer<QScrollArea> scrollView_;
     QPointer<QWidget> content_;
     QPointer<QPlainTextEdit> source_;

@@ -13,11 +13,14 @@
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/ScreenOrderFocus.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/menus/MenuBarView.h"
 #include "shell/tabs/MultiTabView.h"
 #include "shell/theme/Theme.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <tuple>
 
@@ -46,6 +49,12 @@ void VisualStudioViewController::loadView() {
     BaseViewController::loadView();
     setupMenu();
     multiTab_ = new MultiTabView(this, QPointF(0, MenuBarView::barHeight), false, false);
+    // Escape that nothing in the panel took closes it, as the explorer button does.
+    view()->installEventFilter(this);
+    // A page the panel lies over does not keep the keyboard, however the keyboard got there.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* old, QWidget* now) { keepKeyboardOffCoveredPages(old, now); });
+    keyboardFollower_.setFollowing(true);
 }
 
 // A leaf's action: remembered as the last chosen item unless told otherwise, and with a solution only
@@ -285,11 +294,10 @@ void VisualStudioViewController::setScrollViewSize() {
                 if (auto* grid = qobject_cast<MainCollectionViewController*>(level))
                     grid->refreshGrid();
     }
-    // The panel takes the new size by being shown again.
+    // The panel takes the new size in place: hiding it would take the keyboard from whatever in it had it.
     if (explorerVisible_) {
-        hideExplorer();
         const MenuItemPtr button = menuItems_.value(0);
-        showExplorer(button ? button->view.data() : nullptr);
+        layoutExplorerPanel(button ? button->view.data() : nullptr);
     }
 }
 
@@ -338,6 +346,13 @@ void VisualStudioViewController::showExplorer(QWidget* anchor) {
     controller_->show();
     controller_->raise();
     explorerVisible_ = true;
+    // Shown over a page that has the keyboard (a screen reader's press does not move it): the keyboard
+    // leaves the page, whose text runs on under the panel, and its bar goes with it.
+    if (QWidget* focus = QApplication::focusWidget(); focus && multiTab_ && multiTab_->currentPage() &&
+                                                      multiTab_->currentPage()->isViewLoaded() &&
+                                                      multiTab_->currentPage()->view()->isAncestorOf(focus))
+        focusExplorerButton();
+    keepKeyboardOffCoveredPages(nullptr, QApplication::focusWidget());
 }
 
 // The panel's frame from the anchor's bar, the workspace's bounds, the strip and the status bar; a
@@ -360,7 +375,13 @@ void VisualStudioViewController::layoutExplorerPanel(QWidget* anchor) {
     measures.statusBar = 0; // the desktop draws no status bar over the window
     measures.safeTop = DeviceHelper::safeArea().y();
     measures.anchor = explorerAnchor_;
-    const QRect panel = Panel::frame(measures).toRect();
+    QRect panel = Panel::frame(measures).toRect();
+    // The panel's own toolbar stays clear of the keyboard's bar, which comes up over the page's foot.
+    if (!keyboardFrame_.isEmpty()) {
+        const int keyboardTop = view()->mapFromGlobal(keyboardFrame_.topLeft().toPoint()).y();
+        if (keyboardTop > panel.top() && keyboardTop <= panel.bottom())
+            panel.setBottom(keyboardTop - 1);
+    }
     if (controller_->geometry() != panel)
         controller_->setGeometry(panel);
     // The panel's own background shows only in the margin its levels leave: the border.
@@ -375,10 +396,69 @@ void VisualStudioViewController::layoutExplorerPanel(QWidget* anchor) {
 void VisualStudioViewController::hideExplorer() {
     if (!controller_ || !explorerVisible_)
         return;
+    // The keyboard goes back to the button that shows the panel, not on to whatever Qt picks.
+    if (const QWidget* focus = QApplication::focusWidget(); focus && controller_->isAncestorOf(focus))
+        focusExplorerButton();
     controller_->hide();
     explorerVisible_ = false;
     if (NavigationController* navigation = navigationController(); navigation && !isToolbarHidden_)
         navigation->setToolbarHidden(false);
+}
+
+QWidget* VisualStudioViewController::explorerButton() const {
+    const MenuItemPtr button = menuItems_.value(0);
+    return button ? button->view.data() : nullptr;
+}
+
+void VisualStudioViewController::focusExplorerButton() {
+    if (QWidget* button = explorerButton(); button && button->isVisible())
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+// The widget that took the keyboard lies wholly under the panel, in the strip or a page. Tab and
+// Shift+Tab go on past it; else the keyboard goes to the explorer button, what the user acted on, so
+// nothing is typed where it cannot be seen.
+void VisualStudioViewController::keepKeyboardOffCoveredPages(QWidget* old, QWidget* now) {
+    if (!explorerVisible_ || !controller_ || !now || !isViewLoaded() || !view()->isAncestorOf(now) ||
+        controller_->isAncestorOf(now) || (menubarView_ && menubarView_->isAncestorOf(now)))
+        return;
+    // Of a widget in a scrolled page, only the part its scroll view shows counts.
+    QRect shown(now->mapTo(view(), QPoint(0, 0)), now->size());
+    for (const QWidget* holder = now->parentWidget(); holder && holder != view();
+         holder = holder->parentWidget())
+        shown &= QRect(holder->mapTo(view(), QPoint(0, 0)), holder->size());
+    if (!controller_->geometry().contains(shown))
+        return;
+    NavigationController* navigation = navigationController();
+    const QList<QWidget*> order = navigation ? ScreenOrderFocus::screenOrder(navigation) : QList<QWidget*>();
+    const qsizetype at = order.indexOf(now);
+    const qsizetype from = old ? order.indexOf(old) : -1;
+    if (at >= 0 && from >= 0 && (from + 1) % order.size() == at)
+        ScreenOrderFocus::moveInScreenOrder(navigation, true);
+    else if (at >= 0 && from >= 0 && (at + 1) % order.size() == from)
+        ScreenOrderFocus::moveInScreenOrder(navigation, false);
+    else
+        focusExplorerButton();
+}
+
+void VisualStudioViewController::keyboardMoved(const KeyboardNotification& notification, bool willShow) {
+    keyboardFrame_ = willShow ? notification.frameEnd : QRectF();
+    if (explorerVisible_)
+        layoutExplorerPanel(explorerButton());
+}
+
+bool VisualStudioViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::KeyPress && explorerVisible_ &&
+        controller_) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const QWidget* focus = QApplication::focusWidget();
+        if (press->key() == Qt::Key_Escape && (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            focus && controller_->isAncestorOf(focus)) {
+            hideExplorer();
+            return true;
+        }
+    }
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void VisualStudioViewController::fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) {

@@ -6,6 +6,7 @@
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "modules/visualstudio/VisualStudioExplorerProtocol.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/KeyboardFollower.h"
 #include "shell/controllers/BaseViewController.h"
 #include "shell/menus/MenuBarView.h"
 #include "shell/menus/MenuItem.h"
@@ -113,10 +114,16 @@ public:
 
 protected:
     void loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupMenu();
     void layoutExplorerPanel(QWidget* anchor);
+    // The explorer button's cell on the menu bar; null before the bar shows it.
+    QWidget* explorerButton() const;
+    void focusExplorerButton();
+    void keepKeyboardOffCoveredPages(QWidget* old, QWidget* now);
+    void keyboardMoved(const KeyboardNotification& notification, bool willShow);
     MenuItemHandler leaf(bool needsSolution, bool remembers,
                          std::function<void(VisualStudioViewController*)> act);
 
@@ -128,4 +135,9 @@ private:
     bool explorerVisible_ = false;
     QRect explorerAnchor_;
     bool isToolbarHidden_ = false;
+    // Where the keyboard's bar stands, in global coordinates; empty while it is away.
+    QRectF keyboardFrame_;
+    KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
+                                           keyboardMoved(notification, willShow);
+                                       }};
 };

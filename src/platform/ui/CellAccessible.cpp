@@ -4,6 +4,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
 #include <mutex>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kRole = "cellAccessibleRole";
 constexpr const char* kOpensMenu = "cellOpensMenu";
+constexpr const char* kKeepsPlace = "cellKeepsPlace";
 
 QAccessibleInterface* cellFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("CollectionViewCell") && object && object->isWidgetType())
@@ -48,6 +50,8 @@ QString CellAccessible::spokenText(QWidget* cell) {
         const QString text = label ? label->text() : part->accessibleName();
         if (!text.isEmpty())
             texts.append(text);
+        else if (part->property(kKeepsPlace).toBool())
+            texts.append(QCoreApplication::translate("CellAccessible", "blank"));
     }
     return texts.join(QStringLiteral(", "));
 }
@@ -81,6 +85,11 @@ QList<QWidget*> CellAccessible::orderedChildren(const QWidget* cell) {
     }
     closeLine(children.size());
     return ordered;
+}
+
+void CellAccessible::setKeepsPlace(QWidget* part) {
+    if (part)
+        part->setProperty(kKeepsPlace, true);
 }
 
 void CellAccessible::setRole(QWidget* cell, QAccessible::Role role, bool opensMenu) {

@@ -19,6 +19,10 @@ public:
     // marks one that drops a menu down.
     static void setRole(QWidget* cell, QAccessible::Role role, bool opensMenu = false);
 
+    // The part stands in a column of a grid: said as "blank" when empty, so the values after it stay
+    // under their columns.
+    static void setKeepsPlace(QWidget* part);
+
     // The cell's controls by line, then left to right, as they stand (not in the order they were made).
     static QList<QWidget*> orderedChildren(const QWidget* cell);
 

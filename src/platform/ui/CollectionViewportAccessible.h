@@ -16,6 +16,8 @@ public:
     // The viewport's child widgets in that order.
     static QList<QWidget*> orderedChildren(const QWidget* viewport);
 
+    QString text(QAccessible::Text t) const override { return viewportText(t); }
+
 protected:
     QList<QWidget*> shownOrder() const override { return orderedChildren(widget()); }
 };

@@ -1,5 +1,10 @@
 #include "platform/ui/KeyboardFollower.h"
 
+#include "platform/ui/InputDock.h"
+
+#include <QWidget>
+#include <algorithm>
+
 KeyboardFollower::KeyboardFollower(QObject* context, Handler handler)
     : context_(context), handler_(std::move(handler)) {}
 
@@ -17,4 +22,13 @@ void KeyboardFollower::setFollowing(bool follow) {
                                      [this](const KeyboardNotification& note) { handler_(note, true); })
                  << QObject::connect(keyboard, &SoftKeyboard::keyboardWillHide, context_,
                                      [this](const KeyboardNotification& note) { handler_(note, false); });
+}
+
+int KeyboardFollower::roomAtFoot(const QWidget* view, const KeyboardNotification& notification,
+                                 bool willShow) {
+    const QWidget* docked = InputDock::dockedEditor();
+    if (!willShow || !view || !docked || !view->isAncestorOf(docked))
+        return 0;
+    const int bottom = view->mapToGlobal(QPoint(0, view->height())).y();
+    return std::clamp(bottom - qRound(notification.frameEnd.top()), 0, view->height());
 }

@@ -3,6 +3,12 @@
 OrderedChildrenAccessible::OrderedChildrenAccessible(QWidget* widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role) {}
 
+QString OrderedChildrenAccessible::viewportText(QAccessible::Text t) const {
+    const QString own = QAccessibleWidget::text(t);
+    const QWidget* view = widget()->parentWidget();
+    return t == QAccessible::Name && own.isEmpty() && view ? view->accessibleName() : own;
+}
+
 QList<QWidget*> OrderedChildrenAccessible::childWidgets(const QWidget* widget) {
     QList<QWidget*> children;
     for (QObject* object : widget->children())

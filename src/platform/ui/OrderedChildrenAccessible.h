@@ -17,4 +17,7 @@ public:
 
 protected:
     virtual QList<QWidget*> shownOrder() const = 0;
+    // For a scrolling view's viewport: its own text, its name that of the view it shows (the keyboard
+    // may rest on it when a reload took the focused row, and a reader must not meet an unnamed frame).
+    QString viewportText(QAccessible::Text t) const;
 };

@@ -45,6 +45,9 @@ public:
     void refreshView() override;
     void orientationChanged() override;
     void clearHeaders();
+    // The window turned to the other idiom: insets and gaps chosen by idiom follow, and the grid is
+    // drawn again.
+    virtual void idiomChanged();
     // Draws the rows with a new row view of that class.
     void changeRowViewController(const QString& rowViewClass) override;
     // A fresh row view of the current class, so rows are drawn again in the current theme.
@@ -117,5 +120,7 @@ protected:
     QPointer<PickerWheel> pagePicker_;
     // The row the key values were taken from, and the values; empty for rows without key values.
     qint64 keyedRow_ = -1;
+    // A form saved a record: the row selected after the reload takes the keyboard, wherever it was.
+    bool savedRowTakesKeyboard_ = false;
     QVariantList selectedKey_;
 };

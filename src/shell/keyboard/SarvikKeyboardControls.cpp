@@ -185,10 +185,30 @@ bool SarvikKeyboardControls::isTextView(const QWidget* widget) {
     return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
 
+namespace {
+
+// A text view that types Tab (code) tells screen readers how to leave it: Escape, the keyboard's Done.
+bool typesTabCharacters(const QWidget* field) {
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
+        return !plain->tabChangesFocus() && !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(field))
+        return !rich->tabChangesFocus() && !rich->isReadOnly();
+    return false;
+}
+
+QString textWayOutDescription() {
+    return LocalizedStrings::getLocalizedString(
+        QStringLiteral("Tab types a tab here; Escape leaves the text, and Tab then moves on."));
+}
+
+} // namespace
+
 void SarvikKeyboardControls::reloadTextFields() {
     for (QWidget* field : textFields()) {
         if (!isTextField(field) && !isTextView(field))
             continue;
+        if (typesTabCharacters(field) && field->accessibleDescription().isEmpty())
+            field->setAccessibleDescription(textWayOutDescription());
         InputDock::setInputAccessoryView(field, this);
         // Widgets have no editing delegate: the accessory notices the focus itself.
         field->installEventFilter(this);
@@ -208,6 +228,8 @@ void SarvikKeyboardControls::reloadTextFields() {
 
 void SarvikKeyboardControls::clearTextFields() {
     for (QWidget* field : textFields()) {
+        if (field->accessibleDescription() == textWayOutDescription())
+            field->setAccessibleDescription(QString());
         if (InputDock::inputAccessoryView(field) == this)
             InputDock::setInputAccessoryView(field, nullptr);
         if (sqlKeyboardView_ && InputDock::inputView(field) == sqlKeyboardView_)

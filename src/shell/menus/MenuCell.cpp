@@ -36,8 +36,12 @@ QLabel* makeMenuLabel(QWidget* cell, const QString& text, const QFont& font, con
 void MenuCell::fill(CollectionViewCell* cell, const MenuItemPtr& item, const QSizeF& size,
                     const MenuCellStyle& style) {
     qDeleteAll(cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    CellAccessible::setRole(cell, style.role,
-                            style.role != QAccessible::ListItem && item && !item->childs.isEmpty());
+    // A bar's button that drops a menu down is a menu button: readers say so by its role, as the
+    // desktop's bridges pass the role on but not every one passes the popup state.
+    const bool opensMenu = style.role != QAccessible::ListItem && item && !item->childs.isEmpty();
+    CellAccessible::setRole(
+        cell, opensMenu && style.role == QAccessible::Button ? QAccessible::ButtonMenu : style.role,
+        opensMenu);
     if (!item)
         return;
     double x = 0;

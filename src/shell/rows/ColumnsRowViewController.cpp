@@ -3,6 +3,7 @@
 #include "core/app/VantelAppDelegate.h"
 #include "framework/data/TableDataController.h"
 #include "framework/registry/Invocation.h"
+#include "platform/ui/CellAccessible.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewTag.h"
 #include "shell/controllers/MainCollectionViewController.h"
@@ -200,6 +201,7 @@ void ColumnsRowViewController::CreateHeader(QWidget* header) {
             const double width = columnWidth->value(column.Name, 0);
             const int tag = 100 + static_cast<int>(column.Order);
             auto* label = ensureTagged<RowHeaderLabel>(header, tag);
+            CellAccessible::setKeepsPlace(label);
             setFrame(label, columnFrame(x, width));
             const QString text = column.Name.startsWith(kImagePrefix) ? QString() : column.Header;
             if (label->text() != text)
@@ -282,8 +284,10 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
         const int tag = 100 + static_cast<int>(column.Order);
         if (column.Name.startsWith(kImagePrefix)) {
             placeImage(contentView, tag, x, values.value(column.Name).toString());
+            CellAccessible::setKeepsPlace(viewWithTag(contentView, tag));
         } else {
             auto* label = ensureTagged<RowLabel>(contentView, tag);
+            CellAccessible::setKeepsPlace(label);
             setFrame(label, columnFrame(x, width));
             const QString text = values.value(column.Name).toString();
             if (label->text() != text)

@@ -9,10 +9,7 @@ GenericOrderableRowViewController::GenericOrderableRowViewController(QObject* pa
 
 std::shared_ptr<CollectionViewLayout> GenericOrderableRowViewController::makeLayout() {
     auto layout = std::make_shared<ReorderableFlowLayout>();
-    const qreal spacing = getSpacing();
-    layout->setSectionInset(QMarginsF(spacing, spacing, spacing, spacing));
-    layout->setMinimumInteritemSpacing(spacing);
-    layout->setMinimumLineSpacing(spacing);
+    applyIdiom(*layout);
     return layout;
 }
 

@@ -39,11 +39,18 @@ MainCollectionViewController* GenericRowViewController::mainGridViewController()
 
 std::shared_ptr<CollectionViewLayout> GenericRowViewController::makeLayout() {
     auto layout = std::make_shared<FlowLayout>();
-    const qreal spacing = getSpacing();
-    layout->setSectionInset(QMarginsF(spacing, spacing, spacing, spacing));
-    layout->setMinimumInteritemSpacing(spacing);
-    layout->setMinimumLineSpacing(spacing);
+    applyIdiom(*layout);
     return layout;
+}
+
+void GenericRowViewController::applyIdiom(CollectionViewLayout& layout) {
+    auto* flow = dynamic_cast<FlowLayout*>(&layout);
+    if (!flow)
+        return;
+    const qreal spacing = getSpacing();
+    flow->setSectionInset(QMarginsF(spacing, spacing, spacing, spacing));
+    flow->setMinimumInteritemSpacing(spacing);
+    flow->setMinimumLineSpacing(spacing);
 }
 
 double GenericRowViewController::gridWidth() const {

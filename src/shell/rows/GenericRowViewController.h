@@ -27,5 +27,6 @@ public:
 
 protected:
     std::shared_ptr<CollectionViewLayout> makeLayout() override;
+    void applyIdiom(CollectionViewLayout& layout) override;
     double gridWidth() const;
 };

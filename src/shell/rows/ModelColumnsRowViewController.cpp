@@ -2,6 +2,7 @@
 
 #include "framework/data/TableDataController.h"
 #include "framework/registry/Invocation.h"
+#include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewTag.h"
@@ -107,6 +108,7 @@ void ModelColumnsRowViewController::CreateHeader(QWidget* header) {
         const int tag = 100 + static_cast<int>(i);
         bool made = false;
         auto* label = ensureTagged<RowHeaderLabel>(header, tag, &made);
+        CellAccessible::setKeepsPlace(label);
         // A header is a control only where the list does something with a tap on it; elsewhere it is a
         // plain title, which a screen reader reads as text.
         if (made && controller && Invocation::implements(controller, "headerLabelTouched(qint64)"))
@@ -175,8 +177,10 @@ void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index
         const QString text = values.value(i).toString();
         if (headers.at(i).startsWith(kImagePrefix)) {
             placeImage(contentView, tag, x, text);
+            CellAccessible::setKeepsPlace(viewWithTag(contentView, tag));
         } else {
             auto* label = ensureTagged<RowLabel>(contentView, tag);
+            CellAccessible::setKeepsPlace(label);
             setFrame(label, columnFrame(x, width));
             if (label->text() != text)
                 label->setText(text);

@@ -53,6 +53,11 @@ std::shared_ptr<CollectionViewLayout> RowViewContoller::collectionViewLayout() {
     return layout_;
 }
 
+void RowViewContoller::followIdiom() {
+    if (layout_)
+        applyIdiom(*layout_);
+}
+
 std::shared_ptr<CollectionViewLayout> RowViewContoller::makeLayout() {
     return std::make_shared<FlowLayout>();
 }

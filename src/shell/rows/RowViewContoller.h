@@ -41,6 +41,8 @@ public:
     virtual bool isTiles() const { return false; }
     // Made once and kept.
     std::shared_ptr<CollectionViewLayout> collectionViewLayout();
+    // The window turned to the other idiom: what the layout took from the idiom follows.
+    void followIdiom();
     virtual bool answersMoves() const { return false; }
     virtual void WillMoveItemFromIndex(qint64 from, qint64 to);
     virtual void DidMoveItemFromIndex(qint64 from, qint64 to);
@@ -49,6 +51,8 @@ public:
 
 protected:
     virtual std::shared_ptr<CollectionViewLayout> makeLayout();
+    // Gives the layout what it takes from the current idiom (the tiles' insets and gaps); nothing here.
+    virtual void applyIdiom(CollectionViewLayout& layout) { Q_UNUSED(layout); }
     // Shows the tagged views of a cell or header drawn this time and hides the others, so that a
     // reused cell shows nothing left from the row or the columns it drew before.
     static void showOnlyTagged(QWidget* contentView, const QList<int>& drawn);

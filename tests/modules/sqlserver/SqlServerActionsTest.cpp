@@ -216,6 +216,18 @@ TEST_F(SqlServerActionsTest, anActionMissingAValueItNeedsSaysWhichAndSendsNothin
     SqlServerList jobs;
     ASSERT_FALSE(open(jobs, QStringLiteral("SCREEN_SQLSERVER_AGENT_JOB_ID"), nullptr).isEmpty());
     jobs.grid.selected = 0;
+    // A table without a schema would fall to the server's default schema, which may hold another table
+    // of that name; so would what hangs under it.
+    SqlServerList unschemed;
+    ASSERT_NO_FATAL_FAILURE(openTables(unschemed, QStringLiteral("Invoices"), QString()));
+    bridge.addReply(sqlType(QStringLiteral("Table")), QStringLiteral("GetIndexes"),
+                    tableReply({"Name"}, {{"IX_Invoices"}}));
+    const ParentPtr invoices = unschemed.linkToSelected();
+    SqlServerList indexes;
+    ASSERT_FALSE(open(indexes, QStringLiteral("SCREEN_SQLSERVER_TABLE_INDEX_ID"),
+                      menuLink(QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"), invoices))
+                     .isEmpty());
+    indexes.grid.selected = 0;
     bridge.addReply(sqlType(QStringLiteral("Database")), QStringLiteral("GetUserDatabase"),
                     tableReply({"Database"}, {{""}}));
     SqlServerList unnamed;
@@ -241,6 +253,14 @@ TEST_F(SqlServerActionsTest, anActionMissingAValueItNeedsSaysWhichAndSendsNothin
          "No value of \"Database\" to size."},
         {"help", [&] { tables.controller.helpTouched(nullptr); }, "No value of \"Table\" to describe."},
         {"delete", [&] { EXPECT_FALSE(tables.controller.deleteRow()); }, "No value of \"Table\" to delete."},
+        {"size of a table without a schema", [&] { unschemed.controller.sizeTouched(nullptr); },
+         "No value of \"Schema\" to size."},
+        {"help on a table without a schema", [&] { unschemed.controller.helpTouched(nullptr); },
+         "No value of \"Schema\" to describe."},
+        {"help on the index of a table without a schema", [&] { indexes.controller.helpTouched(nullptr); },
+         "No value of \"Schema\" to describe."},
+        {"delete of a table without a schema", [&] { EXPECT_FALSE(unschemed.controller.deleteRow()); },
+         "No value of \"Schema\" to delete."},
         {"start", [&] { confirmedJob(14); }, "No value of \"Job\" to start."},
         {"stop", [&] { confirmedJob(15); }, "No value of \"Job\" to stop."},
     };

@@ -330,6 +330,26 @@ TEST_P(VisualStudioSourceTabsTest, closedTabsAndTabsResetByTheSolutionCommandsFr
     }
 }
 
+// The page's editor gives up the keyboard while it is being destroyed: the page hears of it without reading
+// the half-destroyed editor as whole (the sanitized run reports such a read).
+TEST_P(VisualStudioSourceTabsTest, aTabClosedWhileItsTextHoldsTheKeyboardGoesWithItsPage) {
+    VisualStudioViewController* workspace = openSolution(false);
+    SourceContentViewController* page = openFromExplorer(
+        workspace, QStringLiteral("a"), QStringLiteral("int a;\r\n"), QStringLiteral("C:/src/a.cs"));
+    ASSERT_NE(page, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    page->source()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->source()->hasFocus(); }, kWait));
+    const QPointer<QObject> source = page->source();
+    const QPointer<QObject> shown = page;
+
+    workspace->deleteTab(workspace->multiTab()->tabPages().last());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return source.isNull() && shown.isNull(); }, kWait));
+    EXPECT_TRUE(workspace->multiTab()->tabPages().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioSourceTabsTest,
                          ::testing::Values(WindowIdioms::kPhone, WindowIdioms::kTablet),
                          WindowIdioms::idiomName);

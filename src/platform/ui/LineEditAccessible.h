@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class QLineEdit;
+
+// Screen readers and other assistive tools see a line edit as Qt shows it, with two differences: a field
+// the user cannot edit (read-only or disabled) says it is read-only and refuses text set through the
+// interface, keeping its own; and text set into an editable field passes the field's validator as typing
+// does, so a check that refuses a key refuses the same text set from outside.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditAccessible(QLineEdit* field);
+
+    // Registers the interface factory once per process.
+    static void install();
+
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    // Text interface.
+    void addSelection(int startOffset, int endOffset) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    int cursorPosition() const override;
+    QRect characterRect(int offset) const override;
+    int selectionCount() const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    void removeSelection(int selectionIndex) override;
+    void setCursorPosition(int position) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int characterCount() const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+
+    // Editable text interface.
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    QLineEdit* lineEdit() const;
+    // The field takes no text from the user now.
+    bool displayOnly() const;
+    // Puts the text in the field when the field takes text and its validator lets it (as typing would:
+    // only a text it finds invalid is refused).
+    void edit(const QString& after);
+};
