@@ -272,16 +272,8 @@ TEST_P(MySqlRoadTest, editsATableWhoseGreyedNameAScreenReaderCannotChange) {
 
     // The greyed name is heard as read-only and text set there every way a screen reader sets it is
     // refused, so Script alters this table and no other.
-    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
-    ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(name->state().readOnly);
-    EXPECT_FALSE(name->state().editable);
-    ASSERT_NE(name->editableTextInterface(), nullptr);
-    name->editableTextInterface()->replaceText(0, name->textInterface()->characterCount(),
-                                               QStringLiteral("customers"));
-    name->editableTextInterface()->insertText(0, QStringLiteral("x"));
-    name->setText(QAccessible::Value, QStringLiteral("customers"));
-    EXPECT_EQ(name->text(QAccessible::Value), QStringLiteral("orders"));
+    ASSERT_NO_FATAL_FAILURE(expectRefusesSetText(waitFor(QStringLiteral("Table"), QAccessible::EditableText),
+                                                 QStringLiteral("orders")));
 
     ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
     EXPECT_EQ(studioText(), QStringLiteral("ALTER TABLE `shop`.`orders` MODIFY `id` int"));
