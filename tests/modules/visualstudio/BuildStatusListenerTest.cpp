@@ -240,6 +240,12 @@ TEST_F(BuildStatusListenerTest, aHeadReadableTwoWaysIsRefusedAtOnce) {
         {"a bare CR", post + "Content-Length: 3\rX: y\r\n\r\nabc"},
         {"a NUL", post + QByteArray("X: \0\r\nContent-Length: 3\r\n\r\nabc", 30)},
         {"tab in the request line", "POST\t/buildstatus HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"},
+        // Only spaces and tabs are blanks around a value; other readers may not take these as blanks.
+        {"vertical tab before the encoding", post + "Transfer-Encoding: \vchunked\r\n\r\n" +
+                                                 QByteArray::number(smuggled.size(), 16) + "\r\n" + smuggled +
+                                                 "\r\n0\r\n\r\n"},
+        {"form feed after the length", post + "Content-Length: 3\f\r\n\r\nabc"},
+        {"a control character in a value", post + "X-Note: a\x01b\r\nContent-Length: 3\r\n\r\nabc"},
         {"chunk size 0x5", chunked + "0x5\r\nhello\r\n0\r\n\r\n"},
         {"chunk size +5", chunked + "+5\r\nhello\r\n0\r\n\r\n"},
         {"chunk size after a blank", chunked + " 5\r\nhello\r\n0\r\n\r\n"},
