@@ -201,6 +201,13 @@ TEST_F(TableViewTest, screenReadersNameAndPressRows) {
     EXPECT_EQ(button->role(), QAccessible::Button);
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}, {0, 2}}));
+
+    // A disabled table takes no press from a reader, as it takes no tap.
+    table.setEnabled(false);
+    QAccessible::queryAccessibleInterface(table.cellForRowAtIndexPath({0, 0}))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}, {0, 2}}));
 }
 
 // A screen reader meets the section titles, rows and footers in the order they stand, top to bottom,
