@@ -154,7 +154,10 @@ void CollectionView::takeKeyboardFor(qint64 item, bool fromAnywhere) {
         return;
     scrollToItem(item);
     CollectionViewCell* cell = visible_.value(item);
-    if (!cell || (focus && cell->isAncestorOf(focus)))
+    // The focus as it stands after the scroll: the cell that had it may have been reused for this item,
+    // its focus passed on as it was hidden.
+    QWidget* now = QApplication::focusWidget();
+    if (!cell || (now && cell->isAncestorOf(now)))
         return;
     QWidget* action = nullptr;
     for (QWidget* stop : ScreenOrderFocus::chain(viewport())) {
