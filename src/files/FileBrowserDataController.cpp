@@ -162,10 +162,22 @@ void FileBrowserDataController::tapOnDisclosure(qint64 index) {
     const FileInfoPtr entry = fileAt(index);
     if (!entry)
         return;
-    if (entry->isDir)
+    if (entry->isDir) {
         openFolder(entry, DialogScreenId);
-    else
-        closeFileBrowse(entry);
+        return;
+    }
+    const FileBrowserViewController* level = dialog();
+    if (level && level->saveDialog && refusedSave(entry->fullName))
+        return;
+    closeFileBrowse(entry);
+}
+
+bool FileBrowserDataController::refusedSave(const QString& path) {
+    const ErrorInfo refused = AtomicFile::refusal(path);
+    if (refused.isNull())
+        return false;
+    MessageHelper::ShowMessage(refused.description, true);
+    return true;
 }
 
 FileBrowserViewController* FileBrowserDataController::openFolder(const FileInfoPtr& folder,
@@ -212,11 +224,8 @@ void FileBrowserDataController::saveTouched(QObject* button) {
     file->name = *typed;
     file->parent = currentFolder();
     file->fullName = file->parent->fullName + QLatin1Char('/') + *typed;
-    // A name the save could only fail on (a folder, a link to nothing) is told now, and the dialog stays.
-    if (const ErrorInfo refused = AtomicFile::refusal(file->fullName); !refused.isNull()) {
-        MessageHelper::ShowMessage(refused.description, true);
+    if (refusedSave(file->fullName))
         return;
-    }
     closeFileBrowse(file);
 }
 

@@ -47,7 +47,8 @@ public:
     Q_INVOKABLE void saveRow(const QVariant& row, QObject* sender);
     // Removes the selected entry, a folder with all it holds; true when the list should reload.
     Q_INVOKABLE bool deleteRow();
-    // A folder opens as the next level of the dialog; a file is the dialog's result.
+    // A folder opens as the next level of the dialog; a file is the dialog's result, unless a save dialog
+    // could only fail to write it (a link to nothing, a file that may not be written), which is told.
     Q_INVOKABLE void tapOnDisclosure(qint64 index) override;
     // The Save button: the typed name in the folder shown, or "Invalid File Name.", or why a save there
     // could only fail (a folder of that name, a link to nothing), the dialog staying open.
@@ -60,6 +61,9 @@ protected:
     // The name typed in the dialog's level, checked for its Save button; none on a screen that is no
     // dialog, or after saying "Invalid File Name." for a bad name.
     std::optional<QString> nameToSave() const;
+    // Says why a save to the path could only fail (a folder, a link to nothing, a file that may not be
+    // written), the dialog staying open; false when nothing refuses it.
+    static bool refusedSave(const QString& path);
     // The name a row is shown, listed and searched by: the record's name here.
     virtual QString rowName(const QVariant& row) const;
     // Pushes a new FileBrowserViewController for the folder, with that screen; a dialog's level takes the

@@ -76,6 +76,8 @@ void FileBrowserViewController::buildSaveBar() {
     save->setAccessibleName(LocalizedStrings::Save());
     save->setMinimumWidth(save->sizeHint().width());
     connect(save, &QAbstractButton::clicked, this, [this] { saveButtonTouch(buttonSave_.data()); });
+    // Return in the name saves, as the Save beside it does.
+    connect(field, &QLineEdit::returnPressed, this, [this] { saveButtonTouch(buttonSave_.data()); });
 
     layout->addWidget(label);
     layout->addWidget(field, 1);
@@ -101,6 +103,17 @@ void FileBrowserViewController::viewDidLoad() {
     captionPalette.setColor(QPalette::WindowText, Theme::current()->titleColor());
     labelFileName_->setPalette(captionPalette);
     saveBar_->show();
+}
+
+void FileBrowserViewController::viewDidAppear(bool animated) {
+    MainCollectionViewController::viewDidAppear(animated);
+    if (!saveDialog || !fileName_)
+        return;
+    if (fileName_->isVisible() && fileName_->isEnabled()) {
+        fileName_->setFocus(Qt::OtherFocusReason);
+        // The offered name is taken whole, so a typed one replaces it.
+        fileName_->selectAll();
+    }
 }
 
 bool FileBrowserViewController::eventFilter(QObject* watched, QEvent* event) {

@@ -45,6 +45,8 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    // A save dialog starts in its file-name field.
+    void viewDidAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -53,8 +53,20 @@ int writeAll(int handle, const QByteArray& data) {
 // that ends nowhere or loops is refused: writing would make a file the user never named.
 int finalPath(const QByteArray& path, QByteArray* target) {
     struct stat entry {};
-    if (::lstat(path.constData(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
-        // Whatever keeps the path from being looked at, the write itself meets and reports.
+    if (::lstat(path.constData(), &entry) != 0) {
+        // A name too long, or a folder on the way that is none or may not be searched, fails the write
+        // too; only a name not there yet, in a folder that is, is the new file.
+        const int error = errno;
+        *target = path;
+        if (error != ENOENT)
+            return error;
+        const qsizetype slash = path.lastIndexOf('/');
+        struct stat folder {};
+        if (slash > 0 && ::stat(path.left(slash).constData(), &folder) != 0)
+            return errno;
+        return 0;
+    }
+    if (!S_ISLNK(entry.st_mode)) {
         *target = path;
         return 0;
     }

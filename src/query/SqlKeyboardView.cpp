@@ -86,6 +86,9 @@ void SqlKeyboardView::configureCell(CollectionView* view, CollectionViewCell* ce
         key->setFocusPolicy(Qt::NoFocus);
         connect(key, &BButton::clicked, this, [this, key] { buttonClicked(key); });
         cell->setBackgroundColor(Qt::transparent);
+        // A key is typed into the field that has the keyboard: a click on it must not take the keyboard
+        // (a line edit would lose its selection), only Tab reaches it.
+        cell->setFocusPolicy(Qt::TabFocus);
         key->show();
     }
     const QString& keyword = keywords.at(item);

@@ -274,12 +274,20 @@ protected:
 
     // Opens the tile or row that says the text with its Open button.
     void open(const QString& text) {
-        QAccessibleInterface* item = waitSaying(text, QAccessible::ListItem);
-        ASSERT_NE(item, nullptr)
+        // A list still fading out (a popup just closed) says the text too, but takes no press: wait for
+        // the row a user can press.
+        QAccessibleInterface* button = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* item =
+                    AccessibleTree::findSaying(window.get(), text, QAccessible::ListItem);
+                button =
+                    item ? AccessibleTree::find(item, QStringLiteral("Open"), QAccessible::Button) : nullptr;
+                return button && !button->state().disabled;
+            },
+            kWait))
+            << text.toStdString() << " among "
             << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        QAccessibleInterface* button =
-            AccessibleTree::find(item, QStringLiteral("Open"), QAccessible::Button);
-        ASSERT_NE(button, nullptr);
         ASSERT_TRUE(AccessibleTree::press(button));
     }
 

@@ -1,6 +1,10 @@
 // The DB2 road: log on to a saved database, open a schema's tables and Script a table into the studio. A
 // picture of the module's first screen, the schemas, is written for review.
 #include "DatabaseRoadFixture.h"
+#include "core/files/FileInfo.h"
+
+#include <QApplication>
+#include <QFile>
 
 namespace {
 
@@ -64,6 +68,48 @@ TEST_P(DB2RoadTest, logsOnOpensASchemasTablesAndScriptsATableIntoTheStudio) {
 
     // Home from the studio.
     ASSERT_NO_FATAL_FAILURE(goHome(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
+}
+
+// The studio's Save by keyboard: its dialog starts in the file name, where a typed name and Return save
+// the script under that name, and the keyboard never lands in the list's search.
+TEST_P(DB2RoadTest, theSaveQueryDialogStartsInTheFileNameAndReturnSaves) {
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("DB2"), QStringLiteral("Sales Warehouse"),
+                                  QStringLiteral("SCREEN_DB2_SCREEN_DB2_SCHEMA")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
+    ASSERT_EQ(scriptIntoStudio(), kDb2TableText);
+    auto* studio = qobject_cast<QueryStudioViewController*>(top());
+    ASSERT_NE(studio, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    press(QStringLiteral("Save"));
+    QAccessibleInterface* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* focus = QApplication::focusWidget();
+            name = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+            return name && name->text(QAccessible::Name) == QStringLiteral("File Name");
+        },
+        kWait))
+        << (name ? name->text(QAccessible::Name).toStdString() : std::string("nothing"));
+    EXPECT_EQ(name->role(), QAccessible::EditableText);
+    // The default name is offered whole, so typing replaces it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("orders-by-key.sql"));
+    EXPECT_EQ(name->text(QAccessible::Value), QStringLiteral("orders-by-key.sql"));
+    const int before = alerts.count();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, kWait));
+    EXPECT_EQ(alerts.shown()[before].message, QStringLiteral("Successfully Saved."));
+    ASSERT_NE(studio->saveFileInfo, nullptr);
+    EXPECT_EQ(studio->saveFileInfo->name, QStringLiteral("orders-by-key.sql"));
+    QFile saved(studio->saveFileInfo->fullName);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << studio->saveFileInfo->fullName.toStdString();
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), kDb2TableText);
+    saved.remove();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, DB2RoadTest, ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),

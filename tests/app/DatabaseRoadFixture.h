@@ -152,6 +152,20 @@ protected:
     }
 
     // Script on the selected row, then the text the studio's first tab shows; empty when no studio opens.
+    // A field the user cannot edit is heard as read-only and keeps its text whichever way a screen reader
+    // sets it (the whole value, a replaced range, an insertion).
+    static void expectRefusesSetText(QAccessibleInterface* field, const QString& kept) {
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->state().readOnly);
+        EXPECT_FALSE(field->state().editable);
+        ASSERT_NE(field->editableTextInterface(), nullptr);
+        field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(),
+                                                    QStringLiteral("customers"));
+        field->editableTextInterface()->insertText(0, QStringLiteral("x"));
+        field->setText(QAccessible::Value, QStringLiteral("customers"));
+        EXPECT_EQ(field->text(QAccessible::Value), kept);
+    }
+
     QString scriptIntoStudio() {
         press(QStringLiteral("Script"));
         QueryStudioViewController* studio = nullptr;

@@ -41,6 +41,35 @@ TEST_P(ExportRoadTest, savesTheServicesAsCsvAndXlsInAFolderMadeInTheDialog) {
               (QStringList{"Services.csv", "Services.xls"}));
 }
 
+// The share menu's saves pressed in turn, quickly, into a folder made beforehand: each opens its own dialog
+// and lands its file, though the menu and the dialog before may still be fading out when the next menu
+// shows.
+TEST_P(ExportRoadTest, theShareMenusSavesInTurnEachOpenTheirDialogAndLandTheirFile) {
+    ASSERT_TRUE(QDir(documents()).mkpath(kFolder));
+    openServices();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* choice;
+        const char* name;
+        QByteArray start;
+    } saves[] = {
+        {"Save CSV", "Services.csv", "Name,Display Name,Status"},
+        {"Save XLS", "Services.xls", QByteArray::fromHex("d0cf11e0")},
+        {"Save PDF", "Services.pdf", "%PDF"},
+        {"Save CSV", "Services.csv", "Name,Display Name,Status"},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.choice);
+        const QString path = saveThroughDialog(QLatin1String(save.choice), QLatin1String(save.name));
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(readFile(path).startsWith(save.start)) << path.toStdString();
+        closeSavedAlert();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(QDir(documents() + QLatin1Char('/') + kFolder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Services.csv", "Services.pdf", "Services.xls"}));
+}
+
 TEST_P(ExportRoadTest, savesTheServicesAsAPdfWhoseTextHoldsEveryRowInOrder) {
     openServices();
     ASSERT_FALSE(HasFatalFailure());

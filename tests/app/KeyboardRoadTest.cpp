@@ -1,5 +1,6 @@
 // The first road by keyboard alone, in the real application against a bridge on loopback: Tab to the
-// toolbar's Add, fill the bridge form field by field, Save, log on with the tile's disclosure, open a
+// toolbar's Add, fill the bridge form field by field, Save, log on with Return on the new tile's
+// disclosure, which has the keyboard after the save, open a
 // machine and its Services, pick a service with the arrows and stop it from the toolbar. While the form
 // is open the keyboard stays in it: on a tablet its popover goes round from Close to Save and back.
 #include "AppFixture.h"
@@ -26,6 +27,26 @@ protected:
         bridge.addReply(kServiceCalls, QStringLiteral("ChangeServiceStatus"),
                         QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"done"}}});
         saveMachine();
+        // A bridge saved before, whose tile stands before the new one's.
+        BridgePtr earlier = Bridge::Add();
+        earlier->setServer(QStringLiteral("10.0.0.9"));
+        earlier->setPort(9);
+        earlier->setUserid(QStringLiteral("admin"));
+        earlier->setPassword(md5(QStringLiteral("s3cret")));
+        ASSERT_TRUE(earlier->Save());
+    }
+
+    // Waits until the keyboard is on the Open of the tile or row that says the text.
+    bool waitForKeyboardOnOpenOf(const QString& text) {
+        return QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* now = focused();
+                QAccessibleInterface* holder = now ? now->parent() : nullptr;
+                return now && now->role() == QAccessible::Button &&
+                       now->text(QAccessible::Name) == QStringLiteral("Open") && holder &&
+                       holder->text(QAccessible::Name).contains(text);
+            },
+            kWait);
     }
 
     static QAccessibleInterface* focused() {
@@ -144,11 +165,12 @@ TEST_P(KeyboardRoadTest, addsABridgeLogsOnOpensServicesAndStopsOneWithTheKeyboar
         tabTo(QStringLiteral("Save"), QAccessible::Button, true);
     }
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Bridge::Count() == 1; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Bridge::Count() == 2; }, kWait));
     // The form is going: the keyboard is back on the list at once, even while the popover fades.
     form.clear();
 
-    tabToOpenOf(QStringLiteral("127.0.0.1"));
+    // The new bridge's tile is selected and has the keyboard on its Open, so Return logs on to it.
+    ASSERT_TRUE(waitForKeyboardOnOpenOf(QStringLiteral("127.0.0.1"))) << describe(focused()).toStdString();
     press(Qt::Key_Return);
     ASSERT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString();
     EXPECT_EQ(BridgeCaller::Token(), kSessionToken);

@@ -242,6 +242,47 @@ TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncremen
     EXPECT_TRUE(columns.contains(QStringLiteral("\"auto_increment\""))) << columns.toStdString();
 }
 
+TEST_P(MySqlRoadTest, editsATableWhoseGreyedNameAScreenReaderCannotChange) {
+    bridge.addReply(myRoadType("Table"), QStringLiteral("Columns"),
+                    FakeBridge::textTableReply({"COLUMN_NAME", "DATA_TYPE", "CHARACTER_MAXIMUM_LENGTH",
+                                                "NUMERIC_PRECISION", "NUMERIC_SCALE", "IS_NULLABLE",
+                                                "IS_PRIMARYKEY", "EXTRA", "COLUMN_DEFAULT"},
+                                               {{"id", "int", "", "10", "0", "NO", "Yes", "", ""}}, "T", 20),
+                    QStringLiteral("BridgeMatrix"));
+    bridge.addReply(myRoadType("Table"), QStringLiteral("AlterTable"),
+                    myRoadRows({QStringLiteral("ALTER TABLE `shop`.`orders` MODIFY `id` int")}));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("MySql")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Shop Server")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_HOME"))) << topScreenId().toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_DATABASES")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("shop")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_DATABASE")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE")));
+    ASSERT_NE(waitSaying(QStringLiteral("orders"), QAccessible::ListItem), nullptr);
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("orders")));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Edit")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Edit Table"))) << topTitle().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Columns")) > 0; }, kWait));
+    EXPECT_EQ(lastParameters(QStringLiteral("Columns")), (QJsonArray{kMyToken, "orders", "shop"}));
+
+    // The greyed name is heard as read-only and text set there every way a screen reader sets it is
+    // refused, so Script alters this table and no other.
+    ASSERT_NO_FATAL_FAILURE(expectRefusesSetText(waitFor(QStringLiteral("Table"), QAccessible::EditableText),
+                                                 QStringLiteral("orders")));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+    EXPECT_EQ(studioText(), QStringLiteral("ALTER TABLE `shop`.`orders` MODIFY `id` int"));
+    const QJsonArray alter = lastParameters(QStringLiteral("AlterTable"));
+    ASSERT_EQ(alter.size(), 4);
+    EXPECT_EQ(alter[1].toString(), QStringLiteral("orders"));
+    EXPECT_EQ(alter[2].toString(), QStringLiteral("shop"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, MySqlRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 

@@ -125,6 +125,36 @@ TEST_P(OracleRoadTest, logsOnOpensATablesDependenciesScriptsAForeignKeyAndDesign
     EXPECT_EQ(create[3].toObject().value("Rows").toArray().size(), 1);
 }
 
+TEST_P(OracleRoadTest, editsATableWhoseGreyedNameAScreenReaderCannotChange) {
+    bridge.addReply(oracleRoadType("Table"), QStringLiteral("Columns"),
+                    FakeBridge::textTableReply({"COLUMN_NAME", "DATA_TYPE", "DATA_LENGTH", "DATA_PRECISION",
+                                                "DATA_SCALE", "NULLABLE", "ISPRIMARYKEY", "DATA_DEFAULT"},
+                                               {{"ID", "NUMBER", "22", "10", "0", "N", "Y", ""}}, "T", 20));
+    bridge.addReply(oracleRoadType("Table"), QStringLiteral("AlterTable"),
+                    rowsReply({QStringLiteral("ALTER TABLE SALES.ORDERS MODIFY ID NUMBER(10)")}));
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("Oracle"), QStringLiteral("Sales Oracle"),
+                                  QStringLiteral("SCREEN_ORACLE_USERS")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_USER_HOME")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Edit")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Edit Table"))) << topTitle().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Columns")) > 0; }, kWait));
+    EXPECT_EQ(lastParameters(QStringLiteral("Columns")), (QJsonArray{kOracleToken, "ORDERS", "SALES"}));
+    ASSERT_NE(waitSaying(QStringLiteral("ID"), QAccessible::ListItem), nullptr);
+
+    // Text a screen reader sets in the greyed name is refused, so Script alters this table and no other.
+    ASSERT_NO_FATAL_FAILURE(expectRefusesSetText(waitFor(QStringLiteral("Table"), QAccessible::EditableText),
+                                                 QStringLiteral("ORDERS")));
+    EXPECT_EQ(scriptIntoStudio(), QStringLiteral("ALTER TABLE SALES.ORDERS MODIFY ID NUMBER(10)"));
+    const QJsonArray alter = lastParameters(QStringLiteral("AlterTable"));
+    ASSERT_EQ(alter.size(), 4);
+    EXPECT_EQ(alter[1].toString(), QStringLiteral("ORDERS"));
+    EXPECT_EQ(alter[2].toString(), QStringLiteral("SALES"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, OracleRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 

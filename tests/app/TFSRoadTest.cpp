@@ -9,6 +9,7 @@
 #include "shell/popover/TrevaneTouchView.h"
 #include "support/ReviewPictures.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 
 namespace {
@@ -280,6 +281,190 @@ TEST_P(TFSRoadTest, aRefusedLogOnAnsweredWhileTheListLoadsLeavesTheListUsable) {
     EXPECT_EQ(alerts.count(), 2);
     EXPECT_EQ(requestsOf(QStringLiteral("GetToken")), 3) << "the bridge log-on and the two connections'";
 }
+
+// A project with thirty work items, 100 to 129, edited by keyboard.
+class TFSWorkItemKeyboardTest : public TFSRoadTest {
+protected:
+    void prepare() override {
+        TFSRoadTest::prepare();
+        QList<QStringList> items;
+        for (int id = 100; id < 130; ++id)
+            items.append({QString::number(id), QStringLiteral("Item %1").arg(id), "Bug", "Active", "New",
+                          "bob", QStringLiteral("About %1").arg(id), "Phoenix"});
+        bridge.addReply(QStringLiteral("Quorral.Bridge.TFS.WorkItem, Quorral.Bridge.TFS"),
+                        QStringLiteral("ProjectWorkItems"),
+                        FakeBridge::textTableReply({"Id", "Title", "Type", "State", "Reason", "AssignedTo",
+                                                    "Description", "Project"},
+                                                   items, QStringLiteral("WorkItems"), 20));
+    }
+
+    static QAccessibleInterface* focused() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    }
+    static QString focusedName() {
+        QAccessibleInterface* now = focused();
+        return now ? now->text(QAccessible::Name) : QStringLiteral("nothing");
+    }
+    static void key(Qt::Key pressed) { QTest::keyClick(QApplication::focusWidget(), pressed); }
+
+    // Waits until the keyboard is on a row (or a control in it) whose name says the text.
+    bool waitForKeyboardOn(const QString& text) {
+        return QTest::qWaitFor(
+            [&] {
+                for (QAccessibleInterface* at = focused(); at; at = at->parent())
+                    if (at->role() == QAccessible::ListItem)
+                        return at->text(QAccessible::Name).contains(text);
+                return false;
+            },
+            kWait);
+    }
+
+    // Down (or Up) until the keyboard is on the row that says the text.
+    void arrowTo(const QString& text, Qt::Key arrow = Qt::Key_Down) {
+        QStringList stops;
+        for (int i = 0; i < 40 && !focusedName().contains(text); ++i) {
+            key(arrow);
+            stops << focusedName();
+        }
+        ASSERT_TRUE(focusedName().contains(text)) << stops.join(" | ").toStdString();
+    }
+
+    // The row's cell lies wholly in its view, under the view's pinned header when it has one.
+    static void expectInView(QAccessibleInterface* row) {
+        ASSERT_NE(row, nullptr);
+        auto* cell = qobject_cast<QWidget*>(row->object());
+        ASSERT_NE(cell, nullptr);
+        // Wholly in sight from top to bottom; a grid wider than its view scrolls sideways by Shift+arrows.
+        QWidget* viewport = cell->parentWidget();
+        EXPECT_GE(cell->geometry().top(), 0) << row->text(QAccessible::Name).toStdString();
+        EXPECT_LE(cell->geometry().bottom(), viewport->height() - 1)
+            << row->text(QAccessible::Name).toStdString();
+        auto* item = qobject_cast<CollectionViewCell*>(cell);
+        CollectionViewCell* header = item ? item->collectionView()->headerView() : nullptr;
+        if (header && header->isVisible()) {
+            EXPECT_GT(cell->geometry().top(), header->geometry().bottom());
+        }
+    }
+};
+
+TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheRowsActedOn) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
+    for (const QString& step :
+         {QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"), QStringLiteral("Projects"),
+          QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}) {
+        open(step);
+        ASSERT_TRUE(waitForTitle(step)) << topTitle().toStdString();
+    }
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // A click on a row gives it the keyboard: the arrows then move the selection down the list, each row
+    // brought clear of the column titles.
+    QAccessibleInterface* first = waitSaying(QStringLiteral("Item 100"), QAccessible::ListItem);
+    ASSERT_NE(first, nullptr);
+    auto* firstCell = qobject_cast<QWidget*>(first->object());
+    ASSERT_NE(firstCell, nullptr);
+    QTest::mouseClick(firstCell, Qt::LeftButton, {}, QPoint(6, firstCell->height() / 2));
+    ASSERT_TRUE(waitForKeyboardOn(QStringLiteral("Item 100"))) << focusedName().toStdString();
+    ASSERT_NO_FATAL_FAILURE(arrowTo(QStringLiteral("Item 119")));
+    EXPECT_TRUE(focused()->state().selected);
+    expectInView(focused());
+    // Back up one and down again: a row the arrows reach under the titles comes clear of them.
+    ASSERT_NO_FATAL_FAILURE(arrowTo(QStringLiteral("Item 118"), Qt::Key_Up));
+    expectInView(focused());
+    ASSERT_NO_FATAL_FAILURE(arrowTo(QStringLiteral("Item 119")));
+
+    press(QStringLiteral("Edit"));
+    ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+    ASSERT_TRUE(tablet() || waitForTitle(QStringLiteral("Edit WorkItem"))) << topTitle().toStdString();
+
+    // The Title's editor, opened with Return and left again: the keyboard is back on the Title row.
+    QAccessibleInterface* titleRow = waitFor(QStringLiteral("Title"), QAccessible::ListItem);
+    ASSERT_NE(titleRow, nullptr);
+    QStringList stops;
+    for (int i = 0; i < 30 && !(focused() && focused()->role() == QAccessible::ListItem &&
+                                focusedName().startsWith(QStringLiteral("Title")));
+         ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(),
+                        Qt::Key_Tab);
+        stops << focusedName();
+    }
+    ASSERT_TRUE(focusedName().startsWith(QStringLiteral("Title"))) << stops.join(" | ").toStdString();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); }, kWait))
+        << focusedName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" again"));
+    if (tablet()) {
+        const QPoint beside(4, window->height() / 2);
+        QWidget* hit = window->childAt(beside);
+        while (hit && !qobject_cast<TrevaneTouchView*>(hit))
+            hit = hit->parentWidget();
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), beside));
+    } else {
+        key(Qt::Key_Escape);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return focused() && focused()->role() == QAccessible::ListItem &&
+                   focusedName().startsWith(QStringLiteral("Title"));
+        },
+        kWait))
+        << focusedName().toStdString();
+
+    // The State's choice list: the arrows move the keyboard from entry to entry, and Return picks the one
+    // it is on.
+    ASSERT_NO_FATAL_FAILURE(arrowTo(QStringLiteral("State")));
+    key(Qt::Key_Return);
+    ASSERT_NE(waitFor(QStringLiteral("Closed"), QAccessible::ListItem), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("Active"); }, kWait))
+        << focusedName().toStdString();
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), QStringLiteral("Closed"));
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(focusedName(), QStringLiteral("New"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !AccessibleTree::find(window.get(), QStringLiteral("Closed"), QAccessible::ListItem); },
+        kWait))
+        << focusedName().toStdString() << " / "
+        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName().startsWith(QStringLiteral("State")); }, kWait))
+        << focusedName().toStdString();
+
+    // Saved: after the server's alert the list has the keyboard on the row edited, in view.
+    press(QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !alerts.shown().isEmpty() && alerts.shown().last().message == "Work item updated."; },
+        kWait));
+    const QJsonArray updated = lastParametersOf(QStringLiteral("UpdateWorkItem"));
+    ASSERT_EQ(updated.size(), 3);
+    EXPECT_EQ(updated[2].toObject().value("Id").toString(), QStringLiteral("119"));
+    EXPECT_EQ(updated[2].toObject().value("State").toString(), QStringLiteral("Closed"));
+    EXPECT_EQ(updated[2].toObject().value("Title").toString(), QStringLiteral("Item 119 again"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("WorkItems")));
+    ASSERT_TRUE(waitForKeyboardOn(QStringLiteral("Item 119"))) << focusedName().toStdString();
+    for (QAccessibleInterface* at = focused(); at; at = at->parent())
+        if (at->role() == QAccessible::ListItem) {
+            EXPECT_TRUE(at->state().selected);
+            expectInView(at);
+            break;
+        }
+    // Return acts on that row, which stays the one selected.
+    key(Qt::Key_Return);
+    auto* list = qobject_cast<CollectionViewController*>(window->navigationController()->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectedRow, 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, TFSWorkItemKeyboardTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, TFSRoadTest, ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),
                          AppFixture::idiomName);

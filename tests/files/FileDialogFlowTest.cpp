@@ -193,25 +193,29 @@ TEST_P(FileDialogFlowTest, badNamesAreRefusedAndTheDialogStaysOpen) {
 }
 
 // A name the save could only fail on is told at once with the reason the write would give, and the dialog
-// stays open with the text: a folder of that name, a link to one, a link or chain to nothing, a loop. A link
-// to a file is an ordinary name: the save goes through it.
+// stays open with the text: a folder of that name, a link to one, a link or chain to nothing, a loop, a name
+// past the system's 255 bytes. Tapping such a row of the save dialog is told alike. A link to a file is an
+// ordinary name: the save goes through it.
 TEST_P(FileDialogFlowTest, aNameTheSaveWouldFailOnIsToldAtOnceAndTheDialogStays) {
     makeFolder(QStringLiteral("dir.sql"));
     makeFile(QStringLiteral("real.sql"));
+    // 84 three-byte letters and ".sql": 256 bytes in UTF-8, in 88 characters.
+    const QString tooLong = QString(84, QChar(0x20AC)) + QStringLiteral(".sql");
     const struct {
-        const char* name;
+        QString name;
         const char* target;
         const char* reason;
     } cases[] = {
-        {"dir.sql", nullptr, "Is a directory"},
-        {"linked-dir.sql", "dir.sql", "Is a directory"},
-        {"dangling.sql", "missing.sql", "No such file or directory"},
-        {"chain.sql", "dangling.sql", "No such file or directory"},
-        {"loop.sql", "loop.sql", "Too many levels of symbolic links"},
+        {QStringLiteral("dir.sql"), nullptr, "Is a directory"},
+        {QStringLiteral("linked-dir.sql"), "dir.sql", "Is a directory"},
+        {QStringLiteral("dangling.sql"), "missing.sql", "No such file or directory"},
+        {QStringLiteral("chain.sql"), "dangling.sql", "No such file or directory"},
+        {QStringLiteral("loop.sql"), "loop.sql", "Too many levels of symbolic links"},
+        {tooLong, nullptr, "File name too long"},
     };
     for (const auto& c : cases) {
-        const QString link = documents + QLatin1Char('/') + QLatin1String(c.name);
-        ASSERT_TRUE(!c.target || QFile::link(QLatin1String(c.target), link)) << c.name;
+        const QString link = documents + QLatin1Char('/') + c.name;
+        ASSERT_TRUE(!c.target || QFile::link(QLatin1String(c.target), link)) << c.name.toStdString();
     }
     OpenerScreen* opener = openWindow(GetParam());
     opener->showLocalFileBrowser(true, QStringLiteral("a.sql"), QStringLiteral("sql"), QString(),
@@ -219,20 +223,34 @@ TEST_P(FileDialogFlowTest, aNameTheSaveWouldFailOnIsToldAtOnceAndTheDialogStays)
     FileBrowserViewController* level = shownLevel(opener);
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(waitForRows(level, 6));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        alerts.clear();
-        typeInto(level->fileName(), QLatin1String(c.name));
-        QTest::mouseClick(level->buttonSave(), Qt::LeftButton);
+    const auto expectRefused = [&](const auto& c) {
         ASSERT_EQ(alerts.count(), 1);
         EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
         EXPECT_EQ(alerts.shown().first().message.toStdString(),
                   QStringLiteral("The file \"%1\" could not be saved: %2.")
-                      .arg(QLatin1String(c.name), QLatin1String(c.reason))
+                      .arg(c.name, QLatin1String(c.reason))
                       .toStdString());
         EXPECT_TRUE(opener->results.isEmpty());
         EXPECT_EQ(shownLevel(opener), level);
-        EXPECT_EQ(level->fileName()->text(), QLatin1String(c.name));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        alerts.clear();
+        // Pasted: the test's key typing knows no letters beyond Latin-1.
+        level->fileName()->selectAll();
+        level->fileName()->insert(c.name);
+        QTest::mouseClick(level->buttonSave(), Qt::LeftButton);
+        expectRefused(c);
+        EXPECT_EQ(level->fileName()->text(), c.name);
+    }
+    // The rows that are no folder, chosen by a tap instead of typed.
+    for (const auto& c : cases) {
+        if (!c.target || QFileInfo(documents + QLatin1Char('/') + c.name).isDir())
+            continue;
+        SCOPED_TRACE(c.name.toStdString() + " tapped");
+        alerts.clear();
+        tapDisclosureOf(level, c.name);
+        expectRefused(c);
     }
     EXPECT_FALSE(QFile::exists(documents + QStringLiteral("/missing.sql")));
 

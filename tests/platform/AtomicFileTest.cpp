@@ -87,6 +87,8 @@ TEST(AtomicFileTest, namesUpToTheLimitSaveOverAnEarlierFileAndALongerOneSaysWhy)
     const ErrorInfo error = AtomicFile::write(folder.filePath(tooLong), "SELECT 3");
     EXPECT_EQ(error.description,
               QStringLiteral("The file \"%1\" could not be saved: File name too long.").arg(tooLong));
+    // Told alike before the write, so a dialog can keep the name for mending.
+    EXPECT_EQ(AtomicFile::refusal(folder.filePath(tooLong)).description, error.description);
     EXPECT_FALSE(error.description.contains(folder.path()));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -210,6 +212,8 @@ TEST(AtomicFileTest, aDanglingOrLoopingChainOrAFolderIsRefusedWithItsReason) {
         {"a link to itself", {{"self.sql", "self.sql"}}, "self.sql", "Too many levels of symbolic links"},
         {"a link to a folder", {{"dir.sql", "folder"}}, "dir.sql", "Is a directory"},
         {"a folder", {}, "folder", "Is a directory"},
+        {"a loop on the way", {{"round", "round"}}, "round/x.sql", "Too many levels of symbolic links"},
+        {"a link to nothing on the way", {{"gone", "missing"}}, "gone/x.sql", "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +226,7 @@ TEST(AtomicFileTest, aDanglingOrLoopingChainOrAFolderIsRefusedWithItsReason) {
         const std::string before = entriesBelow(root);
         const QString saved = root + QLatin1Char('/') + QLatin1String(c.saved);
         const QString told = QStringLiteral("The file \"%1\" could not be saved: %2.")
-                                 .arg(QLatin1String(c.saved), QLatin1String(c.reason));
+                                 .arg(QFileInfo(saved).fileName(), QLatin1String(c.reason));
 
         EXPECT_EQ(AtomicFile::refusal(saved).description.toStdString(), told.toStdString());
         const ErrorInfo error = AtomicFile::write(saved, "new text");

@@ -1,5 +1,7 @@
 // The keyboard in a collection view: Tab visits cells and their controls in screen order whatever order
-// the reuse pool made them in, arrows move from cell to cell, Enter and Space tap.
+// the reuse pool made them in, arrows move from cell to cell, Enter and Space tap; a click puts the
+// keyboard on the cell, a selection made in code takes it to the item's action, and a cell that gets it
+// comes into view clear of a pinned header.
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/FlowLayout.h"
@@ -47,13 +49,37 @@ public:
     void didSelectItem(CollectionView*, qint64 item) override { selected.append(item); }
 };
 
+// Rows of one height under a header pinned at the top of the view, as the column grids have them.
+class PinnedHeaderLayout : public CollectionViewLayout {
+public:
+    static constexpr qreal kRow = 30;
+    void prepareLayout() override {}
+    QSizeF collectionViewContentSize() const override {
+        return QSizeF(290, kRow * qreal(collectionView()->numberOfItems() + 1));
+    }
+    QList<LayoutAttributes> layoutAttributesForElementsInRect(const QRectF& rect) const override {
+        QList<LayoutAttributes> found{
+            LayoutAttributes{0, true, QRectF(0, collectionView()->contentOffset().y(), 290, kRow), 1}};
+        for (qint64 item = 0; item < collectionView()->numberOfItems(); ++item)
+            if (const LayoutAttributes row = layoutAttributesForItem(item); row.frame.intersects(rect))
+                found.append(row);
+        return found;
+    }
+    LayoutAttributes layoutAttributesForItem(qint64 item) const override {
+        return LayoutAttributes{item, false, QRectF(0, kRow * qreal(item + 1), 290, kRow), 0};
+    }
+};
+
 class CollectionViewKeyboardTest : public ::testing::Test {
 protected:
-    void make(qint64 tiles) {
+    void make(qint64 tiles, std::shared_ptr<CollectionViewLayout> layout = nullptr) {
         source.count = tiles;
-        auto layout = std::make_shared<FlowLayout>();
-        layout->setMinimumLineSpacing(0);
-        layout->setMinimumInteritemSpacing(0);
+        if (!layout) {
+            auto flow = std::make_shared<FlowLayout>();
+            flow->setMinimumLineSpacing(0);
+            flow->setMinimumInteritemSpacing(0);
+            layout = flow;
+        }
         before = new QLineEdit(&window);
         before->setAccessibleName(QStringLiteral("before"));
         view = new CollectionView(layout, &window);
@@ -224,6 +250,83 @@ TEST_F(CollectionViewKeyboardTest, shiftArrowsMoveAsArrowsWhereNothingIsHiddenSi
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(focused(), QStringLiteral("tile 4"));
     EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(CollectionViewKeyboardTest, aSelectionMadeInCodeTakesTheKeyboardFromNothingOrAnotherItemToItsAction) {
+    make(60);
+    view->setSelectionTakesKeyboard(true);
+    // From another tile: the selected tile's button has it, brought into view.
+    view->cellForItem(2)->setFocus(Qt::TabFocusReason);
+    view->selectItem(40);
+    EXPECT_EQ(focused(), QStringLiteral("open 40"));
+    EXPECT_TRUE(view->viewport()->rect().contains(view->cellForItem(40)->geometry()));
+    // From nothing.
+    QApplication::focusWidget()->clearFocus();
+    view->selectItem(41);
+    EXPECT_EQ(focused(), QStringLiteral("open 41"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(source.opened, (QList<qint64>{41}));
+
+    // A control outside the view keeps it, and so does a tap, which is the user's own selection.
+    view->setContentOffset(QPointF(0, 0));
+    before->setFocus(Qt::OtherFocusReason);
+    view->selectItem(3);
+    EXPECT_EQ(focused(), QStringLiteral("before"));
+    view->cellForItem(5)->setFocus(Qt::TabFocusReason);
+    view->tapItem(8);
+    EXPECT_EQ(focused(), QStringLiteral("tile 5"));
+    EXPECT_EQ(view->selectedItem(), 8);
+
+    // Where the selection does not take the keyboard (a tab strip), nothing moves.
+    view->setSelectionTakesKeyboard(false);
+    view->selectItem(4);
+    EXPECT_EQ(focused(), QStringLiteral("tile 5"));
+}
+
+TEST_F(CollectionViewKeyboardTest, aClickPutsTheKeyboardOnTheTileSoTheArrowsGoOnFromIt) {
+    make(10);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(view->cellForItem(4), Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_EQ(focused(), QStringLiteral("tile 4"));
+    EXPECT_EQ(source.selected, (QList<qint64>{4}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(focused(), QStringLiteral("tile 7"));
+}
+
+TEST_F(CollectionViewKeyboardTest, aRowTheKeyboardReachesUnderThePinnedHeaderComesClearOfIt) {
+    auto layout = std::make_shared<PinnedHeaderLayout>();
+    source.size = QSizeF(290, PinnedHeaderLayout::kRow);
+    make(40, layout);
+    view->registerHeader(true);
+    view->reloadData();
+    ASSERT_NE(view->headerView(), nullptr);
+    const int headerBottom = view->headerView()->geometry().bottom();
+    struct Case {
+        qreal offset;
+        qint64 row;
+        Qt::FocusReason reason;
+    };
+    // Wholly under the header, half under it, and reached backwards; by Tab and by code.
+    for (const Case& c : {Case{300, 9, Qt::TabFocusReason}, Case{315, 10, Qt::BacktabFocusReason},
+                          Case{300, 9, Qt::OtherFocusReason}}) {
+        SCOPED_TRACE(c.row);
+        after->setFocus(Qt::OtherFocusReason);
+        view->setContentOffset(QPointF(0, c.offset));
+        CollectionViewCell* cell = view->cellForItem(c.row);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_LT(cell->geometry().top(), headerBottom);
+        cell->setFocus(c.reason);
+        EXPECT_EQ(focused(), QStringLiteral("tile %1").arg(c.row));
+        EXPECT_GT(view->cellForItem(c.row)->geometry().top(), headerBottom);
+        EXPECT_TRUE(view->viewport()->rect().contains(view->cellForItem(c.row)->geometry()));
+    }
+    // The arrows keep the rows they reach clear of it too.
+    view->setContentOffset(QPointF(0, 300));
+    view->cellForItem(12)->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(focused(), QStringLiteral("tile 9"));
+    EXPECT_GT(view->cellForItem(9)->geometry().top(), headerBottom);
 }
 
 } // namespace

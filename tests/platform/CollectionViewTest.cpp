@@ -366,6 +366,12 @@ TEST_F(CollectionViewTest, cellsAreListItemsNamedByTheirTextsWithAPressAction) {
     ASSERT_NE(accessible->actionInterface(), nullptr);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(source.selected, (QList<qint64>{2}));
+    // A disabled list (a popup fading out) takes no press from a reader, as it takes no tap.
+    view->setEnabled(false);
+    QAccessible::queryAccessibleInterface(view->cellForItem(1))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(source.selected, (QList<qint64>{2}));
 }
 
 // What a screen reader meets, in order: the names of the visible accessible children of the viewport.

@@ -201,6 +201,13 @@ TEST_F(TableViewTest, screenReadersNameAndPressRows) {
     EXPECT_EQ(button->role(), QAccessible::Button);
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}, {0, 2}}));
+
+    // A disabled table takes no press from a reader, as it takes no tap.
+    table.setEnabled(false);
+    QAccessible::queryAccessibleInterface(table.cellForRowAtIndexPath({0, 0}))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 1}, {0, 2}}));
 }
 
 // A screen reader meets the section titles, rows and footers in the order they stand, top to bottom,
@@ -271,6 +278,71 @@ TEST_F(TableViewTest, tabReachesTappableRowsInScreenOrderAndEnterOrSpaceTapsThem
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 23}, {0, 22}}));
+}
+
+// Up and Down go from row to row past the rows that take no keyboard, scrolling the next one in, and
+// stop at the ends; a click puts the keyboard on the row clicked.
+TEST_F(TableViewTest, arrowsMoveTheKeyboardFromRowToRowAndAClickPutsItOnTheRow) {
+    source.sections = {rows("a", 30), rows("b", 3)};
+    source.plain.insert(QStringLiteral("a5"));
+    show({320, 300});
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    TableViewCell* third = table.cellForRowAtIndexPath({0, 3});
+    ASSERT_NE(third, nullptr);
+    QTest::mouseClick(third, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(QApplication::focusWidget(), third);
+    const auto focusedText = [] {
+        const auto* row = qobject_cast<TableViewCell*>(QApplication::focusWidget());
+        return row ? row->textLabel()->text() : QStringLiteral("not a row");
+    };
+    struct Case {
+        Qt::Key key;
+        int times;
+        QString to;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Down, 2, "a6"}, Case{Qt::Key_Up, 1, "a4"}, Case{Qt::Key_Down, 26, "b1"},
+          Case{Qt::Key_Down, 5, "b2"}, Case{Qt::Key_Up, 3, "a29"}}) {
+        for (int i = 0; i < c.times; ++i)
+            QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(focusedText(), c.to);
+        EXPECT_TRUE(table.viewport()->rect().contains(QApplication::focusWidget()->geometry()))
+            << c.to.toStdString();
+    }
+    // Moving is no tap: only the click selected.
+    EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 3}}));
+    EXPECT_EQ(table.contentOffset().y(), table.verticalScrollBar()->value());
+}
+
+// The keyboard stays with the row, not with the cell: given back to a cell that a reload made show another
+// row (a pushed screen popped, a popover closed), it goes on to the row it was on.
+TEST_F(TableViewTest, theKeyboardGivenBackAfterAReloadComesToItsRowNotToItsOldCell) {
+    source.sections = {rows("a", 30)};
+    show({320, 300});
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    TableViewCell* cell = table.cellForRowAtIndexPath({0, 1});
+    ASSERT_NE(cell, nullptr);
+    cell->setFocus(Qt::TabFocusReason);
+    // The keyboard goes elsewhere (a pushed screen), and a reload hands the cells out again.
+    QLabel elsewhere(QStringLiteral("elsewhere"), &table);
+    elsewhere.setFocusPolicy(Qt::StrongFocus);
+    elsewhere.show();
+    elsewhere.setFocus(Qt::OtherFocusReason);
+    table.reloadData();
+    const std::optional<IndexPath> now = table.indexPathForCell(cell);
+    ASSERT_TRUE(now.has_value());
+    ASSERT_NE(*now, (IndexPath{0, 1}));
+    // Given back to its old cell, it comes to its row.
+    cell->setFocus(Qt::PopupFocusReason);
+    const auto* row = qobject_cast<TableViewCell*>(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->textLabel()->text(), QStringLiteral("a1"));
+    // Tab goes where it is sent, whatever row the cell shows.
+    TableViewCell* other = table.cellForRowAtIndexPath({0, 4});
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), other);
 }
 
 // Inserts and deletes move the other rows' cells to their new places without asking for them again;

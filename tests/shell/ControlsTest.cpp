@@ -14,6 +14,7 @@
 #include "shell/controls/RowLabel.h"
 #include "shell/controls/TilesButtonView.h"
 #include "shell/controls/UIImageButton.h"
+#include "shell/rows/TapRecognizer.h"
 #include "shell/theme/Colors.h"
 
 #include <QFontMetricsF>
@@ -51,6 +52,24 @@ TEST_F(ControlsTest, cellViewsCarryTheTagsReusedCellsAreSearchedBy) {
     tileButton->setIndex(8);
     EXPECT_EQ(disclosure->index(), 7u);
     EXPECT_EQ(tileButton->index(), 8u);
+}
+
+// A reader's press taps a tappable view; once the view is disabled (a popup fading out disables its
+// whole view) the press does nothing, as a tap does nothing.
+TEST_F(ControlsTest, aReadersPressTapsATappableViewOnlyWhileItIsEnabled) {
+    QWidget holder;
+    auto* disclosure = new DisclosureView(&holder);
+    int taps = 0;
+    TapRecognizer::attach(disclosure, [&](QWidget*) { ++taps; });
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(disclosure);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 1);
+    holder.setEnabled(false);
+    EXPECT_TRUE(button->state().disabled);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(ControlsTest, labelsTakeTheirThemeColoursAndFonts) {

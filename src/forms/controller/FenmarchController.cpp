@@ -116,9 +116,14 @@ void FenmarchController::viewDidAppear(bool animated) {
     viewOnScreen_ = true;
     if (!root_ || !fenmarchTableView_)
         return;
-    if (const std::optional<FmIndexPath> preselected = root_->preselectedElementIndex())
-        fenmarchTableView_->scrollToRowAtIndexPath(IndexPath{preselected->section, preselected->row},
-                                                   TableView::ScrollPosition::Top, false);
+    if (const std::optional<FmIndexPath> preselected = root_->preselectedElementIndex()) {
+        const IndexPath chosen{preselected->section, preselected->row};
+        fenmarchTableView_->scrollToRowAtIndexPath(chosen, TableView::ScrollPosition::Top, false);
+        // A choice list starts with the keyboard on the entry chosen, so the arrows go on from it.
+        if (TableViewCell* cell = fenmarchTableView_->cellForRowAtIndexPath(chosen);
+            cell && (cell->focusPolicy() & Qt::TabFocus))
+            cell->setFocus(Qt::OtherFocusReason);
+    }
     if (root_->showKeyboardOnAppear()) {
         const FmElementPtr first = root_->findElementToFocusOnAfter(nullptr);
         if (TableViewCell* cell = first ? fenmarchTableView_->cellForElement(*first) : nullptr)

@@ -154,6 +154,8 @@ private:
     QPointer<TrevanePopoverController> popoverBeingPresented_;
     QPointer<TrevanePopoverController> popoverForChildRoot_;
     QPointer<ViewController> popoverBeingPresentedParent_;
+    // The popover that controller was told of: only its dismissal ends what the form knows of it.
+    QPointer<TrevanePopoverController> toldPopover_;
     QPointer<QWidget> popoverAnchor_;
     QPointer<QPropertyAnimation> loadingFade_;
     KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {

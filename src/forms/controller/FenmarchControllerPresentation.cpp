@@ -154,6 +154,7 @@ void FenmarchController::displayViewControllerInPopover(ViewController* controll
     if (auto* aware = dynamic_cast<FmPopoverAware*>(controller)) {
         aware->setPopoverBeingPresented(popover);
         popoverBeingPresentedParent_ = controller;
+        toldPopover_ = popover;
     } else {
         popoverForChildRoot_ = popover;
     }
@@ -213,13 +214,24 @@ void FenmarchController::popoverControllerDidDismissPopover(TrevanePopoverContro
 }
 
 void FenmarchController::popoverGone(TrevanePopoverController* popover) {
-    Q_UNUSED(popover);
     // A value chosen in the sub-form shows at once.
     if (fenmarchTableView_)
         fenmarchTableView_->reloadData();
-    popoverForChildRoot_.clear();
-    if (auto* aware = dynamic_cast<FmPopoverAware*>(popoverBeingPresentedParent_.data()))
-        aware->setPopoverBeingPresented(nullptr);
-    popoverBeingPresentedParent_.clear();
+    // Only what the dismissed popover held ends: one that ends its fade after the next one opened (a quick
+    // keyboard) leaves the next one alone.
+    const bool child = popover == popoverForChildRoot_.data();
+    const bool told = popover == toldPopover_.data();
+    if (!child && !told && (popoverForChildRoot_ || toldPopover_))
+        return;
+    if (child || !told)
+        popoverForChildRoot_.clear();
+    if (told || !child) {
+        if (auto* aware = dynamic_cast<FmPopoverAware*>(popoverBeingPresentedParent_.data()))
+            aware->setPopoverBeingPresented(nullptr);
+        popoverBeingPresentedParent_.clear();
+        toldPopover_.clear();
+    }
+    if (popoverForChildRoot_ || toldPopover_)
+        return;
     delete popoverAnchor_.data();
 }

@@ -62,6 +62,24 @@ std::optional<QString> SqlServerBridgeDataController::needed(const char* screenI
     return value ? std::optional<QString>(value->toString()) : std::nullopt;
 }
 
+bool SqlServerBridgeDataController::blankScriptName(const SqlServerBridgeScreenData& screen) const {
+    const GridViewControllerProtocol* grid = mainGridViewController();
+    const ParentPtr link = grid ? grid->parentLink() : nullptr;
+    for (const QString& column : screen.scriptParameters) {
+        const QString screenId = screen.scriptParameters.objectForKey(column).toString();
+        if (column == QLatin1String("PLACEHOLDER_PARAM"))
+            continue;
+        // A value the road does not hold is left out, as the definition allows; a blank one is sent and
+        // would have the server pick an object of that name for itself (in its default schema, say).
+        const QVariant value = getColumnValueInScreen(screenId, column, link);
+        if (value.isValid() && !value.isNull() && value.toString().isEmpty()) {
+            needed(screenId.toLatin1().constData(), column, ScriptSource::Use::Script);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString SqlServerBridgeDataController::bracketed(const QStringList& parts) {
     QStringList escaped;
     for (const QString& part : parts)
@@ -74,7 +92,7 @@ QString SqlServerBridgeDataController::bracketed(const QStringList& parts) {
 void SqlServerBridgeDataController::scriptTouched(QObject* button) {
     Q_UNUSED(button);
     const SqlServerBridgeScreenDataPtr screen = sqlScreen();
-    if (!screen || !isRowSelected())
+    if (!screen || !isRowSelected() || blankScriptName(*screen))
         return;
     QVariantList parameters = buildParameters(screen->scriptParameters);
     if (!screen->bridgeEntity.isEmpty())
@@ -142,10 +160,16 @@ void SqlServerBridgeDataController::helpTouched(QObject* button) {
         needed(objectScreen.constData(), objectColumn, ScriptSource::Use::Help);
     if (!object)
         return;
-    // A table, and what hangs under it, lives in the tables list's schema: without one the server would
-    // describe whatever its default schema holds under that name.
+    // A table, and what hangs under it, lives in the tables list's schema, and an object whose list names
+    // its schema lives in that one: without it the server would describe whatever its default schema
+    // holds under that name.
     if (schema.isEmpty() && tablesListAbove()) {
         needed(TablesScreen, QStringLiteral("Schema"), ScriptSource::Use::Help);
+        return;
+    }
+    if (schema.isEmpty() &&
+        screen->scriptParameters.objectForKey(QStringLiteral("Schema")).toString() == screen->id) {
+        needed(id.constData(), QStringLiteral("Schema"), ScriptSource::Use::Help);
         return;
     }
     const QStringList name = schema.isEmpty() ? QStringList{*object} : QStringList{schema, *object};

@@ -46,6 +46,8 @@ private:
     // As valueIn for a value the action cannot do without: nothing, and the user told which is missing,
     // when the row has none.
     std::optional<QString> needed(const char* screenId, const QString& column, ScriptSource::Use use) const;
+    // A Script input of the selected row that is there but blank; the user is told which.
+    bool blankScriptName(const SqlServerBridgeScreenData& screen) const;
     // The tables list is this screen or one on the road up to it, with a row selected.
     bool tablesListAbove() const;
     // Runs the command in the database and shows its result tables over this list.

@@ -33,9 +33,25 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
+// Only spaces and tabs surround a field value: a reader that also takes other white space, such as a
+// vertical tab, would read "\vchunked" as another coding than this one does.
+QByteArrayView withoutBlanks(QByteArrayView text) {
+    while (text.startsWith(' ') || text.startsWith('\t'))
+        text = text.sliced(1);
+    while (text.endsWith(' ') || text.endsWith('\t'))
+        text.chop(1);
+    return text;
+}
+
+// A field value holds no control character but the tab.
+bool isFieldValue(QByteArrayView text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return (uchar(c) < 0x20 && c != '\t') || c == '\x7f'; });
+}
+
 bool hasToken(const QByteArray& value, const QByteArray& token) {
     for (const QByteArray& part : value.split(','))
-        if (part.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+        if (withoutBlanks(part).compare(token, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -76,6 +92,16 @@ public:
     std::chrono::steady_clock::time_point lastActivity() const { return lastActivity_; }
     bool isMovingBody() const { return state_ != State::Head && state_ != State::Closing; }
     bool isWaitingForRoom() const { return waitingForRoom_; }
+    // Bytes have come that are not read yet, or an answer is still going out, while the peer reads what
+    // it is sent: not quiet, however long ago it was last read. A post sent whole just after connecting is
+    // like this until the server first reads it, and until its answer is out.
+    bool isBusy() const {
+        if (state_ == State::Closing || isWaiting())
+            return false;
+        char byte = 0;
+        return socket_->bytesToWrite() > 0 || socket_->bytesAvailable() > 0 ||
+               ::recv(int(socket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
     bool isWaiting() const {
         return state_ != State::Closing &&
                (waitingForRoom_ || socket_->bytesToWrite() > ListenerServer::MaxUnsent);
@@ -276,11 +302,13 @@ bool ListenerConnection::readHead() {
     for (qsizetype index = 1; index < lines.size(); ++index) {
         const QByteArray& line = lines[index];
         const qsizetype colon = line.indexOf(':');
-        // White space before the colon, or a folded line, may be read differently by someone else.
-        if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)))
+        // White space before the colon, a folded line, or a control character in the value may be read
+        // differently by someone else.
+        if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)) ||
+            !isFieldValue(QByteArrayView(line).sliced(colon + 1)))
             return refuse(400);
         const QByteArray name = line.left(colon).toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
+        const QByteArray value = withoutBlanks(QByteArrayView(line).sliced(colon + 1)).toByteArray();
         if (name == "content-length") {
             if (!length.isNull() && length != value)
                 return refuse(400);
@@ -550,12 +578,20 @@ void ListenerServer::incomingConnection(qintptr descriptor) {
         return;
     }
     if (connections_.size() >= MaxConnections) {
-        // Never one moving a body: when all are, the newcomer is the one closed.
+        // Never one moving a body: when all are, the newcomer is the one closed. A busy one only when
+        // every other one is busy too.
         ListenerConnection* quietest = nullptr;
-        for (ListenerConnection* connection : std::as_const(connections_))
-            if (!connection->isMovingBody() &&
-                (!quietest || connection->lastActivity() < quietest->lastActivity()))
+        bool quietestIsBusy = false;
+        for (ListenerConnection* connection : std::as_const(connections_)) {
+            if (connection->isMovingBody())
+                continue;
+            const bool busy = connection->isBusy();
+            if (!quietest || (quietestIsBusy && !busy) ||
+                (busy == quietestIsBusy && connection->lastActivity() < quietest->lastActivity())) {
                 quietest = connection;
+                quietestIsBusy = busy;
+            }
+        }
         if (!quietest) {
             socket->abort();
             delete socket;

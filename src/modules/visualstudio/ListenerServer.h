@@ -15,8 +15,9 @@ class ListenerConnection;
 // of it is read; a connection idle that long, or a request unfinished that long after it began, is closed;
 // the bodies held at once are bounded, and a connection whose answers are not read stops being read; at
 // most MaxConnections are open at once, a new one closing the one quiet the longest that is not moving a
-// body, so the PC's own post is never cut for a newcomer. Takes Content-Length and chunked bodies,
-// "Expect: 100-continue" and keep-alive, and refuses heads that others could read differently.
+// body, one with no bytes come unread nor answer going out first, so the PC's own post is never cut for a
+// newcomer. Takes Content-Length and chunked bodies, "Expect: 100-continue" and keep-alive, and refuses heads
+// that others could read differently.
 class ListenerServer : public QTcpServer {
     Q_OBJECT
 public:

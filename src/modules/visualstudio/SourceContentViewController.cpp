@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,7 @@ void SourceContentViewController::viewDidLoad() {
     source_->viewport()->installEventFilter(this);
     connect(source_->document(), &QTextDocument::contentsChange, this,
             &SourceContentViewController::contentsChanged);
+    connect(source_->document(), &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
     formats_[int(SourceColouring::Colour::Keyword)].setForeground(
         SourceColouring::colourOf(SourceColouring::Colour::Keyword));
     formats_[int(SourceColouring::Colour::Comment)].setForeground(
@@ -183,6 +185,8 @@ void SourceContentViewController::setText(const QString& text) {
     loading_ = true;
     source_->setPlainText(text);
     loading_ = false;
+    undoStep_ = source_->document()->availableUndoSteps();
+    commandAdded_ = false;
     // The first colouring reads this rather than copying the whole document back out.
     givenText_ = asDocumentText(text);
     givenRevision_ = source_->document()->revision();
@@ -192,6 +196,15 @@ void SourceContentViewController::contentsChanged(int position, int removed, int
     if (loading_ || !source_)
         return;
     const QTextDocument* document = source_->document();
+    // Undo and Redo move through the document's steps without adding one: the lines go back to what
+    // they were at that step, ends and all.
+    const int step = document->availableUndoSteps();
+    const bool edited = std::exchange(commandAdded_, false) || step == undoStep_;
+    undoStep_ = step;
+    if (!edited) {
+        lines_.restore(step);
+        return;
+    }
     const QTextBlock first = document->findBlock(position);
     // The count may take in the document's closing mark, past its last character.
     const QTextBlock last = document->findBlock(std::min(position + added, document->characterCount() - 1));
@@ -201,7 +214,7 @@ void SourceContentViewController::contentsChanged(int position, int removed, int
         if (block == last)
             break;
     }
-    lines_.replace(first.blockNumber(), position - first.position(), removed, lengths);
+    lines_.replace(first.blockNumber(), position - first.position(), removed, lengths, step);
 }
 
 void SourceContentViewController::setContentSize(const QSize& size) {

@@ -84,6 +84,9 @@ private:
     int givenRevision_ = -1;
     // The text's lines, each with the end it came with, following the user's edits.
     SourceLines lines_;
+    // The document's undo step after the last change seen, and whether an edit of its own added one since.
+    int undoStep_ = 0;
+    bool commandAdded_ = false;
     bool loading_ = false;
     KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
                                            makeRoomForKeyboard(notification, willShow);

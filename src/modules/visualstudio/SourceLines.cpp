@@ -31,7 +31,7 @@ SourceLines::SourceLines(const QString& text) {
 }
 
 void SourceLines::replace(qsizetype line, qsizetype column, qsizetype removed,
-                          const QList<qsizetype>& lengths) {
+                          const QList<qsizetype>& lengths, int step) {
     if (lengths.isEmpty())
         return;
     const qsizetype first = std::clamp<qsizetype>(line, 0, lines_.size() - 1);
@@ -51,7 +51,16 @@ void SourceLines::replace(qsizetype line, qsizetype column, qsizetype removed,
     // at a line's end), the last when the edit stopped at its start and left it as it was.
     const bool firstWhole = column == lines_[first].length && lengths.first() == lines_[first].length;
     const bool lastWhole = lastColumn == 0 && lengths.last() == lines_[last].length;
-    if (first == last)
+    const qsizetype was = last - first + 1;
+    const bool sameShape =
+        made.size() == was && std::equal(made.cbegin(), made.cend(), lines_.cbegin() + first,
+                                         [](const Line& a, const Line& b) { return a.length == b.length; });
+    if (sameShape && was > 2) {
+        // As many lines of the same lengths: the document reports a line break typed over itself with
+        // the lines after it, which are left as they were.
+        for (qsizetype i = 0; i < was; ++i)
+            made[i].end = lines_[first + i].end;
+    } else if (first == last)
         (made.size() == 1 || firstWhole ? made.first() : made.last()).end = lines_[first].end;
     else if (made.size() == 1)
         made.first().end = firstWhole && !lastWhole ? lines_[first].end : lines_[last].end;
@@ -60,12 +69,29 @@ void SourceLines::replace(qsizetype line, qsizetype column, qsizetype removed,
         made.last().end = lines_[last].end;
     }
 
-    const qsizetype was = last - first + 1;
-    if (made.size() > was)
-        lines_.insert(first + was, made.size() - was, Line{});
-    else if (made.size() < was)
-        lines_.remove(first + made.size(), was - made.size());
-    std::copy(made.cbegin(), made.cend(), lines_.begin() + first);
+    history_.resize(done_);
+    history_.append(Change{step, first, lines_.mid(first, was), made});
+    done_ = history_.size();
+    swap(first, was, made);
+}
+
+void SourceLines::restore(int step) {
+    while (done_ > 0 && history_[done_ - 1].step > step) {
+        const Change& change = history_[--done_];
+        swap(change.at, change.after.size(), change.before);
+    }
+    while (done_ < history_.size() && history_[done_].step <= step) {
+        const Change& change = history_[done_++];
+        swap(change.at, change.before.size(), change.after);
+    }
+}
+
+void SourceLines::swap(qsizetype at, qsizetype count, const QList<Line>& with) {
+    if (with.size() > count)
+        lines_.insert(at + count, with.size() - count, Line{});
+    else if (with.size() < count)
+        lines_.remove(at + with.size(), count - with.size());
+    std::copy(with.cbegin(), with.cend(), lines_.begin() + at);
 }
 
 QString SourceLines::joined(const QStringList& shown) const {

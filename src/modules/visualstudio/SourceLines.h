@@ -19,8 +19,13 @@ public:
     // The document replaced `removed` characters (a line break counts one) from `column` of `line` by
     // text that now makes the lines from `line` on with these lengths. A line left whole beside the edit
     // keeps its end; otherwise the last of the new lines takes the end of the last line the edit reached,
-    // the first the end of the first one, and the lines between are new.
-    void replace(qsizetype line, qsizetype column, qsizetype removed, const QList<qsizetype>& lengths);
+    // the first the end of the first one, and the lines between are new. `step` is the document's undo
+    // step the edit ends in; the edits undone before it can no longer be redone.
+    void replace(qsizetype line, qsizetype column, qsizetype removed, const QList<qsizetype>& lengths,
+                 int step = 0);
+    // The document undid or redid its way to `step`: the lines go back to what they were there, each with
+    // the end it had, rather than read from the edit as if it were new.
+    void restore(int step);
 
     // The text of the lines shown, one for each of these lines: each line with its own end, a new line
     // with the file's most used end, and nothing after the last line.
@@ -33,5 +38,15 @@ private:
         QString end;
     };
     QList<Line> lines_{Line{}};
+    // The edits in the order made, each able to be taken back; those before `done_` are in the lines.
+    struct Change {
+        int step = 0;
+        qsizetype at = 0;
+        QList<Line> before;
+        QList<Line> after;
+    };
+    QList<Change> history_;
+    qsizetype done_ = 0;
+    void swap(qsizetype at, qsizetype count, const QList<Line>& with);
     QString mostUsed_ = QStringLiteral("\r\n");
 };

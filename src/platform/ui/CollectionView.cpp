@@ -11,10 +11,12 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtMath>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr qreal kTapSlop = 10;
@@ -40,6 +42,11 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
     connect(longPress_, &QTimer::timeout, this, [this] {
         if (pressCell_ && !pressMoved_ && beginInteractiveMovement(pressCell_->item()))
             updateInteractiveMovement(contentPoint(pressPos_));
+    });
+    // Not the focus a window gives its first control as it comes up: that leaves the offset as set.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old)
+            keyboardMoved(now);
     });
 }
 
@@ -103,8 +110,9 @@ void CollectionView::scrollToItem(qint64 item) {
     if (attributes.item < 0)
         return;
     const QRectF shown = bounds();
-    if (attributes.frame.top() < shown.top())
-        setContentOffset(QPointF(shown.left(), attributes.frame.top()));
+    const int covered = pinnedHeaderHeight();
+    if (attributes.frame.top() < shown.top() + covered)
+        setContentOffset(QPointF(shown.left(), attributes.frame.top() - covered));
     else if (attributes.frame.bottom() > shown.bottom())
         setContentOffset(QPointF(shown.left(), attributes.frame.bottom() - shown.height()));
 }
@@ -117,6 +125,55 @@ void CollectionView::selectItem(qint64 item) {
     selected_ = item;
     if (CollectionViewCell* cell = visible_.value(item))
         cell->setSelected(true);
+    if (selectionTakesKeyboard_ && tapping_ == 0) {
+        if (layingOut_)
+            keyboardPending_ = item;
+        else
+            takeKeyboardFor(item);
+    }
+}
+
+int CollectionView::pinnedHeaderHeight() const {
+    return header_ && headerRegistered_ && !header_->isHidden()
+               ? std::max(0, header_->geometry().bottom() + 1)
+               : 0;
+}
+
+void CollectionView::takeKeyboardFor(qint64 item, bool fromAnywhere) {
+    if (!isVisible() || !isEnabled() || item < 0 || item >= itemCount_)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() != window())
+        return;
+    // Nothing has it: no control, or one the user no longer sees (a closed form's).
+    const bool nowhere =
+        !focus || (focus->window() == window() && (focus == window() || !focus->isVisible()));
+    const bool here = focus && (focus == this || isAncestorOf(focus));
+    if (!nowhere && !here && !fromAnywhere)
+        return;
+    scrollToItem(item);
+    CollectionViewCell* cell = visible_.value(item);
+    if (!cell || (focus && cell->isAncestorOf(focus)))
+        return;
+    QWidget* action = nullptr;
+    for (QWidget* stop : ScreenOrderFocus::chain(viewport())) {
+        if (stop == cell && !action)
+            action = cell;
+        else if (cell->isAncestorOf(stop)) {
+            action = stop;
+            break;
+        }
+    }
+    if (action)
+        action->setFocus(Qt::OtherFocusReason);
+}
+
+void CollectionView::keyboardMoved(QWidget* now) {
+    if (!now || layingOut_ || !viewport()->isAncestorOf(now))
+        return;
+    auto* cell = qobject_cast<CollectionViewCell*>(ScreenOrderFocus::cellOf(now, viewport()));
+    if (cell && cell != header_ && cell->item() >= 0)
+        scrollToItem(cell->item());
 }
 
 void CollectionView::deselectItem(qint64 item) {
@@ -130,6 +187,8 @@ void CollectionView::deselectItem(qint64 item) {
 void CollectionView::tapItem(qint64 item) {
     if (item < 0 || item >= itemCount_)
         return;
+    ++tapping_;
+    const auto tapped = qScopeGuard([this] { --tapping_; });
     const qint64 previous = selected_;
     if (previous >= 0 && previous != item) {
         deselectItem(previous);
@@ -441,6 +500,11 @@ void CollectionView::layoutCells(bool refill) {
     }
     layingOut_ = false;
     ScreenOrderFocus::apply(this, viewport());
+    if (keyboardPending_ >= 0) {
+        const qint64 pending = std::exchange(keyboardPending_, -1);
+        if (pending == selected_)
+            takeKeyboardFor(pending);
+    }
     if (cellsRefilled_) {
         cellsRefilled_ = false;
         // Readers that keep the cells they read are told the list changed.

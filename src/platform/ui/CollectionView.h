@@ -52,15 +52,22 @@ public:
     CollectionViewCell* headerView() const { return header_; }
     void scrollToItem(qint64 item);
 
-    // Selection only; the data source is not told.
+    // Selection only; the data source is not told. A selection made in code (not by a tap) in a view
+    // whose selection takes the keyboard brings the item into view and gives its action (the cell's first
+    // control, else the cell) the keyboard, when the keyboard is on nothing or on another item here.
     void selectItem(qint64 item);
     void deselectItem(qint64 item);
+    // Brings the item into view and gives its action the keyboard from wherever it is in this window (the
+    // record a form just saved, which the screen then selects).
+    void giveKeyboardTo(qint64 item) { takeKeyboardFor(item, true); }
     qint64 selectedItem() const { return selected_; }
 
     // Arrow keys move the keyboard focus from cell to cell; in a list whose taps only select, they tap
     // the cell they come to, so the selection follows them.
     bool arrowKeysSelect() const { return arrowKeysSelect_; }
     void setArrowKeysSelect(bool select) { arrowKeysSelect_ = select; }
+    bool selectionTakesKeyboard() const { return selectionTakesKeyboard_; }
+    void setSelectionTakesKeyboard(bool takes) { selectionTakesKeyboard_ = takes; }
     // The item an arrow key leads to from the item: the one before or after, or the nearest in the line
     // above or below; -1 at an edge.
     qint64 itemBeside(qint64 item, Qt::Key key) const;
@@ -90,6 +97,9 @@ signals:
     void cellsLaidOut();
 
 protected:
+    // The keyboard came to a cell or a control in it: the item is brought into view, clear of the
+    // pinned header.
+    void keyboardMoved(QWidget* now);
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -112,12 +122,20 @@ private:
     void prepareSpareCells(const QList<LayoutAttributes>& shown);
     void enqueueCell(CollectionViewCell* cell);
     QPointF contentPoint(const QPointF& globalPos) const;
+    // The height the pinned header covers at the top of the viewport; 0 without one.
+    int pinnedHeaderHeight() const;
+    void takeKeyboardFor(qint64 item, bool fromAnywhere = false);
 
     std::shared_ptr<CollectionViewLayout> layout_;
     CollectionViewDataSource* dataSource_ = nullptr;
     QString cellIdentifier_ = QStringLiteral("CELL_CONTENT");
     bool headerRegistered_ = false;
     bool arrowKeysSelect_ = false;
+    bool selectionTakesKeyboard_ = false;
+    // Inside a tap: the selection is the user's, and the keyboard stays where the tap left it.
+    int tapping_ = 0;
+    // A selection made in code while the cells were being laid out: its item takes the keyboard after.
+    qint64 keyboardPending_ = -1;
     qint64 itemCount_ = 0;
     qint64 selected_ = -1;
     bool needsPrepare_ = true;

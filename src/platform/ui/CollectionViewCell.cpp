@@ -10,8 +10,9 @@
 
 CollectionViewCell::CollectionViewCell(CollectionView* view, const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), view_(view), reuseIdentifier_(reuseIdentifier) {
-    // Tab and arrows reach it; a tap leaves the focus where it was, as touch does.
-    setFocusPolicy(Qt::TabFocus);
+    // Tab and arrows reach it; a click puts the keyboard on it too, so the arrows then go on from the
+    // row clicked rather than scroll the view.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CollectionViewCell::setSelected(bool selected) {

@@ -6,8 +6,8 @@
 class CollectionView;
 
 // One reusable cell of a collection view; it is its own content view. Presses on it (or on children
-// that do not take them) are handed to the collection view as taps, swipes and drags; Tab stops at it,
-// and its keys (Enter, Space, arrows) go to the collection view too.
+// that do not take them) are handed to the collection view as taps, swipes and drags; Tab and clicks
+// give it the keyboard, and its keys (Enter, Space, arrows) go to the collection view too.
 class CollectionViewCell : public QWidget {
     Q_OBJECT
 public:

@@ -7,9 +7,11 @@
 #include "platform/ui/OverlayFocus.h"
 #include "platform/ui/ViewController.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QList>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -68,11 +70,13 @@ bool ModalPresentation::present(ViewController* presenting, ViewController* pres
     view->setParent(made->overlay_);
     made->layout();
     root->installEventFilter(made);
+    // The presented screen may take the keyboard as it appears; the control that had it gets it back.
+    const QPointer<QWidget> before = QApplication::focusWidget();
     presented->viewWillAppear(animated);
     made->overlay_->show();
     made->overlay_->raise();
     view->show();
-    OverlayFocus::hold(made->overlay_);
+    OverlayFocus::hold(made->overlay_, before.data());
     presented->viewDidAppear(animated);
     return true;
 }

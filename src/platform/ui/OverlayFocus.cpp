@@ -115,7 +115,7 @@ bool OverlayFocus::isHeld(const QWidget* overlay) {
     return overlay && holdIndex(overlay) >= 0;
 }
 
-void OverlayFocus::hold(QWidget* overlay) {
+void OverlayFocus::hold(QWidget* overlay, QWidget* previous) {
     if (!overlay || !overlay->parentWidget())
         return;
     release(overlay);
@@ -136,6 +136,8 @@ void OverlayFocus::hold(QWidget* overlay) {
             controls.first()->setFocus(Qt::PopupFocusReason);
         else if (focus && made.parent->isAncestorOf(focus))
             focus->clearFocus();
+    } else if (previous && !overlay->isAncestorOf(previous)) {
+        made.previousFocus = previous;
     }
     for (QObject* child : made.parent->children()) {
         auto* widget = qobject_cast<QWidget*>(child);

@@ -11,8 +11,9 @@ public:
     OverlayFocus() = delete;
 
     // The overlay, a child of the root view, is shown: the keyboard moves to its first control (unless it
-    // is inside already) and the rest of the root view is disabled.
-    static void hold(QWidget* overlay);
+    // is inside already) and the rest of the root view is disabled. Where the overlay's content took the
+    // keyboard itself while it was shown, previous names the control that had it before, to get it back.
+    static void hold(QWidget* overlay, QWidget* previous = nullptr);
     // Enables what hold disabled and gives the keyboard back to the control that had it, when that one
     // can take it again.
     static void release(QWidget* overlay);

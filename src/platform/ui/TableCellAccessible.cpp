@@ -67,7 +67,8 @@ void TableCellAccessible::doAction(const QString& actionName) {
     if (actionName == pressAction()) {
         TableView* table = tableOf(cell);
         const std::optional<IndexPath> path = table ? table->indexPathForCell(cell) : std::nullopt;
-        if (path && !cell->testAttribute(Qt::WA_TransparentForMouseEvents))
+        // A cell that takes no tap (disabled, or letting presses through) takes no press from a reader.
+        if (path && cell->isEnabled() && !cell->testAttribute(Qt::WA_TransparentForMouseEvents))
             table->tapRowAtIndexPath(*path);
         return;
     }

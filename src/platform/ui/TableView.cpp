@@ -70,6 +70,12 @@ TableView::~TableView() {
 // ---- rows ----
 
 void TableView::reloadData() {
+    // The keyboard stays with its row while the cells are handed out again.
+    QWidget* focus = QApplication::focusWidget();
+    auto* focusedCell =
+        focus ? qobject_cast<TableViewCell*>(ScreenOrderFocus::cellOf(focus, viewport())) : nullptr;
+    const std::optional<IndexPath> focusedRow =
+        focusedCell && focus == focusedCell ? indexPathForCell(focusedCell) : std::nullopt;
     const auto shown = visible_;
     visible_.clear();
     for (TableViewCell* cell : shown)
@@ -81,6 +87,15 @@ void TableView::reloadData() {
         selected_.reset();
     updateScrollBars();
     layoutCells();
+    if (!focusedRow || focusedRow->section >= numberOfSections() ||
+        focusedRow->row >= numberOfRowsInSection(focusedRow->section))
+        return;
+    TableViewCell* cell = visible_.value(*focusedRow);
+    if (cell && cell != QApplication::focusWidget() && (cell->focusPolicy() & Qt::TabFocus)) {
+        keyboardRow_ = focusedRow;
+        keyboardCell_ = cell;
+        cell->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TableView::relayoutRows() {
@@ -334,12 +349,13 @@ void TableView::layoutCells() {
         placeSectionViews(shown);
     } while (layoutAgain_);
     layingOut_ = false;
-    // Rows a tap acts on take the keyboard too; rows with an editor leave it to the editor.
+    // Rows a tap acts on take the keyboard too (from Tab and from a click, so the arrows go on from the
+    // row clicked); rows with an editor leave it to the editor.
     for (TableViewCell* cell : std::as_const(visible_))
         cell->setFocusPolicy(
             allowsSelection_ &&
                     (cell->actsAsButton() || cell->selectionStyle() != TableViewCell::SelectionStyle::None)
-                ? Qt::TabFocus
+                ? Qt::StrongFocus
                 : Qt::NoFocus);
     ScreenOrderFocus::apply(this, viewport());
     viewport()->update();
@@ -632,6 +648,19 @@ bool TableView::focusNextPrevChild(bool next) {
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+void TableView::moveKeyboardFromRow(TableViewCell* from, bool down) {
+    std::optional<IndexPath> row = indexPathForCell(from);
+    // The next row that takes the keyboard, brought into view; at either end the keyboard stays.
+    while (row && (row = rowBeside(*row, down))) {
+        scrollToRowAtIndexPath(*row, ScrollPosition::None, false);
+        TableViewCell* cell = visible_.value(*row);
+        if (!cell)
+            return;
+        if (ScreenOrderFocus::focusInto(cell, viewport(), down))
+            return;
+    }
+}
+
 std::optional<IndexPath> TableView::rowBeside(const IndexPath& path, bool after) const {
     IndexPath next = path;
     next.row += after ? 1 : -1;
@@ -690,9 +719,37 @@ bool TableView::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::FocusIn: {
+        const std::optional<IndexPath> path = indexPathForCell(cell);
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Focus given back (a pushed screen popped, a popover closed) comes to the cell it left; after a
+        // reload that cell may show another row, and the keyboard goes on to the row it was on.
+        const bool givenBack = reason == Qt::OtherFocusReason || reason == Qt::PopupFocusReason ||
+                               reason == Qt::ActiveWindowFocusReason;
+        if (givenBack && path && cell == keyboardCell_ && keyboardRow_ && *path != *keyboardRow_ &&
+            keyboardRow_->section < numberOfSections() &&
+            keyboardRow_->row < numberOfRowsInSection(keyboardRow_->section)) {
+            const IndexPath wanted = *keyboardRow_;
+            scrollToRowAtIndexPath(wanted, ScrollPosition::None, false);
+            if (TableViewCell* shown = visible_.value(wanted);
+                shown && shown != cell && (shown->focusPolicy() & Qt::TabFocus)) {
+                shown->setFocus(reason);
+                return true;
+            }
+        }
+        keyboardRow_ = path;
+        keyboardCell_ = cell;
+        break;
+    }
     case QEvent::KeyPress: {
         // Only the row's own: a field's Return comes up here too when the field lets it pass.
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if (cell->hasFocus() && (key == Qt::Key_Up || key == Qt::Key_Down) &&
+            (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            moveKeyboardFromRow(cell, key == Qt::Key_Down);
+            return true;
+        }
         if (!cell->hasFocus() || (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space))
             break;
         if (const std::optional<IndexPath> path = indexPathForCell(cell))

@@ -186,6 +186,8 @@ private:
 
     // The row after (or before) the row, across sections.
     std::optional<IndexPath> rowBeside(const IndexPath& path, bool after) const;
+    // Up and Down on a row: the keyboard goes to the next row that takes it.
+    void moveKeyboardFromRow(TableViewCell* from, bool down);
     void rebuildGeometry();
     double automaticHeaderHeight(const SectionLayout& section, qint64 index) const;
     double automaticFooterHeight(const SectionLayout& section) const;
@@ -226,6 +228,9 @@ private:
     bool layoutAgain_ = false;
 
     std::optional<IndexPath> selected_;
+    // The row whose cell had the keyboard last: the keyboard stays with the row, not with the cell.
+    std::optional<IndexPath> keyboardRow_;
+    QPointer<TableViewCell> keyboardCell_;
     bool allowsSelection_ = true;
     bool allowsSelectionDuringEditing_ = false;
     bool editing_ = false;

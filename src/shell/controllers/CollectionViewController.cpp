@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QVariantAnimation>
+#include <utility>
 
 CollectionViewController::CollectionViewController(QObject* parent) : BaseViewController(parent) {}
 
@@ -102,6 +103,9 @@ void CollectionViewController::createGrid() {
     grid->setDataSource(this);
     // A tap on a row or tile only selects it (its disclosure opens it), so arrows select as they go.
     grid->setArrowKeysSelect(true);
+    // A row the screen selects itself (the record just saved, the selection found again after a reload)
+    // takes the keyboard from nothing or from another row, so Return acts on what is selected.
+    grid->setSelectionTakesKeyboard(true);
     grid->registerHeader(qobject_cast<ColumnsRowViewController*>(rowViewContoller_.get()) != nullptr);
     grid->setBackgroundBrush(ThemeColors::BackColor());
     grid->setGeometry(gridviewContentSize().toRect());
@@ -181,6 +185,7 @@ void CollectionViewController::afterLoad() {
     followSelectedRecord();
     if (count > 0 && selectedRow >= count)
         selectedRow = -1;
+    savedRowTakesKeyboard_ = (clicked == 1 || clicked == 2) && selectedRow >= 0;
     rowViewContoller_->clear();
     refreshGrid();
     if (dataController)
@@ -264,11 +269,13 @@ void CollectionViewController::selectRow(qint64 index) {
         return;
     selectedRow = index;
     const qint64 current = pstcollectionView_->selectedItem();
-    if (current != index) {
-        if (current >= 0)
-            unselectRow(current);
-        pstcollectionView_->selectItem(index);
-    }
+    if (current != index && current >= 0)
+        unselectRow(current);
+    // Selected again even when the view has it: a selection made here is the screen's, and takes the
+    // keyboard (a tap's stays where the tap left it).
+    pstcollectionView_->selectItem(index);
+    if (std::exchange(savedRowTakesKeyboard_, false) && index < rowCount())
+        pstcollectionView_->giveKeyboardTo(index);
     if (index >= rowCount()) {
         selectedRow = -1;
         return;

@@ -120,5 +120,7 @@ protected:
     QPointer<PickerWheel> pagePicker_;
     // The row the key values were taken from, and the values; empty for rows without key values.
     qint64 keyedRow_ = -1;
+    // A form saved a record: the row selected after the reload takes the keyboard, wherever it was.
+    bool savedRowTakesKeyboard_ = false;
     QVariantList selectedKey_;
 };

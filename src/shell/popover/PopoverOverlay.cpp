@@ -5,9 +5,11 @@
 #include "shell/controllers/OrietnationViewController.h"
 #include "shell/popover/TrevaneTouchView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 
 namespace {
 constexpr int kOverlayAnimationMs = 200;
@@ -38,6 +40,8 @@ double PopoverOverlay::parentHeight() const {
 }
 
 bool PopoverOverlay::show(ViewController* content, double opacity) {
+    // The content may take the keyboard as it appears; the control that had it gets it back after.
+    const QPointer<QWidget> before = QApplication::focusWidget();
     QWidget* root = owner_->view();
     OverlayFocus::release(root);
     // A fade out that a new showing cut short left the view without input.
@@ -67,7 +71,7 @@ bool PopoverOverlay::show(ViewController* content, double opacity) {
     relayout_();
     // The keyboard stays in the popover while it shows: the screen behind takes neither Tab nor focus.
     if (parentView_)
-        OverlayFocus::hold(root);
+        OverlayFocus::hold(root, before.data());
     opacityEffect()->setOpacity(0.0);
     fadeTo(opacity, {});
     return true;

@@ -22,8 +22,9 @@ public:
         return own;
     }
     QStringList actionNames() const override { return {pressAction()}; }
+    // A disabled view (in a popup fading out, say) takes no press from a reader, as it takes no tap.
     void doAction(const QString& action) override {
-        if (action == pressAction())
+        if (action == pressAction() && widget()->isEnabled())
             if (TapRecognizer* recognizer = TapRecognizer::of(widget()))
                 recognizer->tap();
     }

@@ -233,6 +233,18 @@ TEST_F(SqlServerActionsTest, anActionMissingAValueItNeedsSaysWhichAndSendsNothin
     SqlServerList unnamed;
     ASSERT_FALSE(open(unnamed, QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr).isEmpty());
     unnamed.grid.selected = 0;
+    // Objects whose list names their schema, with that cell blank.
+    bridge.addReply(sqlType(QStringLiteral("Views")), QStringLiteral("GetUserViews"),
+                    tableReply({"View", "Schema"}, {{"Totals", ""}}));
+    SqlServerList views;
+    ASSERT_FALSE(open(views, QStringLiteral("SCREEN_SQLSERVER_DATABASE_VIEW"), databaseHome).isEmpty());
+    views.grid.selected = 0;
+    bridge.addReply(sqlType(QStringLiteral("StoredProcedure")), QStringLiteral("GetUserStoredProcedure"),
+                    tableReply({"StoredProcedure", "Schema"}, {{"Close", ""}}));
+    SqlServerList procedures;
+    ASSERT_FALSE(
+        open(procedures, QStringLiteral("SCREEN_SQLSERVER_PROG_STOREDPROCEDURE_ID"), databaseHome).isEmpty());
+    procedures.grid.selected = 0;
 
     // A job's start or stop is asked first, then refused.
     const auto confirmedJob = [&](quint64 button) {
@@ -261,6 +273,20 @@ TEST_F(SqlServerActionsTest, anActionMissingAValueItNeedsSaysWhichAndSendsNothin
          "No value of \"Schema\" to describe."},
         {"delete of a table without a schema", [&] { EXPECT_FALSE(unschemed.controller.deleteRow()); },
          "No value of \"Schema\" to delete."},
+        {"help on a view without a schema", [&] { views.controller.helpTouched(nullptr); },
+         "No value of \"Schema\" to describe."},
+        {"help on a procedure without a schema", [&] { procedures.controller.helpTouched(nullptr); },
+         "No value of \"Schema\" to describe."},
+        {"script of a table", [&] { tables.controller.scriptTouched(nullptr); },
+         "No value of \"Table\" to script."},
+        {"script of a table without a schema", [&] { unschemed.controller.scriptTouched(nullptr); },
+         "No value of \"Schema\" to script."},
+        {"script of a view without a schema", [&] { views.controller.scriptTouched(nullptr); },
+         "No value of \"Schema\" to script."},
+        {"script of a procedure without a schema", [&] { procedures.controller.scriptTouched(nullptr); },
+         "No value of \"Schema\" to script."},
+        {"script of a job", [&] { jobs.controller.scriptTouched(nullptr); },
+         "No value of \"Job\" to script."},
         {"start", [&] { confirmedJob(14); }, "No value of \"Job\" to start."},
         {"stop", [&] { confirmedJob(15); }, "No value of \"Job\" to stop."},
     };

@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -30,7 +31,7 @@ protected:
                 shown = text;
                 ++calls;
             });
-        handler->troubleTold = [this](RequestHandler::Trouble trouble) { troubles.append(trouble); };
+        handler->troubleTold = [this](RequestHandler::Trouble trouble) { troubles.push_back(trouble); };
         listener->setAllowedPeers({QHostAddress(QStringLiteral("127.0.0.1"))});
         listener->start(0);
     }
@@ -90,7 +91,8 @@ protected:
     Listener* listener = nullptr;
     QString shown = QStringLiteral("before");
     int calls = 0;
-    QList<RequestHandler::Trouble> troubles;
+    // A vector: Qt 6.4 compares an empty list of plain values through memcmp of a null pointer.
+    std::vector<RequestHandler::Trouble> troubles;
 };
 
 TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesTheHandler) {
@@ -137,8 +139,8 @@ TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesThe
         EXPECT_EQ(calls, callsBefore + (c.replaces ? 1 : 0));
         EXPECT_EQ(shown, c.replaces ? QStringLiteral("Build started") : before);
         // Only a post too large for the tab is told to it.
-        EXPECT_EQ(troubles, c.status == 413 ? QList{RequestHandler::Trouble::TooLarge}
-                                            : QList<RequestHandler::Trouble>{});
+        EXPECT_EQ(troubles, c.status == 413 ? std::vector{RequestHandler::Trouble::TooLarge}
+                                            : std::vector<RequestHandler::Trouble>{});
         troubles.clear();
 
         // A good post works after each.
@@ -210,8 +212,8 @@ TEST_F(BuildStatusListenerTest, textThatIsNotUtf8ArrivesWithEachBadByteReplacedA
         EXPECT_EQ(reply.status, 200);
         EXPECT_EQ(reply.body, QStringLiteral("Received"));
         EXPECT_EQ(shown, c.arrives);
-        EXPECT_EQ(troubles,
-                  c.told ? QList{RequestHandler::Trouble::NotUtf8} : QList<RequestHandler::Trouble>{});
+        EXPECT_EQ(troubles, c.told ? std::vector{RequestHandler::Trouble::NotUtf8}
+                                   : std::vector<RequestHandler::Trouble>{});
     }
 }
 
@@ -240,6 +242,12 @@ TEST_F(BuildStatusListenerTest, aHeadReadableTwoWaysIsRefusedAtOnce) {
         {"a bare CR", post + "Content-Length: 3\rX: y\r\n\r\nabc"},
         {"a NUL", post + QByteArray("X: \0\r\nContent-Length: 3\r\n\r\nabc", 30)},
         {"tab in the request line", "POST\t/buildstatus HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc"},
+        // Only spaces and tabs are blanks around a value; other readers may not take these as blanks.
+        {"vertical tab before the encoding", post + "Transfer-Encoding: \vchunked\r\n\r\n" +
+                                                 QByteArray::number(smuggled.size(), 16) + "\r\n" + smuggled +
+                                                 "\r\n0\r\n\r\n"},
+        {"form feed after the length", post + "Content-Length: 3\f\r\n\r\nabc"},
+        {"a control character in a value", post + "X-Note: a\x01b\r\nContent-Length: 3\r\n\r\nabc"},
         {"chunk size 0x5", chunked + "0x5\r\nhello\r\n0\r\n\r\n"},
         {"chunk size +5", chunked + "+5\r\nhello\r\n0\r\n\r\n"},
         {"chunk size after a blank", chunked + " 5\r\nhello\r\n0\r\n\r\n"},

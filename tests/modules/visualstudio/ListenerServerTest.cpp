@@ -205,4 +205,27 @@ TEST_F(ListenerServerTest, aFloodOfNewConnectionsNeverCutsABodyUnderWay) {
     }
 }
 
+// A post sent whole as soon as its connection was made is not closed for newcomers taken in the same
+// turn, before the server has read a byte of it: what has come unread is not quiet.
+TEST_F(ListenerServerTest, aPostNotReadYetIsNotClosedForNewcomers) {
+    const QByteArray body(1000, 'p');
+    // Connected and sent while the server takes nothing: all of them are taken in one go afterwards.
+    QTcpSocket post;
+    post.connectToHost(QHostAddress::LocalHost, server->serverPort());
+    ASSERT_TRUE(post.waitForConnected(kWait));
+    post.write(head(body.size()) + body);
+    ASSERT_TRUE(post.waitForBytesWritten(kWait));
+    // Within the system's queue of connections not yet taken.
+    constexpr int kNewcomers = ListenerServer::MaxConnections + 8;
+    std::vector<std::unique_ptr<QTcpSocket>> newcomers;
+    for (int n = 0; n < kNewcomers; ++n) {
+        newcomers.push_back(std::make_unique<QTcpSocket>());
+        newcomers.back()->connectToHost(QHostAddress::LocalHost, server->serverPort());
+        ASSERT_TRUE(newcomers.back()->waitForConnected(kWait));
+    }
+
+    EXPECT_EQ(readUntil(post, "Received"), kAnswer);
+    EXPECT_EQ(bodies, QByteArrayList{body});
+}
+
 } // namespace

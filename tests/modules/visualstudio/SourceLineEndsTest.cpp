@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <limits>
 #include <random>
 
 // Named, as the test programs are built several files to one unit.
@@ -353,3 +354,259 @@ TEST_F(SourceLineEndsTest, randomEditsOnRandomTextsKeepEveryUntouchedLinesEnd) {
 }
 
 } // namespace source_line_ends
+
+namespace source_line_ends_keys {
+
+using namespace Qt::Literals::StringLiterals;
+using source_line_ends::listed;
+using source_line_ends::readBack;
+using source_line_ends::shown;
+using source_line_ends::spelt;
+using source_line_ends::textsOf;
+
+// An empty line's LF right after a lone CR goes as CR LF: read back, such a line may have either end.
+bool sameEnd(const source_line_ends::Lines& now, qsizetype at, const source_line_ends::Lines& was,
+             qsizetype wasAt) {
+    const auto either = [](const source_line_ends::Lines& lines, qsizetype line) {
+        return lines[line].end == u"\r\n"_s && lines[line].text.isEmpty() && line > 0 &&
+               lines[line - 1].end == u"\r"_s;
+    };
+    const auto lineFeed = [](const QString& end) { return end == u"\n"_s || end == u"\r\n"_s; };
+    return now[at].end == was[wasAt].end || (either(now, at) && lineFeed(was[wasAt].end)) ||
+           (either(was, wasAt) && lineFeed(now[at].end));
+}
+
+QString randomText(std::mt19937& random) {
+    const QStringList ends{u"\r\n"_s, u"\n"_s, u"\r"_s, u"\r\r\n"_s};
+    const QStringList texts{u"}"_s, QString(), u"{"_s, u"a\u2028b"_s, u"c\u0085d"_s, u"int a;"_s, u"x y z"_s};
+    QString text;
+    const int lines = int(random() % 12);
+    for (int i = 0; i < lines; ++i)
+        text += texts[random() % texts.size()] + ends[random() % ends.size()];
+    if (random() % 2)
+        text += u"tail"_s;
+    return text;
+}
+
+class SourceLineEndsKeysTest : public VisualStudioFixture {};
+
+// Keys at random on texts with every kind of end: the text sent reads back as the lines shown, lines
+// above and below what the keys reached keep their ends, and Undo and Redo give back the text sent at
+// that step, ends and all.
+TEST_F(SourceLineEndsKeysTest, randomKeysWithUndoAndRedoKeepEveryUntouchedLinesEnd) {
+    std::mt19937 random(4040);
+    for (int round = 0; round < 150; ++round) {
+        const QString received = randomText(random);
+        SCOPED_TRACE(spelt(received));
+        SourceContentViewController page;
+        page.setText(received);
+        page.view()->show();
+        QPlainTextEdit* source = page.source();
+        source->setFocus();
+        QTextDocument* document = source->document();
+        ASSERT_EQ(spelt(page.text()), spelt(received));
+        QList<QString> states{received.isNull() ? u""_s : received};
+        std::string log;
+        for (int step = 0; step < 40; ++step) {
+            const QString before = page.text();
+            const int stepsBefore = document->availableUndoSteps();
+            const source_line_ends::Lines was = readBack(before);
+            QTextCursor cursor = source->textCursor();
+            const int kind = int(random() % 14);
+            int from = std::min(cursor.anchor(), cursor.position());
+            int to = std::max(cursor.anchor(), cursor.position());
+            bool undoing = false;
+            bool edits = true;
+            switch (kind) {
+            case 0: { // caret somewhere
+                cursor.setPosition(int(random() % document->characterCount()));
+                source->setTextCursor(cursor);
+                edits = false;
+                log += " caret" + std::to_string(cursor.position());
+                break;
+            }
+            case 1: { // select with Shift+arrows
+                const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+                const Qt::Key key = keys[random() % 4];
+                const int times = 1 + int(random() % 4);
+                for (int i = 0; i < times; ++i)
+                    QTest::keyClick(source, key, Qt::ShiftModifier);
+                edits = false;
+                log += " shift" + std::to_string(int(key)) + "x" + std::to_string(times);
+                break;
+            }
+            case 2:
+                QTest::keyClicks(source, u"ab"_s);
+                log += " type";
+                break;
+            case 3:
+                QTest::keyClick(source, Qt::Key_Return);
+                log += " return";
+                break;
+            case 4:
+                if (from == to)
+                    from = std::max(0, from - 1);
+                QTest::keyClick(source, Qt::Key_Backspace);
+                log += " backspace";
+                break;
+            case 5:
+                if (from == to)
+                    to = std::min(document->characterCount() - 1, to + 1);
+                QTest::keyClick(source, Qt::Key_Delete);
+                log += " delete";
+                break;
+            case 6:
+                QTest::keyClick(source, Qt::Key_X, Qt::ControlModifier);
+                log += " cut";
+                break;
+            case 7:
+                if (random() % 2)
+                    QApplication::clipboard()->setText(random() % 2 ? u"p\r\nq\rr\n"_s : u"\n"_s);
+                QTest::keyClick(source, Qt::Key_V, Qt::ControlModifier);
+                log += " paste";
+                break;
+            case 8:
+            case 9:
+                QTest::keyClick(source, Qt::Key_Z, Qt::ControlModifier);
+                undoing = true;
+                log += " undo";
+                break;
+            case 10:
+                QTest::keyClick(source, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                undoing = true;
+                log += " redo";
+                break;
+            case 11:
+                QTest::keyClick(source, Qt::Key_Y, Qt::ControlModifier);
+                undoing = true;
+                log += " redoY";
+                break;
+            case 12:
+                QTest::keyClick(source, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(source, u"new"_s);
+                from = 0;
+                to = std::numeric_limits<int>::max();
+                log += " all";
+                break;
+            case 13: {
+                // Type over a selection that spans lines.
+                cursor.setPosition(int(random() % document->characterCount()));
+                cursor.setPosition(int(random() % document->characterCount()), QTextCursor::KeepAnchor);
+                source->setTextCursor(cursor);
+                from = std::min(cursor.anchor(), cursor.position());
+                to = std::max(cursor.anchor(), cursor.position());
+                QTest::keyClicks(source, u"o"_s);
+                log += " over" + std::to_string(from) + "-" + std::to_string(to);
+                break;
+            }
+            }
+            SCOPED_TRACE(log);
+            const QString sent = page.text();
+            const source_line_ends::Lines now = readBack(sent);
+            ASSERT_EQ(listed(textsOf(now)), listed(shown(page))) << "reads back as the lines shown";
+            const int steps = document->availableUndoSteps();
+            log += "@" + std::to_string(steps);
+            if (undoing) {
+                // A step may end in a command that changes no text: the last text seen at or before it.
+                qsizetype known = std::min<qsizetype>(steps, states.size() - 1);
+                while (states[known].isNull())
+                    --known;
+                ASSERT_EQ(spelt(sent), spelt(states[known])) << "undo or redo gives back the ends";
+                continue;
+            }
+            // Keys that changed nothing leave what can be redone.
+            if (!edits || document->isRedoAvailable())
+                continue;
+            states.resize(stepsBefore + 1);
+            states.resize(steps + 1);
+            states[steps] = sent.isNull() ? u""_s : sent;
+            // Lines wholly above or below what the keys reached keep their own ends.
+            if (before == sent)
+                continue;
+            qsizetype firstTouched = 0;
+            for (qsizetype pos = 0, i = 0; i < was.size(); ++i) {
+                pos += was[i].text.size() + 1;
+                if (pos > from) {
+                    firstTouched = i;
+                    break;
+                }
+            }
+            qsizetype lastTouched = was.size() - 1;
+            for (qsizetype pos = 0, i = 0; i < was.size(); ++i) {
+                pos += was[i].text.size() + 1;
+                if (pos > to) {
+                    lastTouched = i;
+                    break;
+                }
+            }
+            for (qsizetype i = 0; i < firstTouched && i < now.size() - 1; ++i)
+                ASSERT_TRUE(sameEnd(now, i, was, i)) << "line " << i << " above the edit: " << spelt(sent);
+            const qsizetype shift = now.size() - was.size();
+            for (qsizetype i = lastTouched + 1; i < was.size() - 1; ++i)
+                ASSERT_TRUE(sameEnd(now, i + shift, was, i))
+                    << "line " << i << " below the edit: " << spelt(sent);
+        }
+    }
+}
+
+} // namespace source_line_ends_keys
+
+namespace source_line_ends_keys {
+
+// Keys pressed with the caret at `caret`, Shift+Left pressed `select` times first.
+struct Keys {
+    int caret;
+    int select;
+    QList<QKeyCombination> keys;
+    QString typed;
+};
+
+TEST_F(SourceLineEndsKeysTest, undoRedoAndALineBreakTypedOverItselfGiveEachLineItsEnd) {
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z);
+    const QKeyCombination redo(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    struct Case {
+        const char* what;
+        QString received;
+        Keys keys;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"typing over lines, undone", u"A\r\nBB\rCC\nD\n"_s, {6, 4, {undo}, u"o"_s}, u"A\r\nBB\rCC\nD\n"_s},
+        {"a line cut, undone",
+         u"a\r\nb\nc\r\n"_s,
+         {2, 0, {Qt::ShiftModifier | Qt::Key_Down, Qt::ControlModifier | Qt::Key_X, undo}, {}},
+         u"a\r\nb\nc\r\n"_s},
+        {"a line cut, undone and redone",
+         u"a\r\nb\nc\r\n"_s,
+         {2, 0, {Qt::ShiftModifier | Qt::Key_Down, Qt::ControlModifier | Qt::Key_X, undo, redo}, {}},
+         u"a\r\nc\r\n"_s},
+        {"two lines joined, undone",
+         u"a\n\rb\r\nc\n"_s,
+         {2, 0, {QKeyCombination(Qt::Key_Backspace), undo}, {}},
+         u"a\n\rb\r\nc\n"_s},
+        {"Return typed over a line break",
+         u"x\r\n\r\nb\nz\r\n"_s,
+         {3, 1, {QKeyCombination(Qt::Key_Return)}, {}},
+         u"x\r\n\r\nb\nz\r\n"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceContentViewController page;
+        page.setText(c.received);
+        page.view()->show();
+        QPlainTextEdit* source = page.source();
+        source->setFocus();
+        QTextCursor cursor = source->textCursor();
+        cursor.setPosition(c.keys.caret);
+        source->setTextCursor(cursor);
+        for (int i = 0; i < c.keys.select; ++i)
+            QTest::keyClick(source, Qt::Key_Left, Qt::ShiftModifier);
+        if (!c.keys.typed.isEmpty())
+            QTest::keyClicks(source, c.keys.typed);
+        for (const QKeyCombination key : c.keys.keys)
+            QTest::keyClick(source, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(spelt(page.text()), spelt(c.expected));
+    }
+}
+
+} // namespace source_line_ends_keys
