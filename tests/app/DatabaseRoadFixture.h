@@ -126,8 +126,17 @@ protected:
             return;
         }
         press(QStringLiteral("Add, Edit or Delete"));
-        ASSERT_NE(waitSaying(word, QAccessible::ListItem), nullptr);
-        ASSERT_TRUE(AccessibleTree::press(waitSaying(word, QAccessible::ListItem)));
+        // The menu of the action before may still be fading out with the same entry, which takes no
+        // press: wait for the entry a user can press.
+        QAccessibleInterface* item = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                item = AccessibleTree::findSaying(window.get(), word, QAccessible::ListItem);
+                return item && !item->state().disabled;
+            },
+            kWait))
+            << word.toStdString();
+        ASSERT_TRUE(AccessibleTree::press(item));
     }
 
     // Waits for the query studio on top; null when it does not come.

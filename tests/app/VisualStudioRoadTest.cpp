@@ -414,8 +414,8 @@ TEST_P(VisualStudioRoadTest, theExplorerTakesTheKeyboardOffThePageAndLetsItOutAg
         << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
     EXPECT_EQ(editor->toPlainText(), text);
 
-    // A tablet's page shows beside the panel and can be typed in there: its bar comes up at the page's
-    // foot and the panel ends above it, its toolbar clear.
+    // A tablet's page shows beside the panel, its text running on under it: the user who goes to type
+    // there has done with the panel, which steps aside, so the caret and the bar show on the page.
     if (tablet()) {
         press(QStringLiteral("Explorer"), QAccessible::Button);
         ASSERT_TRUE(workspace()->explorerVisible());
@@ -424,7 +424,14 @@ TEST_P(VisualStudioRoadTest, theExplorerTakesTheKeyboardOffThePageAndLetsItOutAg
             editor->viewport(), Qt::LeftButton, {},
             editor->viewport()->mapFrom(window.get(), QPoint(panel.right() + 100, panel.top() + 60)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus() && shownBar(); }, kWait));
-        ASSERT_NO_FATAL_FAILURE(expectBarClearOfThePanel());
+        EXPECT_FALSE(workspace()->explorerVisible());
+        ASSERT_NO_FATAL_FAILURE(expectBarAtThePageBottom());
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        const QRect caret(editor->viewport()->mapTo(window.get(), editor->cursorRect().topLeft()),
+                          editor->cursorRect().size());
+        EXPECT_TRUE(window->rect().contains(caret));
+        EXPECT_FALSE(workspace()->explorerVisible() && panel.intersects(caret))
+            << "the caret at x " << caret.x() << " is under the panel";
         screenshot(QStringLiteral("explorer-beside-typed-page"));
     }
 }
@@ -491,9 +498,60 @@ TEST_P(VisualStudioRoadTest, theExplorerNeedsNoSidewaysScrollAtEitherWidth) {
             << sideways().join(", ").toStdString() << "; the panel ends at " << inWindow(panel).right();
         screenshot(QStringLiteral("explorer-at-") + QString::number(size.width()));
     }
-}
 
-INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,
-                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+    // The panel open over a page that had the keyboard, across a resize each way: the panel takes the new
+    // width, the workspace's toolbar stays off the panel's own, the keyboard and its bar stay off the page;
+    // the toolbar comes back with the page when the panel goes.
+    TEST_P(VisualStudioRoadTest, theExplorerOpenAcrossAResizeKeepsTheKeyboardAndTheToolbarOffThePage) {
+        QPlainTextEdit* editor = openProgramFile();
+        ASSERT_NE(editor, nullptr);
+        SourceContentViewController* page = workspace()->currentSourcePage();
+        ASSERT_NE(page, nullptr);
+        editor->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownBar() != nullptr; }, kWait));
+        const QString text = editor->toPlainText();
+        press(QStringLiteral("Explorer"), QAccessible::Button);
+        ASSERT_TRUE(workspace()->explorerVisible());
+        for (const QSize size : {tablet() ? kPhone : kTablet, GetParam()}) {
+            SCOPED_TRACE(size.width());
+            window->resize(size);
+            NavigationController* panel = workspace()->explorerPanel();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return page->contentSize().width() == page->scrollView()->viewport()->width() &&
+                           inWindow(panel).right() < window->width() &&
+                           panel->width() >= qMin(size.width(), 400);
+                },
+                kWait))
+                << "panel " << panel->width() << " page " << page->contentSize().width();
+            EXPECT_TRUE(workspace()->explorerVisible());
+            EXPECT_TRUE(window->navigationController()->isToolbarHidden())
+                << "Home and Save lie over the panel";
+            EXPECT_FALSE(editor->hasFocus());
+            EXPECT_EQ(shownBar(), nullptr);
+            for (const char* name : {"Refresh", "Expand or Collapse"}) {
+                QAccessibleInterface* button =
+                    AccessibleTree::find(QAccessible::queryAccessibleInterface(panel),
+                                         QString::fromLatin1(name), QAccessible::Button);
+                ASSERT_NE(button, nullptr) << name;
+                const QPoint middle = window->mapFromGlobal(button->rect().center());
+                QWidget* hit = window->childAt(middle);
+                EXPECT_TRUE(hit && (hit == button->object() || panel->isAncestorOf(hit)))
+                    << name << " is under " << (hit ? hit->metaObject()->className() : "nothing");
+            }
+            screenshot(QStringLiteral("explorer-resized-to-") + QString::number(size.width()));
+            // Keys pressed now go nowhere near the page.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClicks(focus ? focus : window.get(), QStringLiteral("zz"));
+            EXPECT_EQ(editor->toPlainText(), text);
+        }
+        press(QStringLiteral("Explorer"), QAccessible::Button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
+        EXPECT_FALSE(window->navigationController()->isToolbarHidden()) << "the source page's Save is gone";
+    }
+
+    INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,
+                             ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),
+                             AppFixture::idiomName);
 
 } // namespace

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <tuple>
 
@@ -270,8 +271,13 @@ void VisualStudioViewController::tabSelected(const TabPagePtr& page) {
 void VisualStudioViewController::showHideToolbar(ViewController* page) {
     if (auto* stack = qobject_cast<NavigationController*>(page))
         page = stack->topViewController();
-    if (NavigationController* navigation = navigationController())
-        navigation->setToolbarHidden(!qobject_cast<SourceContentViewController*>(page));
+    const bool hidden = !qobject_cast<SourceContentViewController*>(page);
+    // While the panel shows, the toolbar stays away (it would lie over the panel's own); it comes back
+    // with the page shown when the panel goes.
+    if (explorerVisible_)
+        isToolbarHidden_ = hidden;
+    else if (NavigationController* navigation = navigationController())
+        navigation->setToolbarHidden(hidden);
     setScrollViewSize();
 }
 
@@ -298,6 +304,8 @@ void VisualStudioViewController::setScrollViewSize() {
     if (explorerVisible_) {
         const MenuItemPtr button = menuItems_.value(0);
         layoutExplorerPanel(button ? button->view.data() : nullptr);
+        // Narrowed, the panel may now cover what had the keyboard.
+        keepKeyboardOffCoveredPages(nullptr, QApplication::focusWidget());
     }
 }
 
@@ -427,8 +435,14 @@ void VisualStudioViewController::keepKeyboardOffCoveredPages(QWidget* old, QWidg
     for (const QWidget* holder = now->parentWidget(); holder && holder != view();
          holder = holder->parentWidget())
         shown &= QRect(holder->mapTo(view(), QPoint(0, 0)), holder->size());
-    if (!controller_->geometry().contains(shown))
+    if (!controller_->geometry().contains(shown)) {
+        // A page's text beside the panel runs on under it, where the caret would go unseen: the user
+        // who goes to type in the page has done with the panel, as when a file is opened from it.
+        if (controller_->geometry().intersects(shown) && qobject_cast<QPlainTextEdit*>(now) &&
+            !static_cast<QPlainTextEdit*>(now)->isReadOnly())
+            hideExplorer();
         return;
+    }
     NavigationController* navigation = navigationController();
     const QList<QWidget*> order = navigation ? ScreenOrderFocus::screenOrder(navigation) : QList<QWidget*>();
     const qsizetype at = order.indexOf(now);

@@ -84,8 +84,15 @@ protected:
     // Opens the run menu from the start button and chooses the entry as a person does.
     void run(UnitTestViewController* level, const QString& entry) {
         QMetaObject::invokeMethod(controllerOf(level), "start", Q_ARG(QObject*, nullptr));
-        QAccessibleInterface* item = waitForItem(entry);
-        ASSERT_NE(item, nullptr)
+        // The menu of the run before may still be fading out with the same entry, which takes no press:
+        // wait for the entry a user can press.
+        QAccessibleInterface* item = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                item = AccessibleTree::findSaying(window.get(), entry, QAccessible::ListItem);
+                return item && !item->state().disabled;
+            },
+            kWait))
             << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
         ASSERT_TRUE(AccessibleTree::press(item));
     }
