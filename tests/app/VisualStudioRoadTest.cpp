@@ -498,60 +498,57 @@ TEST_P(VisualStudioRoadTest, theExplorerNeedsNoSidewaysScrollAtEitherWidth) {
             << sideways().join(", ").toStdString() << "; the panel ends at " << inWindow(panel).right();
         screenshot(QStringLiteral("explorer-at-") + QString::number(size.width()));
     }
+}
 
-    // The panel open over a page that had the keyboard, across a resize each way: the panel takes the new
-    // width, the workspace's toolbar stays off the panel's own, the keyboard and its bar stay off the page;
-    // the toolbar comes back with the page when the panel goes.
-    TEST_P(VisualStudioRoadTest, theExplorerOpenAcrossAResizeKeepsTheKeyboardAndTheToolbarOffThePage) {
-        QPlainTextEdit* editor = openProgramFile();
-        ASSERT_NE(editor, nullptr);
-        SourceContentViewController* page = workspace()->currentSourcePage();
-        ASSERT_NE(page, nullptr);
-        editor->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownBar() != nullptr; }, kWait));
-        const QString text = editor->toPlainText();
-        press(QStringLiteral("Explorer"), QAccessible::Button);
-        ASSERT_TRUE(workspace()->explorerVisible());
-        for (const QSize size : {tablet() ? kPhone : kTablet, GetParam()}) {
-            SCOPED_TRACE(size.width());
-            window->resize(size);
-            NavigationController* panel = workspace()->explorerPanel();
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return page->contentSize().width() == page->scrollView()->viewport()->width() &&
-                           inWindow(panel).right() < window->width() &&
-                           panel->width() >= qMin(size.width(), 400);
-                },
-                kWait))
-                << "panel " << panel->width() << " page " << page->contentSize().width();
-            EXPECT_TRUE(workspace()->explorerVisible());
-            EXPECT_TRUE(window->navigationController()->isToolbarHidden())
-                << "Home and Save lie over the panel";
-            EXPECT_FALSE(editor->hasFocus());
-            EXPECT_EQ(shownBar(), nullptr);
-            for (const char* name : {"Refresh", "Expand or Collapse"}) {
-                QAccessibleInterface* button =
-                    AccessibleTree::find(QAccessible::queryAccessibleInterface(panel),
-                                         QString::fromLatin1(name), QAccessible::Button);
-                ASSERT_NE(button, nullptr) << name;
-                const QPoint middle = window->mapFromGlobal(button->rect().center());
-                QWidget* hit = window->childAt(middle);
-                EXPECT_TRUE(hit && (hit == button->object() || panel->isAncestorOf(hit)))
-                    << name << " is under " << (hit ? hit->metaObject()->className() : "nothing");
-            }
-            screenshot(QStringLiteral("explorer-resized-to-") + QString::number(size.width()));
-            // Keys pressed now go nowhere near the page.
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClicks(focus ? focus : window.get(), QStringLiteral("zz"));
-            EXPECT_EQ(editor->toPlainText(), text);
+// The panel open over a page that had the keyboard, across a resize each way: the panel takes the new
+// width, the workspace's toolbar stays off the panel's own, the keyboard and its bar stay off the page; the
+// toolbar comes back with the page when the panel goes.
+TEST_P(VisualStudioRoadTest, theExplorerOpenAcrossAResizeKeepsTheKeyboardAndTheToolbarOffThePage) {
+    QPlainTextEdit* editor = openProgramFile();
+    ASSERT_NE(editor, nullptr);
+    SourceContentViewController* page = workspace()->currentSourcePage();
+    ASSERT_NE(page, nullptr);
+    editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownBar() != nullptr; }, kWait));
+    const QString text = editor->toPlainText();
+    press(QStringLiteral("Explorer"), QAccessible::Button);
+    ASSERT_TRUE(workspace()->explorerVisible());
+    for (const QSize size : {tablet() ? kPhone : kTablet, GetParam()}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        NavigationController* panel = workspace()->explorerPanel();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return page->contentSize().width() == page->scrollView()->viewport()->width() &&
+                       inWindow(panel).right() < window->width() && panel->width() >= qMin(size.width(), 400);
+            },
+            kWait))
+            << "panel " << panel->width() << " page " << page->contentSize().width();
+        EXPECT_TRUE(workspace()->explorerVisible());
+        EXPECT_TRUE(window->navigationController()->isToolbarHidden()) << "Home and Save lie over the panel";
+        EXPECT_FALSE(editor->hasFocus());
+        EXPECT_EQ(shownBar(), nullptr);
+        for (const char* name : {"Refresh", "Expand or Collapse"}) {
+            QAccessibleInterface* button = AccessibleTree::find(
+                QAccessible::queryAccessibleInterface(panel), QString::fromLatin1(name), QAccessible::Button);
+            ASSERT_NE(button, nullptr) << name;
+            const QPoint middle = window->mapFromGlobal(button->rect().center());
+            QWidget* hit = window->childAt(middle);
+            EXPECT_TRUE(hit && (hit == button->object() || panel->isAncestorOf(hit)))
+                << name << " is under " << (hit ? hit->metaObject()->className() : "nothing");
         }
-        press(QStringLiteral("Explorer"), QAccessible::Button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
-        EXPECT_FALSE(window->navigationController()->isToolbarHidden()) << "the source page's Save is gone";
+        screenshot(QStringLiteral("explorer-resized-to-") + QString::number(size.width()));
+        // Keys pressed now go nowhere near the page.
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus ? focus : window.get(), QStringLiteral("zz"));
+        EXPECT_EQ(editor->toPlainText(), text);
     }
+    press(QStringLiteral("Explorer"), QAccessible::Button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
+    EXPECT_FALSE(window->navigationController()->isToolbarHidden()) << "the source page's Save is gone";
+}
 
-    INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,
-                             ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),
-                             AppFixture::idiomName);
+INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 
 } // namespace
