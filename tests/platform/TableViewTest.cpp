@@ -292,6 +292,11 @@ TEST_F(TableViewTest, arrowsMoveTheKeyboardFromRowToRowAndAClickPutsItOnTheRow) 
     ASSERT_NE(third, nullptr);
     QTest::mouseClick(third, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(QApplication::focusWidget(), third);
+    // The click shows no ring; the first key pressed on the row does, even one that moves nothing.
+    const QImage clicked = third->grab().toImage();
+    QTest::keyClick(third, Qt::Key_Left);
+    ASSERT_EQ(QApplication::focusWidget(), third);
+    EXPECT_NE(third->grab().toImage(), clicked);
     const auto focusedText = [] {
         const auto* row = qobject_cast<TableViewCell*>(QApplication::focusWidget());
         return row ? row->textLabel()->text() : QStringLiteral("not a row");

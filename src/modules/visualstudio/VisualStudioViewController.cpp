@@ -44,7 +44,9 @@ bool samePath(const QString& one, const QString& other) {
 VisualStudioViewController::VisualStudioViewController(QObject* parent)
     : BaseViewController(parent), commands_(new VisualStudioCommands(this)) {}
 
-VisualStudioViewController::~VisualStudioViewController() = default;
+VisualStudioViewController::~VisualStudioViewController() {
+    disconnect(focusWatch_);
+}
 
 void VisualStudioViewController::loadView() {
     BaseViewController::loadView();
@@ -53,8 +55,8 @@ void VisualStudioViewController::loadView() {
     // Escape that nothing in the panel took closes it, as the explorer button does.
     view()->installEventFilter(this);
     // A page the panel lies over does not keep the keyboard, however the keyboard got there.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { keepKeyboardOffCoveredPages(old, now); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* old, QWidget* now) { keepKeyboardOffCoveredPages(old, now); });
     keyboardFollower_.setFollowing(true);
 }
 

@@ -123,6 +123,8 @@ private:
     QWidget* explorerButton() const;
     void focusExplorerButton();
     void keepKeyboardOffCoveredPages(QWidget* old, QWidget* now);
+    // Cut in the destructor: the base deletes the view, which moves the focus, after this part is gone.
+    QMetaObject::Connection focusWatch_;
     void keyboardMoved(const KeyboardNotification& notification, bool willShow);
     MenuItemHandler leaf(bool needsSolution, bool remembers,
                          std::function<void(VisualStudioViewController*)> act);

@@ -44,13 +44,14 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
             updateInteractiveMovement(contentPoint(pressPos_));
     });
     // Not the focus a window gives its first control as it comes up: that leaves the offset as set.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old)
             keyboardMoved(now);
     });
 }
 
 CollectionView::~CollectionView() {
+    disconnect(focusWatch_);
     if (layout_ && layout_->collectionView() == this)
         layout_->setCollectionView(nullptr);
 }

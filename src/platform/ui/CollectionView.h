@@ -111,6 +111,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Cut in the destructor: the base widget's destructor moves the focus after this view is gone.
+    QMetaObject::Connection focusWatch_;
     void layoutCells(bool refill);
     void layoutPass(bool refill);
     void prepare();

@@ -43,6 +43,11 @@ void CollectionViewCell::paintEvent(QPaintEvent* event) {
 void CollectionViewCell::keyPressEvent(QKeyEvent* event) {
     // Arrows may come up from a control in the cell; Enter and Space only tap the cell itself.
     const int key = event->key();
+    // A cell clicked shows no ring; once the keyboard is used on it, the user must see where it is.
+    if (!ringShown_ && hasFocus()) {
+        ringShown_ = true;
+        update();
+    }
     const bool tap = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
     if (view_ && (hasFocus() || !tap) && view_->cellKeyPressed(this, key, event->modifiers())) {
         event->accept();

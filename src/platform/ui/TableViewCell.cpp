@@ -6,6 +6,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -286,6 +287,15 @@ void TableViewCell::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     ringShown_ = FocusRing::shownFor(event->reason());
     update();
+}
+
+void TableViewCell::keyPressEvent(QKeyEvent* event) {
+    // A row clicked shows no ring; once the keyboard is used on it, the user must see where it is.
+    if (!ringShown_ && hasFocus()) {
+        ringShown_ = true;
+        update();
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TableViewCell::focusOutEvent(QFocusEvent* event) {
