@@ -167,6 +167,8 @@ void PlotItem::renderInView(QWidget* view, const ChartTheme* theme, bool animate
     }
     view->layout()->addWidget(hostingView);
     hostingView->setAccessibleName(title);
+    // The named view takes the keyboard for its chart; its drawing surface is no stop of its own.
+    hostingView->viewport()->setFocusPolicy(Qt::NoFocus);
     defaultLayerHostingView = hostingView;
     generateData();
     renderInLayer(hostingView, theme, animated && animationsAllowed());

@@ -1,6 +1,8 @@
 #include "platform/GuardedApplication.h"
 
+#include "platform/ui/ComboBoxAccessible.h"
 #include "platform/ui/LineEditAccessible.h"
+#include "platform/ui/TextEditAccessible.h"
 
 #include <QMutex>
 
@@ -16,8 +18,11 @@ GuardedApplication::ExceptionHandler& installedHandler() {
 } // namespace
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // Every line edit of the application: one the user cannot edit takes no text from assistive tools.
+    // Every line edit and text view of the application: one the user cannot edit takes no text from
+    // assistive tools. Every combo box is heard by its own name, its choice as its value.
     LineEditAccessible::install();
+    TextEditAccessible::install();
+    ComboBoxAccessible::install();
 }
 
 void GuardedApplication::setExceptionHandler(ExceptionHandler handler) {

@@ -120,6 +120,53 @@ QStringList AccessibleTree::unnamedControls(QWidget* window) {
     return unnamed;
 }
 
+QStringList AccessibleTree::speechFaults(QWidget* window) {
+    static const QList<QAccessible::Role> valued = {QAccessible::ComboBox, QAccessible::EditableText,
+                                                    QAccessible::SpinBox, QAccessible::Slider};
+    static const QList<QAccessible::Role> mute = {QAccessible::NoRole,     QAccessible::Client,
+                                                  QAccessible::Pane,       QAccessible::Grouping,
+                                                  QAccessible::StaticText, QAccessible::Graphic};
+    QStringList faults;
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
+        const QObject* object = element->object();
+        const QString name = element->text(QAccessible::Name).trimmed();
+        const auto describe = [&](const QString& fault) {
+            const QObject* holder = object ? object->parent() : nullptr;
+            return QStringLiteral("%1: %2 %3 \"%4\" (role %5) in %6")
+                .arg(fault, object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
+                     object ? object->objectName() : QString(), name)
+                .arg(static_cast<int>(element->role()))
+                .arg(holder ? QString::fromLatin1(holder->metaObject()->className()) : QString());
+        };
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        const bool takesKeys = element->state().focusable && !element->state().disabled &&
+                               (!widget || widget->focusPolicy() != Qt::NoFocus);
+        if (takesKeys && name.isEmpty())
+            faults.append(describe(QStringLiteral("unnamed")));
+        if (valued.contains(element->role()) && !name.isEmpty() &&
+            name == element->text(QAccessible::Value).trimmed())
+            faults.append(describe(QStringLiteral("named by its value")));
+        if (mute.contains(element->role()) && element->actionInterface() &&
+            element->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            faults.append(describe(QStringLiteral("pressable without a role")));
+        return false;
+    });
+    return faults;
+}
+
+bool AccessibleTree::refusesText(QAccessibleInterface* element) {
+    QAccessibleTextInterface* text = element ? element->textInterface() : nullptr;
+    QAccessibleEditableTextInterface* editable = element ? element->editableTextInterface() : nullptr;
+    if (!text || !editable || !element->state().readOnly || element->state().editable)
+        return false;
+    const QString before = element->text(QAccessible::Value);
+    editable->insertText(0, QStringLiteral("typed "));
+    editable->deleteText(0, 1);
+    editable->replaceText(0, text->characterCount(), QStringLiteral("replaced"));
+    element->setText(QAccessible::Value, QStringLiteral("set"));
+    return element->text(QAccessible::Value) == before;
+}
+
 QList<QWidget*> AccessibleTree::tabStops(QWidget* window, bool backwards, QList<QRect>* places,
                                          QStringList* names) {
     QList<QWidget*> stops;

@@ -34,6 +34,10 @@ public:
     static QStringList names(QWidget* window, QAccessible::Role role);
     // Every visible control a person can use that has no name, described for a failure message.
     static QStringList unnamedControls(QWidget* window);
+    // What a screen reader would say wrong on the window: an element that takes the keyboard but has no
+    // name, a chooser or field named by its own value, and an element that acts on a press but plays no
+    // role a person would press; described for a failure message.
+    static QStringList speechFaults(QWidget* window);
     // Goes round the window once with Tab (or Shift+Tab), from where the keyboard is, and lists the
     // widgets it stops at in order; places and names, when given, get where each stood in the window and
     // what it said (its name in its holder's) when it had the keyboard.
@@ -43,6 +47,9 @@ public:
     // reaches, Tab going back up the screen more than once a round, Tab leaving an open popover, or
     // Shift+Tab not walking the same stops backwards; described for a failure message.
     static QStringList focusOrderFaults(QWidget* window);
+    // Whether the element tells screen readers it is read-only and keeps its text when a tool inserts,
+    // deletes, replaces or sets text through the interface.
+    static bool refusesText(QAccessibleInterface* element);
     // Performs the element's press action, as a screen reader's "activate".
     static bool press(QAccessibleInterface* element);
     // Gives the element the keyboard focus and types the text over what it holds.

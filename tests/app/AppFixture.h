@@ -131,12 +131,14 @@ protected:
         return n;
     }
 
-    // Once nothing fades, every control on the screen is named; then its picture "<name>-<idiom>.png" is
-    // written for review and checked.
+    // Once nothing fades, every control on the screen is named and nothing is heard amiss; then its picture
+    // "<name>-<idiom>.png" is written for review and checked.
     void namedPicture(const QString& name) {
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
         EXPECT_TRUE(unnamed.isEmpty()) << name.toStdString() << ": " << unnamed.join(", ").toStdString();
+        const QStringList faults = AccessibleTree::speechFaults(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ": " << faults.join(", ").toStdString();
         writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
     }
 
@@ -152,6 +154,8 @@ protected:
         QCoreApplication::processEvents();
         const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+        const QStringList faults = AccessibleTree::speechFaults(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(", ").toStdString();
     }
 
     // A saved PC of that name on this test's loopback server, which also plays the PC.

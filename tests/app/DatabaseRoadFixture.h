@@ -66,12 +66,15 @@ protected:
         ASSERT_TRUE(waitForScreen(firstScreen)) << topScreenId().toStdString();
     }
 
-    // Every control a person can use on the window has a name a screen reader can say; then its picture
+    // Every control a person can use on the window has a name a screen reader can say, and nothing is heard
+    // amiss; then its picture
     // is written for review.
     void shootNamed(const QString& name) {
         QCoreApplication::processEvents();
         const QStringList unnamed = AccessibleTree::unnamedControls(window.get());
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+        const QStringList faults = AccessibleTree::speechFaults(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(", ").toStdString();
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         writeCheckedReviewPicture(window.get(), QStringLiteral("%1-%2.png").arg(name, idiom()));
     }

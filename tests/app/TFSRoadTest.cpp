@@ -183,9 +183,12 @@ TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->text(QAccessible::Value).contains("Phoenix"); }, kWait));
 
-    // Read-only, Tab moves past the text; checked out, the code takes Tab, and Escape is its way out.
+    // Read-only, Tab moves past the text and assistive tools cannot write into it; checked out, the code
+    // takes Tab, and Escape is its way out.
     EXPECT_TRUE(source->text(QAccessible::Description).isEmpty());
+    EXPECT_TRUE(AccessibleTree::refusesText(source));
     pressAndConfirm(QStringLiteral("Check Out"), QStringLiteral("File checked out successfully."));
+    EXPECT_TRUE(source->state().editable);
     EXPECT_TRUE(source->text(QAccessible::Description).contains(QStringLiteral("Escape")))
         << source->text(QAccessible::Description).toStdString();
     ASSERT_TRUE(AccessibleTree::typeInto(source, QStringLiteral("class Program { }")));

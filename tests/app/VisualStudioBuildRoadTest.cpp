@@ -111,6 +111,8 @@ TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput)
     ASSERT_NE(output, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return output->text(QAccessible::Value) == kOutput; }, kWait))
         << output->text(QAccessible::Value).toStdString();
+    // The output is the PC's to write: assistive tools cannot type into it.
+    EXPECT_TRUE(AccessibleTree::refusesText(output));
     const QJsonArray build = lastParametersOf(QStringLiteral("Build"));
     ASSERT_EQ(build.size(), 4);
     EXPECT_EQ(build[1].toString(), QString());

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -462,6 +463,40 @@ TEST_P(VisualStudioRoadTest, aSourcePageTakesTheWindowsWidthAfterAResize) {
             QTest::qWaitFor([&] { return editor->viewport()->rect().contains(editor->cursorRect()); }, kWait))
             << "the caret is out of sight";
         screenshot(QStringLiteral("source-after-resize-to-") + QString::number(size.width()));
+    }
+}
+
+// The explorer fits the window's width at either width, built at one and turned to the other: its lists
+// scroll up and down only.
+TEST_P(VisualStudioRoadTest, theExplorerNeedsNoSidewaysScrollAtEitherWidth) {
+    QPlainTextEdit* editor = openProgramFile();
+    ASSERT_NE(editor, nullptr);
+    if (!workspace()->explorerVisible())
+        press(QStringLiteral("Explorer"), QAccessible::Button);
+    NavigationController* panel = workspace()->explorerPanel();
+    ASSERT_NE(panel, nullptr);
+    const auto sideways = [&] {
+        QStringList shown;
+        for (QScrollBar* bar : panel->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Horizontal && bar->isVisible() && bar->maximum() > 0)
+                shown.append(
+                    QStringLiteral("%1 of %2 by %3")
+                        .arg(bar->parentWidget() ? bar->parentWidget()->metaObject()->className() : "")
+                        .arg(bar->maximum())
+                        .arg(bar->parentWidget() ? bar->parentWidget()->width() : 0));
+        return shown;
+    };
+    for (const QSize size : {GetParam(), tablet() ? kPhone : kTablet, GetParam()}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return panel->isVisible() && inWindow(panel).right() < window->width() &&
+                       sideways().isEmpty();
+            },
+            kWait))
+            << sideways().join(", ").toStdString() << "; the panel ends at " << inWindow(panel).right();
+        screenshot(QStringLiteral("explorer-at-") + QString::number(size.width()));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "forms/designer/TableAddEditDataController.h"
 #include "platform/Device.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/ui/ComboBoxAccessible.h"
 #include "shell/theme/ThemeColors.h"
 
 #include <QComboBox>
@@ -158,7 +157,6 @@ void TableViewController::initSchemaPickerView() {
     } else {
         if (schemaPickerView_)
             return;
-        ComboBoxAccessible::install();
         schemaPickerView_ = new QComboBox(topcontainerView_);
         schemaPickerView_->setAccessibleName(QStringLiteral("Schema"));
         schemaPickerView_->addItems(schemas_);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QTextCursor>
+
+class QAbstractScrollArea;
+class QPlainTextEdit;
+class QTextEdit;
+
+// Screen readers and other assistive tools see a multi-line text view (plain or rich, a text browser
+// among them) as Qt shows it, except that a view the user cannot edit (read-only or disabled) says it is
+// read-only and refuses text inserted, deleted, replaced or set through the interface, keeping its own.
+class TextEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+public:
+    TextEditAccessible(QAbstractScrollArea* view, QAccessible::Role role);
+
+    // Registers the interface factory once per process.
+    static void install();
+
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    // Text interface.
+    void addSelection(int startOffset, int endOffset) override;
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    int cursorPosition() const override;
+    QRect characterRect(int offset) const override;
+    int selectionCount() const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    void removeSelection(int selectionIndex) override;
+    void setCursorPosition(int position) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int characterCount() const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+
+    // Editable text interface.
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    // Exactly one of the two is the view.
+    QPlainTextEdit* plain() const;
+    QTextEdit* rich() const;
+
+    QString plainText() const;
+    bool readOnly() const;
+    // The view takes no text from the user now.
+    bool displayOnly() const;
+    QTextCursor viewCursor() const;
+    void setViewCursor(const QTextCursor& cursor);
+    QRect cursorRectIn(const QTextCursor& cursor) const;
+    // A cursor on the view's text spanning the offsets, kept inside the text.
+    QTextCursor span(int startOffset, int endOffset) const;
+    // Puts the text over the span when the view takes text, as typing over a selection would.
+    void edit(int startOffset, int endOffset, const QString& text);
+};
