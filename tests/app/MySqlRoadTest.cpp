@@ -63,6 +63,16 @@ protected:
 
     void shoot(const QString& name) { DatabaseRoadFixture::shoot(QStringLiteral("mysql"), name); }
 
+    // From the bridges list through Home to the saved MySQL server's home screen.
+    void logOnToShopServer() {
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("MySql")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Shop Server")));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_HOME"))) << topScreenId().toStdString();
+    }
+
     // The text of the studio's first tab, once the studio is on top.
     QString studioText() {
         QueryStudioViewController* studio = waitForStudio();
@@ -71,12 +81,7 @@ protected:
 };
 
 TEST_P(MySqlRoadTest, logsOnScriptsAndDropsATableAndDesignsOneWithAnAutoIncrementColumn) {
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("MySql")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Shop Server")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_HOME"))) << topScreenId().toStdString();
+    ASSERT_NO_FATAL_FAILURE(logOnToShopServer());
     EXPECT_EQ(BridgeCaller::AppToken(), kMyToken);
     ASSERT_NE(waitSaying(QStringLiteral("Databases"), QAccessible::ListItem), nullptr);
     ASSERT_NE(waitSaying(QStringLiteral("Users"), QAccessible::ListItem), nullptr);
@@ -251,12 +256,7 @@ TEST_P(MySqlRoadTest, editsATableWhoseGreyedNameAScreenReaderCannotChange) {
                     QStringLiteral("BridgeMatrix"));
     bridge.addReply(myRoadType("Table"), QStringLiteral("AlterTable"),
                     myRoadRows({QStringLiteral("ALTER TABLE `shop`.`orders` MODIFY `id` int")}));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Home"))) << topTitle().toStdString();
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("MySql")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Shop Server")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_HOME"))) << topScreenId().toStdString();
+    ASSERT_NO_FATAL_FAILURE(logOnToShopServer());
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Databases")));
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_MYSQL_DATABASES")));
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("shop")));

@@ -18,6 +18,16 @@ const QString kConnectionType = QStringLiteral("Quorral.Bridge.TFS.Connection, Q
 
 class TFSRoadTest : public AppFixture {
 protected:
+    // A tap on the screen's touch view beside a tablet's popover, which closes it.
+    void tapBesideThePopover() {
+        const QPoint beside(4, window->height() / 2);
+        QWidget* hit = window->childAt(beside);
+        while (hit && !qobject_cast<TrevaneTouchView*>(hit))
+            hit = hit->parentWidget();
+        ASSERT_NE(hit, nullptr);
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), beside));
+    }
+
     void prepare() override {
         ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
         // The TFS server knows one password; the first row of the reply is the connection token.
@@ -71,12 +81,7 @@ protected:
                 window.get(), QStringLiteral("Back to Add WorkItem"), QAccessible::Button)) {
             ASSERT_TRUE(AccessibleTree::press(back));
         } else {
-            const QPoint beside(4, window->height() / 2);
-            QWidget* hit = window->childAt(beside);
-            while (hit && !qobject_cast<TrevaneTouchView*>(hit))
-                hit = hit->parentWidget();
-            ASSERT_NE(hit, nullptr);
-            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), beside));
+            ASSERT_NO_FATAL_FAILURE(tapBesideThePopover());
         }
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -398,12 +403,7 @@ TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheR
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" again"));
     if (tablet()) {
-        const QPoint beside(4, window->height() / 2);
-        QWidget* hit = window->childAt(beside);
-        while (hit && !qobject_cast<TrevaneTouchView*>(hit))
-            hit = hit->parentWidget();
-        ASSERT_NE(hit, nullptr);
-        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window.get(), beside));
+        ASSERT_NO_FATAL_FAILURE(tapBesideThePopover());
     } else {
         key(Qt::Key_Escape);
     }
