@@ -6,6 +6,7 @@
 #include "framework/factory/BridgeScreenFactory.h"
 #include "framework/registry/Invocation.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/controls/BButton.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 // The grid of a save dialog ends this much above the view's bottom edge.
@@ -107,7 +109,19 @@ void FileBrowserViewController::viewDidLoad() {
 
 void FileBrowserViewController::viewDidAppear(bool animated) {
     MainCollectionViewController::viewDidAppear(animated);
-    if (!saveDialog || !fileName_)
+    if (!saveDialog) {
+        CollectionView* list = collectionView();
+        const qint64 start = list ? std::max<qint64>(0, list->selectedItem()) : -1;
+        if (list && start < list->numberOfItems()) {
+            // The row itself, so the file's name is what is heard; Return on it opens the file.
+            list->scrollToItem(start);
+            if (CollectionViewCell* row = list->cellForItem(start))
+                row->setFocus(Qt::OtherFocusReason);
+        } else if (searchBar() && searchBar()->isVisible())
+            searchBar()->field()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!fileName_)
         return;
     if (fileName_->isVisible() && fileName_->isEnabled()) {
         fileName_->setFocus(Qt::OtherFocusReason);
@@ -163,6 +177,17 @@ void FileBrowserViewController::afterLoad() {
         dataController->lastClickedButton = 0;
     BaseViewController::refresh = false;
     displayPageNumber();
+}
+
+bool FileBrowserViewController::activateItem(CollectionView* view, qint64 item) {
+    Q_UNUSED(view);
+    const QVariant row = dataController ? dataController->getRowData(item) : QVariant();
+    const FileInfoPtr entry =
+        row.metaType() == QMetaType::fromType<FileInfoPtr>() ? row.value<FileInfoPtr>() : nullptr;
+    if (!entry || (saveDialog && !entry->isDir))
+        return false;
+    tapOnDisclosure(item);
+    return true;
 }
 
 void FileBrowserViewController::saveButtonTouch(QObject* sender) {

@@ -338,27 +338,63 @@ bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key, Qt::Keybo
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (dataSource_ && dataSource_->activateItem(this, item))
+            return true;
+        tapItem(item);
+        return true;
     case Qt::Key_Space:
         tapItem(item);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveKeyboardTo(itemAway(item, static_cast<Qt::Key>(key)));
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        const qint64 next = itemBeside(item, static_cast<Qt::Key>(key));
-        if (next < 0)
-            return true;
-        scrollToItem(next);
-        if (arrowKeysSelect_)
-            tapItem(next);
-        // A tap may have reloaded the cells: the one showing the item now takes the focus.
-        if (CollectionViewCell* target = visible_.value(next))
-            target->setFocus(Qt::OtherFocusReason);
+        moveKeyboardTo(itemBeside(item, static_cast<Qt::Key>(key)));
         return true;
     }
     default:
         return false;
     }
+}
+
+qint64 CollectionView::itemAway(qint64 item, Qt::Key key) const {
+    if (!layout_ || item < 0 || item >= itemCount_)
+        return -1;
+    if (key == Qt::Key_Home)
+        return item > 0 ? 0 : -1;
+    if (key == Qt::Key_End)
+        return item < itemCount_ - 1 ? itemCount_ - 1 : -1;
+    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+        return -1;
+    // Line by line until a view's height (less the pinned titles) has been passed: the item that then
+    // stands where this one stood, or the last line there is.
+    const Qt::Key step = key == Qt::Key_PageDown ? Qt::Key_Down : Qt::Key_Up;
+    const qreal page = std::max(1, viewport()->height() - pinnedHeaderHeight());
+    const qreal from = layout_->layoutAttributesForItem(item).frame.top();
+    qint64 reached = -1;
+    for (qint64 next = itemBeside(item, step); next >= 0; next = itemBeside(next, step)) {
+        reached = next;
+        if (std::abs(layout_->layoutAttributesForItem(next).frame.top() - from) >= page - 0.5)
+            break;
+    }
+    return reached;
+}
+
+void CollectionView::moveKeyboardTo(qint64 next) {
+    if (next < 0)
+        return;
+    scrollToItem(next);
+    if (arrowKeysSelect_)
+        tapItem(next);
+    // A tap may have reloaded the cells: the one showing the item now takes the focus.
+    if (CollectionViewCell* target = visible_.value(next))
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 bool CollectionView::scrollSideways(Qt::Key key) {

@@ -16,7 +16,10 @@
 #include "platform/ui/Storyboard.h"
 #include "shell/presentation/FileBrowserDialog.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QPointer>
+#include <memory>
 
 namespace {
 const QString kFileBrowserScene = QStringLiteral("FileBrowserViewController");
@@ -62,6 +65,21 @@ void BaseViewController::showCloudFileBrowser(bool saveDialog, const QString& de
                                               const QString& type, const QString& startupdir,
                                               const QString& title, FileBrowserProtocol* delegate) {
     showFileDialog(FileDialogKind::Cloud, saveDialog, defaultFileName, type, startupdir, title, delegate);
+}
+
+void BaseViewController::giveKeyboardBackOnReturn(NavigationController* navigation) {
+    // The popup over a tablet's screen gives the keyboard back as it closes; a pushed dialog hides the
+    // control that had it, so the screen gives it back once it is on top again (left or chosen from).
+    const QPointer<QWidget> opener = QApplication::focusWidget();
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = connect(navigation, &NavigationController::viewControllersChanged, this,
+                     [this, navigation, opener, watch] {
+                         if (navigation->topViewController() != this)
+                             return;
+                         disconnect(*watch);
+                         if (opener && opener->isVisible() && opener->isEnabled())
+                             opener->setFocus(Qt::OtherFocusReason);
+                     });
 }
 
 void BaseViewController::showFileDialog(FileDialogKind kind, bool saveDialog, const QString& defaultFileName,
@@ -113,8 +131,10 @@ void BaseViewController::showFileDialog(FileDialogKind kind, bool saveDialog, co
     fields->setFileBrowserDelegate(delegate);
 
     if (phone) {
-        if (NavigationController* navigation = navigationController())
+        if (NavigationController* navigation = navigationController()) {
+            giveKeyboardBackOnReturn(navigation);
             navigation->pushViewController(cachedDialog.data(), true);
+        }
         return;
     }
     showSimplePopupcontroller(cachedNavigation.data(), kDialogPopupSize, QPointF(0, 0), true);
