@@ -109,6 +109,12 @@ void FileBrowserViewController::viewDidLoad() {
 
 void FileBrowserViewController::viewDidAppear(bool animated) {
     MainCollectionViewController::viewDidAppear(animated);
+    placeKeyboard();
+}
+
+void FileBrowserViewController::placeKeyboard() {
+    if (!isViewLoaded() || !view()->isVisible())
+        return;
     if (!saveDialog) {
         CollectionView* list = collectionView();
         const qint64 start = list ? std::max<qint64>(0, list->selectedItem()) : -1;
@@ -117,13 +123,12 @@ void FileBrowserViewController::viewDidAppear(bool animated) {
             list->scrollToItem(start);
             if (CollectionViewCell* row = list->cellForItem(start))
                 row->setFocus(Qt::OtherFocusReason);
-        } else if (searchBar() && searchBar()->isVisible())
+        } else if (searchBar() && searchBar()->isVisible()) {
             searchBar()->field()->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
-    if (!fileName_)
-        return;
-    if (fileName_->isVisible() && fileName_->isEnabled()) {
+    if (fileName_ && fileName_->isVisible() && fileName_->isEnabled()) {
         fileName_->setFocus(Qt::OtherFocusReason);
         // The offered name is taken whole, so a typed one replaces it.
         fileName_->selectAll();

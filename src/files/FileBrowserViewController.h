@@ -57,6 +57,8 @@ protected:
 
 private:
     void buildSaveBar();
+    // Gives the keyboard to where the dialog starts.
+    void placeKeyboard();
     void layoutSaveBand();
     void applyTitleRules();
 

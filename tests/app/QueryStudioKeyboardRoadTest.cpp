@@ -9,9 +9,9 @@
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "support/PrivateHome.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
-#include <QAbstractScrollArea>
 #include <atomic>
 #include <functional>
 
@@ -402,8 +402,8 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesAndItsResultGridAreWorkedByKe
     };
     const QList<Step> steps{
         {Qt::Key_Down, ", Customer 2"}, {Qt::Key_End, QStringLiteral(", Customer %1").arg(kResultRows)},
-        {Qt::Key_PageUp, QString()},   {Qt::Key_Home, ", Customer 1"},
-        {Qt::Key_PageDown, QString()}, {Qt::Key_Up, QString()}};
+        {Qt::Key_PageUp, QString()},    {Qt::Key_Home, ", Customer 1"},
+        {Qt::Key_PageDown, QString()},  {Qt::Key_Up, QString()}};
     QString before = focusName();
     for (const Step& step : steps) {
         SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
