@@ -47,6 +47,15 @@ public:
         open->setProperty("item", item);
     }
     void didSelectItem(CollectionView*, qint64 item) override { selected.append(item); }
+    // Return acts on these tiles itself (an open dialog's files); on the others it taps.
+    QList<qint64> activatable;
+    QList<qint64> activated;
+    bool activateItem(CollectionView*, qint64 item) override {
+        if (!activatable.contains(item))
+            return false;
+        activated.append(item);
+        return true;
+    }
 };
 
 // Rows of one height under a header pinned at the top of the view, as the column grids have them.
@@ -200,6 +209,51 @@ TEST_F(CollectionViewKeyboardTest, enterAndSpaceTapTheTileAndItsButton) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(source.opened, (QList<qint64>{4}));
     EXPECT_EQ(source.selected, (QList<qint64>{1, 2, 3}));
+}
+
+TEST_F(CollectionViewKeyboardTest, pageKeysMoveAViewAwayAndHomeAndEndToTheEndsInSight) {
+    struct Case {
+        qint64 from;
+        Qt::Key key;
+        QString to;
+    };
+    // Sixty tiles, three to a 30 px line, in a view ten lines high: lines 0 to 19.
+    const QList<Case> cases{
+        {27, Qt::Key_PageDown, "tile 57"}, {45, Qt::Key_PageDown, "tile 57"},
+        {58, Qt::Key_PageDown, "tile 58"}, {34, Qt::Key_PageUp, "tile 4"},
+        {13, Qt::Key_PageUp, "tile 1"},    {1, Qt::Key_PageUp, "tile 1"},
+        {31, Qt::Key_Home, "tile 0"},      {31, Qt::Key_End, "tile 59"},
+        {59, Qt::Key_End, "tile 59"},
+    };
+    make(60);
+    view->setArrowKeysSelect(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("from %1, key %2").arg(c.from).arg(int(c.key)).toStdString());
+        view->scrollToItem(c.from);
+        view->cellForItem(c.from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(focused(), c.to);
+        auto* cell = qobject_cast<CollectionViewCell*>(QApplication::focusWidget());
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(view->viewport()->rect().contains(cell->geometry())) << view->contentOffset().y();
+        if (cell->item() != c.from) {
+            EXPECT_EQ(view->selectedItem(), cell->item());
+        }
+    }
+}
+
+TEST_F(CollectionViewKeyboardTest, returnActsOnATileItsOwnerActivatesAndTapsTheOthers) {
+    make(10);
+    source.activatable = {2, 5};
+    for (const qint64 tile : {2, 3, 5}) {
+        view->cellForItem(tile)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    view->cellForItem(5)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(source.activated, (QList<qint64>{2, 5}));
+    // Space taps whatever the owner does with Return.
+    EXPECT_EQ(source.selected, (QList<qint64>{3, 5}));
 }
 
 TEST_F(CollectionViewKeyboardTest, shiftArrowsScrollARowWiderThanTheViewToItsEndAndBack) {
