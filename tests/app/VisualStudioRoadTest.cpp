@@ -599,15 +599,18 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
         const char* row;
         bool byReader;
         const char* typed;
+        bool escapeFromRow;
     } cases[] = {
-        {"View", "Errors", "CS1002", false, ""},
-        {"View", "Errors", "CS1002", false, "CS01"},
-        {"View", "Errors", "CS1002", true, ""},
-        {"Build", "Configuration", "Release", false, ""},
+        {"View", "Errors", "CS1002", false, "", false},
+        {"View", "Errors", "CS1002", false, "CS01", false},
+        {"View", "Errors", "CS1002", false, "", true},
+        {"View", "Errors", "CS1002", true, "", false},
+        {"Build", "Configuration", "Release", false, "", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 > %2%3, typed \"%4\"")
-                         .arg(c.menu, c.entry, c.byReader ? " by a screen reader" : " by keys", c.typed)
+        SCOPED_TRACE(QStringLiteral("%1 > %2%3, typed \"%4\", Escape from %5")
+                         .arg(c.menu, c.entry, c.byReader ? " by a screen reader" : " by keys", c.typed,
+                              c.escapeFromRow ? "a row" : "Search")
                          .toStdString());
         const QString menu = QString::fromLatin1(c.menu);
         QPointer<QWidget> opener;
@@ -650,6 +653,12 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
                 << "the typed text filters the list";
         }
         screenshot(QStringLiteral("pick-list-") + QString::fromLatin1(c.entry).toLower());
+        if (c.escapeFromRow) {
+            QStringList stops;
+            ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Open"), QAccessible::Button, &stops))
+                << "Tab stopped at " << stops.join(", ").toStdString();
+            ASSERT_TRUE(list->view()->isAncestorOf(QApplication::focusWidget()));
+        }
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor(
@@ -668,6 +677,49 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
                 << "the keyboard is on "
                 << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
     }
+}
+
+// The solution dialog opened from Solution > Open by keys has the keyboard on a control of its own, in
+// sight; leaving it (a phone's back button, named after the workspace, or a tablet's Escape) gives the
+// keyboard back to Solution.
+TEST_P(VisualStudioRoadTest, theSolutionDialogTakesTheKeyboardAndLeavingGivesItBackToSolution) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+    open(kPcName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait));
+    const QPointer<VisualStudioViewController> studio = workspace();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Open")));
+    ASSERT_NE(waitSaying(QStringLiteral("C:\\"), QAccessible::ListItem), nullptr);
+    const QPointer<BaseViewController> dialog = studio->fbViewcontroller;
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->isVisible() && dialog->view()->isAncestorOf(focus);
+        },
+        kWait))
+        << "the keyboard is on "
+        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+    EXPECT_TRUE(window->rect().contains(inWindow(QApplication::focusWidget())));
+    screenshot(QStringLiteral("solution-dialog-by-keys"));
+    if (tablet()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        QStringList stops;
+        ASSERT_TRUE(
+            keyTo(Qt::Key_Backtab, QStringLiteral("Back to Visual Studio"), QAccessible::Button, &stops))
+            << "Shift+Tab stopped at " << stops.join(", ").toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return workspace() && !AccessibleTree::findSaying(window.get(), "C:\\", QAccessible::ListItem);
+        },
+        kWait));
+    EXPECT_TRUE(says(focused(), QStringLiteral("Solution"), QAccessible::Button))
+        << "the keyboard is on "
+        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,
