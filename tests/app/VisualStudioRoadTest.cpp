@@ -264,6 +264,13 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     ASSERT_TRUE(QTest::qWaitFor([&] { return colouredWords(editor, 6) == expected; }, kWait))
         << colouredWords(editor, 6).join(" ").toStdString();
     screenshot(QStringLiteral("coloured-source"));
+    // The tab's close button stands set in from the tab's corner.
+    QAccessibleInterface* close = waitFor(QStringLiteral("Close Program.cs"), QAccessible::Button);
+    ASSERT_NE(close, nullptr);
+    auto* closeButton = qobject_cast<QWidget*>(close->object());
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_GE(closeButton->x(), 6);
+    EXPECT_GE(closeButton->y(), 6);
     const QImage page = editor->viewport()->grab().toImage();
     EXPECT_TRUE(drawsIn(page, [](QColor c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; }))
         << "keywords are drawn blue";
