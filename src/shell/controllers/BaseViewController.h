@@ -172,8 +172,6 @@ private:
     void showFileDialog(FileDialogKind kind, bool saveDialog, const QString& defaultFileName,
                         const QString& type, const QString& startupdir, const QString& title,
                         FileBrowserProtocol* delegate);
-    // The control that has the keyboard gets it back when this screen is on top of the stack again.
-    void giveKeyboardBackOnReturn(NavigationController* navigation);
     // The point a popover without anchor is shown from.
     QPointF popoverPointWithoutAnchor();
     void presentDetail(BaseViewController* form, const QVariant& row, bool push);

@@ -16,10 +16,7 @@
 #include "platform/ui/Storyboard.h"
 #include "shell/presentation/FileBrowserDialog.h"
 
-#include <QApplication>
 #include <QDebug>
-#include <QPointer>
-#include <memory>
 
 namespace {
 const QString kFileBrowserScene = QStringLiteral("FileBrowserViewController");
@@ -65,21 +62,6 @@ void BaseViewController::showCloudFileBrowser(bool saveDialog, const QString& de
                                               const QString& type, const QString& startupdir,
                                               const QString& title, FileBrowserProtocol* delegate) {
     showFileDialog(FileDialogKind::Cloud, saveDialog, defaultFileName, type, startupdir, title, delegate);
-}
-
-void BaseViewController::giveKeyboardBackOnReturn(NavigationController* navigation) {
-    // The popup over a tablet's screen gives the keyboard back as it closes; a pushed dialog hides the
-    // control that had it, so the screen gives it back once it is on top again (left or chosen from).
-    const QPointer<QWidget> opener = QApplication::focusWidget();
-    auto watch = std::make_shared<QMetaObject::Connection>();
-    *watch = connect(navigation, &NavigationController::viewControllersChanged, this,
-                     [this, navigation, opener, watch] {
-                         if (navigation->topViewController() != this)
-                             return;
-                         disconnect(*watch);
-                         if (opener && opener->isVisible() && opener->isEnabled())
-                             opener->setFocus(Qt::OtherFocusReason);
-                     });
 }
 
 void BaseViewController::showFileDialog(FileDialogKind kind, bool saveDialog, const QString& defaultFileName,
@@ -134,10 +116,8 @@ void BaseViewController::showFileDialog(FileDialogKind kind, bool saveDialog, co
         cachedDialog->refreshView();
 
     if (phone) {
-        if (NavigationController* navigation = navigationController()) {
-            giveKeyboardBackOnReturn(navigation);
+        if (NavigationController* navigation = navigationController())
             navigation->pushViewController(cachedDialog.data(), true);
-        }
         return;
     }
     const bool shownBefore = reusable && cachedDialog->isAppearing();
