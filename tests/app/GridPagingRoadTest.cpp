@@ -326,6 +326,44 @@ TEST_P(GridPagingRoadTest, aClickOnAnOpenMenuOrBesideItNeverReachesTheRowsBelow)
     }
 }
 
+TEST_P(GridPagingRoadTest, aClickBesideAFormPopoverLeavesItOpenAndTheTilesBelowUntouched) {
+    if (!tablet())
+        GTEST_SKIP() << "a phone pushes its forms";
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_NE(waitSaying(bridgeName(1), QAccessible::ListItem), nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickItem(1));
+    ASSERT_NO_FATAL_FAILURE(expectKeyboardShownOn(1, bridgeName(1)));
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+    ASSERT_NE(waitFor(QStringLiteral("Bridge Server"), QAccessible::EditableText), nullptr);
+    TrevaneTouchView* touch = openPopover();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    auto* panel = touch->findChild<TrevanePopoverView*>();
+    ASSERT_NE(panel, nullptr);
+    // The fourth tile, on the left of the second line, lies beside the centred form.
+    CollectionViewCell* beside = grid()->cellForItem(3);
+    ASSERT_NE(beside, nullptr);
+    const QPoint spot = beside->mapTo(window.get(), QPoint(20, beside->height() / 2));
+    ASSERT_FALSE(QRect(panel->mapTo(window.get(), QPoint(0, 0)), panel->size()).contains(spot));
+    QWidget* focusInForm = QApplication::focusWidget();
+    ASSERT_TRUE(focusInForm && touch->isAncestorOf(focusInForm));
+
+    clickAt(spot);
+    // A form with a Close button takes no tap beside it: it stays, with the keyboard, and nothing below
+    // is chosen.
+    EXPECT_EQ(openPopover(), touch);
+    EXPECT_EQ(QApplication::focusWidget(), focusInForm);
+    EXPECT_EQ(screen()->selectedRow, 1);
+    EXPECT_FALSE(beside->isSelected());
+
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Close")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openPopover() == nullptr; }, kWait));
+    ASSERT_NO_FATAL_FAILURE(expectKeyboardShownOn(1, bridgeName(1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, GridPagingRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 
