@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -61,6 +62,12 @@ protected:
 private:
     void adopt(ViewController* controller);
     void transition(ViewController* from, ViewController* to, bool animated);
+    bool keyboardSettledOn(const QWidget* screen) const;
+    // The keyboard onto the pushed screen's first control when it is on nothing, on something hidden or
+    // on the bars: the screen's search field or first row, not the back button.
+    void focusPushedScreen(ViewController* pushed);
+    bool keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const;
+    void focusAfterPop(QWidget* opener);
     void discard(ViewController* controller);
     void updateBars();
     void updateToolbarItems();
@@ -74,5 +81,7 @@ private:
     ToolbarLayout* toolbarLayout_;
     bool toolbarHidden_ = false;
     QList<QPointer<ViewController>> stack_;
+    // Per pushed controller, the control the keyboard was on (or returns to) when it was pushed.
+    QHash<const ViewController*, QPointer<QWidget>> openers_;
     QPointer<ViewController> titleSource_;
 };
