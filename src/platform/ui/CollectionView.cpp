@@ -31,6 +31,9 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
     setObjectName(QStringLiteral("collectionView"));
     setAccessibleName(tr("Rows"));
     setFrameShape(QFrame::NoFrame);
+    // Tab comes in and hands on to a cell; a click on no cell (the pinned header, the space past the
+    // last row) leaves the keyboard where it was rather than on the view, where arrows only scroll.
+    setFocusPolicy(Qt::TabFocus);
     if (layout_)
         layout_->setCollectionView(this);
     verticalScrollBar()->setSingleStep(30);
@@ -292,8 +295,11 @@ void CollectionView::cellReleased(CollectionViewCell* cell, const QPointF& globa
     if (std::abs(delta.x()) > kSwipeDistance && std::abs(delta.x()) > 2 * std::abs(delta.y()))
         swipeItem(cell->item(), delta.x() < 0 ? CollectionViewDataSource::Swipe::Left
                                               : CollectionViewDataSource::Swipe::Right);
-    else if (!pressMoved_)
+    else if (!pressMoved_) {
+        // A row clicked where it shows below the pinned header comes out from under it.
+        scrollToItem(cell->item());
         tapItem(cell->item());
+    }
     pressCell_ = nullptr;
 }
 
@@ -345,56 +351,57 @@ bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key, Qt::Keybo
     case Qt::Key_Space:
         tapItem(item);
         return true;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        moveKeyboardTo(itemAway(item, static_cast<Qt::Key>(key)));
-        return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        moveKeyboardTo(itemBeside(item, static_cast<Qt::Key>(key)));
+        const qint64 next = itemBeside(item, static_cast<Qt::Key>(key));
+        if (next >= 0)
+            moveKeyboardTo(next);
         return true;
     }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (const qint64 next = itemAPageAway(item, static_cast<Qt::Key>(key)); next != item)
+            moveKeyboardTo(next);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (const qint64 next = key == Qt::Key_Home ? 0 : itemCount_ - 1; next != item)
+            moveKeyboardTo(next);
+        return true;
     default:
         return false;
     }
 }
 
-qint64 CollectionView::itemAway(qint64 item, Qt::Key key) const {
-    if (!layout_ || item < 0 || item >= itemCount_)
-        return -1;
-    if (key == Qt::Key_Home)
-        return item > 0 ? 0 : -1;
-    if (key == Qt::Key_End)
-        return item < itemCount_ - 1 ? itemCount_ - 1 : -1;
-    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown)
-        return -1;
-    // Line by line until a view's height (less the pinned titles) has been passed: the item that then
-    // stands where this one stood, or the last line there is.
-    const Qt::Key step = key == Qt::Key_PageDown ? Qt::Key_Down : Qt::Key_Up;
-    const qreal page = std::max(1, viewport()->height() - pinnedHeaderHeight());
-    const qreal from = layout_->layoutAttributesForItem(item).frame.top();
-    qint64 reached = -1;
-    for (qint64 next = itemBeside(item, step); next >= 0; next = itemBeside(next, step)) {
-        reached = next;
-        if (std::abs(layout_->layoutAttributesForItem(next).frame.top() - from) >= page - 0.5)
-            break;
-    }
-    return reached;
+void CollectionView::moveKeyboardTo(qint64 item) {
+    scrollToItem(item);
+    if (arrowKeysSelect_)
+        tapItem(item);
+    // A tap may have reloaded the cells: the one showing the item now takes the focus.
+    if (CollectionViewCell* target = visible_.value(item))
+        target->setFocus(Qt::OtherFocusReason);
 }
 
-void CollectionView::moveKeyboardTo(qint64 next) {
-    if (next < 0)
-        return;
-    scrollToItem(next);
-    if (arrowKeysSelect_)
-        tapItem(next);
-    // A tap may have reloaded the cells: the one showing the item now takes the focus.
-    if (CollectionViewCell* target = visible_.value(next))
-        target->setFocus(Qt::OtherFocusReason);
+qint64 CollectionView::itemAPageAway(qint64 item, Qt::Key key) const {
+    if (!layout_ || item < 0 || item >= itemCount_)
+        return item;
+    // Line by line as the arrows go, so a tile keeps its column; the page is what the pinned header
+    // leaves of the view.
+    const Qt::Key arrow = key == Qt::Key_PageDown ? Qt::Key_Down : Qt::Key_Up;
+    const qreal page = viewport()->height() - pinnedHeaderHeight();
+    const QRectF from = layout_->layoutAttributesForItem(item).frame;
+    qint64 reached = item;
+    for (qint64 next = itemBeside(item, arrow); next >= 0; next = itemBeside(next, arrow)) {
+        const QRectF frame = layout_->layoutAttributesForItem(next).frame;
+        const QRectF both = from.united(frame);
+        // At least one line, however small the view.
+        if (both.height() > page && reached != item)
+            break;
+        reached = next;
+    }
+    return reached;
 }
 
 bool CollectionView::scrollSideways(Qt::Key key) {

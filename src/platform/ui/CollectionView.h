@@ -71,9 +71,9 @@ public:
     // The item an arrow key leads to from the item: the one before or after, or the nearest in the line
     // above or below; -1 at an edge.
     qint64 itemBeside(qint64 item, Qt::Key key) const;
-    // The item Page Up or Page Down (a view's height away), Home (the first) or End (the last) leads
-    // to from the item; -1 when it is the item itself or the key is none of these.
-    qint64 itemAway(qint64 item, Qt::Key key) const;
+    // The item Page Up or Page Down leads to: the farthest one up or down, in the same column, that shows
+    // on one screen with the item; the item itself at an edge.
+    qint64 itemAPageAway(qint64 item, Qt::Key key) const;
 
     // What a user's gestures do: taps select (the old item is deselected first, each reported).
     void tapItem(qint64 item);
@@ -92,9 +92,10 @@ public:
     void cellMoved(CollectionViewCell* cell, const QPointF& globalPos);
     void cellReleased(CollectionViewCell* cell, const QPointF& globalPos);
     // From a focused cell: Space taps it, Return and Enter act on it (the data source's activation, else
-    // a tap), arrows, Page Up, Page Down, Home and End move on. In a grid wider than the view,
-    // Shift+Left and Shift+Right scroll sideways instead, as the plain arrows move between rows. True
-    // when the key was used.
+    // a tap), arrows move on, Page Up and Page Down move a screen
+    // on, Home and End to the first and the last item. In a grid wider than the view, Shift+Left and
+    // Shift+Right scroll sideways instead, as the plain arrows move between rows. True when the key was
+    // used.
     bool cellKeyPressed(CollectionViewCell* cell, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 signals:
@@ -131,8 +132,9 @@ private:
     // The height the pinned header covers at the top of the viewport; 0 without one.
     int pinnedHeaderHeight() const;
     void takeKeyboardFor(qint64 item, bool fromAnywhere = false);
-    // The keyboard moves to the item's cell (selecting it where arrows select); nothing for -1.
-    void moveKeyboardTo(qint64 next);
+    // A key moved the keyboard to the item: it comes into view, is tapped where arrows select, and its
+    // cell takes the keyboard.
+    void moveKeyboardTo(qint64 item);
 
     std::shared_ptr<CollectionViewLayout> layout_;
     CollectionViewDataSource* dataSource_ = nullptr;
