@@ -72,6 +72,7 @@ void NavigationController::discard(ViewController* controller) {
     if (controller->leftBarButtonItem() && bar_->leftItem() == controller->leftBarButtonItem())
         bar_->setLeftItem(nullptr);
     controller->setNavigationController(nullptr);
+    keyboardWhenCovered_.remove(controller);
     controller->deleteLater();
 }
 
@@ -109,6 +110,8 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     if (!controller || stack_.contains(controller))
         return;
     ViewController* old = topViewController();
+    if (old)
+        keyboardWhenCovered_.insert(old, keyboardHere());
     stack_.append(controller);
     adopt(controller);
     transition(old, controller, animated);
@@ -119,8 +122,12 @@ bool NavigationController::popViewControllerAnimated(bool animated) {
     if (stack_.size() <= 1)
         return false;
     ViewController* top = stack_.takeLast();
+    // The keyboard in the screen that goes (or in the bars, or nowhere) has to go somewhere the user sees.
+    const bool keyboardLeaves = !QApplication::focusWidget() || keyboardHere();
     transition(top, topViewController(), animated);
     discard(top);
+    if (keyboardLeaves)
+        giveKeyboardBackTo(topViewController());
     emit viewControllersChanged();
     return true;
 }
@@ -132,9 +139,12 @@ void NavigationController::popToViewController(ViewController* controller, bool 
     ViewController* top = topViewController();
     const auto removed = stack_.mid(at + 1);
     stack_.resize(at + 1);
+    const bool keyboardLeaves = !QApplication::focusWidget() || keyboardHere();
     transition(top, controller, animated);
     for (const QPointer<ViewController>& each : removed)
         discard(each);
+    if (keyboardLeaves)
+        giveKeyboardBackTo(controller);
     emit viewControllersChanged();
 }
 
@@ -176,6 +186,31 @@ void NavigationController::setToolbarOverflowIcon(const QIcon& icon) {
 
 void NavigationController::setNavigationBarHidden(bool hidden) {
     bar_->setVisible(!hidden);
+}
+
+void NavigationController::setBarsEnabled(bool enabled) {
+    QWidget* focus = QApplication::focusWidget();
+    // A disabled control drops the keyboard to nowhere.
+    if (!enabled && focus && (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus)))
+        barKeyboard_ = focus;
+    bar_->setEnabled(enabled);
+    toolbar_->setEnabled(enabled);
+    if (!enabled)
+        return;
+    const QPointer<QWidget> had = std::exchange(barKeyboard_, nullptr);
+    if (had && !QApplication::focusWidget() && had->isVisible() && had->isEnabled())
+        had->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* NavigationController::keyboardHere() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus) ? focus : nullptr;
+}
+
+void NavigationController::giveKeyboardBackTo(ViewController* controller) {
+    const QPointer<QWidget> had = keyboardWhenCovered_.take(controller);
+    if (had && had->isVisible() && had->isEnabled() && (had->focusPolicy() & Qt::TabFocus))
+        had->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigationController::showEvent(QShowEvent* event) {

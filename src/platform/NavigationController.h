@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,9 @@ public:
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated = false);
     void setNavigationBarHidden(bool hidden);
+    // Both bars on or off (off while a call runs). A bar button that had the keyboard as they went off
+    // gets it back as they come on, unless something else took it meanwhile.
+    void setBarsEnabled(bool enabled);
 
 signals:
     void viewControllersChanged();
@@ -67,6 +71,11 @@ private:
     // The arrows on a toolbar button move to its neighbour, round at the ends, and never leave the bar.
     void watchToolbarKeys(QObject* item);
     bool moveAlongToolbar(QWidget* from, int key);
+    // The control of this stack that has the keyboard; null when it is elsewhere or nowhere.
+    QWidget* keyboardHere() const;
+    // After a pop: the keyboard goes back to the control that had it when the screen now on top was
+    // covered, when that control can still take it.
+    void giveKeyboardBackTo(ViewController* controller);
 
     NavigationBar* bar_;
     QStackedWidget* screens_;
@@ -75,4 +84,7 @@ private:
     bool toolbarHidden_ = false;
     QList<QPointer<ViewController>> stack_;
     QPointer<ViewController> titleSource_;
+    // Per covered screen, the control that had the keyboard when a screen was pushed over it.
+    QHash<const ViewController*, QPointer<QWidget>> keyboardWhenCovered_;
+    QPointer<QWidget> barKeyboard_;
 };
