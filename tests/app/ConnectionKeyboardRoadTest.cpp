@@ -13,6 +13,10 @@ using namespace KeyboardWalk;
 const QString kPgLogonType =
     QStringLiteral("Quorral.Bridge.PostgreSql.Connection, Quorral.Bridge.PostgreSql");
 
+QString oracleWalkType(const char* kind) {
+    return QStringLiteral("Quorral.Bridge.Oracle.%1, Quorral.Bridge.Oracle").arg(QLatin1String(kind));
+}
+
 class ConnectionKeyboardRoadTest : public DatabaseRoadFixture {
 protected:
     void prepareModule() override {
@@ -21,6 +25,19 @@ protected:
                                        QStringLiteral("clerk"), QStringLiteral("Pa55word"));
         shop->setPort(5432);
         ASSERT_TRUE(shop->Save());
+        bridge.addReply(oracleWalkType("Connection"), QStringLiteral("GetToken"), rowsReply({"oracle-7"}));
+        bridge.addReply(oracleWalkType("User"), QStringLiteral("GetAllUsers"),
+                        FakeBridge::textTableReply({"USERNAME", "CREATED"}, {{"SALES", "2024-01-05"}}));
+        bridge.addReply(
+            oracleWalkType("Table"), QStringLiteral("Tables"),
+            FakeBridge::textTableReply({"TABLE_NAME", "TABLESPACE_NAME"}, {{"ORDERS", "USERS"}}, "T", 20));
+        bridge.addReply(
+            oracleWalkType("Table"), QStringLiteral("Columns"),
+            FakeBridge::textTableReply({"COLUMN_NAME", "DATA_TYPE", "DATA_LENGTH", "DATA_PRECISION",
+                                        "DATA_SCALE", "NULLABLE", "ISPRIMARYKEY", "DATA_DEFAULT"},
+                                       {}, "T", 20));
+        bridge.addReply(oracleWalkType("Table"), QStringLiteral("DataTypes"),
+                        rowsReply({"DATE", "NUMBER", "VARCHAR2"}));
         ServerPtr sales = newConnection(3, QStringLiteral("Sales Oracle"), QStringLiteral("ora01/SALES"),
                                         QStringLiteral("system"), QStringLiteral("Pa55word"));
         ASSERT_TRUE(sales->Save());
@@ -231,6 +248,75 @@ TEST_P(ConnectionKeyboardRoadTest, theLastOracleConnectionDeletedLeavesTheKeyboa
     ASSERT_NE(added, nullptr);
     EXPECT_TRUE(added->winauth());
     EXPECT_EQ(added->server(), QStringLiteral("ora02/SALES"));
+}
+
+// A choice list by keyboard (pushed on a phone, in a popover on a tablet): Return opens it on the chosen
+// entry, the arrows move the choice, Escape goes back without changing the value, and Return picks the
+// entry and goes back; each time the keyboard is on the choice row again.
+TEST_P(ConnectionKeyboardRoadTest, aChoiceListIsWalkedWithTheArrowsPickedWithReturnAndLeftWithEscape) {
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("Oracle"), QStringLiteral("Sales Oracle"),
+                                  QStringLiteral("SCREEN_ORACLE_USERS")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_USER_HOME")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Add Table"))) << topTitle().toStdString();
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+    ASSERT_NE(waitFor(QStringLiteral("Name"), QAccessible::EditableText), nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    const auto onTypeRow = [] {
+        QAccessibleInterface* now = focused();
+        return now && now->role() == QAccessible::ListItem &&
+               now->text(QAccessible::Name).startsWith(QStringLiteral("Type")) &&
+               shows(QApplication::focusWidget());
+    };
+    const auto typeRowSays = [] { return focused() ? focused()->text(QAccessible::Name) : QString(); };
+    QStringList stops;
+    ASSERT_TRUE(KeyboardWalk::tabTo(
+        window.get(), [&](QAccessibleInterface*) { return onTypeRow(); }, &stops))
+        << stops.join(", ").toStdString();
+    const QString before = typeRowSays();
+
+    // Opened on the chosen entry, moved down one, left with Escape: the value is as it was.
+    key(window.get(), Qt::Key_Return);
+    ASSERT_NE(waitFor(QStringLiteral("VARCHAR2"), QAccessible::ListItem), nullptr);
+    ASSERT_TRUE(waitUntilOn(QStringLiteral("None"), QAccessible::ListItem))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_EQ(!tablet(), topTitle() == QStringLiteral("Type")) << topTitle().toStdString();
+    shoot(QStringLiteral("oracle"), QStringLiteral("type-choice-list"));
+    key(window.get(), Qt::Key_Down);
+    EXPECT_TRUE(isOn(QStringLiteral("DATE"), QAccessible::ListItem)) << whereTheKeyboardIs().toStdString();
+    key(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor(onTypeRow, kWait)) << whereTheKeyboardIs().toStdString();
+    // A tablet's popover fades out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::find(window.get(), QStringLiteral("VARCHAR2"), QAccessible::ListItem);
+        },
+        kWait));
+    EXPECT_EQ(typeRowSays(), before);
+    ASSERT_NE(waitFor(QStringLiteral("Name"), QAccessible::EditableText), nullptr);
+
+    // Opened again, down twice, picked with Return: the row says the entry picked.
+    key(window.get(), Qt::Key_Return);
+    ASSERT_NE(waitFor(QStringLiteral("VARCHAR2"), QAccessible::ListItem), nullptr);
+    ASSERT_TRUE(waitUntilOn(QStringLiteral("None"), QAccessible::ListItem))
+        << whereTheKeyboardIs().toStdString();
+    key(window.get(), Qt::Key_Down);
+    key(window.get(), Qt::Key_Down);
+    EXPECT_TRUE(isOn(QStringLiteral("NUMBER"), QAccessible::ListItem)) << whereTheKeyboardIs().toStdString();
+    key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return onTypeRow() &&
+                   !AccessibleTree::find(window.get(), QStringLiteral("VARCHAR2"), QAccessible::ListItem);
+        },
+        kWait))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(typeRowSays().contains(QStringLiteral("NUMBER"))) << typeRowSays().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, ConnectionKeyboardRoadTest,
