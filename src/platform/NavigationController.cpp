@@ -2,6 +2,7 @@
 
 #include "platform/ui/EnterKeyPress.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/OverlayFocus.h"
 #include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
@@ -11,6 +12,7 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -65,6 +67,7 @@ void NavigationController::adopt(ViewController* controller) {
 void NavigationController::discard(ViewController* controller) {
     if (!controller)
         return;
+    openers_.remove(controller);
     if (controller->isViewLoaded())
         screens_->removeWidget(controller->view());
     if (controller->rightBarButtonItem() && bar_->rightItem() == controller->rightBarButtonItem())
@@ -72,7 +75,6 @@ void NavigationController::discard(ViewController* controller) {
     if (controller->leftBarButtonItem() && bar_->leftItem() == controller->leftBarButtonItem())
         bar_->setLeftItem(nullptr);
     controller->setNavigationController(nullptr);
-    keyboardWhenCovered_.remove(controller);
     controller->deleteLater();
 }
 
@@ -110,25 +112,80 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     if (!controller || stack_.contains(controller))
         return;
     ViewController* old = topViewController();
-    if (old)
-        keyboardWhenCovered_.insert(old, keyboardHere());
+    QWidget* focus = QApplication::focusWidget();
+    // What the keyboard goes back to when this screen is popped: in a menu or popover that is closing,
+    // the control that opened that.
+    openers_.insert(controller, OverlayFocus::returnsTo(focus));
     stack_.append(controller);
     adopt(controller);
     transition(old, controller, animated);
     emit viewControllersChanged();
+    // Pushed from a menu or popover, the keyboard was in something that closes after the push: once it
+    // has, the keyboard goes to the new screen unless it stands on a control the user can see.
+    if (focus)
+        QTimer::singleShot(
+            0, this, [this, pushed = QPointer<ViewController>(controller)] { focusPushedScreen(pushed); });
+}
+
+// Whether the keyboard stands on a control the user sees on the screen, or on something shown over it
+// (a popover, a dialog): not on nothing, the screen itself, something hidden or the bars.
+bool NavigationController::keyboardSettledOn(const QWidget* screen) const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != screen && focus->isVisible() && focus->isEnabled() &&
+           (screen->isAncestorOf(focus) || !isAncestorOf(focus));
+}
+
+void NavigationController::focusPushedScreen(ViewController* pushed) {
+    if (!pushed || pushed != topViewController() || !pushed->isViewLoaded() || !isVisible() ||
+        keyboardSettledOn(pushed->view()))
+        return;
+    QList<QWidget*> stops = ScreenOrderFocus::screenOrder(pushed->view());
+    if (stops.isEmpty() && !QApplication::focusWidget())
+        stops = ScreenOrderFocus::screenOrder(this);
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::OtherFocusReason);
+}
+
+// After a pop that took the screen with the keyboard: back to the control that opened the first screen
+// popped, else to the first control of the screen now shown.
+void NavigationController::focusAfterPop(QWidget* opener) {
+    ViewController* top = topViewController();
+    if (!top || !top->isViewLoaded() || !isVisible() || keyboardSettledOn(top->view()))
+        return;
+    if (opener && opener->isVisible() && opener->isEnabled() && isAncestorOf(opener)) {
+        opener->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<QWidget*> stops = ScreenOrderFocus::screenOrder(top->view());
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::OtherFocusReason);
+}
+
+// Whether the keyboard is with the controllers about to be popped: on their screens, on the bars, or on
+// nothing at all.
+bool NavigationController::keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    if (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus))
+        return true;
+    for (const QPointer<ViewController>& each : popped)
+        if (each && each->isViewLoaded() && (each->view() == focus || each->view()->isAncestorOf(focus)))
+            return true;
+    return !focus->isVisible();
 }
 
 bool NavigationController::popViewControllerAnimated(bool animated) {
     if (stack_.size() <= 1)
         return false;
+    const bool keyboardLeaves = keyboardLeavesWith({stack_.last()});
+    const QPointer<QWidget> opener = openers_.value(stack_.last());
     ViewController* top = stack_.takeLast();
-    // The keyboard in the screen that goes (or in the bars, or nowhere) has to go somewhere the user sees.
-    const bool keyboardLeaves = !QApplication::focusWidget() || keyboardHere();
     transition(top, topViewController(), animated);
     discard(top);
-    if (keyboardLeaves)
-        giveKeyboardBackTo(topViewController());
     emit viewControllersChanged();
+    if (keyboardLeaves)
+        focusAfterPop(opener);
     return true;
 }
 
@@ -138,14 +195,15 @@ void NavigationController::popToViewController(ViewController* controller, bool 
         return;
     ViewController* top = topViewController();
     const auto removed = stack_.mid(at + 1);
+    const bool keyboardLeaves = keyboardLeavesWith(removed);
+    const QPointer<QWidget> opener = openers_.value(removed.first());
     stack_.resize(at + 1);
-    const bool keyboardLeaves = !QApplication::focusWidget() || keyboardHere();
     transition(top, controller, animated);
     for (const QPointer<ViewController>& each : removed)
         discard(each);
-    if (keyboardLeaves)
-        giveKeyboardBackTo(controller);
     emit viewControllersChanged();
+    if (keyboardLeaves)
+        focusAfterPop(opener);
 }
 
 void NavigationController::popToRootViewControllerAnimated(bool animated) {
@@ -199,17 +257,6 @@ void NavigationController::setBarsEnabled(bool enabled) {
         return;
     const QPointer<QWidget> had = std::exchange(barKeyboard_, nullptr);
     if (had && !QApplication::focusWidget() && had->isVisible() && had->isEnabled())
-        had->setFocus(Qt::OtherFocusReason);
-}
-
-QWidget* NavigationController::keyboardHere() const {
-    QWidget* focus = QApplication::focusWidget();
-    return focus && isAncestorOf(focus) ? focus : nullptr;
-}
-
-void NavigationController::giveKeyboardBackTo(ViewController* controller) {
-    const QPointer<QWidget> had = keyboardWhenCovered_.take(controller);
-    if (had && had->isVisible() && had->isEnabled() && (had->focusPolicy() & Qt::TabFocus))
         had->setFocus(Qt::OtherFocusReason);
 }
 

@@ -65,17 +65,18 @@ protected:
 private:
     void adopt(ViewController* controller);
     void transition(ViewController* from, ViewController* to, bool animated);
+    bool keyboardSettledOn(const QWidget* screen) const;
+    // The keyboard onto the pushed screen's first control when it is on nothing, on something hidden or
+    // on the bars: the screen's search field or first row, not the back button.
+    void focusPushedScreen(ViewController* pushed);
+    bool keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const;
+    void focusAfterPop(QWidget* opener);
     void discard(ViewController* controller);
     void updateBars();
     void updateToolbarItems();
     // The arrows on a toolbar button move to its neighbour, round at the ends, and never leave the bar.
     void watchToolbarKeys(QObject* item);
     bool moveAlongToolbar(QWidget* from, int key);
-    // The control of this stack that has the keyboard; null when it is elsewhere or nowhere.
-    QWidget* keyboardHere() const;
-    // After a pop: the keyboard goes back to the control that had it when the screen now on top was
-    // covered, when that control can still take it.
-    void giveKeyboardBackTo(ViewController* controller);
 
     NavigationBar* bar_;
     QStackedWidget* screens_;
@@ -83,8 +84,8 @@ private:
     ToolbarLayout* toolbarLayout_;
     bool toolbarHidden_ = false;
     QList<QPointer<ViewController>> stack_;
+    // Per pushed controller, the control the keyboard was on (or returns to) when it was pushed.
+    QHash<const ViewController*, QPointer<QWidget>> openers_;
     QPointer<ViewController> titleSource_;
-    // Per covered screen, the control that had the keyboard when a screen was pushed over it.
-    QHash<const ViewController*, QPointer<QWidget>> keyboardWhenCovered_;
     QPointer<QWidget> barKeyboard_;
 };

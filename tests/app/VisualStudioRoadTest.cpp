@@ -6,14 +6,17 @@
 #include "AppFixture.h"
 #include "framework/factory/ScreenFactory.h"
 #include "modules/visualstudio/SourceContentViewController.h"
+#include "modules/visualstudio/VisualStudioCommands.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
 #include "platform/NavigationController.h"
+#include "shell/controllers/ListSelectViewController.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/popover/TrevaneTouchView.h"
 #include "support/ReviewPictures.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -29,6 +32,17 @@ protected:
         saveLoopbackBridge();
         // The same loopback server stands for the PC, so the re-pointed calls reach it too.
         ASSERT_NO_FATAL_FAILURE(saveLoopbackPc(kPcName));
+        const QString service = QStringLiteral("Quorral.Bridge.VisualStudio.Service");
+        bridge.addReply(service, QStringLiteral("GetErrorList"),
+                        FakeBridge::textTableReply(
+                            {"Description", "File", "Line", "Column", "Project"},
+                            {{"CS1002: ; expected", "C:\\src\\Cart.cs", "2", "9", "Shop"},
+                             {"CS0103: name does not exist", "C:\\src\\Cart.cs", "5", "1", "Shop"}},
+                            QStringLiteral("Errors"), 20));
+        bridge.addReply(service, QStringLiteral("GetConfig"),
+                        FakeBridge::textTableReply({"Config", "Platform"},
+                                                   {{"Debug", "Any CPU"}, {"Release", "Any CPU"}},
+                                                   QStringLiteral("Config"), 20));
     }
 
     void TearDown() override {
@@ -108,20 +122,40 @@ protected:
         return false;
     }
 
+    // From the home screen to the workspace with the solution open and its explorer shown.
+    void openSolution() {
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+        open(kPcName);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait));
+        press(QStringLiteral("Explorer"), QAccessible::Button);
+        open(QStringLiteral("C:\\"));
+        open(QStringLiteral("Projects"));
+        open(QStringLiteral("Pellorin.sln"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->solution; }, kWait));
+        if (!workspace()->explorerVisible())
+            press(QStringLiteral("Explorer"), QAccessible::Button);
+    }
+
+    // Opens the menu of the bar with Tab and Return and chooses the entry with Down and Return.
+    void chooseByKeys(const QString& menu, const QString& entry) {
+        QStringList stops;
+        ASSERT_TRUE(keyTo(Qt::Key_Tab, menu, QAccessible::Button, &stops))
+            << "Tab stopped at " << stops.join(", ").toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return focused() && focused()->role() == QAccessible::MenuItem; }, kWait));
+        if (!says(focused(), entry, QAccessible::MenuItem)) {
+            ASSERT_TRUE(keyTo(Qt::Key_Down, entry, QAccessible::MenuItem, &stops))
+                << "Down stopped at " << stops.join(", ").toStdString();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+
     // From the home screen to the workspace with the solution's Program.cs open in a tab; its text view.
     QPlainTextEdit* openProgramFile() {
         QPlainTextEdit* editor = nullptr;
         [&] {
-            ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
-            open(kPcName);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait));
-            press(QStringLiteral("Explorer"), QAccessible::Button);
-            open(QStringLiteral("C:\\"));
-            open(QStringLiteral("Projects"));
-            open(QStringLiteral("Pellorin.sln"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->solution; }, kWait));
-            if (!workspace()->explorerVisible())
-                press(QStringLiteral("Explorer"), QAccessible::Button);
+            ASSERT_NO_FATAL_FAILURE(openSolution());
             open(QStringLiteral("Shop"));
             open(QStringLiteral("Program.cs"));
             QAccessibleInterface* source = waitFor(QStringLiteral("Source"), QAccessible::EditableText);
@@ -230,6 +264,13 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     ASSERT_TRUE(QTest::qWaitFor([&] { return colouredWords(editor, 6) == expected; }, kWait))
         << colouredWords(editor, 6).join(" ").toStdString();
     screenshot(QStringLiteral("coloured-source"));
+    // The tab's close button stands set in from the tab's corner.
+    QAccessibleInterface* close = waitFor(QStringLiteral("Close Program.cs"), QAccessible::Button);
+    ASSERT_NE(close, nullptr);
+    auto* closeButton = qobject_cast<QWidget*>(close->object());
+    ASSERT_NE(closeButton, nullptr);
+    EXPECT_GE(closeButton->x(), 6);
+    EXPECT_GE(closeButton->y(), 6);
     const QImage page = editor->viewport()->grab().toImage();
     EXPECT_TRUE(drawsIn(page, [](QColor c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; }))
         << "keywords are drawn blue";
@@ -546,6 +587,146 @@ TEST_P(VisualStudioRoadTest, theExplorerOpenAcrossAResizeKeepsTheKeyboardAndTheT
     press(QStringLiteral("Explorer"), QAccessible::Button);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
     EXPECT_FALSE(window->navigationController()->isToolbarHidden()) << "the source page's Save is gone";
+}
+
+// A pick list opened from the menu bar, by keys or by a screen reader's presses, starts with the keyboard
+// in its Search field, in sight, behind a back button that names the workspace on a phone; Escape, typed
+// in or not, leaves it and gives the keyboard back to what opened it.
+TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGivesItBack) {
+    ASSERT_NO_FATAL_FAILURE(openSolution());
+    press(QStringLiteral("Explorer"), QAccessible::Button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    // On a phone the list is pushed over it.
+    const QPointer<VisualStudioViewController> studio = workspace();
+    const struct {
+        const char* menu;
+        const char* entry;
+        const char* row;
+        bool byReader;
+        const char* typed;
+        bool escapeFromRow;
+    } cases[] = {
+        {"View", "Errors", "CS1002", false, "", false},
+        {"View", "Errors", "CS1002", false, "CS01", false},
+        {"View", "Errors", "CS1002", false, "", true},
+        {"View", "Errors", "CS1002", true, "", false},
+        {"Build", "Configuration", "Release", false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 > %2%3, typed \"%4\", Escape from %5")
+                         .arg(c.menu, c.entry, c.byReader ? " by a screen reader" : " by keys", c.typed,
+                              c.escapeFromRow ? "a row" : "Search")
+                         .toStdString());
+        const QString menu = QString::fromLatin1(c.menu);
+        QPointer<QWidget> opener;
+        if (c.byReader) {
+            opener = QApplication::focusWidget();
+            ASSERT_FALSE(opener.isNull());
+            press(menu, QAccessible::Button);
+            press(QString::fromLatin1(c.entry), QAccessible::MenuItem);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(chooseByKeys(menu, QString::fromLatin1(c.entry)));
+        }
+        QAccessibleInterface* row = waitSaying(QString::fromLatin1(c.row), QAccessible::ListItem);
+        ASSERT_NE(row, nullptr);
+        // The list's own Search field, in sight.
+        const QPointer<ListSelectViewController> list = studio->commands()->selector;
+        ASSERT_FALSE(list.isNull());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && focus->isVisible() && list->view()->isAncestorOf(focus) &&
+                       says(focused(), QStringLiteral("Search"), QAccessible::EditableText);
+            },
+            kWait))
+            << "the keyboard is on "
+            << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        EXPECT_TRUE(window->rect().contains(inWindow(QApplication::focusWidget())));
+        if (!tablet()) {
+            EXPECT_EQ(topTitle(), QString::fromLatin1(c.entry));
+            EXPECT_NE(waitFor(QStringLiteral("Back to Visual Studio"), QAccessible::Button), nullptr)
+                << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
+        }
+        if (*c.typed) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return !AccessibleTree::findSaying(window.get(), QStringLiteral("CS1002"),
+                                                       QAccessible::ListItem);
+                },
+                kWait))
+                << "the typed text filters the list";
+        }
+        screenshot(QStringLiteral("pick-list-") + QString::fromLatin1(c.entry).toLower());
+        if (c.escapeFromRow) {
+            QStringList stops;
+            ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Open"), QAccessible::Button, &stops))
+                << "Tab stopped at " << stops.join(", ").toStdString();
+            ASSERT_TRUE(list->view()->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return workspace() && !AccessibleTree::findSaying(window.get(), QString::fromLatin1(c.row),
+                                                                  QAccessible::ListItem);
+            },
+            kWait))
+            << "Escape left the list open";
+        if (c.byReader)
+            EXPECT_EQ(QApplication::focusWidget(), opener.data())
+                << "the keyboard is on "
+                << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        else
+            EXPECT_TRUE(says(focused(), menu, QAccessible::Button))
+                << "the keyboard is on "
+                << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+    }
+}
+
+// The solution dialog opened from Solution > Open by keys has the keyboard on a control of its own, in
+// sight; leaving it (a phone's back button, named after the workspace, or a tablet's Escape) gives the
+// keyboard back to Solution.
+TEST_P(VisualStudioRoadTest, theSolutionDialogTakesTheKeyboardAndLeavingGivesItBackToSolution) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+    open(kPcName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait));
+    const QPointer<VisualStudioViewController> studio = workspace();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Open")));
+    ASSERT_NE(waitSaying(QStringLiteral("C:\\"), QAccessible::ListItem), nullptr);
+    const QPointer<BaseViewController> dialog = studio->fbViewcontroller;
+    ASSERT_FALSE(dialog.isNull());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && focus->isVisible() && dialog->view()->isAncestorOf(focus);
+        },
+        kWait))
+        << "the keyboard is on "
+        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+    EXPECT_TRUE(window->rect().contains(inWindow(QApplication::focusWidget())));
+    screenshot(QStringLiteral("solution-dialog-by-keys"));
+    if (tablet()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        QStringList stops;
+        ASSERT_TRUE(
+            keyTo(Qt::Key_Backtab, QStringLiteral("Back to Visual Studio"), QAccessible::Button, &stops))
+            << "Shift+Tab stopped at " << stops.join(", ").toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return workspace() && !AccessibleTree::findSaying(window.get(), "C:\\", QAccessible::ListItem);
+        },
+        kWait));
+    EXPECT_TRUE(says(focused(), QStringLiteral("Solution"), QAccessible::Button))
+        << "the keyboard is on "
+        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,

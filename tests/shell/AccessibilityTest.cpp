@@ -81,8 +81,9 @@ TEST_F(AccessibilityTest, tileButtonsAndTheBackButtonSayWhatTheyDo) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowsShown(child) == 5; }, 5000));
     Found after;
     walk(QAccessible::queryAccessibleInterface(window.get()), after);
-    EXPECT_TRUE(after.buttons.contains(QStringLiteral("Back to Back")))
-        << after.buttons.join(" | ").toStdString();
+    // The screen gone back to has no title: plain Back, not "Back to Back".
+    EXPECT_TRUE(after.buttons.contains(QStringLiteral("Back"))) << after.buttons.join(" | ").toStdString();
+    EXPECT_FALSE(after.buttons.contains(QStringLiteral("Back to Back")));
     EXPECT_TRUE(after.unnamedButtons.isEmpty()) << after.unnamedButtons.join(" | ").toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -296,7 +297,13 @@ TEST_P(TabStripTest, closeButtonsAskTheOwnerAndTheStickyFirstTabHasNone) {
     UIImageButton* second = strip->closeButtonForTab(1);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->isHidden());
-    EXPECT_EQ(second->geometry(), QRect(0, 0, 15, 15));
+    // The button keeps its size, set in from the tab's edge and centred on its height, clear of the title.
+    EXPECT_EQ(second->size(), QSize(15, 15));
+    EXPECT_GE(second->x(), 6);
+    EXPECT_LE(std::abs(second->y() - (MultiTabView::stripHeight - second->geometry().bottom() - 1)), 1);
+    const auto* title = second->parentWidget()->findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->geometry().intersects(second->geometry()));
     EXPECT_EQ(second->accessibleName(), "Close Tab 1");
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(owner->closeTaps, QStringList({"Tab 1"}));

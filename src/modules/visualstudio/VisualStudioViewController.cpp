@@ -50,6 +50,9 @@ VisualStudioViewController::~VisualStudioViewController() {
 
 void VisualStudioViewController::loadView() {
     BaseViewController::loadView();
+    // Its bar is hidden, but a screen pushed over it names it on its back button.
+    if (BaseViewController::screen)
+        setTitle(BaseViewController::screen->title);
     setupMenu();
     multiTab_ = new MultiTabView(this, QPointF(0, MenuBarView::barHeight), false, false);
     // Escape that nothing in the panel took closes it, as the explorer button does.

@@ -44,9 +44,10 @@ QString NavigationBar::title() const {
 }
 
 void NavigationBar::setBackTitle(const QString& text, bool visible) {
+    // A screen without a title is gone back to by plain Back.
     const QString shown = text.isEmpty() ? tr("Back") : text;
     back_->setText(shown);
-    back_->setAccessibleName(tr("Back to %1").arg(shown));
+    back_->setAccessibleName(text.isEmpty() ? tr("Back") : tr("Back to %1").arg(text));
     backWanted_ = visible;
     back_->setVisible(visible && !left_);
 }

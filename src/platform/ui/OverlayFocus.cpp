@@ -115,6 +115,20 @@ bool OverlayFocus::isHeld(const QWidget* overlay) {
     return overlay && holdIndex(overlay) >= 0;
 }
 
+QWidget* OverlayFocus::returnsTo(QWidget* widget) {
+    // Each step leaves one overlay: at most as many steps as overlays are held.
+    for (qsizetype steps = overlayHolds().size(); widget && steps > 0; --steps) {
+        const OverlayHold* holder = nullptr;
+        for (const OverlayHold& hold : overlayHolds())
+            if (hold.overlay && (hold.overlay == widget || hold.overlay->isAncestorOf(widget)))
+                holder = &hold;
+        if (!holder)
+            return widget;
+        widget = holder->previousFocus.data();
+    }
+    return widget;
+}
+
 void OverlayFocus::hold(QWidget* overlay, QWidget* previous) {
     if (!overlay || !overlay->parentWidget())
         return;

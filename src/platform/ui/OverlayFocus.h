@@ -18,6 +18,9 @@ public:
     // can take it again.
     static void release(QWidget* overlay);
     static bool isHeld(const QWidget* overlay);
+    // The control the keyboard goes back to from the widget: for a widget inside a held overlay, the one
+    // that overlay gives it back to (followed on through the overlays it lies in); else the widget.
+    static QWidget* returnsTo(QWidget* widget);
 
     // Tab (next) or Backtab inside the scope: the keyboard goes to the following control of the scope in
     // screen order, round from its last to its first, and never leaves it. For the scope's

@@ -25,6 +25,9 @@ public:
     QVariantList bridgeParameters;
     QStringList images;
 
+    // A pick list pushed on a phone is left with Escape as with its back button: nothing is picked.
+    bool leavesOnEscape() const override { return true; }
+
     // ListSelectSource.
     QVariantList listRows() const override { return rows; }
     QString listImage() const override { return image; }

@@ -318,18 +318,22 @@ void MultiTabView::configureCell(CollectionView* view, CollectionViewCell* cell,
             closeButtonTag, QRect(0, 0, closeButtonSize, closeButtonSize), cell);
     }
     const QSizeF size = sizeForItem(this, item);
-    label->setGeometry(QRectF(QPointF(0, 0), size).toRect());
-    label->show();
     const TabPagePtr& page = tabPages_.at(item);
     if (item == 0 && sticky1Tab_) {
         // The sticky first tab has no close button.
         close->setGeometry(QRect());
         close->hide();
+        label->setGeometry(QRectF(QPointF(0, 0), size).toRect());
     } else {
-        close->setGeometry(0, 0, closeButtonSize, closeButtonSize);
+        // Set in from the tab's corner and centred on its height; the title keeps clear of it.
+        const int top = (stripHeight - closeButtonSize) / 2;
+        close->setGeometry(closeButtonInset, top, closeButtonSize, closeButtonSize);
         close->show();
         close->raise();
+        const int left = closeButtonInset + closeButtonSize + closeButtonInset / 2;
+        label->setGeometry(QRectF(QPointF(left, 0), QSizeF(size.width() - left, size.height())).toRect());
     }
+    label->show();
     page->index = static_cast<quint64>(item);
     close->setExtraData(QVariant::fromValue(std::weak_ptr<TabPage>(page)));
     close->setAccessibleName(tr("Close %1").arg(page->title));

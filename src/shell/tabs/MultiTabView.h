@@ -24,6 +24,7 @@ public:
     static constexpr int labelTag = 100;
     static constexpr int closeButtonTag = 200;
     static constexpr int closeButtonSize = 15;
+    static constexpr int closeButtonInset = 8;
     static constexpr float minimumTabWidth = 100;
     static constexpr int selectAfterAddingMs = 20;
     static constexpr int selectAfterClosingMs = 10;
