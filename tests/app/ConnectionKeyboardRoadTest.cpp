@@ -57,6 +57,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openModuleTile(module));
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // As a person finds it: the list has come up with the keyboard on it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus && top() && top()->isViewLoaded() && top()->view()->isAncestorOf(focus);
+            },
+            kWait))
+            << whereTheKeyboardIs().toStdString();
     }
 
     void tabTo(const QString& name, QAccessible::Role role, const QString& holderSays = QString(),
