@@ -109,7 +109,7 @@ protected:
         ASSERT_TRUE(alerts.answer(alerts.count() - 1, answer));
     }
 
-    // The form has gone: the list shows again with the keyboard on a control of it, not on the form.
+    // The form has gone: the list is on top and no field of the form shows.
     bool waitForFormGone(const QString& listTitle) {
         return QTest::qWaitFor(
             [&] {
