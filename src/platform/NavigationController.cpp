@@ -146,13 +146,6 @@ void NavigationController::focusPushedScreen(ViewController* pushed) {
         stops.first()->setFocus(Qt::OtherFocusReason);
 }
 
-// Hidden with the screen, the keyboard would pass to whatever control follows it in the window, which
-// then looks settled there; dropped first, it goes back to the opener after the pop.
-void NavigationController::dropKeyboard() {
-    if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
-}
-
 // After a pop that took the screen with the keyboard: back to the control that opened the first screen
 // popped, else to the first control of the screen now shown.
 void NavigationController::focusAfterPop(QWidget* opener) {
@@ -190,8 +183,6 @@ bool NavigationController::popViewControllerAnimated(bool animated) {
         return false;
     const bool keyboardLeaves = keyboardLeavesWith({stack_.last()});
     const QPointer<QWidget> opener = openers_.value(stack_.last());
-    if (keyboardLeaves)
-        dropKeyboard();
     ViewController* top = stack_.takeLast();
     transition(top, topViewController(), animated);
     discard(top);
@@ -209,8 +200,6 @@ void NavigationController::popToViewController(ViewController* controller, bool 
     const auto removed = stack_.mid(at + 1);
     const bool keyboardLeaves = keyboardLeavesWith(removed);
     const QPointer<QWidget> opener = openers_.value(removed.first());
-    if (keyboardLeaves)
-        dropKeyboard();
     stack_.resize(at + 1);
     transition(top, controller, animated);
     for (const QPointer<ViewController>& each : removed)

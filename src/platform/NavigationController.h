@@ -69,7 +69,6 @@ private:
     // The keyboard onto the pushed screen's first control when it is on nothing, on something hidden or
     // on the bars: the screen's search field or first row, not the back button.
     void focusPushedScreen(ViewController* pushed);
-    void dropKeyboard();
     bool keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const;
     void focusAfterPop(QWidget* opener);
     void discard(ViewController* controller);
