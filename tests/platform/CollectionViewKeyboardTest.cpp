@@ -95,6 +95,8 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // Made again in a window already shown, the views show once the new layout has placed them.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return view->isVisible(); }));
         view->reloadData();
     }
 
@@ -327,6 +329,128 @@ TEST_F(CollectionViewKeyboardTest, aRowTheKeyboardReachesUnderThePinnedHeaderCom
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(focused(), QStringLiteral("tile 9"));
     EXPECT_GT(view->cellForItem(9)->geometry().top(), headerBottom);
+}
+
+// Where the keyboard stands, seen as a user sees it: the item it is on, selected, and wholly in the view
+// below the pinned header when there is one.
+void expectKeyboardShownOn(CollectionView* view, qint64 item) {
+    auto* cell = qobject_cast<CollectionViewCell*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->item(), item);
+    EXPECT_EQ(view->selectedItem(), item);
+    EXPECT_TRUE(view->viewport()->rect().contains(cell->geometry())) << view->contentOffset().y();
+    if (CollectionViewCell* header = view->headerView(); header && header->isVisible()) {
+        EXPECT_GT(cell->geometry().top(), header->geometry().bottom());
+    }
+}
+
+TEST_F(CollectionViewKeyboardTest, pageKeysMoveAScreenAtATimeHomeAndEndToTheEndsAndNothingPastThem) {
+    struct Case {
+        const char* grid;
+        qint64 items;
+        qint64 from;
+        Qt::Key key;
+        qint64 to;
+    };
+    // Rows 30 high under a 30 high header in a view of 300: nine rows show, so a page is eight rows on.
+    // Tiles three to a line, ten lines to the view: a page is nine lines on, in the same column.
+    const QList<Case> cases{
+        {"rows", 40, 0, Qt::Key_PageDown, 8},    {"rows", 40, 8, Qt::Key_PageDown, 16},
+        {"rows", 40, 16, Qt::Key_PageUp, 8},     {"rows", 40, 35, Qt::Key_PageDown, 39},
+        {"rows", 40, 39, Qt::Key_PageDown, 39},  {"rows", 40, 3, Qt::Key_PageUp, 0},
+        {"rows", 40, 0, Qt::Key_PageUp, 0},      {"rows", 40, 20, Qt::Key_Home, 0},
+        {"rows", 40, 20, Qt::Key_End, 39},       {"rows", 1, 0, Qt::Key_PageDown, 0},
+        {"rows", 1, 0, Qt::Key_PageUp, 0},       {"rows", 1, 0, Qt::Key_End, 0},
+        {"tiles", 60, 4, Qt::Key_PageDown, 31},  {"tiles", 60, 31, Qt::Key_PageUp, 4},
+        {"tiles", 60, 46, Qt::Key_PageDown, 58}, {"tiles", 60, 47, Qt::Key_PageDown, 59},
+        {"tiles", 60, 2, Qt::Key_PageUp, 2},     {"tiles", 60, 31, Qt::Key_End, 59},
+        {"tiles", 60, 31, Qt::Key_Home, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 of %2, from %3, key %4")
+                         .arg(QLatin1String(c.grid))
+                         .arg(c.items)
+                         .arg(c.from)
+                         .arg(QKeySequence(c.key).toString())
+                         .toStdString());
+        const bool rows = QLatin1String(c.grid) == QLatin1String("rows");
+        source.size = rows ? QSizeF(290, PinnedHeaderLayout::kRow) : QSizeF(90, 30);
+        make(c.items, rows ? std::make_shared<PinnedHeaderLayout>() : nullptr);
+        view->setArrowKeysSelect(true);
+        view->registerHeader(rows);
+        view->reloadData();
+        view->scrollToItem(c.from);
+        view->tapItem(c.from);
+        source.selected.clear();
+        view->cellForItem(c.from)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        expectKeyboardShownOn(view, c.to);
+        EXPECT_EQ(source.selected, c.to == c.from ? QList<qint64>{} : QList<qint64>{c.to});
+        source.selected.clear();
+        delete view;
+        delete before;
+        delete after;
+        delete window.layout();
+    }
+}
+
+TEST_F(CollectionViewKeyboardTest, pageKeysInAViewWithoutItemsLeaveTheKeyboardInIt) {
+    make(0);
+    view->setArrowKeysSelect(true);
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_TRUE(QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget()))
+        << focused().toStdString();
+    EXPECT_TRUE(source.selected.isEmpty());
+}
+
+TEST_F(CollectionViewKeyboardTest,
+       aClickBelowThePinnedHeaderShowsTheRowWholeAndAClickOnTheHeaderSelectsNothing) {
+    auto layout = std::make_shared<PinnedHeaderLayout>();
+    source.size = QSizeF(290, PinnedHeaderLayout::kRow);
+    make(40, layout);
+    view->setArrowKeysSelect(true);
+    view->registerHeader(true);
+    view->reloadData();
+    CollectionViewCell* header = view->headerView();
+    ASSERT_NE(header, nullptr);
+    const int headerBottom = header->geometry().bottom();
+
+    struct Case {
+        const char* keyboardBefore;
+        qint64 row;
+    };
+    // The keyboard elsewhere, or already on the row itself (scrolled half under the header by the wheel).
+    for (const Case& c : {Case{"before", 10}, Case{"row", 12}}) {
+        SCOPED_TRACE(c.keyboardBefore);
+        view->setContentOffset(QPointF(0, PinnedHeaderLayout::kRow * qreal(c.row - 2)));
+        if (QLatin1String(c.keyboardBefore) == QLatin1String("row"))
+            view->cellForItem(c.row)->setFocus(Qt::MouseFocusReason);
+        else
+            before->setFocus(Qt::OtherFocusReason);
+        // Half the row under the header.
+        view->setContentOffset(QPointF(0, PinnedHeaderLayout::kRow * qreal(c.row) + 15));
+        CollectionViewCell* cell = view->cellForItem(c.row);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_LT(cell->geometry().top(), headerBottom);
+        const QPoint shown = view->viewport()->mapTo(&window, QPoint(100, headerBottom + 8));
+        QTest::mouseClick(window.childAt(shown), Qt::LeftButton, {},
+                          window.childAt(shown)->mapFrom(&window, shown));
+        expectKeyboardShownOn(view, c.row);
+        EXPECT_EQ(source.selected.value(source.selected.size() - 1, -1), c.row);
+    }
+
+    // The header over rows 10 and 11: neither is chosen, and the keyboard stays on row 12.
+    source.selected.clear();
+    view->setContentOffset(QPointF(0, PinnedHeaderLayout::kRow * 11 + 10));
+    const QPoint onHeader = header->mapTo(&window, QPoint(100, 15));
+    QTest::mouseClick(window.childAt(onHeader), Qt::LeftButton, {},
+                      window.childAt(onHeader)->mapFrom(&window, onHeader));
+    EXPECT_TRUE(source.selected.isEmpty());
+    EXPECT_EQ(view->selectedItem(), 12);
+    EXPECT_EQ(focused(), QStringLiteral("tile 12"));
 }
 
 } // namespace

@@ -31,6 +31,9 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
     setObjectName(QStringLiteral("collectionView"));
     setAccessibleName(tr("Rows"));
     setFrameShape(QFrame::NoFrame);
+    // Tab comes in and hands on to a cell; a click on no cell (the pinned header, the space past the
+    // last row) leaves the keyboard where it was rather than on the view, where arrows only scroll.
+    setFocusPolicy(Qt::TabFocus);
     if (layout_)
         layout_->setCollectionView(this);
     verticalScrollBar()->setSingleStep(30);
@@ -292,8 +295,11 @@ void CollectionView::cellReleased(CollectionViewCell* cell, const QPointF& globa
     if (std::abs(delta.x()) > kSwipeDistance && std::abs(delta.x()) > 2 * std::abs(delta.y()))
         swipeItem(cell->item(), delta.x() < 0 ? CollectionViewDataSource::Swipe::Left
                                               : CollectionViewDataSource::Swipe::Right);
-    else if (!pressMoved_)
+    else if (!pressMoved_) {
+        // A row clicked where it shows below the pinned header comes out from under it.
+        scrollToItem(cell->item());
         tapItem(cell->item());
+    }
     pressCell_ = nullptr;
 }
 
@@ -346,19 +352,52 @@ bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key, Qt::Keybo
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const qint64 next = itemBeside(item, static_cast<Qt::Key>(key));
-        if (next < 0)
-            return true;
-        scrollToItem(next);
-        if (arrowKeysSelect_)
-            tapItem(next);
-        // A tap may have reloaded the cells: the one showing the item now takes the focus.
-        if (CollectionViewCell* target = visible_.value(next))
-            target->setFocus(Qt::OtherFocusReason);
+        if (next >= 0)
+            moveKeyboardTo(next);
         return true;
     }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (const qint64 next = itemAPageAway(item, static_cast<Qt::Key>(key)); next != item)
+            moveKeyboardTo(next);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (const qint64 next = key == Qt::Key_Home ? 0 : itemCount_ - 1; next != item)
+            moveKeyboardTo(next);
+        return true;
     default:
         return false;
     }
+}
+
+void CollectionView::moveKeyboardTo(qint64 item) {
+    scrollToItem(item);
+    if (arrowKeysSelect_)
+        tapItem(item);
+    // A tap may have reloaded the cells: the one showing the item now takes the focus.
+    if (CollectionViewCell* target = visible_.value(item))
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+qint64 CollectionView::itemAPageAway(qint64 item, Qt::Key key) const {
+    if (!layout_ || item < 0 || item >= itemCount_)
+        return item;
+    // Line by line as the arrows go, so a tile keeps its column; the page is what the pinned header
+    // leaves of the view.
+    const Qt::Key arrow = key == Qt::Key_PageDown ? Qt::Key_Down : Qt::Key_Up;
+    const qreal page = viewport()->height() - pinnedHeaderHeight();
+    const QRectF from = layout_->layoutAttributesForItem(item).frame;
+    qint64 reached = item;
+    for (qint64 next = itemBeside(item, arrow); next >= 0; next = itemBeside(next, arrow)) {
+        const QRectF frame = layout_->layoutAttributesForItem(next).frame;
+        const QRectF both = from.united(frame);
+        // At least one line, however small the view.
+        if (both.height() > page && reached != item)
+            break;
+        reached = next;
+    }
+    return reached;
 }
 
 bool CollectionView::scrollSideways(Qt::Key key) {

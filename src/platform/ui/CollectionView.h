@@ -71,6 +71,9 @@ public:
     // The item an arrow key leads to from the item: the one before or after, or the nearest in the line
     // above or below; -1 at an edge.
     qint64 itemBeside(qint64 item, Qt::Key key) const;
+    // The item Page Up or Page Down leads to: the farthest one up or down, in the same column, that shows
+    // on one screen with the item; the item itself at an edge.
+    qint64 itemAPageAway(qint64 item, Qt::Key key) const;
 
     // What a user's gestures do: taps select (the old item is deselected first, each reported).
     void tapItem(qint64 item);
@@ -88,9 +91,10 @@ public:
     void cellPressed(CollectionViewCell* cell, const QPointF& globalPos);
     void cellMoved(CollectionViewCell* cell, const QPointF& globalPos);
     void cellReleased(CollectionViewCell* cell, const QPointF& globalPos);
-    // From a focused cell: Enter and Space tap it, arrows move on. In a grid wider than the view,
-    // Shift+Left and Shift+Right scroll sideways instead, as the plain arrows move between rows. True
-    // when the key was used.
+    // From a focused cell: Enter and Space tap it, arrows move on, Page Up and Page Down move a screen
+    // on, Home and End to the first and the last item. In a grid wider than the view, Shift+Left and
+    // Shift+Right scroll sideways instead, as the plain arrows move between rows. True when the key was
+    // used.
     bool cellKeyPressed(CollectionViewCell* cell, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 signals:
@@ -127,6 +131,9 @@ private:
     // The height the pinned header covers at the top of the viewport; 0 without one.
     int pinnedHeaderHeight() const;
     void takeKeyboardFor(qint64 item, bool fromAnywhere = false);
+    // A key moved the keyboard to the item: it comes into view, is tapped where arrows select, and its
+    // cell takes the keyboard.
+    void moveKeyboardTo(qint64 item);
 
     std::shared_ptr<CollectionViewLayout> layout_;
     CollectionViewDataSource* dataSource_ = nullptr;

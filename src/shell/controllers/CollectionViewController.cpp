@@ -301,10 +301,14 @@ void CollectionViewController::flash(qint64 index, const QColor& end) {
     animation->setStartValue(ThemeColors::AnimateColor());
     animation->setEndValue(end);
     const QPointer<CollectionViewCell> guard(cell);
-    connect(animation, &QVariantAnimation::valueChanged, cell, [guard](const QVariant& value) {
-        if (guard)
-            guard->setBackgroundColor(value.value<QColor>());
-    });
+    connect(animation, &QVariantAnimation::valueChanged, cell,
+            [guard, animation, index](const QVariant& value) {
+                // A cell scrolled away and taken for another row mid-way shows that row as it was drawn.
+                if (!guard || guard->item() != index)
+                    animation->stop();
+                else
+                    guard->setBackgroundColor(value.value<QColor>());
+            });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
