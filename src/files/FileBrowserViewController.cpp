@@ -6,6 +6,7 @@
 #include "framework/factory/BridgeScreenFactory.h"
 #include "framework/registry/Invocation.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/controls/BButton.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 // The grid of a save dialog ends this much above the view's bottom edge.
@@ -107,9 +109,26 @@ void FileBrowserViewController::viewDidLoad() {
 
 void FileBrowserViewController::viewDidAppear(bool animated) {
     MainCollectionViewController::viewDidAppear(animated);
-    if (!saveDialog || !fileName_)
+    placeKeyboard();
+}
+
+void FileBrowserViewController::placeKeyboard() {
+    if (!isViewLoaded() || !view()->isVisible())
         return;
-    if (fileName_->isVisible() && fileName_->isEnabled()) {
+    if (!saveDialog) {
+        CollectionView* list = collectionView();
+        const qint64 start = list ? std::max<qint64>(0, list->selectedItem()) : -1;
+        if (list && start < list->numberOfItems()) {
+            // The row itself, so the file's name is what is heard; Return on it opens the file.
+            list->scrollToItem(start);
+            if (CollectionViewCell* row = list->cellForItem(start))
+                row->setFocus(Qt::OtherFocusReason);
+        } else if (searchBar() && searchBar()->isVisible()) {
+            searchBar()->field()->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (fileName_ && fileName_->isVisible() && fileName_->isEnabled()) {
         fileName_->setFocus(Qt::OtherFocusReason);
         // The offered name is taken whole, so a typed one replaces it.
         fileName_->selectAll();
@@ -163,6 +182,17 @@ void FileBrowserViewController::afterLoad() {
         dataController->lastClickedButton = 0;
     BaseViewController::refresh = false;
     displayPageNumber();
+}
+
+bool FileBrowserViewController::activateItem(CollectionView* view, qint64 item) {
+    Q_UNUSED(view);
+    const QVariant row = dataController ? dataController->getRowData(item) : QVariant();
+    const FileInfoPtr entry =
+        row.metaType() == QMetaType::fromType<FileInfoPtr>() ? row.value<FileInfoPtr>() : nullptr;
+    if (!entry || (saveDialog && !entry->isDir))
+        return false;
+    tapOnDisclosure(item);
+    return true;
 }
 
 void FileBrowserViewController::saveButtonTouch(QObject* sender) {

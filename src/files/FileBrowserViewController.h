@@ -33,6 +33,11 @@ public:
     QRectF gridviewContentSize() const override;
     // After an add or a delete no row stays selected, nor one the rows no longer reach.
     void afterLoad() override;
+    // Return on a row of an open dialog opens the file, as the row's arrow does; on a folder's row it
+    // opens the folder in either dialog.
+    bool activateItem(CollectionView* view, qint64 item) override;
+    // A dialog pushed on a phone is left by Escape, as its Back leaves it.
+    bool leavesOnEscape() const override { return fileBrowserDelegate() != nullptr; }
     // The Save button: the data controller checks the typed name and delivers the result.
     Q_INVOKABLE void saveButtonTouch(QObject* sender);
     // A level pushed on a phone is left with Escape as with its back button: nothing is chosen or saved.
@@ -47,12 +52,15 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    // A save dialog starts in its file-name field.
+    // A save dialog starts in its file-name field; an open dialog on its selected file, else its first,
+    // else (an empty folder) in the search.
     void viewDidAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildSaveBar();
+    // Gives the keyboard to where the dialog starts.
+    void placeKeyboard();
     void layoutSaveBand();
     void applyTitleRules();
 

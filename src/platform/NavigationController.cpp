@@ -150,7 +150,10 @@ void NavigationController::focusPushedScreen(ViewController* pushed) {
 // popped, else to the first control of the screen now shown.
 void NavigationController::focusAfterPop(QWidget* opener) {
     ViewController* top = topViewController();
-    if (!top || !top->isViewLoaded() || !isVisible() || keyboardSettledOn(top->view()))
+    // The screens' stack puts the keyboard back where it last stood on the screen now shown; a bar's
+    // button that opened the popped screen is what the user acted on, and no row reused meanwhile.
+    const bool openedFromBars = opener && (bar_->isAncestorOf(opener) || toolbar_->isAncestorOf(opener));
+    if (!top || !top->isViewLoaded() || !isVisible() || (!openedFromBars && keyboardSettledOn(top->view())))
         return;
     if (opener && opener->isVisible() && opener->isEnabled() && isAncestorOf(opener)) {
         opener->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #include "query/QueryStudioContentViewController.h"
 
 #include "platform/NavigationController.h"
+#include "platform/ui/FocusInView.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/WholeObject.h"
@@ -137,6 +138,8 @@ void QueryStudioContentViewController::loadView() {
     content_ = content;
     scrollView_ = scroll;
     scroll->installEventFilter(this);
+    // Whatever takes the keyboard on the page comes into sight, and stays there across a resize.
+    FocusInView::keep(scroll);
     setView(page);
     // The bar (and the key strip) come up at the page's foot, as the keyboard would, not under the
     // query over the switches; the page makes room and scrolls above them.

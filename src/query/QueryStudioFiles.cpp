@@ -11,6 +11,8 @@
 #include "shell/presentation/FileBrowserDialog.h"
 #include "shell/tabs/MultiTabView.h"
 
+#include <QPlainTextEdit>
+
 void QueryStudioViewController::fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) {
     QueryGuard::run("fileDialog", [this, file, sender] {
         const auto* dialog = dynamic_cast<const FileBrowserDialog*>(sender);
@@ -64,4 +66,7 @@ void QueryStudioViewController::openQuery(const FileInfoPtr& file) {
     // Shown before the text goes in: a long text is laid out once, for the page it shows in.
     multiTab_->selectLastTab();
     content->setQueryText(text);
+    // The keyboard goes with what the user chose: into the opened query.
+    if (QPlainTextEdit* query = content->query(); query && query->isVisible())
+        query->setFocus(Qt::OtherFocusReason);
 }

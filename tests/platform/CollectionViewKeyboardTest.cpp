@@ -47,6 +47,15 @@ public:
         open->setProperty("item", item);
     }
     void didSelectItem(CollectionView*, qint64 item) override { selected.append(item); }
+    // Return acts on these tiles itself (an open dialog's files); on the others it taps.
+    QList<qint64> activatable;
+    QList<qint64> activated;
+    bool activateItem(CollectionView*, qint64 item) override {
+        if (!activatable.contains(item))
+            return false;
+        activated.append(item);
+        return true;
+    }
 };
 
 // Rows of one height under a header pinned at the top of the view, as the column grids have them.
@@ -202,6 +211,20 @@ TEST_F(CollectionViewKeyboardTest, enterAndSpaceTapTheTileAndItsButton) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(source.opened, (QList<qint64>{4}));
     EXPECT_EQ(source.selected, (QList<qint64>{1, 2, 3}));
+}
+
+TEST_F(CollectionViewKeyboardTest, returnActsOnATileItsOwnerActivatesAndTapsTheOthers) {
+    make(10);
+    source.activatable = {2, 5};
+    for (const qint64 tile : {2, 3, 5}) {
+        view->cellForItem(tile)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    view->cellForItem(5)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(source.activated, (QList<qint64>{2, 5}));
+    // Space taps whatever the owner does with Return.
+    EXPECT_EQ(source.selected, (QList<qint64>{3, 5}));
 }
 
 TEST_F(CollectionViewKeyboardTest, shiftArrowsScrollARowWiderThanTheViewToItsEndAndBack) {

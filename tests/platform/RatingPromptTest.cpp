@@ -1,6 +1,6 @@
 #include "platform/RatingPrompt.h"
-#include "support/PrivateHome.h"
 #include "platform/UserDefaults.h"
+#include "support/PrivateHome.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

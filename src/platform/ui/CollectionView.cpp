@@ -344,6 +344,10 @@ bool CollectionView::cellKeyPressed(CollectionViewCell* cell, int key, Qt::Keybo
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (dataSource_ && dataSource_->activateItem(this, item))
+            return true;
+        tapItem(item);
+        return true;
     case Qt::Key_Space:
         tapItem(item);
         return true;

@@ -91,7 +91,8 @@ public:
     void cellPressed(CollectionViewCell* cell, const QPointF& globalPos);
     void cellMoved(CollectionViewCell* cell, const QPointF& globalPos);
     void cellReleased(CollectionViewCell* cell, const QPointF& globalPos);
-    // From a focused cell: Enter and Space tap it, arrows move on, Page Up and Page Down move a screen
+    // From a focused cell: Space taps it, Return and Enter act on it (the data source's activation, else
+    // a tap), arrows move on, Page Up and Page Down move a screen
     // on, Home and End to the first and the last item. In a grid wider than the view, Shift+Left and
     // Shift+Right scroll sideways instead, as the plain arrows move between rows. True when the key was
     // used.

@@ -34,6 +34,13 @@ public:
         (void)view;
         (void)item;
     }
+    // Return or Enter on the item's cell: true when the owner acted on the item (an open dialog opens
+    // the file); otherwise the cell is tapped, as Space taps it.
+    virtual bool activateItem(CollectionView* view, qint64 item) {
+        (void)view;
+        (void)item;
+        return false;
+    }
     virtual void willMoveItem(CollectionView* view, qint64 from, qint64 to) {
         (void)view;
         (void)from;

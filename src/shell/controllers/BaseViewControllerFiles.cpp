@@ -111,13 +111,23 @@ void BaseViewController::showFileDialog(FileDialogKind kind, bool saveDialog, co
         cachedNavigation = new NavigationViewController(dialog, this);
     }
     fields->setFileBrowserDelegate(delegate);
+    // A dialog shown again lists the folder as it is now, not as it was the last time.
+    if (reusable)
+        cachedDialog->refreshView();
 
     if (phone) {
         if (NavigationController* navigation = navigationController())
             navigation->pushViewController(cachedDialog.data(), true);
         return;
     }
+    const bool shownBefore = reusable && cachedDialog->isAppearing();
     showSimplePopupcontroller(cachedNavigation.data(), kDialogPopupSize, QPointF(0, 0), true);
+    // The popup hides without telling its stack, so a reused dialog is told it appears again: it reloads
+    // and takes the keyboard where it starts.
+    if (shownBefore && cachedDialog) {
+        cachedDialog->viewWillAppear(false);
+        cachedDialog->viewDidAppear(false);
+    }
 }
 
 // ---- saving ----

@@ -1,0 +1,431 @@
+// The query studio by keyboard alone, from the home screen through the Access module's tables list:
+// every control Tab reaches stands in sight, with or without the keyboard's bar and key strip and across
+// a resize; the Open Query dialog is walked, left and failed; a run, its switches and its result grid
+// are worked with keys. Pictures of the studio and the dialog are written for review.
+#include "DatabaseRoadFixture.h"
+#include "core/files/FileManager.h"
+#include "files/FileBrowserViewController.h"
+#include "query/QueryModuleTable.h"
+#include "shell/keyboard/SarvikKeyboardControls.h"
+#include "support/PrivateHome.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFile>
+#include <atomic>
+#include <functional>
+
+namespace {
+
+const QString kAccessToken = QStringLiteral("access-connection-2");
+const QString kTyped = QStringLiteral("SELECT * FROM Orders");
+constexpr int kResultRows = 60;
+
+QString accessType(const char* kind) {
+    return QStringLiteral("Quorral.Bridge.Access.%1, Quorral.Bridge.Access").arg(QLatin1String(kind));
+}
+
+// What has the keyboard, as a failure message says it.
+std::string focusSaid() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return "nothing";
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(focus);
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(focus->metaObject()->className()),
+             element ? element->text(QAccessible::Name) : QString())
+        .toStdString();
+}
+
+QString focusName() {
+    QWidget* focus = QApplication::focusWidget();
+    QAccessibleInterface* element = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    return element ? element->text(QAccessible::Name) : QString();
+}
+
+class QueryStudioKeyboardRoadTest : public DatabaseRoadFixture {
+protected:
+    void prepareModule() override {
+        ASSERT_TRUE(FileManager::documentsDirectory().startsWith(home.path()));
+        bridge.addReply(accessType("Connection"), QStringLiteral("GetToken"), rowsReply({kAccessToken}));
+        bridge.addReply(
+            accessType("Table"), QStringLiteral("Tables"),
+            FakeBridge::textTableReply({"Table", "Rows"}, {{"Customers", "40"}, {"Orders", "12"}}));
+        QList<QStringList> orders;
+        for (int i = 1; i <= kResultRows; ++i)
+            orders.append({QString::number(i), QStringLiteral("Customer %1").arg(i)});
+        QJsonObject reply =
+            FakeBridge::textTableReply({"Id", "Customer"}, orders, QStringLiteral("Orders"), 20);
+        reply.insert(QStringLiteral("Message"), QStringLiteral("%1 rows.").arg(kResultRows));
+        // A run fails while the test says so, else answers with the orders.
+        bridge.setHandler(
+            QString::fromLatin1(QueryModuleTable::forApplication(QStringLiteral("APP_ACCESS"))->type),
+            QStringLiteral("Execute"), [this, reply](const QJsonObject&) {
+                return failRuns ? QJsonObject{{"Success", false}, {"Message", "Syntax error in FROM clause."}}
+                                : reply;
+            });
+        ASSERT_TRUE(newConnection(9, QStringLiteral("Shop.accdb"), QStringLiteral("C:\\Data\\Shop.accdb"),
+                                  QStringLiteral("Admin"), QString())
+                        ->Save());
+    }
+
+    // Tab (or Shift+Tab) until the keyboard is on a visible control that answers the test; false when a
+    // round does not reach one.
+    static bool tabUntil(const std::function<bool(QWidget*)>& reached, bool backwards = false) {
+        for (int i = 0; i < 60; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (now && now->isVisible() && reached(now))
+                return true;
+            QTest::keyClick(now ? now : QApplication::activeWindow(),
+                            backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                            backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        return false;
+    }
+    static bool tabTo(const QString& name, bool backwards = false) {
+        return tabUntil([&](QWidget*) { return focusName() == name; }, backwards);
+    }
+    static bool tabTo(QWidget* control) {
+        return tabUntil([&](QWidget* now) { return now == control; });
+    }
+
+    // A key pressed where the keyboard is.
+    void key(Qt::Key pressed) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), pressed);
+    }
+
+    // The studio opened by keyboard from the tables list's Query button; its query has the text typed.
+    QueryStudioViewController* openStudioByKeyboard() {
+        EXPECT_NO_FATAL_FAILURE(logOn(QStringLiteral("Access"), QStringLiteral("Shop.accdb"),
+                                      QStringLiteral("SCREEN_ACCESS_HOME")));
+        EXPECT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+        EXPECT_TRUE(waitForScreen(QStringLiteral("SCREEN_ACCESS_TABLE")));
+        EXPECT_NE(waitSaying(QStringLiteral("Orders"), QAccessible::ListItem), nullptr);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+        // The toolbar takes presses once the list has come.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* button =
+                    AccessibleTree::find(window.get(), QStringLiteral("Query"), QAccessible::Button);
+                return button && !button->state().disabled;
+            },
+            kWait));
+        EXPECT_TRUE(tabTo(QStringLiteral("Query"))) << focusSaid();
+        key(Qt::Key_Space);
+        QueryStudioViewController* studio = waitForStudio();
+        if (!studio)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
+            << "opened on " << focusSaid();
+        EXPECT_TRUE(tabTo(studio->contentController()->query())) << focusSaid();
+        QTest::keyClicks(QApplication::focusWidget(), kTyped);
+        return studio;
+    }
+
+    // Empty when the control has a name and stands in sight: whole where it stands, or, taller or wider
+    // than the page that scrolls it, over all of that page; nothing (the keyboard's bar, its strip) lies
+    // over it. Otherwise what is wrong.
+    QString inView(QWidget* control) const {
+        if (!control)
+            return QStringLiteral("the keyboard is on nothing");
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(control);
+        const QString name = element ? element->text(QAccessible::Name) : QString();
+        if (name.isEmpty())
+            return QStringLiteral("an unnamed %1")
+                .arg(QString::fromLatin1(control->metaObject()->className()));
+        if (!control->isVisible())
+            return name + QStringLiteral(" is hidden");
+        QRect shown(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+        const QAbstractScrollArea* page = nullptr;
+        for (QWidget* holder = control->parentWidget(); holder && holder != window.get();
+             holder = holder->parentWidget()) {
+            shown &= QRect(holder->mapTo(window.get(), QPoint(0, 0)), holder->size());
+            if (!page)
+                page = qobject_cast<QAbstractScrollArea*>(holder);
+        }
+        shown &= window->rect();
+        if (shown.isEmpty())
+            return name + QStringLiteral(" lies out of sight");
+        const QSize room = page ? page->viewport()->size() : control->size();
+        if (shown.height() < std::min(control->height(), room.height()) ||
+            shown.width() < std::min(control->width(), room.width()))
+            return QStringLiteral("%1 shows %2 of %3 px down")
+                .arg(name)
+                .arg(shown.height())
+                .arg(control->height());
+        for (SarvikKeyboardControls* bar : window->findChildren<SarvikKeyboardControls*>()) {
+            for (QWidget* over : {static_cast<QWidget*>(bar), bar->sqlKeyboardView()})
+                if (over && over->isVisible() &&
+                    QRect(over->mapTo(window.get(), QPoint(0, 0)), over->size()).intersects(shown))
+                    return name + QStringLiteral(" lies under the keyboard");
+        }
+        return {};
+    }
+
+    // Round the window once each way from where the keyboard is: each stop comes into sight.
+    void expectEveryStopInView(const char* what) {
+        SCOPED_TRACE(what);
+        for (const bool backwards : {false, true}) {
+            QStringList stops;
+            QList<QWidget*> reached;
+            for (int i = 0; i < 40; ++i) {
+                key(backwards ? Qt::Key_Backtab : Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return inView(now).isEmpty(); }, kWait))
+                    << (backwards ? "Shift+Tab: " : "Tab: ") << inView(now).toStdString() << " after "
+                    << stops.join(", ").toStdString();
+                if (!reached.isEmpty() && now == reached.first())
+                    break;
+                reached.append(now);
+                stops.append(focusName());
+            }
+            EXPECT_TRUE(stops.contains(QStringLiteral("Result"))) << stops.join(", ").toStdString();
+        }
+    }
+
+    // The local file dialog the studio opened, once it shows with its rows.
+    FileBrowserViewController* dialogOf(QueryStudioViewController* studio) {
+        FileBrowserViewController* dialog = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                dialog = qobject_cast<FileBrowserViewController*>(studio->fbViewcontroller.data());
+                return dialog && dialog->isViewLoaded() && dialog->view()->isVisible() &&
+                       waitUntilNothingFades(window.get(), 0);
+            },
+            kWait);
+        return dialog;
+    }
+
+    // The dialog gone, once nothing fades.
+    bool dialogGone(QueryStudioViewController* studio) {
+        const QPointer<BaseViewController> dialog = studio->fbViewcontroller;
+        return QTest::qWaitFor(
+            [&] {
+                return top() == studio && studio->simplepopupController.isNull() &&
+                       (!dialog || !dialog->isViewLoaded() || !dialog->view()->isVisible()) &&
+                       waitUntilNothingFades(window.get(), 0);
+            },
+            kWait);
+    }
+
+    static void writeQuery(const QString& name, const QByteArray& text) {
+        QFile file(FileManager::documentsDirectory() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    PrivateHome home;
+    std::atomic<bool> failRuns{false};
+};
+
+TEST_P(QueryStudioKeyboardRoadTest, whatTabReachesInTheStudioComesIntoSightAndStaysAcrossAResize) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    // With the keyboard's bar under the query while it is edited, and without it once Tab leaves.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->keyboardControls()->isVisible(); }, kWait));
+    expectEveryStopInView("the bar");
+
+    // With the SQL key strip in the keyboard's place.
+    ASSERT_TRUE(tabTo(tab->query()));
+    QWidget* sql = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QAccessibleInterface* button =
+                AccessibleTree::find(window.get(), QStringLiteral("SQL"), QAccessible::Button);
+            sql = button ? qobject_cast<QWidget*>(button->object()) : nullptr;
+            return sql && sql->isVisible();
+        },
+        kWait));
+    QTest::mouseClick(sql, Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab->keyboardControls()->sqlKeyboardView()->isVisible(); }, kWait));
+    expectEveryStopInView("the key strip");
+
+    // The result pane keeps the keyboard in sight through a resize to the other width and back.
+    ASSERT_TRUE(tabTo(QStringLiteral("Result")));
+    const QSize before = window->size();
+    for (const QSize size : {tablet() ? AppFixture::kPhone : AppFixture::kTablet, before}) {
+        window->resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inView(tab->result()).isEmpty(); }, kWait))
+            << size.width() << ": " << inView(tab->result()).toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), tab->result());
+    }
+    EXPECT_EQ(tab->queryText(), kTyped);
+    shootNamed(QStringLiteral("studio-result-by-keyboard"));
+}
+
+TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEscapeAndSaysWhatFailed) {
+    ASSERT_NO_FATAL_FAILURE(writeQuery(QStringLiteral("customers.sql"), "SELECT * FROM Customers"));
+    ASSERT_NO_FATAL_FAILURE(writeQuery(QStringLiteral("orders.sql"), "SELECT * FROM Orders WHERE Id > 1"));
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* first = studio->contentController();
+
+    // Open from the toolbar by keyboard: the dialog starts on its first file, named by it, in sight.
+    ASSERT_TRUE(tabTo(QStringLiteral("Open")));
+    QWidget* opener = QApplication::focusWidget();
+    key(Qt::Key_Space);
+    FileBrowserViewController* dialog = dialogOf(studio);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName().endsWith(QStringLiteral(".sql")); }, kWait))
+        << focusSaid();
+    const QString startName = focusName();
+    EXPECT_EQ(inView(QApplication::focusWidget()), QString());
+    expectAllNamed("the open dialog");
+    writeCheckedReviewPicture(window.get(), QStringLiteral("studio-open-dialog-%1.png").arg(idiom()));
+
+    // Escape leaves it with nothing opened, the keyboard back on Open and the typed text kept.
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(dialogGone(studio));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, kWait)) << focusSaid();
+    EXPECT_EQ(studio->multiTab()->tabPages().size(), 1);
+    EXPECT_EQ(first->queryText(), kTyped);
+
+    // Again: Down moves to the next file, Search filters by what is typed in it, Return opens the chosen
+    // query into a new tab's editor, which takes the keyboard.
+    key(Qt::Key_Space);
+    dialog = dialogOf(studio);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == startName; }, kWait)) << focusSaid();
+    key(Qt::Key_Down);
+    EXPECT_NE(focusName(), startName);
+    EXPECT_TRUE(focusName().endsWith(QStringLiteral(".sql"))) << focusSaid();
+    EXPECT_EQ(inView(QApplication::focusWidget()), QString());
+    ASSERT_TRUE(tabTo(QStringLiteral("Search"), true)) << focusSaid();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ord"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->collectionView()->numberOfItems() == 1; }, kWait));
+    ASSERT_TRUE(tabTo(QStringLiteral("orders.sql"))) << focusSaid();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(dialogGone(studio));
+    ASSERT_EQ(studio->multiTab()->tabPages().size(), 2);
+    QueryStudioContentViewController* opened = studio->contentController();
+    ASSERT_NE(opened, first);
+    EXPECT_EQ(opened->queryText(), QStringLiteral("SELECT * FROM Orders WHERE Id > 1"));
+    EXPECT_EQ(studio->multiTab()->tabPages().at(1)->title, QStringLiteral("orders.sql"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opened->query(); }, kWait))
+        << focusSaid();
+    EXPECT_EQ(first->queryText(), kTyped);
+
+    // A file gone between the listing and the choice: the reason is said, no tab is added, and what
+    // was typed stays.
+    QTest::keyClicks(opened->query(), QStringLiteral(" AND Id < 9"));
+    const QString typedInOpened = opened->queryText();
+    ASSERT_TRUE(tabTo(QStringLiteral("Open")));
+    key(Qt::Key_Space);
+    dialog = dialogOf(studio);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName().endsWith(QStringLiteral(".sql")); }, kWait))
+        << focusSaid();
+    const QString failing = focusName();
+    ASSERT_TRUE(QFile::remove(FileManager::documentsDirectory() + QLatin1Char('/') + failing));
+    const int alertsBefore = alerts.count();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > alertsBefore; }, kWait));
+    EXPECT_TRUE(alerts.shown().at(alertsBefore).message.contains(failing))
+        << alerts.shown().at(alertsBefore).message.toStdString();
+    EXPECT_TRUE(alerts.shown().at(alertsBefore).message.contains(QStringLiteral("could not be read")))
+        << alerts.shown().at(alertsBefore).message.toStdString();
+    ASSERT_TRUE(dialogGone(studio));
+    EXPECT_EQ(studio->multiTab()->tabPages().size(), 2);
+    EXPECT_EQ(opened->queryText(), typedInOpened);
+    EXPECT_EQ(first->queryText(), kTyped);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
+        << focusSaid();
+
+    // An empty folder: the dialog starts in its search, and Escape leaves it.
+    for (const QString& name : {QStringLiteral("customers.sql"), QStringLiteral("orders.sql")})
+        QFile::remove(FileManager::documentsDirectory() + QLatin1Char('/') + name);
+    ASSERT_TRUE(tabTo(QStringLiteral("Open")));
+    opener = QApplication::focusWidget();
+    key(Qt::Key_Space);
+    dialog = dialogOf(studio);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("Search"); }, kWait))
+        << focusSaid();
+    EXPECT_EQ(dialog->collectionView()->numberOfItems(), 0);
+    EXPECT_EQ(inView(QApplication::focusWidget()), QString());
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(dialogGone(studio));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, kWait)) << focusSaid();
+}
+
+TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesAndItsResultGridAreWorkedByKeys) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+
+    // Space flips the switch that has the keyboard, and flips it back.
+    for (Switch* flipped : {tab->nonQuery(), tab->async()}) {
+        ASSERT_TRUE(tabTo(flipped->accessibleName())) << focusSaid();
+        ASSERT_EQ(QApplication::focusWidget(), flipped);
+        key(Qt::Key_Space);
+        EXPECT_TRUE(flipped->isOn()) << flipped->accessibleName().toStdString();
+        key(Qt::Key_Space);
+        EXPECT_FALSE(flipped->isOn()) << flipped->accessibleName().toStdString();
+    }
+    key(Qt::Key_Space);
+    ASSERT_TRUE(tab->isAsync());
+    key(Qt::Key_Space);
+
+    // A failed run keeps the statement; Execute by keyboard sends it with the non-query flag off.
+    failRuns = true;
+    ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tab->result()->toPlainText().contains(QStringLiteral("Syntax")); }, kWait));
+    EXPECT_EQ(tab->queryText(), kTyped);
+    EXPECT_EQ(lastParametersOf(QStringLiteral("Execute")), (QJsonArray{kAccessToken, kTyped, "N"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
+        << focusSaid();
+
+    // The run that answers shows Table; Return on it opens the grid with its first row taking the keyboard.
+    failRuns = false;
+    ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->tableButton()->isVisible(); }, kWait));
+    ASSERT_TRUE(tabTo(QStringLiteral("Table")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_QUERY_RESULT"))) << topScreenId().toStdString();
+    ASSERT_NE(waitSaying(QStringLiteral("Customer 1"), QAccessible::ListItem), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
+        << "the grid opened on " << focusSaid();
+    ASSERT_TRUE(tabUntil([](QWidget*) { return focusName().endsWith(QStringLiteral(", Customer 1")); }))
+        << focusSaid();
+
+    // Each key moves the keyboard to the row it names, in sight and selected.
+    struct Step {
+        Qt::Key key;
+        QString row;
+    };
+    const QList<Step> steps{
+        {Qt::Key_Down, ", Customer 2"}, {Qt::Key_End, QStringLiteral(", Customer %1").arg(kResultRows)},
+        {Qt::Key_PageUp, QString()},    {Qt::Key_Home, ", Customer 1"},
+        {Qt::Key_PageDown, QString()},  {Qt::Key_Up, QString()}};
+    QString before = focusName();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        key(step.key);
+        const QString now = focusName();
+        if (!step.row.isEmpty())
+            EXPECT_TRUE(now.endsWith(step.row)) << now.toStdString();
+        else
+            EXPECT_NE(now, before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
+            << inView(QApplication::focusWidget()).toStdString();
+        auto* grid = qobject_cast<CollectionViewController*>(top());
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->selectedRow, 0);
+        EXPECT_TRUE(now.endsWith(QStringLiteral(", Customer %1").arg(grid->selectedRow + 1)))
+            << now.toStdString() << " with row " << grid->selectedRow << " selected";
+        before = now;
+    }
+    shootNamed(QStringLiteral("studio-result-grid-by-keys"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, QueryStudioKeyboardRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+
+} // namespace
