@@ -40,8 +40,6 @@ public:
     bool leavesOnEscape() const override { return fileBrowserDelegate() != nullptr; }
     // The Save button: the data controller checks the typed name and delivers the result.
     Q_INVOKABLE void saveButtonTouch(QObject* sender);
-    // A level pushed on a phone is left with Escape as with its back button: nothing is chosen or saved.
-    bool leavesOnEscape() const override { return true; }
 
     // A new level from the storyboard scene of the screen it is opened from, for the folder the link
     // carries, with that screen built for the link; not pushed yet. Null (and a warning) when the scene

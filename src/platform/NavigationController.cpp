@@ -178,21 +178,11 @@ bool NavigationController::keyboardLeavesWith(const QList<QPointer<ViewControlle
     return !focus->isVisible();
 }
 
-// Hidden with the keyboard, a screen would pass it on to the next control in Qt's chain, in the screen
-// shown under it, which then looks chosen: taken off first, the keyboard goes where the screen now shown
-// puts it, else back to the opener.
-void NavigationController::dropKeyboard() {
-    if (QWidget* focus = QApplication::focusWidget())
-        focus->clearFocus();
-}
-
 bool NavigationController::popViewControllerAnimated(bool animated) {
     if (stack_.size() <= 1)
         return false;
     const bool keyboardLeaves = keyboardLeavesWith({stack_.last()});
     const QPointer<QWidget> opener = openers_.value(stack_.last());
-    if (keyboardLeaves)
-        dropKeyboard();
     ViewController* top = stack_.takeLast();
     transition(top, topViewController(), animated);
     discard(top);
@@ -210,8 +200,6 @@ void NavigationController::popToViewController(ViewController* controller, bool 
     const auto removed = stack_.mid(at + 1);
     const bool keyboardLeaves = keyboardLeavesWith(removed);
     const QPointer<QWidget> opener = openers_.value(removed.first());
-    if (keyboardLeaves)
-        dropKeyboard();
     stack_.resize(at + 1);
     transition(top, controller, animated);
     for (const QPointer<ViewController>& each : removed)

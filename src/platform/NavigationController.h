@@ -67,7 +67,6 @@ private:
     // on the bars: the screen's search field or first row, not the back button.
     void focusPushedScreen(ViewController* pushed);
     bool keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const;
-    void dropKeyboard();
     void focusAfterPop(QWidget* opener);
     void discard(ViewController* controller);
     void updateBars();
