@@ -249,6 +249,20 @@ void NavigationController::setNavigationBarHidden(bool hidden) {
     bar_->setVisible(!hidden);
 }
 
+void NavigationController::setBarsEnabled(bool enabled) {
+    QWidget* focus = QApplication::focusWidget();
+    // A disabled control drops the keyboard to nowhere.
+    if (!enabled && focus && (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus)))
+        barKeyboard_ = focus;
+    bar_->setEnabled(enabled);
+    toolbar_->setEnabled(enabled);
+    if (!enabled)
+        return;
+    const QPointer<QWidget> had = std::exchange(barKeyboard_, nullptr);
+    if (had && !QApplication::focusWidget() && had->isVisible() && had->isEnabled())
+        had->setFocus(Qt::OtherFocusReason);
+}
+
 void NavigationController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // The first appearance of the root happens when the window shows it.

@@ -46,6 +46,9 @@ public:
     bool isToolbarHidden() const { return toolbarHidden_; }
     void setToolbarHidden(bool hidden, bool animated = false);
     void setNavigationBarHidden(bool hidden);
+    // Both bars on or off (off while a call runs). A bar button that had the keyboard as they went off
+    // gets it back as they come on, unless something else took it meanwhile.
+    void setBarsEnabled(bool enabled);
 
 signals:
     void viewControllersChanged();
@@ -84,4 +87,5 @@ private:
     // Per pushed controller, the control the keyboard was on (or returns to) when it was pushed.
     QHash<const ViewController*, QPointer<QWidget>> openers_;
     QPointer<ViewController> titleSource_;
+    QPointer<QWidget> barKeyboard_;
 };

@@ -63,6 +63,24 @@ QAccessibleInterface* AccessibleTree::findSaying(QWidget* window, const QString&
     return found;
 }
 
+QAccessibleInterface* AccessibleTree::findRow(QWidget* window, const QString& caption) {
+    QAccessibleInterface* found = nullptr;
+    walk(QAccessible::queryAccessibleInterface(window), [&](QAccessibleInterface* element) {
+        const QString name = element->text(QAccessible::Name);
+        if (plays(element, QAccessible::ListItem) &&
+            (name == caption || name.startsWith(caption + QStringLiteral(", "))))
+            found = element;
+        return found != nullptr;
+    });
+    return found;
+}
+
+QAccessibleInterface* AccessibleTree::waitForRow(QWidget* window, const QString& caption, int timeoutMs) {
+    QAccessibleInterface* found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = findRow(window, caption)) != nullptr; }, timeoutMs);
+    return found;
+}
+
 QAccessibleInterface* AccessibleTree::waitFor(QWidget* window, const QString& name, QAccessible::Role role,
                                               int timeoutMs) {
     QAccessibleInterface* found = nullptr;

@@ -22,6 +22,10 @@ public:
     // The first visible element of that role whose spoken name holds the text (a tile reads its image
     // and its text).
     static QAccessibleInterface* findSaying(QWidget* window, const QString& text, QAccessible::Role role);
+    // The first visible form row heard by that caption, alone or followed by the value it shows
+    // ("Type, Bug"); null when none.
+    static QAccessibleInterface* findRow(QWidget* window, const QString& caption);
+    static QAccessibleInterface* waitForRow(QWidget* window, const QString& caption, int timeoutMs);
     // The same, waiting until the element shows; null when it does not within the time.
     static QAccessibleInterface* waitFor(QWidget* window, const QString& name, QAccessible::Role role,
                                          int timeoutMs);

@@ -112,6 +112,49 @@ TEST_P(DB2RoadTest, theSaveQueryDialogStartsInTheFileNameAndReturnSaves) {
     saved.remove();
 }
 
+// Escape in the Save Query dialog's file name leaves the dialog as its back or Close does: the typed
+// name is not saved, and the keyboard is back on the studio's Save.
+TEST_P(DB2RoadTest, escapeInTheSaveQueryDialogLeavesItWithNothingSaved) {
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("DB2"), QStringLiteral("Sales Warehouse"),
+                                  QStringLiteral("SCREEN_DB2_SCREEN_DB2_SCHEMA")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_TABLE")));
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
+    ASSERT_EQ(scriptIntoStudio(), kDb2TableText);
+    auto* studio = qobject_cast<QueryStudioViewController*>(top());
+    ASSERT_NE(studio, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
+    ASSERT_NE(save, nullptr);
+    auto* saveButton = qobject_cast<QWidget*>(save->object());
+    ASSERT_NE(saveButton, nullptr);
+    saveButton->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(saveButton, Qt::Key_Space);
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        QAccessibleInterface* element = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+        return element ? element->text(QAccessible::Name) : QStringLiteral("nothing");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("File Name"); }, kWait))
+        << focusName().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("never-saved.sql"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return top() == studio && !AccessibleTree::find(window.get(), QStringLiteral("File Name"),
+                                                            QAccessible::EditableText);
+        },
+        kWait))
+        << "Escape left the dialog open";
+    EXPECT_EQ(QApplication::focusWidget(), saveButton) << focusName().toStdString();
+    EXPECT_EQ(studio->saveFileInfo, nullptr);
+    EXPECT_TRUE(alerts.shown().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, DB2RoadTest, ::testing::Values(AppFixture::kTablet, AppFixture::kPhone),
                          AppFixture::idiomName);
 

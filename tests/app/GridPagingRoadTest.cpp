@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -202,6 +203,36 @@ protected:
         expectOnlyTheSelectionLit();
     }
 
+    // The wheel over the grid takes the clicked item far out of sight: the keyboard waits on the grid,
+    // heard by its name, and the next Down goes on from the item, back in sight.
+    void wheelAwayAndGoOnDown(qint64 item, const std::function<QString(qint64)>& nameOf) {
+        CollectionView* view = grid();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(clickItem(item));
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardShownOn(item, nameOf(item)));
+
+        // Notch by notch, as a wheel over the rows reaches the viewport (a row's labels take none).
+        const QPointF spot = view->viewport()->rect().center();
+        for (int notch = 0; notch < 60 && view->cellForItem(item); ++notch) {
+            QWheelEvent wheel(spot, view->viewport()->mapToGlobal(spot), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+        }
+        ASSERT_EQ(view->cellForItem(item), nullptr) << view->contentOffset().y();
+        EXPECT_EQ(QApplication::focusWidget(), view);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->object(), view);
+        EXPECT_FALSE(heard->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(heard->state().focused);
+
+        pressKey(Qt::Key_Down);
+        const qint64 below = view->itemBeside(item, Qt::Key_Down);
+        ASSERT_GT(below, item);
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardShownOn(below, nameOf(below)));
+        expectOnlyTheSelectionLit();
+    }
+
     // The open popover's touch view (over the whole screen) and panel; null when none is open.
     TrevaneTouchView* openPopover() const {
         for (TrevaneTouchView* touch : window->findChildren<TrevaneTouchView*>())
@@ -226,6 +257,20 @@ TEST_P(GridPagingRoadTest, pageKeysHomeAndEndWalkTheServicesFromTheRowClicked) {
     walkWithPageKeys(&GridPagingRoadTest::serviceName);
     pressKey(Qt::Key_End);
     shoot("grid", "services-end-key");
+}
+
+TEST_P(GridPagingRoadTest, aTileWheeledOutOfSightKeepsTheKeyboardAndDownGoesOnFromIt) {
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_NE(waitSaying(bridgeName(1), QAccessible::ListItem), nullptr);
+    wheelAwayAndGoOnDown(1, &GridPagingRoadTest::bridgeName);
+}
+
+TEST_P(GridPagingRoadTest, aRowWheeledOutOfSightKeepsTheKeyboardAndDownGoesOnFromIt) {
+    ASSERT_NO_FATAL_FAILURE(openServices());
+    wheelAwayAndGoOnDown(3, &GridPagingRoadTest::serviceName);
+    shoot("grid", "services-down-after-the-wheel");
 }
 
 TEST_P(GridPagingRoadTest, aClickOnARowHalfUnderTheTitlesShowsItWholeAndAClickOnTheTitlesChoosesNothing) {

@@ -58,7 +58,7 @@ protected:
 
     // Opens the form's long-text row, types the text over what it holds and goes back to the form.
     void writeLong(const QString& row, const QString& text) {
-        QAccessibleInterface* opened = waitFor(row, QAccessible::ListItem);
+        QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
         ASSERT_NE(opened, nullptr) << row.toStdString();
         ASSERT_TRUE(AccessibleTree::press(opened));
         QAccessibleInterface* editor = nullptr;
@@ -94,7 +94,7 @@ protected:
 
     // Opens the form's pick list and chooses the entry; the form is back once the list has gone.
     void pick(const QString& row, const QString& entry) {
-        QAccessibleInterface* opened = waitFor(row, QAccessible::ListItem);
+        QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
         ASSERT_NE(opened, nullptr) << row.toStdString();
         ASSERT_TRUE(AccessibleTree::press(opened));
         QAccessibleInterface* choice = waitFor(entry, QAccessible::ListItem);
@@ -390,7 +390,7 @@ TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheR
     ASSERT_TRUE(tablet() || waitForTitle(QStringLiteral("Edit WorkItem"))) << topTitle().toStdString();
 
     // The Title's editor, opened with Return and left again: the keyboard is back on the Title row.
-    QAccessibleInterface* titleRow = waitFor(QStringLiteral("Title"), QAccessible::ListItem);
+    QAccessibleInterface* titleRow = AccessibleTree::waitForRow(window.get(), QStringLiteral("Title"), kWait);
     ASSERT_NE(titleRow, nullptr);
     QStringList stops;
     for (int i = 0; i < 30 && !(focused() && focused()->role() == QAccessible::ListItem &&

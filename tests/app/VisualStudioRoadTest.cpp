@@ -184,6 +184,19 @@ protected:
         }
     }
 
+    // The sideways scroll bars shown in the widget that have somewhere to scroll.
+    static QStringList sidewaysScrollBars(const QWidget* widget) {
+        QStringList shown;
+        for (QScrollBar* bar : widget->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Horizontal && bar->isVisible() && bar->maximum() > 0)
+                shown.append(
+                    QStringLiteral("%1 of %2 by %3")
+                        .arg(bar->parentWidget() ? bar->parentWidget()->metaObject()->className() : "")
+                        .arg(bar->maximum())
+                        .arg(bar->parentWidget() ? bar->parentWidget()->width() : 0));
+        return shown;
+    }
+
     // Whether the picture holds pixels of that colour family: the text drawn in it.
     static bool drawsIn(const QImage& picture, const std::function<bool(QColor)>& family) {
         for (int y = 0; y < picture.height(); ++y)
@@ -521,17 +534,7 @@ TEST_P(VisualStudioRoadTest, theExplorerNeedsNoSidewaysScrollAtEitherWidth) {
         press(QStringLiteral("Explorer"), QAccessible::Button);
     NavigationController* panel = workspace()->explorerPanel();
     ASSERT_NE(panel, nullptr);
-    const auto sideways = [&] {
-        QStringList shown;
-        for (QScrollBar* bar : panel->findChildren<QScrollBar*>())
-            if (bar->orientation() == Qt::Horizontal && bar->isVisible() && bar->maximum() > 0)
-                shown.append(
-                    QStringLiteral("%1 of %2 by %3")
-                        .arg(bar->parentWidget() ? bar->parentWidget()->metaObject()->className() : "")
-                        .arg(bar->maximum())
-                        .arg(bar->parentWidget() ? bar->parentWidget()->width() : 0));
-        return shown;
-    };
+    const auto sideways = [&] { return sidewaysScrollBars(panel); };
     for (const QSize size : {GetParam(), tablet() ? kPhone : kTablet, GetParam()}) {
         SCOPED_TRACE(size.width());
         window->resize(size);
@@ -612,12 +615,13 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
         bool byReader;
         const char* typed;
         bool escapeFromRow;
+        bool manyColumns;
     } cases[] = {
-        {"View", "Errors", "CS1002", false, "", false},
-        {"View", "Errors", "CS1002", false, "CS01", false},
-        {"View", "Errors", "CS1002", false, "", true},
-        {"View", "Errors", "CS1002", true, "", false},
-        {"Build", "Configuration", "Release", false, "", false},
+        {"View", "Errors", "CS1002", false, "", false, true},
+        {"View", "Errors", "CS1002", false, "CS01", false, true},
+        {"View", "Errors", "CS1002", false, "", true, true},
+        {"View", "Errors", "CS1002", true, "", false, true},
+        {"Build", "Configuration", "Release", false, "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 > %2%3, typed \"%4\", Escape from %5")
@@ -663,6 +667,12 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
                 },
                 kWait))
                 << "the typed text filters the list";
+        }
+        // The list takes the width it is shown in, with no sideways scroll; only five columns on a phone
+        // would be too narrow to read and scroll instead.
+        if (tablet() || !c.manyColumns) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sidewaysScrollBars(list->view()).isEmpty(); }, kWait))
+                << sidewaysScrollBars(list->view()).join(", ").toStdString();
         }
         screenshot(QStringLiteral("pick-list-") + QString::fromLatin1(c.entry).toLower());
         if (c.escapeFromRow) {
@@ -732,6 +742,98 @@ TEST_P(VisualStudioRoadTest, theSolutionDialogTakesTheKeyboardAndLeavingGivesItB
     EXPECT_TRUE(says(focused(), QStringLiteral("Solution"), QAccessible::Button))
         << "the keyboard is on "
         << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+}
+
+// The solution dialog is left with Escape as with its back button, from its Search field (typed in or
+// not) or a row alike; a folder level goes back to the level above it first. Nothing is opened, and the
+// keyboard is back on Solution.
+TEST_P(VisualStudioRoadTest, theSolutionDialogIsLeftWithEscapeAndNothingIsOpened) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+    open(kPcName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait));
+    const QPointer<VisualStudioViewController> studio = workspace();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    const struct {
+        const char* name;
+        const char* typed;
+        bool fromRow;
+        bool intoFolder;
+    } cases[] = {
+        {"from Search", "", false, false},
+        {"from a row", "", true, false},
+        {"from a folder level", "", false, true},
+        {"from Search typed in", "Pell", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Open")));
+        ASSERT_NE(waitSaying(QStringLiteral("C:\\"), QAccessible::ListItem), nullptr);
+        const QPointer<BaseViewController> dialog = studio->fbViewcontroller;
+        ASSERT_FALSE(dialog.isNull());
+        // The keyboard on the level shown, in sight.
+        const auto keyboardIn = [&](const QWidget* level) {
+            return QTest::qWaitFor(
+                [&] {
+                    QWidget* focus = QApplication::focusWidget();
+                    return focus && focus->isVisible() && level->isAncestorOf(focus) &&
+                           window->rect().contains(inWindow(focus));
+                },
+                kWait);
+        };
+        ASSERT_TRUE(keyboardIn(dialog->view()))
+            << "the keyboard is on "
+            << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        if (c.intoFolder) {
+            open(QStringLiteral("C:\\"));
+            ASSERT_NE(waitSaying(QStringLiteral("Projects"), QAccessible::ListItem), nullptr);
+            auto* level =
+                qobject_cast<BaseViewController*>(dialog->navigationController()->topViewController());
+            ASSERT_NE(level, dialog.data());
+            ASSERT_TRUE(keyboardIn(level->view()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return !AccessibleTree::findSaying(window.get(), QStringLiteral("Projects"),
+                                                       QAccessible::ListItem) &&
+                           AccessibleTree::findSaying(window.get(), QStringLiteral("C:\\"),
+                                                      QAccessible::ListItem);
+                },
+                kWait))
+                << "Escape in a folder goes back to the level above it";
+            ASSERT_TRUE(keyboardIn(dialog->view()));
+        }
+        if (*c.typed) {
+            QStringList stops;
+            if (!says(focused(), QStringLiteral("Search"), QAccessible::EditableText)) {
+                ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Search"), QAccessible::EditableText, &stops))
+                    << "Tab stopped at " << stops.join(", ").toStdString();
+            }
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        }
+        if (c.fromRow) {
+            QStringList stops;
+            ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Open"), QAccessible::Button, &stops))
+                << "Tab stopped at " << stops.join(", ").toStdString();
+            ASSERT_TRUE(dialog->view()->isAncestorOf(QApplication::focusWidget()));
+        }
+        screenshot(QStringLiteral("solution-dialog-before-escape"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return workspace() == studio.data() &&
+                       !AccessibleTree::findSaying(window.get(), "C:\\", QAccessible::ListItem);
+            },
+            kWait))
+            << "Escape left the dialog open";
+        EXPECT_TRUE(says(focused(), QStringLiteral("Solution"), QAccessible::Button))
+            << "the keyboard is on "
+            << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        EXPECT_EQ(studio->solution, nullptr);
+        EXPECT_EQ(requestsOf(QStringLiteral("OpenSolution")), 0);
+        // A level that left is deleted as the event loop comes round, before the next key.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,

@@ -7,6 +7,7 @@
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/ViewTag.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -474,6 +476,123 @@ TEST_F(CollectionViewKeyboardTest,
     EXPECT_TRUE(source.selected.isEmpty());
     EXPECT_EQ(view->selectedItem(), 12);
     EXPECT_EQ(focused(), QStringLiteral("tile 12"));
+}
+
+// Scrolls the view as the user does: wheel notches over the viewport, or the scroll bar dragged.
+void scrollAway(CollectionView* view, bool wheel, int notches) {
+    if (!wheel) {
+        QScrollBar* bar = view->verticalScrollBar();
+        bar->setValue(notches < 0 ? bar->maximum() : 0);
+        return;
+    }
+    const QPointF at = view->viewport()->rect().center();
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(),
+                          QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+}
+
+// While the row the keyboard is on is scrolled away, the keyboard is on the view itself, which a reader
+// hears by the view's own name, and on no cell that shows another row.
+void expectKeyboardHeldByTheView(CollectionView* view, qint64 item) {
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(view->cellForItem(item), nullptr);
+    EXPECT_EQ(view->currentItem(), item);
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->object(), view);
+    EXPECT_FALSE(focused->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(focused->text(QAccessible::Name), view->accessibleName());
+}
+
+TEST_F(CollectionViewKeyboardTest, aRowScrolledAwayKeepsTheKeyboardAndTheNextKeyBringsItBackAndActsFromIt) {
+    struct Case {
+        const char* grid;
+        bool wheel;
+        Qt::Key key;
+        qint64 to;
+    };
+    // From row 5 of 40 under a header, or tile 4 of 60 three to a line, scrolled to the far end.
+    const QList<Case> cases{
+        {"rows", true, Qt::Key_Down, 6},      {"rows", false, Qt::Key_Up, 4},
+        {"rows", true, Qt::Key_PageDown, 13}, {"rows", true, Qt::Key_Home, 0},
+        {"rows", false, Qt::Key_Return, 5},   {"rows", true, Qt::Key_End, 39},
+        {"tiles", true, Qt::Key_Down, 7},     {"tiles", false, Qt::Key_Right, 5},
+        {"tiles", true, Qt::Key_Space, 4},    {"tiles", false, Qt::Key_PageUp, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2, key %3")
+                         .arg(QLatin1String(c.grid),
+                              c.wheel ? QStringLiteral("wheel") : QStringLiteral("bar"),
+                              QKeySequence(c.key).toString())
+                         .toStdString());
+        const bool rows = QLatin1String(c.grid) == QLatin1String("rows");
+        const qint64 from = rows ? 5 : 4;
+        source.size = rows ? QSizeF(290, PinnedHeaderLayout::kRow) : QSizeF(90, 30);
+        make(rows ? 40 : 60, rows ? std::make_shared<PinnedHeaderLayout>() : nullptr);
+        view->setArrowKeysSelect(true);
+        view->registerHeader(rows);
+        view->reloadData();
+        QTest::mouseClick(view->cellForItem(from), Qt::LeftButton, {}, QPoint(20, 15));
+        ASSERT_EQ(focused(), QStringLiteral("tile %1").arg(from));
+        source.selected.clear();
+
+        scrollAway(view, c.wheel, -40);
+        ASSERT_EQ(view->contentOffset().y(), view->verticalScrollBar()->maximum());
+        expectKeyboardHeldByTheView(view, from);
+        // The arrows no longer scroll the view; they go on from the row.
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        expectKeyboardShownOn(view, c.to);
+        EXPECT_EQ(source.selected, QList<qint64>{c.to});
+        delete view;
+        delete before;
+        delete after;
+        delete window.layout();
+    }
+}
+
+TEST_F(CollectionViewKeyboardTest, theRowScrolledBackOrTabbedBackToTakesTheKeyboardAgain) {
+    make(60);
+    view->cellForItem(4)->setFocus(Qt::MouseFocusReason);
+    scrollAway(view, true, -20);
+    expectKeyboardHeldByTheView(view, 4);
+    // The wheel brings it back: its cell has the keyboard again.
+    scrollAway(view, true, 20);
+    EXPECT_EQ(focused(), QStringLiteral("tile 4"));
+
+    // Away again, the keyboard elsewhere, then Tab into the view: back on the row, in sight.
+    scrollAway(view, false, -1);
+    before->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(view->currentItem(), 4);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("tile 4"));
+    EXPECT_TRUE(view->viewport()->rect().contains(view->cellForItem(4)->geometry()));
+}
+
+TEST_F(CollectionViewKeyboardTest, aReloadThatRemovesTheFocusedRowGivesTheKeyboardToItsNeighbour) {
+    struct Case {
+        qint64 focusedRow;
+        qint64 countAfter;
+        QString expected;
+    };
+    // The next row takes the removed row's place; the last row removed leaves it on the one before; a
+    // list emptied leaves it on the view.
+    const QList<Case> cases{{4, 9, "tile 4"}, {9, 9, "tile 8"}, {3, 0, "Rows"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focusedRow);
+        make(10);
+        view->cellForItem(c.focusedRow)->setFocus(Qt::TabFocusReason);
+        source.count = c.countAfter;
+        view->reloadData();
+        EXPECT_EQ(focused(), c.expected);
+        EXPECT_EQ(view->currentItem(), c.countAfter > 0 ? std::min(c.focusedRow, c.countAfter - 1) : -1);
+        delete view;
+        delete before;
+        delete after;
+        delete window.layout();
+    }
 }
 
 } // namespace

@@ -118,6 +118,18 @@ TEST_F(ColumnGridTest, columnWidthsFollowTheSampleTextsAndScaleOnlyWhenNarrower)
     EXPECT_DOUBLE_EQ(wide.value("name") + wide.value("size") + wide.value("QDGUDPkind") + reserved, view);
     const auto narrow = ColumnsRowViewController::getColumnWidths(data, sum, reserved);
     EXPECT_DOUBLE_EQ(narrow.value("name"), natural.value("name"));
+    // A list that fits its view narrows texts a little too wide to the room left, down to half their width;
+    // one far too wide keeps them and scrolls.
+    const double image = natural.value("QDGUDPkind");
+    for (const double share : {0.9, 0.5, 0.4}) {
+        SCOPED_TRACE(share);
+        const double room = sum * share + image + reserved;
+        const auto fitted = ColumnsRowViewController::getColumnWidths(data, room, reserved, true);
+        const double scale = share >= 0.5 ? share : 1.0;
+        EXPECT_DOUBLE_EQ(fitted.value("name"), natural.value("name") * scale);
+        EXPECT_DOUBLE_EQ(fitted.value("size"), natural.value("size") * scale);
+        EXPECT_DOUBLE_EQ(fitted.value("QDGUDPkind"), image);
+    }
 
     data->table->Columns[0].Length = 25; // long columns sample "MaWq"
     EXPECT_DOUBLE_EQ(ColumnsRowViewController::getColumnWidths(data, 0).value("name"),

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -47,10 +48,8 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
             updateInteractiveMovement(contentPoint(pressPos_));
     });
     // Not the focus a window gives its first control as it comes up: that leaves the offset as set.
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old)
-            keyboardMoved(now);
-    });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget* old, QWidget* now) { keyboardMoved(now, old != nullptr); });
 }
 
 CollectionView::~CollectionView() {
@@ -76,6 +75,8 @@ void CollectionView::reloadData() {
     itemCount_ = dataSource_ ? std::max<qint64>(0, dataSource_->numberOfItems(this)) : 0;
     if (selected_ >= itemCount_)
         selected_ = -1;
+    // A removed last row leaves the keyboard on the one before it.
+    current_ = std::min(current_, itemCount_ - 1);
     cancelInteractiveMovement();
     needsPrepare_ = true;
     layoutCells(true);
@@ -175,11 +176,14 @@ void CollectionView::takeKeyboardFor(qint64 item, bool fromAnywhere) {
         action->setFocus(Qt::OtherFocusReason);
 }
 
-void CollectionView::keyboardMoved(QWidget* now) {
+void CollectionView::keyboardMoved(QWidget* now, bool moved) {
     if (!now || layingOut_ || !viewport()->isAncestorOf(now))
         return;
     auto* cell = qobject_cast<CollectionViewCell*>(ScreenOrderFocus::cellOf(now, viewport()));
-    if (cell && cell != header_ && cell->item() >= 0)
+    if (!cell || cell == header_ || cell->item() < 0)
+        return;
+    current_ = cell->item();
+    if (moved)
         scrollToItem(cell->item());
 }
 
@@ -416,8 +420,45 @@ bool CollectionView::scrollSideways(Qt::Key key) {
 
 void CollectionView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason && current_ >= 0) {
+        // As a list does: back on the row the keyboard left, wherever the view was scrolled since.
+        scrollToItem(current_);
+        if (CollectionViewCell* cell = visible_.value(current_)) {
+            cell->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         ScreenOrderFocus::passOn(this, viewport(), event->reason() == Qt::TabFocusReason);
+}
+
+void CollectionView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (current_ >= 0 && current_ < itemCount_) {
+            scrollToItem(current_);
+            if (CollectionViewCell* cell = visible_.value(current_)) {
+                cell->setFocus(Qt::OtherFocusReason);
+                cellKeyPressed(cell, event->key(), event->modifiers());
+                event->accept();
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void CollectionView::scrollContentsBy(int dx, int dy) {
@@ -564,6 +605,8 @@ void CollectionView::layoutCells(bool refill) {
 void CollectionView::layoutPass(bool refill) {
     // The keyboard stays with the item, not with the cell that showed it.
     QWidget* focus = QApplication::focusWidget();
+    // The view held it for the current item scrolled away; the item may come back with this pass.
+    const bool heldForCurrent = focus == this && current_ >= 0;
     auto* focusedCell =
         focus ? qobject_cast<CollectionViewCell*>(ScreenOrderFocus::cellOf(focus, viewport())) : nullptr;
     const qint64 focusedItem = focusedCell ? focusedCell->item() : -1;
@@ -642,9 +685,14 @@ void CollectionView::layoutPass(bool refill) {
     if (CollectionViewCell* lifted = visible_.value(moving_))
         lifted->raise();
     if (focusedItem >= 0 && focusedCell->item() != focusedItem) {
-        if (CollectionViewCell* shown = visible_.value(focusedItem))
+        // Its row removed by a reload: the neighbour that took its place, or the new last row.
+        current_ = std::min(focusedItem, itemCount_ - 1);
+        if (CollectionViewCell* shown = visible_.value(current_))
             shown->setFocus(Qt::OtherFocusReason);
         else
             setFocus(Qt::OtherFocusReason);
+    } else if (heldForCurrent) {
+        if (CollectionViewCell* shown = visible_.value(current_))
+            shown->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -61,6 +61,9 @@ public:
     // record a form just saved, which the screen then selects).
     void giveKeyboardTo(qint64 item) { takeKeyboardFor(item, true); }
     qint64 selectedItem() const { return selected_; }
+    // The item the keyboard is on, kept while its row is scrolled out of sight (the view then holds the
+    // keyboard, and the next key brings the row back); -1 when the keyboard was never on an item.
+    qint64 currentItem() const { return current_; }
 
     // Arrow keys move the keyboard focus from cell to cell; in a list whose taps only select, they tap
     // the cell they come to, so the selection follows them.
@@ -102,15 +105,19 @@ signals:
     void cellsLaidOut();
 
 protected:
-    // The keyboard came to a cell or a control in it: the item is brought into view, clear of the
-    // pinned header.
-    void keyboardMoved(QWidget* now);
+    // The keyboard came to a cell or a control in it: its item is the current one and, when the keyboard
+    // moved there from elsewhere, is brought into view clear of the pinned header.
+    void keyboardMoved(QWidget* now, bool moved);
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Tab hands the focus on to the first cell; Backtab goes on past the view. Tab visits the cells on
-    // screen only, so a long list is left with Tab; the arrows go on through it.
+    // Tab hands the focus on to the current item, brought into view, else to the first cell; Backtab goes
+    // on past the view. Tab visits the cells on screen only, so a long list is left with Tab; the arrows
+    // go on through it.
     void focusInEvent(QFocusEvent* event) override;
+    // The view holds the keyboard while the current item is scrolled away: the keys a cell takes bring
+    // that item back, its cell focused, and act from there.
+    void keyPressEvent(QKeyEvent* event) override;
     // A dragged cell can be left behind by a fast pointer; the viewport carries the drag on.
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -148,6 +155,7 @@ private:
     qint64 keyboardPending_ = -1;
     qint64 itemCount_ = 0;
     qint64 selected_ = -1;
+    qint64 current_ = -1;
     bool needsPrepare_ = true;
     bool layingOut_ = false;
     // A layout asked for while one ran (a scroll bar shown or hidden by the new ranges).

@@ -4,6 +4,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <mutex>
 
 namespace {
@@ -41,12 +42,20 @@ QString TableCellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name)
         return QAccessibleWidget::text(t);
     const auto* cell = static_cast<const TableViewCell*>(widget());
-    if (!cell->accessibleName().isEmpty())
-        return cell->accessibleName();
     QStringList texts;
-    for (const QLabel* label : {cell->textLabel(), cell->detailTextLabel()})
-        if (label && !label->text().isEmpty())
-            texts << label->text();
+    if (!cell->accessibleName().isEmpty())
+        texts << cell->accessibleName();
+    else if (cell->textLabel() && !cell->textLabel()->text().isEmpty())
+        texts << cell->textLabel()->text();
+    if (const QLabel* detail = cell->detailTextLabel();
+        detail && !detail->isHidden() && !detail->text().isEmpty() && !texts.contains(detail->text()))
+        texts << detail->text();
+    // A value shown in a field that takes no keyboard (a choice, a long text, a greyed entry) is heard
+    // with the row, the only place the keyboard reaches it.
+    for (const QLineEdit* field : cell->findChildren<QLineEdit*>())
+        if (field->isVisible() && (!field->isEnabled() || field->focusPolicy() == Qt::NoFocus) &&
+            field->echoMode() == QLineEdit::Normal && !field->text().isEmpty())
+            texts << field->text();
     return texts.join(QStringLiteral(", "));
 }
 

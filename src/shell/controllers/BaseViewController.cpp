@@ -195,10 +195,8 @@ void BaseViewController::completed(const std::shared_ptr<BridgeResponse>& respon
 void BaseViewController::setBarsEnabled(bool enabled) {
     NavigationController* navigation = navigationController();
     // Only the screen on top owns the bars; one below hears of its calls but must not touch them.
-    if (navigation && navigation->topViewController() == this) {
-        navigation->navigationBar()->setEnabled(enabled);
-        navigation->toolbar()->setEnabled(enabled);
-    }
+    if (navigation && navigation->topViewController() == this)
+        navigation->setBarsEnabled(enabled);
 }
 
 void BaseViewController::ShowError(const ErrorInfo& error) {

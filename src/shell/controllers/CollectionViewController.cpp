@@ -9,15 +9,19 @@
 #include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/SearchBar.h"
 #include "shell/rows/ColumnsRowViewController.h"
 #include "shell/rows/RowViewContoller.h"
 #include "shell/theme/ThemeColors.h"
+#include "shell/toolbar/ImageButton.h"
 #include "shell/toolbar/ToolBar.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QToolButton>
 #include <QVariantAnimation>
 #include <utility>
 
@@ -175,6 +179,7 @@ void CollectionViewController::afterLoad() {
         dataController->searchAgain();
     const qint64 count = rowCount();
     const quint64 clicked = dataController ? dataController->lastClickedButton : 0;
+    const qint64 deleted = clicked == 3 ? selectedRow : -1;
     if (clicked == 3) {
         selectedRow = -1;
     } else if (clicked == 1 && (!dataController || dataController->keyValuesOfRow(0).isEmpty())) {
@@ -188,10 +193,36 @@ void CollectionViewController::afterLoad() {
     savedRowTakesKeyboard_ = (clicked == 1 || clicked == 2) && selectedRow >= 0;
     rowViewContoller_->clear();
     refreshGrid();
+    if (deleted >= 0)
+        keyboardAfterDelete(deleted);
     if (dataController)
         dataController->lastClickedButton = 0;
     BaseViewController::refresh = false;
     displayPageNumber();
+}
+
+void CollectionViewController::keyboardAfterDelete(qint64 deleted) {
+    NavigationController* navigation = navigationController();
+    if (!pstcollectionView_ || !navigation || navigation->topViewController() != this)
+        return;
+    // A modal confirmation just closed leaves nothing with the keyboard; the window's own focus then
+    // goes where it is set here as the window comes back.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && !navigation->toolbar()->isAncestorOf(focus) &&
+        !navigation->navigationBar()->isAncestorOf(focus))
+        return;
+    if (const qint64 count = rowCount(); count > 0) {
+        pstcollectionView_->giveKeyboardTo(std::min(deleted, count - 1));
+        return;
+    }
+    for (QWidget* item : toolbarItems()) {
+        auto* button = qobject_cast<ImageButton*>(item);
+        if (button && button->action() == "add" && button->button()->isVisible() &&
+            button->button()->isEnabled()) {
+            button->button()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void CollectionViewController::refreshGrid() {

@@ -113,6 +113,9 @@ protected:
     // After a reload: the selection moves to its record's new place, or goes when the record is gone.
     // Rows without key values keep the selection by its place.
     void followSelectedRecord();
+    // After a confirmed delete of the row at that place: the keyboard, left on the bars that asked (or
+    // nowhere), goes to the row that took its place, else the one before it, else to Add.
+    void keyboardAfterDelete(qint64 deleted);
 
     QPointer<CollectionView> pstcollectionView_;
     QPointer<SearchBar> searchBar_;

@@ -2,9 +2,13 @@
 
 #include <QLabel>
 
-// The text of a grid cell.
+// The text of a grid cell. A value wider than its column ends in an ellipsis, as a column's title does;
+// the label's text stays whole for screen readers.
 class RowLabel : public QLabel {
     Q_OBJECT
 public:
     explicit RowLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

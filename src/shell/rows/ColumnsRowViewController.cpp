@@ -106,12 +106,13 @@ void ColumnsRowViewController::initColumns() {
     chooseRowImage(controller);
     if (!columnWidth) {
         const bool hasColumns = controller && controller->table && !controller->table->Columns.isEmpty();
-        columnWidth = getColumnWidths(controller, viewWidth(), reservedWidth(hasColumns));
+        columnWidth = getColumnWidths(controller, viewWidth(), reservedWidth(hasColumns), fitsViewWidth());
     }
 }
 
 QHash<QString, double> ColumnsRowViewController::getColumnWidths(BaseDataController* dataController,
-                                                                 double viewWidth, double reserved) {
+                                                                 double viewWidth, double reserved,
+                                                                 bool shrinkToFit) {
     QHash<QString, double> widths;
     if (!dataController || !dataController->table)
         return widths;
@@ -142,7 +143,9 @@ QHash<QString, double> ColumnsRowViewController::getColumnWidths(BaseDataControl
     // The texts share what the fixed columns leave, so the whole row fits the view and never scrolls
     // sideways because of the columns added beside them.
     const double available = viewWidth - fixed;
-    if (textSum > 0 && available > textSum) {
+    // Narrowed, a column keeps at least half its width: a table far wider than its view (many columns on
+    // a phone) keeps readable entries and scrolls sideways instead.
+    if (textSum > 0 && (available > textSum || (shrinkToFit && available >= textSum / 2))) {
         const double scale = available / textSum;
         for (const QString& name : textColumns)
             widths[name] *= scale;

@@ -26,9 +26,10 @@ public:
     void initColumns();
     // Widths of the visible columns of the data controller's table in the row font. Text columns
     // narrower than the view are widened so that they, the image columns and `reserved` points of
-    // fixed columns (disclosure, row image) together fill viewWidth.
+    // fixed columns (disclosure, row image) together fill viewWidth; with shrinkToFit, wider ones are
+    // narrowed to it as well, down to half their width.
     static QHash<QString, double> getColumnWidths(BaseDataController* dataController, double viewWidth,
-                                                  double reserved = 0);
+                                                  double reserved = 0, bool shrinkToFit = false);
 
     QSizeF getRowSize() override;
     qreal getSpacing() override { return 1; }
@@ -40,6 +41,8 @@ public:
     void createRow(QWidget* contentView, qint64 index, const QSizeF& cellSize) override;
 
 protected:
+    // Whether the columns are narrowed to the view's width rather than scrolled sideways.
+    virtual bool fitsViewWidth() const { return false; }
     void chooseRowImage(BaseDataController* controller);
     std::shared_ptr<CollectionViewLayout> makeLayout() override;
     TableDataController* tableController() const;

@@ -1,0 +1,100 @@
+#pragma once
+
+// Walking the application by keyboard alone, as a person without a pointer does, and reading where the
+// keyboard is as a screen reader does.
+#include <QAccessible>
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+namespace KeyboardWalk {
+
+// What has the keyboard, as a screen reader reads it; null when nothing has.
+inline QAccessibleInterface* focused() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+}
+
+inline QString describe(QAccessibleInterface* element) {
+    if (!element)
+        return QStringLiteral("nothing");
+    QAccessibleInterface* holder = element->parent();
+    return QStringLiteral("\"%1\" (role %2) in \"%3\"")
+        .arg(element->text(QAccessible::Name))
+        .arg(static_cast<int>(element->role()))
+        .arg(holder ? holder->text(QAccessible::Name) : QString());
+}
+
+inline QString whereTheKeyboardIs() {
+    return describe(focused());
+}
+
+// The widget shows some of itself inside its window: not hidden, not clipped away by what holds it.
+inline bool shows(QWidget* widget) {
+    return widget && widget->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
+// The keyboard is on a control of that name and role that a person can see; a tile's or row's control
+// also stands in the tile or row that says the text, when given.
+inline bool isOn(const QString& name, QAccessible::Role role, const QString& holderSays = QString()) {
+    QAccessibleInterface* now = focused();
+    if (!now || now->role() != role || now->text(QAccessible::Name) != name ||
+        !shows(QApplication::focusWidget()))
+        return false;
+    if (holderSays.isEmpty())
+        return true;
+    QAccessibleInterface* holder = now->parent();
+    return holder && holder->text(QAccessible::Name).contains(holderSays);
+}
+
+inline bool waitUntilOn(const QString& name, QAccessible::Role role, const QString& holderSays = QString(),
+                        int timeoutMs = 10000) {
+    return QTest::qWaitFor([&] { return isOn(name, role, holderSays); }, timeoutMs);
+}
+
+// A key pressed where the keyboard is (the window when nothing has it).
+inline void key(QWidget* window, Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, pressed, modifiers);
+}
+
+// Text typed over what the focused field holds.
+inline void typeOver(const QString& text) {
+    QWidget* field = QApplication::focusWidget();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+// Tab (or Shift+Tab) until the control the keyboard is on is what is wanted; every stop is kept for the
+// failure message. False when a round of the window never reaches it.
+inline bool tabTo(QWidget* window, const std::function<bool(QAccessibleInterface*)>& wanted,
+                  QStringList* stops, bool backwards = false) {
+    for (int i = 0; i < 120; ++i) {
+        if (backwards)
+            key(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            key(window, Qt::Key_Tab);
+        QAccessibleInterface* now = focused();
+        stops->append(describe(now));
+        if (now && wanted(now))
+            return true;
+    }
+    return false;
+}
+
+// Tab to the control of that name and role (standing in the tile or row that says the text, when given).
+inline bool tabTo(QWidget* window, const QString& name, QAccessible::Role role, QStringList* stops,
+                  const QString& holderSays = QString(), bool backwards = false) {
+    return tabTo(
+        window,
+        [&](QAccessibleInterface* element) {
+            QAccessibleInterface* holder = element->parent();
+            return element->role() == role && element->text(QAccessible::Name) == name &&
+                   (holderSays.isEmpty() || (holder && holder->text(QAccessible::Name).contains(holderSays)));
+        },
+        stops, backwards);
+}
+
+} // namespace KeyboardWalk
