@@ -312,6 +312,20 @@ TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEs
     EXPECT_EQ(studio->multiTab()->tabPages().at(1)->title, QStringLiteral("orders.sql"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opened->query(); }, kWait))
         << focusSaid();
+    // Readers meet the strip as page tabs, the shown one selected.
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(studio->multiTab()->viewport());
+    EXPECT_EQ(strip->role(), QAccessible::PageTabList);
+    QStringList tabs;
+    for (int i = 0; i < strip->childCount(); ++i) {
+        QAccessibleInterface* cell = strip->child(i);
+        if (cell->state().invisible)
+            continue;
+        EXPECT_EQ(cell->role(), QAccessible::PageTab) << cell->text(QAccessible::Name).toStdString();
+        tabs.append(cell->text(QAccessible::Name) +
+                    (cell->state().selected ? QStringLiteral(" (selected)") : QString()));
+    }
+    EXPECT_EQ(tabs, (QStringList{studio->multiTab()->tabPages().at(0)->title,
+                                 QStringLiteral("orders.sql (selected)")}));
     EXPECT_EQ(first->queryText(), kTyped);
 
     // A file gone between the listing and the choice: the reason is said, no tab is added, and what
@@ -357,7 +371,7 @@ TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEs
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, kWait)) << focusSaid();
 }
 
-TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesAndItsResultGridAreWorkedByKeys) {
+TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesItsResultGridAndItsExportOptionsAreWorkedByKeys) {
     QueryStudioViewController* studio = openStudioByKeyboard();
     ASSERT_NE(studio, nullptr);
     QueryStudioContentViewController* tab = studio->contentController();
@@ -428,6 +442,27 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesAndItsResultGridAreWorkedByKe
         before = now;
     }
     shootNamed(QStringLiteral("studio-result-grid-by-keys"));
+
+    // Share opens the export options with the keyboard in their Search field; Down and Page Down there go
+    // on to the first choice (the control Tab would stop at in its row), in sight.
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Share"), QAccessible::Button));
+    QAccessibleInterface* first = waitSaying(QStringLiteral("Save CSV"), QAccessible::ListItem);
+    ASSERT_NE(first, nullptr);
+    auto* firstRow = qobject_cast<QWidget*>(first->object());
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("Search"); }, kWait))
+        << focusSaid();
+    for (const Qt::Key down : {Qt::Key_Down, Qt::Key_PageDown}) {
+        SCOPED_TRACE(QKeySequence(down).toString().toStdString());
+        if (focusName() != QStringLiteral("Search")) {
+            ASSERT_TRUE(tabTo(QStringLiteral("Search"), true)) << focusSaid();
+        }
+        key(down);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_TRUE(now == firstRow || firstRow->isAncestorOf(now)) << focusSaid();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
+            << inView(QApplication::focusWidget()).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, QueryStudioKeyboardRoadTest,

@@ -113,8 +113,8 @@ QString CellAccessible::text(QAccessible::Text t) const {
 QAccessible::State CellAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     state.hasPopup = widget()->property(kOpensMenu).toBool();
-    // A menu's entry or a button is pressed, not selected.
-    if (role() != QAccessible::ListItem)
+    // A menu's entry or a button is pressed, not selected; a row and a page's tab are chosen.
+    if (role() != QAccessible::ListItem && role() != QAccessible::PageTab)
         return state;
     state.selectable = true;
     if (const auto* cell = static_cast<const CollectionViewCell*>(widget()))

@@ -15,8 +15,8 @@ public:
     // The texts a reader announces for the cell: its accessible name, else the visible labels and named
     // images in reading order.
     static QString spokenText(QWidget* cell);
-    // A cell that is no row of a list says what it is instead (a menu's entry, a bar's button); opensMenu
-    // marks one that drops a menu down.
+    // A cell that is no row of a list says what it is instead (a menu's entry, a bar's button, a tab);
+    // opensMenu marks one that drops a menu down.
     static void setRole(QWidget* cell, QAccessible::Role role, bool opensMenu = false);
 
     // The part stands in a column of a grid: said as "blank" when empty, so the values after it stay

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* kRole = "viewportAccessibleRole";
+
 const CollectionView* viewOf(const QObject* viewport) {
     const auto* view = viewport ? qobject_cast<const CollectionView*>(viewport->parent()) : nullptr;
     return view && view->viewport() == viewport ? view : nullptr;
@@ -29,6 +31,16 @@ CollectionViewportAccessible::CollectionViewportAccessible(QWidget* viewport)
 void CollectionViewportAccessible::install() {
     static std::once_flag once;
     std::call_once(once, [] { QAccessible::installFactory(viewportFactory); });
+}
+
+void CollectionViewportAccessible::setRole(CollectionView* view, QAccessible::Role role) {
+    if (view)
+        view->viewport()->setProperty(kRole, int(role));
+}
+
+QAccessible::Role CollectionViewportAccessible::role() const {
+    const QVariant role = widget()->property(kRole);
+    return role.isValid() ? static_cast<QAccessible::Role>(role.toInt()) : OrderedChildrenAccessible::role();
 }
 
 QList<QWidget*> CollectionViewportAccessible::orderedChildren(const QWidget* viewport) {

@@ -15,6 +15,11 @@ public:
     static void install();
     // The viewport's child widgets in that order.
     static QList<QWidget*> orderedChildren(const QWidget* viewport);
+    // The view's items are something other than a list's rows (a strip of tabs, say): readers meet the
+    // viewport in that role.
+    static void setRole(CollectionView* view, QAccessible::Role role);
+
+    QAccessible::Role role() const override;
 
     QString text(QAccessible::Text t) const override { return viewportText(t); }
 

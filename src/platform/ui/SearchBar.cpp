@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -82,6 +83,15 @@ void SearchBar::becomeFirstResponder() {
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched != field_ && watched != bookmark_ && watched != cancel_)
         return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && watched == field_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
+        // A one-line field has no use for them; a list below reached only by Tab past Cancel would be.
+        if (down && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            emit moveToListRequested();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn && !editing_ && watched != cancel_) {
         const bool backwards = static_cast<QFocusEvent*>(event)->reason() == Qt::BacktabFocusReason;
         if (watched == field_ || backwards) {

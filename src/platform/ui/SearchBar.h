@@ -33,6 +33,8 @@ signals:
     void searchButtonClicked();
     void cancelButtonClicked();
     void bookmarkButtonClicked();
+    // Down or Page Down in the field: the keyboard goes on to the list the bar searches.
+    void moveToListRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -60,6 +60,10 @@ void CollectionViewController::loadView() {
     connect(bar, &SearchBar::cancelButtonClicked, this,
             &CollectionViewController::searchBarCancelButtonClicked);
     connect(bar, &SearchBar::textDidChange, this, &CollectionViewController::searchBarTextDidChange);
+    connect(bar, &SearchBar::moveToListRequested, this, [this] {
+        if (CollectionView* list = collectionView())
+            list->giveKeyboardTo(0);
+    });
     connect(bar, &SearchBar::bookmarkButtonClicked, this, [this] {
         if (dataController && Invocation::implements(dataController.get(), "searchbarBookmarkClicked()"))
             Invocation::invoke(dataController.get(), QStringLiteral("searchbarBookmarkClicked"));

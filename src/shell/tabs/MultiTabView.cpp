@@ -2,7 +2,9 @@
 
 #include "core/helpers/DeviceHelper.h"
 #include "core/strings/LocalizedStrings.h"
+#include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/CollectionViewportAccessible.h"
 #include "platform/ui/HorizontalFlowLayout.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewTag.h"
@@ -44,6 +46,8 @@ MultiTabView::MultiTabView(ViewController* parent, const QPointF& position, bool
     setObjectName(QStringLiteral("tabStrip"));
     setAccessibleName(tr("Tabs"));
     setCellReuseIdentifier(CellIdentifier);
+    // Readers announce the strip as tabs and each cell as a page's tab, not as a list and its rows.
+    CollectionViewportAccessible::setRole(this, QAccessible::PageTabList);
     setDataSource(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -300,6 +304,7 @@ void MultiTabView::configureCell(CollectionView* view, CollectionViewCell* cell,
     if (item < 0 || item >= tabPages_.size())
         return;
     const std::shared_ptr<Theme> theme = Theme::current();
+    CellAccessible::setRole(cell, QAccessible::PageTab);
     auto* label = viewWithTag<QLabel>(cell, labelTag);
     if (!label) {
         label = new QLabel(cell);
