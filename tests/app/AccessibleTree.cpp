@@ -117,6 +117,36 @@ QStringList AccessibleTree::names(QWidget* window, QAccessible::Role role) {
     return found;
 }
 
+QStringList AccessibleTree::escapeFaults(QWidget* view, QString* landed) {
+    QStringList faults;
+    view->setFocus(Qt::MouseFocusReason);
+    if (!QTest::qWaitFor([&] { return view->hasFocus() && InputDock::dockedEditor() == view; }, 5000))
+        return {QStringLiteral("the view did not take the keyboard and its bar")};
+    QTest::keyClick(view, Qt::Key_Escape);
+    QWidget* now = QApplication::focusWidget();
+    QAccessibleInterface* element = now ? QAccessible::queryAccessibleInterface(now) : nullptr;
+    if (!element)
+        return {QStringLiteral("the keyboard is on nothing")};
+    const QString name = element->text(QAccessible::Name);
+    if (landed)
+        *landed = name;
+    if (now == view || view->isAncestorOf(now))
+        faults << QStringLiteral("the keyboard stayed in the view");
+    if (InputDock::dockedEditor() == view)
+        faults << QStringLiteral("the bar stayed with the view");
+    if (name.isEmpty())
+        faults << QStringLiteral("the keyboard is on an unnamed %1").arg(now->metaObject()->className());
+    if (element->state().invisible || !element->state().focused)
+        faults << QStringLiteral("%1 is hidden or not focused").arg(name);
+    const QRect place(now->mapTo(view->window(), QPoint(0, 0)), now->size());
+    if (!view->window()->rect().intersects(place))
+        faults << QStringLiteral("%1 lies outside the window").arg(name);
+    QTest::keyClick(now, Qt::Key_Backtab);
+    if (!view->hasFocus())
+        faults << QStringLiteral("Shift+Tab from %1 did not come back to the view").arg(name);
+    return faults;
+}
+
 QStringList AccessibleTree::unnamedControls(QWidget* window) {
     static const QList<QAccessible::Role> usable = {
         QAccessible::Button,   QAccessible::CheckBox,  QAccessible::RadioButton, QAccessible::EditableText,

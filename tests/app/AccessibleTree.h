@@ -51,6 +51,10 @@ public:
     // reaches, Tab going back up the screen more than once a round, Tab leaving an open popover, or
     // Shift+Tab not walking the same stops backwards; described for a failure message.
     static QStringList focusOrderFaults(QWidget* window);
+    // Escape in a text view that types Tab: the keyboard leaves the view and its bar for the next Tab stop,
+    // a named element in sight, and Shift+Tab from there comes back to the view. Empty when all holds;
+    // otherwise what went wrong, for a failure message. The name of the stop reached goes to landed.
+    static QStringList escapeFaults(QWidget* view, QString* landed = nullptr);
     // Whether the element tells screen readers it is read-only and keeps its text when a tool inserts,
     // deletes, replaces or sets text through the interface.
     static bool refusesText(QAccessibleInterface* element);

@@ -228,6 +228,11 @@ TEST_P(QueryStudioKeyboardRoadTest, whatTabReachesInTheStudioComesIntoSightAndSt
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->keyboardControls()->isVisible(); }, kWait));
     expectEveryStopInView("the bar");
 
+    // Escape takes the keyboard and its bar from the query to the next control, named and in sight, and
+    // Shift+Tab comes back to the query.
+    QString landed;
+    EXPECT_EQ(AccessibleTree::escapeFaults(tab->query(), &landed), QStringList()) << landed.toStdString();
+
     // With the SQL key strip in the keyboard's place.
     ASSERT_TRUE(tabTo(tab->query()));
     QWidget* sql = nullptr;

@@ -197,6 +197,11 @@ TEST_P(TFSRoadTest, walksToAFileChecksItOutEditsChecksItInThenAddsAWorkItem) {
     EXPECT_TRUE(source->text(QAccessible::Description).contains(QStringLiteral("Escape")))
         << source->text(QAccessible::Description).toStdString();
     ASSERT_TRUE(AccessibleTree::typeInto(source, QStringLiteral("class Program { }")));
+    // Escape takes the keyboard and its bar from the code to the next control, named and in sight, and
+    // Shift+Tab comes back to the code.
+    QString landed;
+    EXPECT_EQ(AccessibleTree::escapeFaults(qobject_cast<QWidget*>(source->object()), &landed), QStringList())
+        << landed.toStdString();
     QAccessibleInterface* comment = waitFor(QStringLiteral("Comment"), QAccessible::EditableText);
     ASSERT_NE(comment, nullptr);
     ASSERT_TRUE(AccessibleTree::typeInto(comment, QStringLiteral("Shorter program")));

@@ -330,6 +330,11 @@ TEST_P(VisualStudioRoadTest, logsOnOpensASolutionAndAColouredFileAddsAFolderThen
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !alerts.shown().isEmpty() && alerts.shown().last().message == "File saved."; }, kWait));
 
+    // Escape takes the keyboard and its bar from the page to the next control, named and in sight, and
+    // Shift+Tab comes back to the page.
+    QString landed;
+    EXPECT_EQ(AccessibleTree::escapeFaults(editor, &landed), QStringList()) << landed.toStdString();
+
     // Tab types into the text, so Escape ends editing as Done does; then Tab reaches the menu bar.
     editor->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownBar() != nullptr; }, kWait));

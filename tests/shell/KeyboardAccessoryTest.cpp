@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -200,21 +201,49 @@ TEST_P(KeyboardAccessoryTest, doneEndsEditingAndTakesTheBarAway) {
     EXPECT_FALSE(controls->isVisible());
 }
 
-// Tab types into a text view and Done takes no focus, so Escape is Done there; a line edit, which Tab
-// leaves, keeps Escape for whatever holds it.
-TEST_P(KeyboardAccessoryTest, escapeInATextViewIsDone) {
+// Tab types into a text view and Done takes no focus, so Escape is Done there, and the keyboard goes on
+// to the control Tab would reach, named and in sight, never to nothing; a line edit, which Tab leaves,
+// keeps Escape for whatever holds it.
+TEST_P(KeyboardAccessoryTest, escapeInATextViewIsDoneAndMovesOnToTheNextControl) {
     openWindow(GetParam());
+    auto* after = new QPushButton(QStringLiteral("Run"));
+    after->setAccessibleName(after->text());
+    window->layout()->addWidget(after);
+    after->show();
+    auto* hidden = new QPushButton(QStringLiteral("Hidden"));
+    window->layout()->addWidget(hidden);
+    hidden->hide();
+    QWidget::setTabOrder(d, hidden);
+    QWidget::setTabOrder(hidden, after);
     makeControls({a, b, c, d});
-    for (QWidget* view : {static_cast<QWidget*>(b), static_cast<QWidget*>(d)}) {
-        SCOPED_TRACE(view->accessibleName().toStdString());
+    struct Case {
+        QWidget* view;
+        QWidget* next;
+        bool barStays; // the next control edits text too and takes the bar
+    };
+    for (const Case& each : {Case{b, c, true}, Case{d, after, false}}) {
+        SCOPED_TRACE(each.view->accessibleName().toStdString());
         const int before = recorder.dones;
-        focus(view);
+        focus(each.view);
         ASSERT_TRUE(controls->isVisible());
-        QTest::keyClick(view, Qt::Key_Escape);
-        EXPECT_FALSE(view->hasFocus());
-        EXPECT_FALSE(controls->isVisible());
+        QTest::keyClick(each.view, Qt::Key_Escape);
+        EXPECT_FALSE(each.view->hasFocus());
+        EXPECT_TRUE(each.next->hasFocus());
+        EXPECT_EQ(controls->isVisible(), each.barStays);
         EXPECT_EQ(recorder.dones, before + 1);
+        QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_FALSE(focused->text(QAccessible::Name).isEmpty());
+        EXPECT_FALSE(focused->state().invisible);
+        EXPECT_TRUE(focused->state().focused);
+        // The view still types Tab once the keyboard is back.
+        focus(each.view);
+        QTest::keyClick(each.view, Qt::Key_Tab);
+        EXPECT_TRUE(each.view->hasFocus());
+        EXPECT_EQ(each.view->accessibleDescription(),
+                  QStringLiteral("Tab types a tab here; Escape leaves the text for the next control."));
     }
+    EXPECT_TRUE(b->toPlainText().endsWith(QLatin1Char('\t')));
     const int before = recorder.dones;
     focus(a);
     QTest::keyClick(a, Qt::Key_Escape);

@@ -8,11 +8,13 @@
 #include "shell/keyboard/SqlKeyboardFactory.h"
 #include "shell/theme/Theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -198,7 +200,27 @@ bool typesTabCharacters(const QWidget* field) {
 
 QString textWayOutDescription() {
     return LocalizedStrings::getLocalizedString(
-        QStringLiteral("Tab types a tab here; Escape leaves the text, and Tab then moves on."));
+        QStringLiteral("Tab types a tab here; Escape leaves the text for the next control."));
+}
+
+// Tab as it would go if the view did not type it, through whatever orders the window's Tab stops.
+void tabOnFrom(QWidget* view) {
+    auto* plain = qobject_cast<QPlainTextEdit*>(view);
+    auto* rich = qobject_cast<QTextEdit*>(view);
+    const bool typesTab = plain ? !plain->tabChangesFocus() : rich && !rich->tabChangesFocus();
+    if (plain)
+        plain->setTabChangesFocus(true);
+    else if (rich)
+        rich->setTabChangesFocus(true);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    const QPointer<QWidget> alive(view);
+    QCoreApplication::sendEvent(view, &tab);
+    if (!alive)
+        return;
+    if (plain && typesTab)
+        plain->setTabChangesFocus(false);
+    else if (rich && typesTab)
+        rich->setTabChangesFocus(false);
 }
 
 } // namespace
@@ -249,7 +271,7 @@ bool SarvikKeyboardControls::eventFilter(QObject* watched, QEvent* event) {
         isTextView(activeTextField_.data())) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            done();
+            leaveTextView(activeTextField_.data());
             return true;
         }
     }
@@ -299,6 +321,24 @@ void SarvikKeyboardControls::done() {
     SarvikKeyboardControlsDelegate* target = delegate();
     if (target && target != this)
         target->keyboardControlsDonePressed(this);
+}
+
+// Escape is Done for a view that types Tab, and the keyboard goes on where Tab would have taken it, so a
+// keyboard or screen reader user is left on the next control rather than on nothing.
+void SarvikKeyboardControls::leaveTextView(QWidget* view) {
+    const QPointer<QWidget> left(view);
+    tabOnFrom(view);
+    QWidget* landed = QApplication::focusWidget();
+    if (!left || !landed || landed == left) {
+        done();
+        return;
+    }
+    // Done is the view's, whatever field the keyboard went on to.
+    const QPointer<QWidget> next(landed);
+    setActiveTextField(left.data());
+    done();
+    if (next && textFields().contains(next.data()))
+        setActiveTextField(next.data());
 }
 
 void SarvikKeyboardControls::segmentedControlPreviousNextChangedValue(int segment) {

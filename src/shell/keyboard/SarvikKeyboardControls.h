@@ -74,6 +74,8 @@ public:
     void previous();
     void next();
     void done();
+    // Escape in a text view that types Tab: Done, with the keyboard moved on to the next control.
+    void leaveTextView(QWidget* view);
     void segmentedControlPreviousNextChangedValue(int segment);
     void buttonDonePressed();
     void enableDisableButtonsForActiveTextField(QWidget* field);
