@@ -4,6 +4,7 @@
 // with the keyboard's bar at the page's foot and saved with its line ends as the PC sent them; the menus
 // as a screen reader hears them, and Exit reached by the keyboard alone.
 #include "AppFixture.h"
+#include "KeyboardWalk.h"
 #include "framework/factory/ScreenFactory.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/VisualStudioCommands.h"
@@ -834,6 +835,27 @@ TEST_P(VisualStudioRoadTest, theSolutionDialogIsLeftWithEscapeAndNothingIsOpened
         // A level that left is deleted as the event loop comes round, before the next key.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The explorer's name forms chosen from the menu bar with the panel closed open in sight: a phone pushes
+// them into the panel, which comes out with them; a tablet shows them over the workspace.
+TEST_P(VisualStudioRoadTest, aNameFormChosenFromTheMenuBarWithThePanelClosedShows) {
+    ASSERT_NO_FATAL_FAILURE(openSolution());
+    press(QStringLiteral("Explorer"), QAccessible::Button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Add Solution Folder")));
+    QAccessibleInterface* name = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* field = qobject_cast<QWidget*>(name->object());
+            return KeyboardWalk::shows(field) && window->rect().contains(inWindow(field));
+        },
+        kWait))
+        << "the form opened out of sight";
+    screenshot(QStringLiteral("solution-folder-form-from-menu"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,

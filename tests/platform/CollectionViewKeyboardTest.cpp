@@ -410,7 +410,11 @@ TEST_F(CollectionViewKeyboardTest, pageKeysMoveAScreenAtATimeHomeAndEndToTheEnds
         view->cellForItem(c.from)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), c.key);
         expectKeyboardShownOn(view, c.to);
-        EXPECT_EQ(source.selected, c.to == c.from ? QList<qint64>{} : QList<qint64>{c.to});
+        // Empty lists of plain values are compared apart: Qt hands memcmp a null pointer for them.
+        if (c.to == c.from)
+            EXPECT_TRUE(source.selected.isEmpty());
+        else
+            EXPECT_EQ(source.selected, QList<qint64>{c.to});
         source.selected.clear();
         delete view;
         delete before;

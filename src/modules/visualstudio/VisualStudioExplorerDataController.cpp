@@ -107,6 +107,8 @@ void VisualStudioExplorerDataController::showNameForm(NameAction action, const Q
     if (!grid)
         return;
     pending_ = action;
+    if (workspace)
+        workspace->revealExplorerForForm();
     auto item = std::make_shared<FileInfo>();
     item->name = name;
     grid->ShowDetail(QVariant::fromValue(item), QStringLiteral("DirectoryDetailViewController"), title);

@@ -21,4 +21,6 @@ public:
     virtual QString lastSelectedTemplate() const = 0;
     // The seven adds of the explorer's add menu, in its order.
     virtual QList<MenuItemPtr> addMenuItems() const { return {}; }
+    // Brings the panel into sight where a form the explorer shows goes into it.
+    virtual void revealExplorerForForm() {}
 };

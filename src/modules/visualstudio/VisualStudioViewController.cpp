@@ -368,6 +368,15 @@ void VisualStudioViewController::showExplorer(QWidget* anchor) {
     keepKeyboardOffCoveredPages(nullptr, QApplication::focusWidget());
 }
 
+// A phone pushes the explorer's forms into the panel: chosen from the menu bar with the panel closed,
+// the form would open unseen.
+void VisualStudioViewController::revealExplorerForForm() {
+    if (DeviceHelper::isIPAD() || explorerVisible_)
+        return;
+    const MenuItemPtr button = menuItems_.value(0);
+    showExplorer(button ? button->view.data() : nullptr);
+}
+
 // The panel's frame from the anchor's bar, the workspace's bounds, the strip and the status bar; a
 // tablet's panel is framed in the bar colour.
 void VisualStudioViewController::layoutExplorerPanel(QWidget* anchor) {

@@ -64,6 +64,7 @@ public:
     void forgetLastClickedMenuItem() override { lastClickedMenuItem.reset(); }
     QString lastSelectedTemplate() const override { return selectedTemplate; }
     QList<MenuItemPtr> addMenuItems() const override;
+    void revealExplorerForForm() override;
     // The explorer level the panel shows; null before the panel is made.
     VisualStudioExplorerDataController* currentExplorer() const;
 
