@@ -1,6 +1,7 @@
 // The DB2 road: log on to a saved database, open a schema's tables and Script a table into the studio. A
 // picture of the module's first screen, the schemas, is written for review.
 #include "DatabaseRoadFixture.h"
+#include "KeyboardWalk.h"
 #include "core/files/FileInfo.h"
 
 #include <QApplication>
@@ -33,6 +34,22 @@ protected:
         database->setPort(50000);
         database->setDatabase(QStringLiteral("SAMPLE"));
         ASSERT_TRUE(database->Save());
+    }
+
+    // Logs on, scripts ORDERS into the query studio and makes the window active for keys.
+    void scriptOrdersIntoTheStudio(QueryStudioViewController*& studio) {
+        ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("DB2"), QStringLiteral("Sales Warehouse"),
+                                      QStringLiteral("SCREEN_DB2_SCREEN_DB2_SCHEMA")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
+        ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+        ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_TABLE")));
+        ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
+        ASSERT_EQ(scriptIntoStudio(), kDb2TableText);
+        studio = qobject_cast<QueryStudioViewController*>(top());
+        ASSERT_NE(studio, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 };
 
@@ -73,29 +90,18 @@ TEST_P(DB2RoadTest, logsOnOpensASchemasTablesAndScriptsATableIntoTheStudio) {
 // The studio's Save by keyboard: its dialog starts in the file name, where a typed name and Return save
 // the script under that name, and the keyboard never lands in the list's search.
 TEST_P(DB2RoadTest, theSaveQueryDialogStartsInTheFileNameAndReturnSaves) {
-    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("DB2"), QStringLiteral("Sales Warehouse"),
-                                  QStringLiteral("SCREEN_DB2_SCREEN_DB2_SCHEMA")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_TABLE")));
-    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
-    ASSERT_EQ(scriptIntoStudio(), kDb2TableText);
-    auto* studio = qobject_cast<QueryStudioViewController*>(top());
-    ASSERT_NE(studio, nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QueryStudioViewController* studio = nullptr;
+    ASSERT_NO_FATAL_FAILURE(scriptOrdersIntoTheStudio(studio));
 
     press(QStringLiteral("Save"));
     QAccessibleInterface* name = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            QWidget* focus = QApplication::focusWidget();
-            name = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+            name = KeyboardWalk::focused();
             return name && name->text(QAccessible::Name) == QStringLiteral("File Name");
         },
         kWait))
-        << (name ? name->text(QAccessible::Name).toStdString() : std::string("nothing"));
+        << KeyboardWalk::whereTheKeyboardIs().toStdString();
     EXPECT_EQ(name->role(), QAccessible::EditableText);
     // The default name is offered whole, so typing replaces it.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("orders-by-key.sql"));
@@ -115,18 +121,8 @@ TEST_P(DB2RoadTest, theSaveQueryDialogStartsInTheFileNameAndReturnSaves) {
 // Escape in the Save Query dialog's file name leaves the dialog as its back or Close does: the typed
 // name is not saved, and the keyboard is back on the studio's Save.
 TEST_P(DB2RoadTest, escapeInTheSaveQueryDialogLeavesItWithNothingSaved) {
-    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("DB2"), QStringLiteral("Sales Warehouse"),
-                                  QStringLiteral("SCREEN_DB2_SCREEN_DB2_SCHEMA")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_SCHEMA_HOME")));
-    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
-    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_DB2_TABLE")));
-    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("ORDERS")));
-    ASSERT_EQ(scriptIntoStudio(), kDb2TableText);
-    auto* studio = qobject_cast<QueryStudioViewController*>(top());
-    ASSERT_NE(studio, nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QueryStudioViewController* studio = nullptr;
+    ASSERT_NO_FATAL_FAILURE(scriptOrdersIntoTheStudio(studio));
 
     QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
     ASSERT_NE(save, nullptr);
@@ -135,8 +131,7 @@ TEST_P(DB2RoadTest, escapeInTheSaveQueryDialogLeavesItWithNothingSaved) {
     saveButton->setFocus(Qt::TabFocusReason);
     QTest::keyClick(saveButton, Qt::Key_Space);
     const auto focusName = [] {
-        QWidget* focus = QApplication::focusWidget();
-        QAccessibleInterface* element = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+        QAccessibleInterface* element = KeyboardWalk::focused();
         return element ? element->text(QAccessible::Name) : QStringLiteral("nothing");
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("File Name"); }, kWait))

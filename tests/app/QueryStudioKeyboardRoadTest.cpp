@@ -3,6 +3,7 @@
 // a resize; the Open Query dialog is walked, left and failed; a run, its switches and its result grid
 // are worked with keys. Pictures of the studio and the dialog are written for review.
 #include "DatabaseRoadFixture.h"
+#include "KeyboardWalk.h"
 #include "core/files/FileManager.h"
 #include "files/FileBrowserViewController.h"
 #include "query/QueryModuleTable.h"
@@ -38,8 +39,7 @@ std::string focusSaid() {
 }
 
 QString focusName() {
-    QWidget* focus = QApplication::focusWidget();
-    QAccessibleInterface* element = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    QAccessibleInterface* element = KeyboardWalk::focused();
     return element ? element->text(QAccessible::Name) : QString();
 }
 

@@ -101,10 +101,7 @@ protected:
             << "the text ends under the bar";
     }
 
-    static QAccessibleInterface* focused() {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
-    }
+    static QAccessibleInterface* focused() { return KeyboardWalk::focused(); }
 
     static bool says(QAccessibleInterface* element, const QString& name, QAccessible::Role role) {
         return AccessibleTree::plays(element, role) && element->text(QAccessible::Name) == name;
@@ -415,7 +412,7 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
     // The drop-down takes the keyboard at its first entry.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return says(focused(), QStringLiteral("Open"), QAccessible::MenuItem); }, kWait))
-        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        << KeyboardWalk::whereTheKeyboardIs().toStdString();
     stops.clear();
     ASSERT_TRUE(keyTo(Qt::Key_Down, QStringLiteral("Exit"), QAccessible::MenuItem, &stops))
         << "Down stopped at " << stops.join(", ").toStdString();
@@ -440,7 +437,7 @@ TEST_P(VisualStudioRoadTest, theExplorerTakesTheKeyboardOffThePageAndLetsItOutAg
     ASSERT_NE(waitSaying(QStringLiteral("Program.cs"), QAccessible::ListItem), nullptr);
     EXPECT_FALSE(editor->hasFocus());
     EXPECT_TRUE(says(focused(), QStringLiteral("Explorer"), QAccessible::Button))
-        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        << KeyboardWalk::whereTheKeyboardIs().toStdString();
     ASSERT_NO_FATAL_FAILURE(expectBarClearOfThePanel());
     screenshot(QStringLiteral("explorer-over-page"));
 
@@ -471,7 +468,7 @@ TEST_P(VisualStudioRoadTest, theExplorerTakesTheKeyboardOffThePageAndLetsItOutAg
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace()->explorerVisible(); }, kWait));
     EXPECT_TRUE(says(focused(), QStringLiteral("Explorer"), QAccessible::Button))
-        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        << KeyboardWalk::whereTheKeyboardIs().toStdString();
     EXPECT_EQ(editor->toPlainText(), text);
 
     // A tablet's page shows beside the panel, its text running on under it: the user who goes to type
@@ -651,8 +648,7 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
                        says(focused(), QStringLiteral("Search"), QAccessible::EditableText);
             },
             kWait))
-            << "the keyboard is on "
-            << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+            << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
         EXPECT_TRUE(window->rect().contains(inWindow(QApplication::focusWidget())));
         if (!tablet()) {
             EXPECT_EQ(topTitle(), QString::fromLatin1(c.entry));
@@ -693,12 +689,10 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
             << "Escape left the list open";
         if (c.byReader)
             EXPECT_EQ(QApplication::focusWidget(), opener.data())
-                << "the keyboard is on "
-                << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+                << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
         else
             EXPECT_TRUE(says(focused(), menu, QAccessible::Button))
-                << "the keyboard is on "
-                << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+                << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
     }
 }
 
@@ -722,8 +716,7 @@ TEST_P(VisualStudioRoadTest, theSolutionDialogTakesTheKeyboardAndLeavingGivesItB
             return focus && focus->isVisible() && dialog->view()->isAncestorOf(focus);
         },
         kWait))
-        << "the keyboard is on "
-        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
     EXPECT_TRUE(window->rect().contains(inWindow(QApplication::focusWidget())));
     screenshot(QStringLiteral("solution-dialog-by-keys"));
     if (tablet()) {
@@ -741,8 +734,7 @@ TEST_P(VisualStudioRoadTest, theSolutionDialogTakesTheKeyboardAndLeavingGivesItB
         },
         kWait));
     EXPECT_TRUE(says(focused(), QStringLiteral("Solution"), QAccessible::Button))
-        << "the keyboard is on "
-        << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
 }
 
 // The solution dialog is left with Escape as with its back button, from its Search field (typed in or
@@ -783,8 +775,7 @@ TEST_P(VisualStudioRoadTest, theSolutionDialogIsLeftWithEscapeAndNothingIsOpened
                 kWait);
         };
         ASSERT_TRUE(keyboardIn(dialog->view()))
-            << "the keyboard is on "
-            << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+            << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
         if (c.intoFolder) {
             open(QStringLiteral("C:\\"));
             ASSERT_NE(waitSaying(QStringLiteral("Projects"), QAccessible::ListItem), nullptr);
@@ -828,8 +819,7 @@ TEST_P(VisualStudioRoadTest, theSolutionDialogIsLeftWithEscapeAndNothingIsOpened
             kWait))
             << "Escape left the dialog open";
         EXPECT_TRUE(says(focused(), QStringLiteral("Solution"), QAccessible::Button))
-            << "the keyboard is on "
-            << (focused() ? focused()->text(QAccessible::Name).toStdString() : "nothing");
+            << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
         EXPECT_EQ(studio->solution, nullptr);
         EXPECT_EQ(requestsOf(QStringLiteral("OpenSolution")), 0);
         // A level that left is deleted as the event loop comes round, before the next key.
