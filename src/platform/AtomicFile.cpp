@@ -78,33 +78,47 @@ int finalPath(const QByteArray& path, QByteArray* target) {
     return 0;
 }
 
+// What stands at the path when it is neither a folder nor a regular file: a rename would put a regular
+// file in its place and the pipe, device or socket that was there would be gone.
+QString specialKind(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("AtomicFile", "It is a named pipe, not a regular file");
+    if (S_ISSOCK(mode))
+        return QCoreApplication::translate("AtomicFile", "It is a socket, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QCoreApplication::translate("AtomicFile", "It is a device, not a regular file");
+    return QCoreApplication::translate("AtomicFile", "It is not a regular file");
+}
+
 // The final file, or what refuses the write before a byte of it is written: a link that ends nowhere or
-// loops, a folder, or a file that may not be written, which is not replaced behind its back.
-int finalTarget(const QString& path, QByteArray* target) {
+// loops, a folder, something that is not a regular file, or a file that may not be written, which is not
+// replaced behind its back.
+ErrorInfo finalTarget(const QString& path, QByteArray* target) {
     if (const int error = finalPath(QFile::encodeName(path), target))
-        return error;
+        return systemFailure(path, error);
     struct stat existing {};
     if (::stat(target->constData(), &existing) != 0)
-        return 0;
+        return {};
     if (S_ISDIR(existing.st_mode))
-        return EISDIR;
-    return ::access(target->constData(), W_OK) == 0 ? 0 : errno;
+        return systemFailure(path, EISDIR);
+    if (!S_ISREG(existing.st_mode))
+        return failure(path, EINVAL, specialKind(existing.st_mode));
+    return ::access(target->constData(), W_OK) == 0 ? ErrorInfo{} : systemFailure(path, errno);
 }
 
 } // namespace
 
 ErrorInfo refusal(const QString& path) {
     QByteArray target;
-    const int error = finalTarget(path, &target);
-    return error ? systemFailure(path, error) : ErrorInfo{};
+    return finalTarget(path, &target);
 }
 
 // The new contents go into a short temporary name beside the file and replace it by one rename: the
 // temporary name stays within the file system's name limit whatever the file's own name is.
 ErrorInfo write(const QString& path, const QByteArray& data) {
     QByteArray targetName;
-    if (const int error = finalTarget(path, &targetName))
-        return systemFailure(path, error);
+    if (ErrorInfo refused = finalTarget(path, &targetName); !refused.isNull())
+        return refused;
     // Beside the final file, in the folder that really holds it.
     const qsizetype slash = targetName.lastIndexOf('/');
     const QByteArray folder = slash < 0    ? QByteArray(".")

@@ -8,8 +8,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -236,6 +240,54 @@ TEST(AtomicFileTest, aDanglingOrLoopingChainOrAFolderIsRefusedWithItsReason) {
         for (const auto& [path, target] : c.links)
             EXPECT_EQ(linkText(root + QLatin1Char('/') + QLatin1String(path)), target);
     }
+}
+
+// A named pipe, a socket or a device, named directly or through a link, is refused before a byte is
+// written: a rename would have put a regular file in its place and told the user it was saved.
+TEST(AtomicFileTest, aPipeASocketOrADeviceIsRefusedWithWhatItIs) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString root = folder.path();
+    const QByteArray pipe = QFile::encodeName(root + QStringLiteral("/pipe.sql"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(root + QStringLiteral("/socket.sql"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_TRUE(symlinkTo(QStringLiteral("pipe.sql"), root + QStringLiteral("/to-pipe.sql")));
+    ASSERT_TRUE(symlinkTo(QStringLiteral("/dev/null"), root + QStringLiteral("/to-device.sql")));
+
+    const struct {
+        const char* saved;
+        const char* reason;
+    } cases[] = {
+        {"pipe.sql", "It is a named pipe, not a regular file"},
+        {"to-pipe.sql", "It is a named pipe, not a regular file"},
+        {"socket.sql", "It is a socket, not a regular file"},
+        {"to-device.sql", "It is a device, not a regular file"},
+    };
+    const std::string before = entriesBelow(root);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        const QString saved = root + QLatin1Char('/') + QLatin1String(c.saved);
+        const QString told = QStringLiteral("The file \"%1\" could not be saved: %2.")
+                                 .arg(QLatin1String(c.saved), QLatin1String(c.reason));
+        EXPECT_EQ(AtomicFile::refusal(saved).description.toStdString(), told.toStdString());
+        EXPECT_EQ(AtomicFile::write(saved, "new text").description.toStdString(), told.toStdString());
+        EXPECT_EQ(entriesBelow(root), before);
+    }
+    struct stat entry {};
+    ASSERT_EQ(::lstat(pipe.constData(), &entry), 0);
+    EXPECT_TRUE(S_ISFIFO(entry.st_mode));
+    ASSERT_EQ(::lstat(socketPath.constData(), &entry), 0);
+    EXPECT_TRUE(S_ISSOCK(entry.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &entry), 0);
+    EXPECT_TRUE(S_ISCHR(entry.st_mode));
+    ::close(listening);
 }
 
 // The real thing: a small file system filled up but for 8 KB, where an earlier export is saved again

@@ -12,6 +12,7 @@
 #include "modules/visualstudio/VisualStudioExplorerViewController.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "platform/Device.h"
+#include "platform/NotificationCenter.h"
 #include "platform/NavigationController.h"
 #include "platform/ui/ScreenOrderFocus.h"
 #include "shell/controllers/MainCollectionViewController.h"
@@ -61,6 +62,10 @@ void VisualStudioViewController::loadView() {
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                           [this](QWidget* old, QWidget* now) { keepKeyboardOffCoveredPages(old, now); });
     keyboardFollower_.setFollowing(true);
+    // The window takes its new idiom only after the views inside took their new sizes: a panel laid out
+    // in between keeps the old idiom's width until it is laid out again.
+    NotificationCenter::defaultCenter().addObserver(this, Device::idiomDidChangeNotification(),
+                                                    [this](QObject*) { setScrollViewSize(); });
 }
 
 // A leaf's action: remembered as the last chosen item unless told otherwise, and with a solution only

@@ -1,10 +1,14 @@
 #include "platform/ui/BusyIndicatorAccessible.h"
 
+#include "platform/ui/WidgetDestruction.h"
+
 #include <mutex>
 
 namespace {
 
 QAccessibleInterface* busyIndicatorFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     if ((className == QLatin1String("ProgressOverlay") ||
          className == QLatin1String("ActivityIndicatorView")) &&
         object && object->isWidgetType())

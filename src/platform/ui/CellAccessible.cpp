@@ -3,6 +3,7 @@
 #include "platform/ShownText.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/WidgetDestruction.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ constexpr const char* kOpensMenu = "cellOpensMenu";
 constexpr const char* kKeepsPlace = "cellKeepsPlace";
 
 QAccessibleInterface* cellFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     if (className == QLatin1String("CollectionViewCell") && object && object->isWidgetType())
         return new CellAccessible(static_cast<CollectionViewCell*>(object));
     return nullptr;

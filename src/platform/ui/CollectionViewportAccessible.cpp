@@ -2,6 +2,7 @@
 
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/WidgetDestruction.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,8 @@ const CollectionView* viewOf(const QObject* viewport) {
 }
 
 QAccessibleInterface* viewportFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     // The viewport is a plain widget; only its place under a collection view tells it apart.
     if (className == QLatin1String("QWidget") && object && object->isWidgetType() && viewOf(object))
         return new CollectionViewportAccessible(static_cast<QWidget*>(object));

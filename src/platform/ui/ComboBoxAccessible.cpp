@@ -1,5 +1,7 @@
 #include "platform/ui/ComboBoxAccessible.h"
 
+#include "platform/ui/WidgetDestruction.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <mutex>
@@ -7,6 +9,8 @@
 namespace {
 
 QAccessibleInterface* comboBoxFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     if (className == QLatin1String("QComboBox") && qobject_cast<QComboBox*>(object))
         return new ComboBoxAccessible(static_cast<QComboBox*>(object));
     return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/ui/LineEditAccessible.h"
 
+#include "platform/ui/WidgetDestruction.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QTextLayout>
@@ -9,6 +11,8 @@
 namespace {
 
 QAccessibleInterface* lineEditFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     auto* field = className == QLatin1String("QLineEdit") ? qobject_cast<QLineEdit*>(object) : nullptr;
     // A spin box's own field is no element of its own: the spin box speaks for it.
     if (!field || field->objectName() == QLatin1String("qt_spinbox_lineedit"))

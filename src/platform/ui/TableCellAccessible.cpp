@@ -2,6 +2,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/WidgetDestruction.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 namespace {
 
 QAccessibleInterface* tableCellFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     if (className == QLatin1String("TableViewCell") && object && object->isWidgetType())
         return new TableCellAccessible(static_cast<TableViewCell*>(object));
     return nullptr;

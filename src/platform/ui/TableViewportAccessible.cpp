@@ -1,6 +1,7 @@
 #include "platform/ui/TableViewportAccessible.h"
 
 #include "platform/ui/TableView.h"
+#include "platform/ui/WidgetDestruction.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,6 +16,8 @@ bool isTableViewport(const QObject* object) {
 }
 
 QAccessibleInterface* tableViewportFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     // The viewport is a plain widget; only its place under a table view tells it apart.
     if (className == QLatin1String("QWidget") && object && object->isWidgetType() && isTableViewport(object))
         return new TableViewportAccessible(static_cast<QWidget*>(object));

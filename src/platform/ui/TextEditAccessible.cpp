@@ -1,5 +1,7 @@
 #include "platform/ui/TextEditAccessible.h"
 
+#include "platform/ui/WidgetDestruction.h"
+
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -10,6 +12,8 @@
 namespace {
 
 QAccessibleInterface* textEditFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     // Asked once for each class up the view's chain, so a view of our own reaches its Qt class here.
     if (className == QLatin1String("QPlainTextEdit")) {
         if (auto* view = qobject_cast<QPlainTextEdit*>(object))

@@ -1,5 +1,6 @@
 #include "shell/controls/QrSegmentedButtonAccessible.h"
 
+#include "platform/ui/WidgetDestruction.h"
 #include "shell/controls/QrSegmentedButton.h"
 
 #include <QPointer>
@@ -59,6 +60,8 @@ private:
 };
 
 QAccessibleInterface* segmentedFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     if (className == QLatin1String("QrSegmentedButton") && object && object->isWidgetType())
         return new QrSegmentedButtonAccessible(static_cast<QrSegmentedButton*>(object));
     return nullptr;

@@ -1,5 +1,7 @@
 #include "shell/rows/TapRecognizer.h"
 
+#include "platform/ui/WidgetDestruction.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +33,8 @@ public:
 };
 
 QAccessibleInterface* tappableFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     Q_UNUSED(className);
     auto* view = qobject_cast<QWidget*>(object);
     return view && TapRecognizer::of(view) ? new TappableAccessible(view) : nullptr;
