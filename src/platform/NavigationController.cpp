@@ -153,21 +153,33 @@ void NavigationController::focusAfterPop(QWidget* opener) {
     // The screens' stack puts the keyboard back where it last stood on the screen now shown; a bar's
     // button that opened the popped screen is what the user acted on, and no row reused meanwhile.
     const bool openedFromBars = opener && (bar_->isAncestorOf(opener) || toolbar_->isAncestorOf(opener));
-    if (!top || !top->isViewLoaded() || !isVisible() || (!openedFromBars && keyboardSettledOn(top->view())))
+    // Left from a menu that is still closing, the keyboard goes on from the menu once it has: the screen
+    // below is held behind the menu until then.
+    QWidget* focus = QApplication::focusWidget();
+    const bool inMenu = focus && OverlayFocus::returnsTo(focus) != focus;
+    if (!top || !top->isViewLoaded() || !isVisible() ||
+        (!openedFromBars && !inMenu && keyboardSettledOn(top->view())))
         return;
-    if (opener && opener->isVisible() && opener->isEnabled() && isAncestorOf(opener)) {
-        opener->setFocus(Qt::OtherFocusReason);
-        return;
+    QWidget* target = nullptr;
+    if (opener && opener->isVisible() && (inMenu || opener->isEnabled()) && isAncestorOf(opener)) {
+        target = opener;
+    } else if (QWidget* home = top->keyboardComesBackTo(); home && home->isVisible()) {
+        target = home;
+    } else {
+        const QList<QWidget*> stops = ScreenOrderFocus::screenOrder(top->view());
+        target = stops.value(0);
     }
-    const QList<QWidget*> stops = ScreenOrderFocus::screenOrder(top->view());
-    if (!stops.isEmpty())
-        stops.first()->setFocus(Qt::OtherFocusReason);
+    if (target && inMenu)
+        OverlayFocus::handBackTo(focus, target);
+    else if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 // Whether the keyboard is with the controllers about to be popped: on their screens, on the bars, or on
 // nothing at all.
 bool NavigationController::keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const {
-    const QWidget* focus = QApplication::focusWidget();
+    // In a menu, the keyboard is where the menu gives it back to.
+    const QWidget* focus = OverlayFocus::returnsTo(QApplication::focusWidget());
     if (!focus)
         return false;
     if (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus))

@@ -6,6 +6,7 @@
 // Help result grid, Add Table, Edit Table's grid and the designer with its column form are written for
 // review.
 #include "DatabaseRoadFixture.h"
+#include "KeyboardWalk.h"
 #include "forms/designer/TableViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
@@ -443,6 +444,33 @@ TEST_P(SqlServerObjectsRoadTest, tilesKeepTheirWidthsInsetsAfterAResize) {
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Sql Server")));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Sql Server"))) << topTitle().toStdString();
     acrossResizes(QStringLiteral("tiles-resized"), insetsAre);
+}
+
+// Script chosen by keys on the tables list opens the studio; the studio's Back, pressed by keys, gives the
+// keyboard back to Script, which the user acted on, not to the list's first control. Still fails: the
+// keyboard lands on the list's Search.
+TEST_P(SqlServerObjectsRoadTest, DISABLED_theStudiosBackGivesTheKeyboardBackToScript) {
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    expectBarsEnabled(QStringLiteral("Script"));
+    QStringList stops;
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), QStringLiteral("Script"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    QueryStudioViewController* studio = waitForStudio();
+    ASSERT_NE(studio, nullptr) << topScreenId().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return studio->contentController()->queryText().startsWith(QStringLiteral("CREATE TABLE")); },
+        kWait));
+    stops.clear();
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), QStringLiteral("Back"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
+        << topScreenId().toStdString();
+    EXPECT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Script"), QAccessible::Button))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerObjectsRoadTest,

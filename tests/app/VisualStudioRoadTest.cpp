@@ -359,6 +359,7 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
         << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
     EXPECT_EQ(explorer->role(), QAccessible::Button);
     EXPECT_FALSE(explorer->state().hasPopup);
+    EXPECT_TRUE(explorer->text(QAccessible::Description).isEmpty());
     const struct {
         const char* title;
         QStringList entries;
@@ -379,6 +380,9 @@ TEST_P(VisualStudioRoadTest, menusAreHeardAsButtonsAndMenuItemsAndExitLeavesByKe
         // Heard as a menu button: the role passes every desktop's bridge, the popup state not all.
         EXPECT_EQ(title->role(), QAccessible::ButtonMenu);
         EXPECT_TRUE(title->state().hasPopup);
+        // The desktop's bridge may pass neither on (it says a plain button): the description says it.
+        EXPECT_EQ(title->text(QAccessible::Description),
+                  QStringLiteral("Opens the %1 menu").arg(QString::fromLatin1(menu.title)));
         ASSERT_TRUE(AccessibleTree::press(title));
         for (const QString& entry : menu.entries)
             EXPECT_NE(waitFor(entry, QAccessible::MenuItem), nullptr)
@@ -846,6 +850,105 @@ TEST_P(VisualStudioRoadTest, aNameFormChosenFromTheMenuBarWithThePanelClosedShow
         kWait))
         << "the form opened out of sight";
     screenshot(QStringLiteral("solution-folder-form-from-menu"));
+}
+
+// Solution > Add Solution Folder chosen by keys with the panel at the solution: the form takes the keyboard
+// on its Name row, Tab walks its rows to its Save and Shift+Tab back, and the name typed and saved there
+// makes the folder. Where no solution folder can be added (a project's level), the user is told why.
+TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAndTabWalksIt) {
+    bridge.addReply(QStringLiteral("Quorral.Bridge.VisualStudio.Service"),
+                    QStringLiteral("AddSolutionFolder"),
+                    QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Folder added."}}});
+    ASSERT_NO_FATAL_FAILURE(openSolution());
+    ASSERT_NE(waitSaying(QStringLiteral("Solution Items"), QAccessible::ListItem), nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Add Solution Folder")));
+    ASSERT_NE(waitFor(QStringLiteral("Create Solution Folder"), QAccessible::StaticText), nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::StaticText).join(" | ").toStdString();
+    // A phone's form, pushed into the panel, starts on its Name row; a tablet's popover, as every form
+    // popover does, on its Close, which stands first, and Tab goes on to the row.
+    QStringList stops;
+    if (tablet()) {
+        ASSERT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Close"), QAccessible::Button))
+            << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+        ASSERT_TRUE(
+            KeyboardWalk::tabTo(window.get(), QStringLiteral("Name"), QAccessible::EditableText, &stops))
+            << "Tab stopped at " << stops.join(", ").toStdString();
+    }
+    ASSERT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Name"), QAccessible::EditableText))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    screenshot(QStringLiteral("solution-folder-form-by-keys"));
+    KeyboardWalk::typeOver(QStringLiteral("Docs"));
+
+    // Tab reaches the form's Save, and Shift+Tab the Name row again.
+    stops.clear();
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), QStringLiteral("Save"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    stops.clear();
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), QStringLiteral("Name"), QAccessible::EditableText, &stops,
+                                    QString(), true))
+        << "Shift+Tab stopped at " << stops.join(", ").toStdString();
+    stops.clear();
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), QStringLiteral("Save"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    const int before = alerts.count();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("AddSolutionFolder")) == 1; }, kWait));
+    const QJsonArray sent = lastParametersOf(QStringLiteral("AddSolutionFolder"));
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[1], QStringLiteral(""));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, kWait));
+    EXPECT_EQ(alerts.shown().at(before).message, QStringLiteral("Folder added."));
+    ASSERT_TRUE(alerts.answer(before, 0));
+
+    // A project's level: the same entry says why nothing opens, and the keyboard stays with the user.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::find(window.get(), QStringLiteral("Name"), QAccessible::EditableText);
+        },
+        kWait))
+        << "the form stayed open";
+    if (!workspace()->explorerVisible())
+        press(QStringLiteral("Explorer"), QAccessible::Button);
+    open(QStringLiteral("Shop"));
+    ASSERT_NE(waitSaying(QStringLiteral("Program.cs"), QAccessible::ListItem), nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    const int shown = alerts.count();
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Add Solution Folder")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > shown; }, kWait)) << "nothing was said";
+    EXPECT_EQ(alerts.shown().at(shown).message,
+              QStringLiteral("A solution folder can be added only to the solution or to a solution folder."));
+    EXPECT_EQ(AccessibleTree::find(window.get(), QStringLiteral("Name"), QAccessible::EditableText), nullptr);
+    EXPECT_EQ(requestsOf(QStringLiteral("AddSolutionFolder")), 1);
+}
+
+// The workspace opened by keys from the PC's tile and left by Solution > Exit gives the keyboard back to
+// that tile's Open, so Return opens the PC again instead of leaving the module.
+TEST_P(VisualStudioRoadTest, exitGivesTheKeyboardBackToThePcsTile) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+    ASSERT_NE(waitSaying(kPcName, QAccessible::ListItem), nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    QStringList stops;
+    ASSERT_TRUE(
+        KeyboardWalk::tabTo(window.get(), QStringLiteral("Open"), QAccessible::Button, &stops, kPcName))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait))
+        << topTitle().toStdString();
+    const QPointer<VisualStudioViewController> first = workspace();
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Exit")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !workspace() && topTitle() == QStringLiteral("Visual Studio"); }, kWait))
+        << topTitle().toStdString();
+    EXPECT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Open"), QAccessible::Button, kPcName))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    // Return there opens the PC again.
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace() != first.data(); }, kWait))
+        << topTitle().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioRoadTest,

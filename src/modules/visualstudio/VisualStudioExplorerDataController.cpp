@@ -115,8 +115,15 @@ void VisualStudioExplorerDataController::showNameForm(NameAction action, const Q
 }
 
 void VisualStudioExplorerDataController::addSolutionFolder() {
-    if (isRoot() || column(-1, QStringLiteral("Type")) == QStringLiteral("SolutionFolder"))
+    if (isRoot() || column(-1, QStringLiteral("Type")) == QStringLiteral("SolutionFolder")) {
         showNameForm(NameAction::AddSolutionFolder, LocalizedStrings::CreateSolutionFolder(), QString());
+        return;
+    }
+    // Chosen from the menu bar, a silent refusal reads as a menu that does nothing.
+    MessageHelper::ShowMessage(
+        LocalizedStrings::getLocalizedString(
+            QStringLiteral("A solution folder can be added only to the solution or to a solution folder.")),
+        false);
 }
 
 void VisualStudioExplorerDataController::addFolder() {

@@ -129,6 +129,23 @@ QWidget* OverlayFocus::returnsTo(QWidget* widget) {
     return widget;
 }
 
+void OverlayFocus::handBackTo(QWidget* inside, QWidget* to) {
+    // The last overlay on the way back is the one whose control lies outside every overlay.
+    OverlayHold* outermost = nullptr;
+    for (qsizetype steps = overlayHolds().size(); inside && steps > 0; --steps) {
+        OverlayHold* holder = nullptr;
+        for (OverlayHold& hold : overlayHolds())
+            if (hold.overlay && (hold.overlay == inside || hold.overlay->isAncestorOf(inside)))
+                holder = &hold;
+        if (!holder)
+            break;
+        outermost = holder;
+        inside = holder->previousFocus.data();
+    }
+    if (outermost)
+        outermost->previousFocus = to;
+}
+
 void OverlayFocus::hold(QWidget* overlay, QWidget* previous) {
     if (!overlay || !overlay->parentWidget())
         return;

@@ -21,6 +21,9 @@ public:
     // The control the keyboard goes back to from the widget: for a widget inside a held overlay, the one
     // that overlay gives it back to (followed on through the overlays it lies in); else the widget.
     static QWidget* returnsTo(QWidget* widget);
+    // The overlays that hold the widget give the keyboard, once they have closed, to that control
+    // instead: the one they came from went with a screen left from inside them.
+    static void handBackTo(QWidget* inside, QWidget* to);
 
     // Tab (next) or Backtab inside the scope: the keyboard goes to the following control of the scope in
     // screen order, round from its last to its first, and never leaves it. For the scope's

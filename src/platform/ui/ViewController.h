@@ -57,6 +57,9 @@ public:
 
     // True when Escape leaves this controller, pushed on a navigation stack, as its back button does.
     virtual bool leavesOnEscape() const { return false; }
+    // The control the keyboard comes back to on this screen when the control that left it is gone (a
+    // list's selected row); null for the screen's first control.
+    virtual QWidget* keyboardComesBackTo() const { return nullptr; }
 
 signals:
     void titleChanged(const QString& title);

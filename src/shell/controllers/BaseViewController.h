@@ -175,6 +175,7 @@ private:
     // The point a popover without anchor is shown from.
     QPointF popoverPointWithoutAnchor();
     void presentDetail(BaseViewController* form, const QVariant& row, bool push);
+    static void takeKeyboardOnFirstRow(BaseViewController* form);
     static void showSavedFile(const QString& fileName, int tag, bool viewOption, AlertViewDelegate* delegate);
 
     void started();

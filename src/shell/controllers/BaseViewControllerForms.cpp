@@ -5,12 +5,14 @@
 #include "core/messages/MessageHelper.h"
 #include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/ScreenOrderFocus.h"
 #include "shell/popover/TrevanePopoverController.h"
 #include "shell/presentation/DetailFormProtocol.h"
 #include "shell/presentation/DetailFormRegistry.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QTimer>
 #include <exception>
 
 void BaseViewController::ShowDetail(const QVariant& row, const QString& detailType, const QString& title) {
@@ -69,6 +71,7 @@ void BaseViewController::presentDetail(BaseViewController* form, const QVariant&
     if (DeviceHelper::isIPHONE() || push) {
         if (NavigationController* navigation = navigationController()) {
             navigation->pushViewController(form, true);
+            takeKeyboardOnFirstRow(form);
             return;
         }
         qWarning().noquote() << "No navigation controller to push the form on";
@@ -78,6 +81,21 @@ void BaseViewController::presentDetail(BaseViewController* form, const QVariant&
     const QSizeF size = detail ? detail->popupContentSize() : QSizeF(600, 450);
     showPopupController(form, size, TrevanePopoverController::ArrowNone, nullptr, true);
     popupForm_ = form;
+}
+
+// A pushed form is what the user asked for: it takes the keyboard on its first row, also from a control
+// outside the stack it is pushed on (a side panel's form chosen from the menu bar beside the panel).
+void BaseViewController::takeKeyboardOnFirstRow(BaseViewController* form) {
+    const QPointer<BaseViewController> pushed(form);
+    QTimer::singleShot(0, form, [pushed] {
+        if (!pushed || !pushed->isViewLoaded() || !pushed->view()->isVisible())
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && pushed->view()->isAncestorOf(focus))
+            return;
+        if (QWidget* first = ScreenOrderFocus::screenOrder(pushed->view()).value(0))
+            first->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool BaseViewController::popoverControllerIdiomChanged(TrevanePopoverController* popover) {

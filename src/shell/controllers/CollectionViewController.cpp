@@ -11,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerWheel.h"
+#include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/SearchBar.h"
 #include "shell/rows/ColumnsRowViewController.h"
 #include "shell/rows/RowViewContoller.h"
@@ -523,4 +524,15 @@ void CollectionViewController::popFromNavigation() {
 
 bool CollectionViewController::rowViewInherits(const QString& className) const {
     return rowViewContoller_ && rowViewContoller_->inherits(className.toLatin1().constData());
+}
+
+QWidget* CollectionViewController::keyboardComesBackTo() const {
+    CollectionView* view = collectionView();
+    QWidget* cell = view && selectedRow >= 0 ? view->cellForItem(selectedRow) : nullptr;
+    if (!cell)
+        return nullptr;
+    for (QWidget* stop : ScreenOrderFocus::chain(view->viewport()))
+        if (stop == cell || cell->isAncestorOf(stop))
+            return stop;
+    return nullptr;
 }

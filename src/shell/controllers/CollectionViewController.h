@@ -61,6 +61,8 @@ public:
     virtual GMGridDataPtr getGMGridData(qint64 index);
     virtual void displayPageNumber() {}
     void showHideSearchBar() override;
+    // The selected row's first control, when the row shows.
+    QWidget* keyboardComesBackTo() const override;
 
     // Search bar.
     void searchBarTextDidChange(const QString& text);

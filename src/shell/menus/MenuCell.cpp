@@ -6,6 +6,7 @@
 #include "shell/theme/Theme.h"
 #include "shell/theme/ThemedImage.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QWidget>
@@ -36,12 +37,15 @@ QLabel* makeMenuLabel(QWidget* cell, const QString& text, const QFont& font, con
 void MenuCell::fill(CollectionViewCell* cell, const MenuItemPtr& item, const QSizeF& size,
                     const MenuCellStyle& style) {
     qDeleteAll(cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    // A bar's button that drops a menu down is a menu button: readers say so by its role, as the
-    // desktop's bridges pass the role on but not every one passes the popup state.
+    // A bar's button that drops a menu down is a menu button with a popup.
     const bool opensMenu = style.role != QAccessible::ListItem && item && !item->childs.isEmpty();
-    CellAccessible::setRole(
-        cell, opensMenu && style.role == QAccessible::Button ? QAccessible::ButtonMenu : style.role,
-        opensMenu);
+    const bool menuButton = opensMenu && style.role == QAccessible::Button;
+    CellAccessible::setRole(cell, menuButton ? QAccessible::ButtonMenu : style.role, opensMenu);
+    // Qt's AT-SPI bridge passes that role on as a plain push button and drops the popup state, so a
+    // screen reader hears what it opens only from the description.
+    cell->setAccessibleDescription(
+        menuButton ? QCoreApplication::translate("MenuCell", "Opens the %1 menu").arg(item->text)
+                   : QString());
     if (!item)
         return;
     double x = 0;
