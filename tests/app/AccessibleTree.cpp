@@ -244,6 +244,45 @@ QList<QWidget*> AccessibleTree::tabStops(QWidget* window, bool backwards, QList<
     return stops;
 }
 
+QString AccessibleTree::stopFault(QAccessibleInterface* element) {
+    // Roles that frame, hold or decorate: a reader says nothing a person can act on.
+    static const QList<QAccessible::Role> notControls = {
+        QAccessible::NoRole,  QAccessible::Client,     QAccessible::Pane,   QAccessible::Grouping,
+        QAccessible::Window,  QAccessible::Separator,  QAccessible::Border, QAccessible::Whitespace,
+        QAccessible::Graphic, QAccessible::StaticText, QAccessible::Canvas, QAccessible::Animation};
+    if (!element)
+        return QStringLiteral("nothing");
+    const QObject* object = element->object();
+    const QString said = QStringLiteral("%1 \"%2\" (role %3)")
+                             .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QString(),
+                                  element->text(QAccessible::Name))
+                             .arg(static_cast<int>(element->role()));
+    if (element->text(QAccessible::Name).trimmed().isEmpty())
+        return QStringLiteral("Tab stop without a name: ") + said;
+    if (notControls.contains(element->role()))
+        return QStringLiteral("Tab stop that is no control: ") + said;
+    return {};
+}
+
+QStringList AccessibleTree::tabStopFaults(QWidget* window) {
+    QStringList faults;
+    QList<QWidget*> stops;
+    for (int i = 0; i < 400; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || stops.contains(now))
+            break;
+        stops.append(now);
+        // Heard while it has the keyboard: a scrolling view's cells show other rows later.
+        if (const QString fault = stopFault(QAccessible::queryAccessibleInterface(now)); !fault.isEmpty())
+            faults.append(fault);
+    }
+    if (stops.isEmpty())
+        faults.append(QStringLiteral("Tab reaches nothing"));
+    return faults;
+}
+
 QStringList AccessibleTree::focusOrderFaults(QWidget* window) {
     const auto describe = [](QAccessibleInterface* element) {
         const QObject* object = element->object();
@@ -282,8 +321,8 @@ QStringList AccessibleTree::focusOrderFaults(QWidget* window) {
     const QList<QWidget*> stops = tabStops(window, false, &places, &said);
     for (QWidget* stop : stops) {
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(stop);
-        if (element && element->text(QAccessible::Name).trimmed().isEmpty())
-            faults.append(QStringLiteral("Tab stop without a name: ") + describe(element));
+        if (const QString fault = element ? stopFault(element) : QString(); !fault.isEmpty())
+            faults.append(fault);
         if (popover && !popover->isAncestorOf(stop))
             faults.append(QStringLiteral("Tab leaves the open popover for ") + describeWidget(stop));
     }

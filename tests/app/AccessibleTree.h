@@ -47,8 +47,14 @@ public:
     // what it said (its name in its holder's) when it had the keyboard.
     static QList<QWidget*> tabStops(QWidget* window, bool backwards = false, QList<QRect>* places = nullptr,
                                     QStringList* names = nullptr);
-    // What is wrong with the focus order: a Tab stop without a name, a visible control that Tab never
-    // reaches, Tab going back up the screen more than once a round, Tab leaving an open popover, or
+    // What is wrong with a Tab stop as a screen reader meets it: no name, or a role that is no control's (a
+    // frame, a pane, a text); empty when it is a named control.
+    static QString stopFault(QAccessibleInterface* element);
+    // Goes round the window once with Tab from where the keyboard is: every stop it makes is a control with
+    // a role and a name. Empty when all hold; otherwise the stops that are not, for a failure message.
+    static QStringList tabStopFaults(QWidget* window);
+    // What is wrong with the focus order: a Tab stop that is no named control, a visible control that Tab
+    // never reaches, Tab going back up the screen more than once a round, Tab leaving an open popover, or
     // Shift+Tab not walking the same stops backwards; described for a failure message.
     static QStringList focusOrderFaults(QWidget* window);
     // Escape in a text view that types Tab: the keyboard leaves the view and its bar for the next Tab stop,

@@ -21,10 +21,12 @@
 
 namespace {
 
-// Tiles three to a line, each with its number and an "open" button that counts its presses.
+// Tiles three to a line, each with its number and (unless told otherwise) an "open" button that counts
+// its presses.
 class TileSource : public CollectionViewDataSource {
 public:
     qint64 count = 0;
+    bool buttons = true;
     QSizeF size{90, 30};
     QList<qint64> selected;
     QList<qint64> opened;
@@ -38,15 +40,19 @@ public:
             label = new QLabel(cell);
             setViewTag(label, 3000);
             label->setGeometry(0, 0, 60, 30);
-            open = new QToolButton(cell);
-            setViewTag(open, 2000);
-            open->setGeometry(60, 0, 30, 30);
-            QObject::connect(open, &QToolButton::clicked, open,
-                             [this, open] { opened.append(open->property("item").toLongLong()); });
+            if (buttons) {
+                open = new QToolButton(cell);
+                setViewTag(open, 2000);
+                open->setGeometry(60, 0, 30, 30);
+                QObject::connect(open, &QToolButton::clicked, open,
+                                 [this, open] { opened.append(open->property("item").toLongLong()); });
+            }
         }
         label->setText(QStringLiteral("tile %1").arg(item));
-        open->setText(QStringLiteral("open %1").arg(item));
-        open->setProperty("item", item);
+        if (open) {
+            open->setText(QStringLiteral("open %1").arg(item));
+            open->setProperty("item", item);
+        }
     }
     void didSelectItem(CollectionView*, qint64 item) override { selected.append(item); }
     // Return acts on these tiles itself (an open dialog's files); on the others it taps.
@@ -592,6 +598,89 @@ TEST_F(CollectionViewKeyboardTest, aReloadThatRemovesTheFocusedRowGivesTheKeyboa
         view->reloadData();
         EXPECT_EQ(focused(), c.expected);
         EXPECT_EQ(view->currentItem(), c.countAfter > 0 ? std::min(c.focusedRow, c.countAfter - 1) : -1);
+        delete view;
+        delete before;
+        delete after;
+        delete window.layout();
+    }
+}
+
+TEST_F(CollectionViewKeyboardTest, rowsSharingOneTabStopAreEnteredAtTheRowTheKeyboardLeftAndLeftInOneStep) {
+    source.buttons = false;
+    make(60);
+    view->setRowsShareOneTabStop(true);
+    view->setArrowKeysSelect(true);
+    before->setFocus(Qt::OtherFocusReason);
+    // In at the first row, out in one step, and back in at that row.
+    EXPECT_EQ(press(Qt::Key_Tab, 2), (QStringList{"tile 0", "after"}));
+    EXPECT_EQ(press(Qt::Key_Backtab, 2, Qt::ShiftModifier), (QStringList{"tile 0", "before"}));
+
+    // The arrows go from row to row; Tab leaves from the row reached and both ways come back to it.
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(press(Qt::Key_Down, 3), (QStringList{"tile 3", "tile 6", "tile 9"}));
+    EXPECT_EQ(press(Qt::Key_Tab, 1), QStringList{"after"});
+    EXPECT_EQ(press(Qt::Key_Backtab, 2, Qt::ShiftModifier), (QStringList{"tile 9", "before"}));
+    EXPECT_EQ(press(Qt::Key_Tab, 1), QStringList{"tile 9"});
+    EXPECT_EQ(source.selected, (QList<qint64>{3, 6, 9}));
+
+    // Scrolled away while the keyboard was elsewhere, the row comes back into view as Shift+Tab reaches it.
+    after->setFocus(Qt::OtherFocusReason);
+    scrollAway(view, false, -1);
+    ASSERT_EQ(view->cellForItem(9), nullptr);
+    EXPECT_EQ(press(Qt::Key_Backtab, 1, Qt::ShiftModifier), QStringList{"tile 9"});
+    EXPECT_TRUE(view->viewport()->rect().contains(view->cellForItem(9)->geometry()));
+
+    // A row selected before the keyboard ever came is where it comes in.
+    delete view;
+    delete before;
+    delete after;
+    delete window.layout();
+    make(60);
+    view->setRowsShareOneTabStop(true);
+    view->selectItem(4);
+    after->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(press(Qt::Key_Backtab, 1, Qt::ShiftModifier), QStringList{"tile 4"});
+}
+
+TEST_F(CollectionViewKeyboardTest, aRowHoldingItsOwnButtonStaysAStopWithItWhereRowsShareOneStop) {
+    make(60);
+    view->setRowsShareOneTabStop(true);
+    before->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab, 4), (QStringList{"tile 0", "open 0", "tile 1", "open 1"}));
+    EXPECT_EQ(press(Qt::Key_Backtab, 4, Qt::ShiftModifier),
+              (QStringList{"tile 1", "open 0", "tile 0", "before"}));
+}
+
+TEST_F(CollectionViewKeyboardTest,
+       anEmptyViewIsOneStopThatSaysItIsEmptyAndGivesTheKeyboardToTheFirstRowThatComes) {
+    for (const bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "rows share one stop" : "every row a stop");
+        source.count = 0;
+        make(0);
+        view->setRowsShareOneTabStop(shared);
+        before->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(press(Qt::Key_Tab, 2), (QStringList{"Rows", "after"}));
+        EXPECT_EQ(press(Qt::Key_Backtab, 2, Qt::ShiftModifier), (QStringList{"Rows", "before"}));
+
+        // As a screen reader hears it while it has the keyboard: a list, by name, that is empty.
+        QTest::keyClick(before, Qt::Key_Tab);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        ASSERT_NE(heard, nullptr);
+        EXPECT_EQ(heard->object(), view);
+        EXPECT_EQ(heard->role(), QAccessible::List);
+        EXPECT_EQ(heard->text(QAccessible::Name), QStringLiteral("Rows"));
+        EXPECT_EQ(heard->text(QAccessible::Description), QStringLiteral("Empty"));
+
+        // Rows come: the first takes the keyboard, and the list no longer says it is empty.
+        source.count = 5;
+        view->reloadData();
+        EXPECT_EQ(focused(), QStringLiteral("tile 0"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Description), QString());
+
+        // The keyboard given to the view from code goes on to the rows too.
+        before->setFocus(Qt::OtherFocusReason);
+        view->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(focused(), QStringLiteral("tile 0"));
         delete view;
         delete before;
         delete after;

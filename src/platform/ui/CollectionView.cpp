@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionView.h"
 
 #include "platform/ui/CellAccessible.h"
+#include "platform/ui/CollectionViewAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewportAccessible.h"
 #include "platform/ui/FlatScrollBarStyle.h"
@@ -28,6 +29,7 @@ constexpr int kLongPressMs = 500;
 CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWidget* parent)
     : QAbstractScrollArea(parent), layout_(std::move(layout)), longPress_(new QTimer(this)) {
     CellAccessible::install();
+    CollectionViewAccessible::install();
     CollectionViewportAccessible::install();
     setObjectName(QStringLiteral("collectionView"));
     setAccessibleName(tr("Rows"));
@@ -48,8 +50,10 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout, QWi
             updateInteractiveMovement(contentPoint(pressPos_));
     });
     // Not the focus a window gives its first control as it comes up: that leaves the offset as set.
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
-                          [this](QWidget* old, QWidget* now) { keyboardMoved(now, old != nullptr); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        lastFocus_ = now;
+        keyboardMoved(now, old != nullptr);
+    });
 }
 
 CollectionView::~CollectionView() {
@@ -130,6 +134,7 @@ void CollectionView::selectItem(qint64 item) {
     selected_ = item;
     if (CollectionViewCell* cell = visible_.value(item))
         cell->setSelected(true);
+    updateTabStops();
     if (selectionTakesKeyboard_ && tapping_ == 0) {
         if (layingOut_)
             keyboardPending_ = item;
@@ -163,17 +168,15 @@ void CollectionView::takeKeyboardFor(qint64 item, bool fromAnywhere) {
     QWidget* now = QApplication::focusWidget();
     if (!cell || (now && cell->isAncestorOf(now)))
         return;
-    QWidget* action = nullptr;
+    // Its first control, else the cell itself (a Tab stop or not).
+    QWidget* action = cell;
     for (QWidget* stop : ScreenOrderFocus::chain(viewport())) {
-        if (stop == cell && !action)
-            action = cell;
-        else if (cell->isAncestorOf(stop)) {
+        if (stop != cell && cell->isAncestorOf(stop)) {
             action = stop;
             break;
         }
     }
-    if (action)
-        action->setFocus(Qt::OtherFocusReason);
+    action->setFocus(Qt::OtherFocusReason);
 }
 
 void CollectionView::keyboardMoved(QWidget* now, bool moved) {
@@ -182,7 +185,10 @@ void CollectionView::keyboardMoved(QWidget* now, bool moved) {
     auto* cell = qobject_cast<CollectionViewCell*>(ScreenOrderFocus::cellOf(now, viewport()));
     if (!cell || cell == header_ || cell->item() < 0)
         return;
-    current_ = cell->item();
+    if (cell->item() != current_) {
+        current_ = cell->item();
+        updateTabStops();
+    }
     if (moved)
         scrollToItem(cell->item());
 }
@@ -420,16 +426,79 @@ bool CollectionView::scrollSideways(Qt::Key key) {
 
 void CollectionView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason && current_ >= 0) {
+    const Qt::FocusReason reason = event->reason();
+    // Kept for a row scrolled away, given back by the window as it comes up, or passed on by the layout
+    // under way, which settles the keyboard itself.
+    if (holding_ > 0 || layingOut_ || reason == Qt::ActiveWindowFocusReason ||
+        reason == Qt::PopupFocusReason || reason == Qt::MouseFocusReason)
+        return;
+    const bool backwards = reason == Qt::BacktabFocusReason;
+    // The view stands before its cells: Backtab from one of them goes on past it.
+    if (backwards && lastFocus_ && viewport()->isAncestorOf(lastFocus_)) {
+        ScreenOrderFocus::passOn(this, viewport(), false);
+        return;
+    }
+    handOnKeyboard(backwards, reason);
+}
+
+bool CollectionView::handOnKeyboard(bool backwards, Qt::FocusReason reason) {
+    if (current_ >= 0 && current_ < itemCount_) {
         // As a list does: back on the row the keyboard left, wherever the view was scrolled since.
         scrollToItem(current_);
         if (CollectionViewCell* cell = visible_.value(current_)) {
-            cell->setFocus(Qt::TabFocusReason);
-            return;
+            cell->setFocus(reason);
+            return true;
         }
     }
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-        ScreenOrderFocus::passOn(this, viewport(), event->reason() == Qt::TabFocusReason);
+    const QList<QWidget*> stops = ScreenOrderFocus::chain(viewport());
+    if (stops.isEmpty())
+        return false;
+    (backwards ? stops.last() : stops.first())->setFocus(reason);
+    return true;
+}
+
+void CollectionView::setRowsShareOneTabStop(bool share) {
+    oneTabStop_ = share;
+    for (CollectionViewCell* cell : visible_.values() + pool_)
+        cell->setFocusPolicy(Qt::StrongFocus);
+    updateTabStops();
+    ScreenOrderFocus::apply(this, viewport());
+}
+
+qint64 CollectionView::tabStopItem() const {
+    if (current_ >= 0 && current_ < itemCount_)
+        return visible_.contains(current_) ? current_ : -1;
+    if (visible_.contains(selected_))
+        return selected_;
+    qint64 first = -1;
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
+        if (first < 0 || it.key() < first)
+            first = it.key();
+    return first;
+}
+
+void CollectionView::updateTabStops() {
+    if (!oneTabStop_ || layingOut_)
+        return;
+    const qint64 stop = tabStopItem();
+    bool changed = false;
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) {
+        CollectionViewCell* cell = it.value();
+        bool ownControls = false;
+        for (const QWidget* inside : cell->findChildren<QWidget*>())
+            if ((inside->focusPolicy() & Qt::TabFocus) && inside->isEnabled() && inside->isVisibleTo(cell)) {
+                ownControls = true;
+                break;
+            }
+        const Qt::FocusPolicy policy = it.key() == stop || ownControls ? Qt::StrongFocus : Qt::ClickFocus;
+        if (cell->focusPolicy() != policy) {
+            cell->setFocusPolicy(policy);
+            changed = true;
+        }
+    }
+    // A cell that became the stop takes its place in the Tab order, right after the view.
+    if (changed)
+        ScreenOrderFocus::apply(this, viewport());
 }
 
 void CollectionView::keyPressEvent(QKeyEvent* event) {
@@ -587,7 +656,12 @@ void CollectionView::layoutCells(bool refill) {
             break;
     }
     layingOut_ = false;
+    updateTabStops();
     ScreenOrderFocus::apply(this, viewport());
+    // The keyboard came to the view while no item showed (a screen opening on it before its items came):
+    // the first one that shows takes it.
+    if (QApplication::focusWidget() == this && (current_ < 0 || current_ >= itemCount_))
+        handOnKeyboard(false, Qt::OtherFocusReason);
     if (keyboardPending_ >= 0) {
         const qint64 pending = std::exchange(keyboardPending_, -1);
         if (pending == selected_)
@@ -687,10 +761,13 @@ void CollectionView::layoutPass(bool refill) {
     if (focusedItem >= 0 && focusedCell->item() != focusedItem) {
         // Its row removed by a reload: the neighbour that took its place, or the new last row.
         current_ = std::min(focusedItem, itemCount_ - 1);
-        if (CollectionViewCell* shown = visible_.value(current_))
+        if (CollectionViewCell* shown = visible_.value(current_)) {
             shown->setFocus(Qt::OtherFocusReason);
-        else
+        } else {
+            ++holding_;
             setFocus(Qt::OtherFocusReason);
+            --holding_;
+        }
     } else if (heldForCurrent) {
         if (CollectionViewCell* shown = visible_.value(current_))
             shown->setFocus(Qt::OtherFocusReason);

@@ -71,6 +71,11 @@ public:
     void setArrowKeysSelect(bool select) { arrowKeysSelect_ = select; }
     bool selectionTakesKeyboard() const { return selectionTakesKeyboard_; }
     void setSelectionTakesKeyboard(bool takes) { selectionTakesKeyboard_ = takes; }
+    // Rows that hold no controls of their own share one Tab stop, as a list's rows do: the row the
+    // keyboard was on, else the selected one, else the first on screen; the arrows go on from it and Tab
+    // leaves the view. A row that holds controls stays a stop with them. Off, every cell is a stop.
+    bool rowsShareOneTabStop() const { return oneTabStop_; }
+    void setRowsShareOneTabStop(bool share);
     // The item an arrow key leads to from the item: the one before or after, or the nearest in the line
     // above or below; -1 at an edge.
     qint64 itemBeside(qint64 item, Qt::Key key) const;
@@ -111,9 +116,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // Tab hands the focus on to the current item, brought into view, else to the first cell; Backtab goes
-    // on past the view. Tab visits the cells on screen only, so a long list is left with Tab; the arrows
-    // go on through it.
+    // The view stands for its items: the keyboard that comes to it goes on to the current item, brought
+    // into view, else to the first cell that is a Tab stop (the last from Backtab), and stays on the view
+    // only while no item shows. Backtab from a cell goes on past the view. Tab visits the cells on screen
+    // only, so a long list is left with Tab; the arrows go on through it.
     void focusInEvent(QFocusEvent* event) override;
     // The view holds the keyboard while the current item is scrolled away: the keys a cell takes bring
     // that item back, its cell focused, and act from there.
@@ -139,6 +145,12 @@ private:
     // The height the pinned header covers at the top of the viewport; 0 without one.
     int pinnedHeaderHeight() const;
     void takeKeyboardFor(qint64 item, bool fromAnywhere = false);
+    // Gives the keyboard the view has to the current item or the first (last) cell that is a Tab stop;
+    // false when no item shows.
+    bool handOnKeyboard(bool backwards, Qt::FocusReason reason);
+    // Where rows share one Tab stop: the item whose cell is that stop, -1 when none shows.
+    qint64 tabStopItem() const;
+    void updateTabStops();
     // A key moved the keyboard to the item: it comes into view, is tapped where arrows select, and its
     // cell takes the keyboard.
     void moveKeyboardTo(qint64 item);
@@ -149,6 +161,11 @@ private:
     bool headerRegistered_ = false;
     bool arrowKeysSelect_ = false;
     bool selectionTakesKeyboard_ = false;
+    bool oneTabStop_ = false;
+    // The view takes the keyboard itself for its current item scrolled away: it keeps it.
+    int holding_ = 0;
+    // Where the keyboard was before it came to the view.
+    QPointer<QWidget> lastFocus_;
     // Inside a tap: the selection is the user's, and the keyboard stays where the tap left it.
     int tapping_ = 0;
     // A selection made in code while the cells were being laid out: its item takes the keyboard after.

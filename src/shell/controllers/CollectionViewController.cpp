@@ -115,6 +115,8 @@ void CollectionViewController::createGrid() {
     // A row the screen selects itself (the record just saved, the selection found again after a reload)
     // takes the keyboard from nothing or from another row, so Return acts on what is selected.
     grid->setSelectionTakesKeyboard(true);
+    // The grid is one Tab stop, as a list is: Tab goes on past its rows, the arrows go through them.
+    grid->setRowsShareOneTabStop(true);
     grid->registerHeader(qobject_cast<ColumnsRowViewController*>(rowViewContoller_.get()) != nullptr);
     grid->setBackgroundBrush(ThemeColors::BackColor());
     grid->setGeometry(gridviewContentSize().toRect());
