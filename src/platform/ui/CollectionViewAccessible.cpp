@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionViewAccessible.h"
 
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/WidgetDestruction.h"
 
 #include <QCoreApplication>
 #include <mutex>
@@ -8,6 +9,8 @@
 namespace {
 
 QAccessibleInterface* viewFactory(const QString& className, QObject* object) {
+    if (widgetIsBeingDestroyed(object))
+        return nullptr;
     if (className == QLatin1String("CollectionView") && object && object->isWidgetType())
         return new CollectionViewAccessible(static_cast<CollectionView*>(object));
     return nullptr;
