@@ -73,6 +73,11 @@ void BuildOutputView::tellTooLarge(qint64 cap) {
         tr("A build status larger than %1 MB was refused and is not shown.").arg(cap / (1024 * 1024)));
 }
 
+void BuildOutputView::tellTurnedAway() {
+    keepRefusalNote(
+        tr("A build status was cut off because the listener had no room for it, and is not shown."));
+}
+
 void BuildOutputView::tellInvalidBytes() {
     outputNote_ = tr("Some bytes of this build status are not UTF-8 and show as %1.")
                       .arg(QChar(QChar::ReplacementCharacter));

@@ -25,10 +25,12 @@ public:
     void showOutput(const QString& text);
     // Empties the text and the notes for a new build.
     void restart();
-    // Notes on refusals, kept above every output until the next restart: a post from that address, and
-    // a post too large to show.
+    // Notes on refusals, kept above every output until the next restart: a post from that address, a post
+    // too large to show, and a post cut off for want of room.
     void tellRefusedPeer(const QHostAddress& peer, const QList<QHostAddress>& allowed);
     void tellTooLarge(qint64 cap);
+    // A post cut off part-way to give its place to a newer connection.
+    void tellTurnedAway();
     // Notes that the output just shown had bytes that are not UTF-8, shown as U+FFFD.
     void tellInvalidBytes();
     // True while an output is still going in.

@@ -63,7 +63,9 @@ ListenerHTTPConnection::Answer ListenerHTTPConnection::answer(bool post, const Q
 
 // ---- the listener ----
 
-Listener::Listener() : listenerPort(Preferences().listenerPort().toInt()) {}
+Listener::Listener()
+    : listenerPort(Preferences().listenerPort().toInt()), minimumRate_(ListenerServer::DefaultMinimumRate),
+      rateGrace_(ListenerServer::DefaultRateGrace) {}
 
 Listener::~Listener() {
     stop();
@@ -119,15 +121,20 @@ void Listener::start(int port) {
             return ListenerServer::Answer{answer.status, answer.body};
         },
         MaxBodySize, timeout_);
+    server->setMinimumRate(minimumRate_, rateGrace_);
     if (!server->listen(QHostAddress::Any, quint16(port)))
         throw PLNException(server->errorString());
     connect(server.get(), &ListenerServer::peerRefused, this,
             [this](const QHostAddress& peer) { emit peerRefused(peer, allowedPeers_); });
-    connect(server.get(), &ListenerServer::bodyTooLarge, this, [](const QUrl& url) {
-        const RequestHandlerPtr handler = ListenerHTTPConnection::handlerFor(true, url);
-        if (handler && handler->troubleTold)
-            handler->troubleTold(RequestHandler::Trouble::TooLarge);
-    });
+    const auto tell = [](RequestHandler::Trouble trouble) {
+        return [trouble](const QUrl& url) {
+            const RequestHandlerPtr handler = ListenerHTTPConnection::handlerFor(true, url);
+            if (handler && handler->troubleTold)
+                handler->troubleTold(trouble);
+        };
+    };
+    connect(server.get(), &ListenerServer::bodyTooLarge, this, tell(RequestHandler::Trouble::TooLarge));
+    connect(server.get(), &ListenerServer::postTurnedAway, this, tell(RequestHandler::Trouble::TurnedAway));
     httpServer_ = std::move(server);
     isStarted_ = true;
     // The URL carries the port listened on: the one the system chose for 0, the low 16 bits of one too big.
@@ -139,6 +146,13 @@ void Listener::setTimeout(std::chrono::milliseconds timeout) {
     timeout_ = timeout;
     if (httpServer_)
         httpServer_->setTimeout(timeout);
+}
+
+void Listener::setMinimumRate(qint64 bytesPerSecond, std::chrono::milliseconds grace) {
+    minimumRate_ = bytesPerSecond;
+    rateGrace_ = grace;
+    if (httpServer_)
+        httpServer_->setMinimumRate(bytesPerSecond, grace);
 }
 
 void Listener::stop() {

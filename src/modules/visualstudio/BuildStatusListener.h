@@ -20,8 +20,9 @@ public:
     using DataReceived = std::function<void(const QString& text)>;
     // Why a post to the path could not be passed on as sent.
     enum class Trouble {
-        NotUtf8,  // passed on with each invalid byte as U+FFFD, told just after dataReceived
-        TooLarge, // over the size cap: refused, nothing passed on
+        NotUtf8,    // passed on with each invalid byte as U+FFFD, told just after dataReceived
+        TooLarge,   // over the size cap: refused, nothing passed on
+        TurnedAway, // cut off part-way to give its place to a newer connection: nothing passed on
     };
     using TroubleTold = std::function<void(Trouble trouble)>;
 
@@ -89,6 +90,9 @@ public:
     // A connection idle this long, or a request unfinished this long after it began, is closed.
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
     void setTimeout(std::chrono::milliseconds timeout);
+    // A request that comes in slower than this many bytes a second, once the grace has passed since its
+    // first byte, is closed.
+    void setMinimumRate(qint64 bytesPerSecond, std::chrono::milliseconds grace);
 
     // The local IPv4 address the system would use to reach the peer, as dotted text; "error" when there
     // is none.
@@ -107,6 +111,8 @@ private:
     QHash<QString, RequestHandlerPtr> requestHandlers_;
     QList<QHostAddress> allowedPeers_;
     std::chrono::milliseconds timeout_ = DefaultTimeout;
+    qint64 minimumRate_;
+    std::chrono::milliseconds rateGrace_;
     std::unique_ptr<ListenerServer> httpServer_;
     QString announcement_; // the service-discovery entry group, while one is published
 };

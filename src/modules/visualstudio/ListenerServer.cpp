@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace {
@@ -22,6 +23,8 @@ QByteArray reasonPhrase(int status) {
         return "Bad Request";
     case 404:
         return "Not Found";
+    case 408:
+        return "Request Timeout";
     case 413:
         return "Payload Too Large";
     case 431:
@@ -90,17 +93,30 @@ public:
     }
 
     std::chrono::steady_clock::time_point lastActivity() const { return lastActivity_; }
-    bool isMovingBody() const { return state_ != State::Head && state_ != State::Closing; }
     bool isWaitingForRoom() const { return waitingForRoom_; }
+    const QUrl& url() const { return url_; }
+    // Its head has been read and its body would reach a handler.
+    bool carriesPost() const { return handled_ && state_ != State::Head && state_ != State::Closing; }
+    // How readily it gives its place to a newcomer, the lowest first; see the server's comment.
+    enum class Standing { Useless, Idle, UnderWay, Busy };
+    Standing standing() const;
+    // Bytes a second that the request under way has come in at since its first byte.
+    double requestRate(std::chrono::steady_clock::time_point now) const;
     // Bytes have come that are not read yet, or an answer is still going out, while the peer reads what
     // it is sent: not quiet, however long ago it was last read. A post sent whole just after connecting is
     // like this until the server first reads it, and until its answer is out.
     bool isBusy() const {
         if (state_ == State::Closing || isWaiting())
             return false;
-        char byte = 0;
-        return socket_->bytesToWrite() > 0 || socket_->bytesAvailable() > 0 ||
-               ::recv(int(socket_->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+        return socket_->bytesToWrite() > 0 || unread() > 0;
+    }
+    qint64 unsent() const { return socket_->bytesToWrite(); }
+    // Bytes come, in the socket or still in the system, that the server has not read.
+    qint64 unread() const {
+        int inSystem = 0;
+        if (::ioctl(int(socket_->socketDescriptor()), FIONREAD, &inSystem) != 0)
+            inSystem = 0;
+        return socket_->bytesAvailable() + inSystem;
     }
     bool isWaiting() const {
         return state_ != State::Closing &&
@@ -115,6 +131,11 @@ private:
     enum class Line { Taken, NeedMore, Bad };
 
     void read();
+    void beginRequest();
+    // Closes a request that comes in slower than the minimum rate once its grace has passed.
+    void checkRate();
+    // True while the server itself holds back from reading this connection.
+    bool isHeldBack() const;
     // One step; false once it needs more bytes, must wait, or the connection is closing.
     bool step();
     bool readHead();
@@ -140,7 +161,15 @@ private:
     QPointer<ListenerServer> server_;
     QTcpSocket* socket_;
     QTimer timer_;
+    QTimer rateTimer_;
     std::chrono::steady_clock::time_point lastActivity_;
+    // Bytes read from the socket so far, and where the request under way began among them.
+    qint64 received_ = 0;
+    qint64 requestFrom_ = 0;
+    std::chrono::steady_clock::time_point requestBegan_;
+    // Where its rate is counted from: its beginning, or the last time the server held back from it.
+    qint64 rateFrom_ = 0;
+    std::chrono::steady_clock::time_point rateSince_;
     State state_ = State::Head;
     QByteArray buffer_;
     qsizetype headScanned_ = 0;
@@ -165,6 +194,7 @@ ListenerConnection::ListenerConnection(ListenerServer* server, QTcpSocket* socke
     socket_->setReadBufferSize(kSocketBuffer);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &ListenerConnection::drop);
+    connect(&rateTimer_, &QTimer::timeout, this, &ListenerConnection::checkRate);
     connect(socket_, &QTcpSocket::readyRead, this, &ListenerConnection::read);
     connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
         if (state_ != State::Closing && socket_->bytesToWrite() <= ListenerServer::MaxUnsent)
@@ -175,8 +205,23 @@ ListenerConnection::ListenerConnection(ListenerServer* server, QTcpSocket* socke
     waitForRequest();
 }
 
+ListenerConnection::Standing ListenerConnection::standing() const {
+    // Refused already, or not reading what it is sent.
+    if (state_ == State::Closing || socket_->bytesToWrite() > ListenerServer::MaxUnsent)
+        return Standing::Useless;
+    if (isBusy())
+        return Standing::Busy;
+    return begun_ ? Standing::UnderWay : Standing::Idle;
+}
+
+double ListenerConnection::requestRate(std::chrono::steady_clock::time_point now) const {
+    const double seconds = std::chrono::duration<double>(now - requestBegan_).count();
+    return double(received_ - requestFrom_) / qMax(seconds, 0.001);
+}
+
 void ListenerConnection::drop() {
     timer_.stop();
+    rateTimer_.stop();
     releaseBody();
     if (server_)
         server_->forget(this);
@@ -198,6 +243,7 @@ void ListenerConnection::waitForRequest() {
     granted_ = false;
     bodyRead_ = 0;
     trailerSize_ = 0;
+    rateTimer_.stop();
     releaseBody();
     // Idle this long between requests, the connection is closed.
     timer_.start(server_->timeout());
@@ -217,18 +263,58 @@ void ListenerConnection::pump() {
         // Answers the peer does not read are not piled up: nothing more is read until they go out.
         if (socket_->bytesToWrite() > ListenerServer::MaxUnsent)
             return;
-        if (state_ == State::Head && !begun_ && !buffer_.isEmpty()) {
-            // The whole request must come within the timeout from its first byte, however slowly.
-            begun_ = true;
-            timer_.start(server_->timeout());
-        }
+        if (state_ == State::Head && !begun_ && !buffer_.isEmpty())
+            beginRequest();
         if (step())
             continue;
         if (state_ == State::Closing)
             continue;
         if (waitingForRoom_ || buffer_.size() >= kSocketBuffer || socket_->bytesAvailable() == 0)
             return;
-        buffer_ += socket_->read(kSocketBuffer - buffer_.size());
+        const QByteArray more = socket_->read(kSocketBuffer - buffer_.size());
+        received_ += more.size();
+        buffer_ += more;
+    }
+}
+
+void ListenerConnection::beginRequest() {
+    begun_ = true;
+    // The whole request must come within the timeout from its first byte, however slowly.
+    timer_.start(server_->timeout());
+    // What is read already and not taken is this request's.
+    requestFrom_ = received_ - buffer_.size();
+    requestBegan_ = std::chrono::steady_clock::now();
+    rateFrom_ = requestFrom_;
+    rateSince_ = requestBegan_;
+    // Looked at often enough that a slow request goes soon after its grace, at most once a second.
+    rateTimer_.start(
+        std::clamp(server_->rateGrace() / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(1000)));
+}
+
+bool ListenerConnection::isHeldBack() const {
+    return waitingForRoom_ || buffer_.size() >= kSocketBuffer ||
+           socket_->bytesToWrite() > ListenerServer::MaxUnsent;
+}
+
+void ListenerConnection::checkRate() {
+    if (state_ == State::Closing || !begun_) {
+        rateTimer_.stop();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    // Not read meanwhile, it could not move: counted afresh.
+    if (isHeldBack()) {
+        rateFrom_ = received_;
+        rateSince_ = now;
+        return;
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - rateSince_);
+    if (elapsed < server_->rateGrace())
+        return;
+    // What has come and is not read yet, as while this thread was busy elsewhere, counts too.
+    if ((received_ + unread() - rateFrom_) * 1000 < server_->minimumRate() * elapsed.count()) {
+        rateTimer_.stop();
+        refuse(408);
     }
 }
 
@@ -513,6 +599,7 @@ bool ListenerConnection::refuse(int status) {
 
 void ListenerConnection::closeWhenSent() {
     state_ = State::Closing;
+    rateTimer_.stop();
     buffer_.clear();
     releaseBody();
     timer_.start(server_->timeout());
@@ -543,8 +630,36 @@ qsizetype ListenerServer::waitingConnections() const {
                          [](const ListenerConnection* connection) { return connection->isWaiting(); });
 }
 
+qint64 ListenerServer::unsentAnswerBytes() const {
+    qint64 unsent = 0;
+    for (const ListenerConnection* connection : connections_)
+        unsent += connection->unsent();
+    return unsent;
+}
+
 void ListenerServer::forget(ListenerConnection* connection) {
     connections_.removeOne(connection);
+}
+
+ListenerConnection* ListenerServer::leastUsedPlace() const {
+    using Standing = ListenerConnection::Standing;
+    const auto now = std::chrono::steady_clock::now();
+    ListenerConnection* least = nullptr;
+    Standing leastStanding = Standing::Busy;
+    for (ListenerConnection* connection : connections_) {
+        const Standing standing = connection->standing();
+        bool less = !least || standing < leastStanding;
+        if (least && standing == leastStanding) {
+            // A request under way by the rate it has come in at; any other by how long it has been quiet.
+            less = standing == Standing::UnderWay ? connection->requestRate(now) < least->requestRate(now)
+                                                  : connection->lastActivity() < least->lastActivity();
+        }
+        if (less) {
+            least = connection;
+            leastStanding = standing;
+        }
+    }
+    return least;
 }
 
 bool ListenerServer::reserve(qint64 bytes) {
@@ -577,27 +692,12 @@ void ListenerServer::incomingConnection(qintptr descriptor) {
         emit peerRefused(peer);
         return;
     }
+    // The newcomer may be the PC's post: it is never the one turned away.
     if (connections_.size() >= MaxConnections) {
-        // Never one moving a body: when all are, the newcomer is the one closed. A busy one only when
-        // every other one is busy too.
-        ListenerConnection* quietest = nullptr;
-        bool quietestIsBusy = false;
-        for (ListenerConnection* connection : std::as_const(connections_)) {
-            if (connection->isMovingBody())
-                continue;
-            const bool busy = connection->isBusy();
-            if (!quietest || (quietestIsBusy && !busy) ||
-                (busy == quietestIsBusy && connection->lastActivity() < quietest->lastActivity())) {
-                quietest = connection;
-                quietestIsBusy = busy;
-            }
-        }
-        if (!quietest) {
-            socket->abort();
-            delete socket;
-            return;
-        }
-        quietest->drop();
+        ListenerConnection* least = leastUsedPlace();
+        if (least->carriesPost())
+            emit postTurnedAway(least->url());
+        least->drop();
     }
     connections_.append(new ListenerConnection(this, socket));
 }

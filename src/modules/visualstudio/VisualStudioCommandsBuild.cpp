@@ -70,10 +70,17 @@ void VisualStudioCommands::build(bool wholeSolution, const QString& action) {
         handler->troubleTold = [self](RequestHandler::Trouble trouble) {
             if (!self || !self->buildStatus)
                 return;
-            if (trouble == RequestHandler::Trouble::NotUtf8)
+            switch (trouble) {
+            case RequestHandler::Trouble::NotUtf8:
                 self->buildStatus->tellInvalidBytes();
-            else
+                break;
+            case RequestHandler::Trouble::TooLarge:
                 self->buildStatus->tellTooLarge(Listener::MaxBodySize);
+                break;
+            case RequestHandler::Trouble::TurnedAway:
+                self->buildStatus->tellTurnedAway();
+                break;
+            }
         };
         listener->start();
         setupBuildView();

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -398,6 +399,64 @@ TEST_F(BuildStatusListenerTest, theOpenConnectionsAreCappedAndThePostStillGetsTh
     const Reply reply = curl("POST", "/buildstatus", "through");
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(shown, QStringLiteral("through"));
+}
+
+// Requests from the PC's own address hold every place: begun and left part-way, more of them than there
+// are places, or bodies trickled a byte at a time that would take days to finish. The PC's post, sent
+// once, still arrives, and the handler is told of the post cut off to make room for it.
+TEST_F(BuildStatusListenerTest, thePcsPostFindsAPlaceWhenRequestsFromItsAddressHoldThemAll) {
+    // Not closed for their slowness meanwhile: the place is found without it.
+    listener->setMinimumRate(ListenerServer::DefaultMinimumRate, std::chrono::minutes(10));
+    const struct {
+        const char* what;
+        int holders;
+        QByteArray begins;
+        bool trickles;
+    } cases[] = {
+        {"requests left unfinished", 50,
+         "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: 100\r\n\r\n8 bytes.", false},
+        {"bodies trickled", ListenerServer::MaxConnections,
+         "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: 8000000\r\n\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        troubles.clear();
+        std::vector<std::unique_ptr<QTcpSocket>> holders;
+        for (int n = 0; n < c.holders; ++n) {
+            // Answered first, so that it is known to hold a place.
+            holders.push_back(connectRaw());
+            holders.back()->write("GET /buildstatus HTTP/1.1\r\nHost: device\r\n\r\n");
+            ASSERT_TRUE(readUntil(*holders.back(), "Not Found").startsWith("HTTP/1.1 404 "));
+            holders.back()->write(c.begins);
+            // Sent before the next comes, so that no place is taken from one not begun yet.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return holders.back()->bytesToWrite() == 0; }, kWait));
+        }
+        QTimer trickle;
+        trickle.setInterval(50);
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            for (const auto& holder : holders)
+                if (holder->state() == QAbstractSocket::ConnectedState)
+                    holder->write("b");
+        });
+        if (c.trickles)
+            trickle.start();
+        const auto holding = [&] {
+            return std::count_if(holders.cbegin(), holders.cend(), [](const auto& holder) {
+                return holder->state() == QAbstractSocket::ConnectedState;
+            });
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holding() == ListenerServer::MaxConnections; }, kWait));
+        const size_t toldBefore = troubles.size();
+
+        const std::unique_ptr<QTcpSocket> post = connectRaw();
+        post->write(
+            "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: 16\r\n\r\nBuild succeeded.");
+        EXPECT_TRUE(readUntil(*post, "Received").startsWith("HTTP/1.1 200 OK\r\n"));
+        EXPECT_EQ(shown, QStringLiteral("Build succeeded."));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holding() == ListenerServer::MaxConnections - 1; }, kWait));
+        EXPECT_EQ(troubles.size(), toldBefore + 1);
+        EXPECT_EQ(troubles, std::vector(troubles.size(), RequestHandler::Trouble::TurnedAway));
+    }
 }
 
 // A connection from another address is refused unread, and the listener says from where.

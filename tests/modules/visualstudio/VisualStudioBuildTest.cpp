@@ -4,6 +4,7 @@
 #include "core/bridge/BridgeEndpoints.h"
 #include "core/settings/Preferences.h"
 #include "modules/visualstudio/BuildStatusListener.h"
+#include "modules/visualstudio/ListenerServer.h"
 #include "shell/tabs/MultiTabView.h"
 
 #include <QAccessible>
@@ -282,6 +283,48 @@ TEST_P(VisualStudioBuildTest, refusedAddressesAreToldInTheBuildTabUntilTheNextBu
         EXPECT_EQ(output->toPlainText(), shows);
         EXPECT_EQ(accessibleText(output), shows);
     }
+}
+
+// Requests that hold every place of the listener, each with its head read and its body owed: the PC's post
+// takes one of their places, and the Build tab shows it under a note that a post was cut off for it.
+TEST_P(VisualStudioBuildTest, aPostCutOffToMakeRoomForTheNextIsToldInTheBuildTab) {
+    QUrl url;
+    bridge.setHandler(kVisualStudioService, QStringLiteral("Build"), [&](const QJsonObject& body) {
+        url = QUrl(body.value("Parameters").toArray().at(2).toString());
+        return single(true, {"Build started."});
+    });
+    VisualStudioViewController* workspace = openSolution(false);
+    const MenuItemPtr build = buildItem(workspace, QStringLiteral("Build Solution"));
+    build->menuItemHandler(build);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return url.isValid(); }, kWait));
+
+    std::vector<std::unique_ptr<QTcpSocket>> holders;
+    for (int n = 0; n < ListenerServer::MaxConnections; ++n) {
+        auto holder = std::make_unique<QTcpSocket>();
+        holder->connectToHost(QHostAddress::LocalHost, quint16(url.port()));
+        holder->write("POST /buildstatus HTTP/1.1\r\nHost: device\r\nExpect: 100-continue\r\n"
+                      "Content-Length: 100\r\n\r\n");
+        QByteArray heard;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                heard += holder->readAll();
+                return heard == "HTTP/1.1 100 Continue\r\n\r\n";
+            },
+            kWait))
+            << heard.toStdString();
+        holders.push_back(std::move(holder));
+    }
+
+    post(url, {"Build succeeded."});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1; }, kWait));
+    EXPECT_EQ(posted.first(), QByteArray("Received"));
+    BuildOutputView* output = workspace->commands()->buildStatus;
+    ASSERT_TRUE(output);
+    const QString shows =
+        QStringLiteral("A build status was cut off because the listener had no room for it, and is not "
+                       "shown.\n\nBuild succeeded.");
+    EXPECT_EQ(output->toPlainText(), shows);
+    EXPECT_EQ(accessibleText(output), shows);
 }
 
 // Refusals from address after address fill a few lines, then one more that says there were more; a
