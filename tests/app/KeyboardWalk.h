@@ -31,6 +31,50 @@ inline QString whereTheKeyboardIs() {
     return describe(focused());
 }
 
+// Every element of the window's accessibility tree, in sight, that tells screen readers it has the
+// keyboard, outermost first; a reader walking the tree speaks the innermost, so one alone should say it.
+inline QList<QAccessibleInterface*> sayingFocused(QWidget* window) {
+    QList<QAccessibleInterface*> saying;
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* element,
+                                                                     int depth) {
+        if (!element || depth > 64 || element->state().invisible)
+            return;
+        if (element->state().focused)
+            saying.append(element);
+        for (int i = 0; i < element->childCount(); ++i)
+            walk(element->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(window), 0);
+    return saying;
+}
+
+// The element the window's tree gives as its focus, followed down through each element's focus child.
+inline QAccessibleInterface* focusInTree(QWidget* window) {
+    QAccessibleInterface* at = QAccessible::queryAccessibleInterface(window);
+    for (int depth = 0; at && depth < 64; ++depth) {
+        QAccessibleInterface* inner = at->focusChild();
+        if (!inner || inner == at)
+            break;
+        at = inner;
+    }
+    return at;
+}
+
+// What the tree says has the keyboard, described for a failure message.
+inline QString heardFocused(QWidget* window) {
+    QStringList saying;
+    for (QAccessibleInterface* element : sayingFocused(window))
+        saying.append(describe(element));
+    return saying.join(QStringLiteral(", then ")) + QStringLiteral("; focus child: ") +
+           describe(focusInTree(window));
+}
+
+// A screen reader hears the keyboard on that element, and on nothing inside it or beside it.
+inline bool heardOn(QWidget* window, QAccessibleInterface* element) {
+    const QList<QAccessibleInterface*> saying = sayingFocused(window);
+    return element && saying.size() == 1 && saying.first() == element && focusInTree(window) == element;
+}
+
 // The widget shows some of itself inside its window: not hidden, not clipped away by what holds it.
 inline bool shows(QWidget* widget) {
     return widget && widget->isVisible() && !widget->visibleRegion().isEmpty();

@@ -5,9 +5,13 @@
 #include "forms/elements/FmMultilineElement.h"
 #include "platform/Device.h"
 #include "platform/ui/CapitalsKeyFilter.h"
+#include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/WholeObject.h"
+#include "shell/popover/TrevanePopoverController.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 namespace {
@@ -145,7 +149,39 @@ void FmMultilineTextViewController::textViewDidChange() {
         delegate->FmEntryEditingChangedForElement(*entryElement, entryCell);
 }
 
+bool FmMultilineTextViewController::tabOutOfPopover(bool forward) {
+    auto* popover = qobject_cast<TrevanePopoverController*>(parent());
+    if (!popover || !popover->isShown())
+        return false;
+    const QPointer<FmEntryTableViewCell> row = entryCell;
+    // Closing hands the keyboard back to what had it before the popover, and the text to the row.
+    popover->dismissPopoverAnimated(true);
+    if (row && row->isVisible() && row->parentWidget()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !(focus == row || row->isAncestorOf(focus)))
+            ScreenOrderFocus::focusInto(row, row->parentWidget(), true);
+    }
+    QWidget* from = QApplication::focusWidget();
+    if (!from || (row && !(from == row || row->isAncestorOf(from))))
+        return true;
+    // On from the row, as Tab goes from a field of the form.
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(from, &tab);
+    return true;
+}
+
 bool FmMultilineTextViewController::eventFilter(QObject* watched, QEvent* event) {
+    // In a popover the text is the only control: Tab and Shift+Tab leave it for the form's next or
+    // previous row, as they would leave a field in the row itself.
+    if (event->type() == QEvent::KeyPress && wholeGuarded(watched, textView_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() == Qt::Key_Tab || back) && others == Qt::NoModifier && tabOutOfPopover(!back))
+            return true;
+    }
     // The editor being destroyed gives up its focus too; its text was kept as it changed.
     if (entryElement && wholeGuarded(watched, textView_)) {
         if (event->type() == QEvent::FocusIn) {

@@ -58,6 +58,9 @@ protected:
 
 private:
     void textViewDidChange();
+    // Shown in a popover: closes it and moves the keyboard on from the row to the next (or previous)
+    // control of the form. False when the editor is not in a popover.
+    bool tabOutOfPopover(bool forward);
 
     QPointer<QPlainTextEdit> textView_;
     QString lastText_;

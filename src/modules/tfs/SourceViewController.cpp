@@ -79,6 +79,8 @@ void SourceViewController::loadView() {
     commentlabel_ = caption(QStringLiteral("Comment"));
     comment_ = textView(QStringLiteral("Comment"));
     comment_->setFixedHeight(comment_->fontMetrics().lineSpacing() * 5 + 12);
+    // A comment is a line or two of prose, not code: Tab moves on rather than sending tabs to the server.
+    comment_->setTabChangesFocus(true);
     commentLayout->addWidget(commentlabel_);
     commentLayout->addWidget(comment_);
     layout->addWidget(commentView_);

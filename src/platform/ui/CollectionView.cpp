@@ -153,8 +153,13 @@ void CollectionView::takeKeyboardFor(qint64 item, bool fromAnywhere) {
     if (!isVisible() || !isEnabled() || item < 0 || item >= itemCount_)
         return;
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() != window())
+    // Another window has the keyboard (an alert over this one): a row given it from anywhere is where
+    // the keyboard comes back to once this window is active again.
+    const bool elsewhere = focus && focus->window() != window();
+    if (elsewhere && !fromAnywhere)
         return;
+    if (elsewhere)
+        focus = window()->focusWidget();
     // Nothing has it: no control, or one the user no longer sees (a closed form's).
     const bool nowhere =
         !focus || (focus->window() == window() && (focus == window() || !focus->isVisible()));
@@ -165,7 +170,7 @@ void CollectionView::takeKeyboardFor(qint64 item, bool fromAnywhere) {
     CollectionViewCell* cell = visible_.value(item);
     // The focus as it stands after the scroll: the cell that had it may have been reused for this item,
     // its focus passed on as it was hidden.
-    QWidget* now = QApplication::focusWidget();
+    QWidget* now = elsewhere ? window()->focusWidget() : QApplication::focusWidget();
     if (!cell || (now && cell->isAncestorOf(now)))
         return;
     // Its first control, else the cell itself (a Tab stop or not).

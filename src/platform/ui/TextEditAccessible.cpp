@@ -127,6 +127,39 @@ void* TextEditAccessible::interface_cast(QAccessible::InterfaceType t) {
     return QAccessibleWidget::interface_cast(t);
 }
 
+// ---- children ----
+
+QList<QAccessibleInterface*> TextEditAccessible::shownChildren() const {
+    const QWidget* viewport = static_cast<const QAbstractScrollArea*>(widget())->viewport();
+    QList<QAccessibleInterface*> shown;
+    const int count = QAccessibleWidget::childCount();
+    for (int i = 0; i < count; ++i) {
+        QAccessibleInterface* each = QAccessibleWidget::child(i);
+        if (each && each->object() != viewport)
+            shown.append(each);
+    }
+    return shown;
+}
+
+int TextEditAccessible::childCount() const {
+    return int(shownChildren().size());
+}
+
+QAccessibleInterface* TextEditAccessible::child(int index) const {
+    return shownChildren().value(index);
+}
+
+int TextEditAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return int(shownChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
+}
+
+QAccessibleInterface* TextEditAccessible::childAt(int x, int y) const {
+    for (QAccessibleInterface* each : shownChildren())
+        if (each->rect().contains(x, y) && !each->state().invisible)
+            return each;
+    return nullptr;
+}
+
 // ---- text interface ----
 
 void TextEditAccessible::addSelection(int startOffset, int endOffset) {

@@ -10,6 +10,8 @@ class QTextEdit;
 // Screen readers and other assistive tools see a multi-line text view (plain or rich, a text browser
 // among them) as Qt shows it, except that a view the user cannot edit (read-only or disabled) says it is
 // read-only and refuses text inserted, deleted, replaced or set through the interface, keeping its own.
+// Its viewport is no element of its own: readers meet the view alone, which is what has the keyboard (the
+// viewport would say it has it too, as the view's focus proxy, unnamed).
 class TextEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
@@ -23,6 +25,10 @@ public:
     void setText(QAccessible::Text t, const QString& text) override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
 
     // Text interface.
     void addSelection(int startOffset, int endOffset) override;
@@ -60,6 +66,8 @@ private:
     // The view takes no text from the user now.
     bool displayOnly() const;
     QTextCursor viewCursor() const;
+    // The view's child elements without its viewport.
+    QList<QAccessibleInterface*> shownChildren() const;
     void setViewCursor(const QTextCursor& cursor);
     QRect cursorRectIn(const QTextCursor& cursor) const;
     // A cursor on the view's text spanning the offsets, kept inside the text.

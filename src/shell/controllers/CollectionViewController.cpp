@@ -166,6 +166,7 @@ void CollectionViewController::localLoadData(bool load) {
     // A selection set without selectRow names its record here, while the rows are still those it meant.
     if (keyedRow_ != selectedRow)
         rememberSelectedRecord();
+    rememberRowsBeforeAdd();
     loadData();
     if (dataController && !dataController->isAsyncLoad() && load)
         afterLoad();
@@ -195,9 +196,21 @@ void CollectionViewController::afterLoad() {
         selectedRow = count - 1;
     }
     followSelectedRecord();
+    // A list whose rows have key values selects the record the add brought, wherever it is listed. The
+    // rows may come twice, the old ones first: the add is looked for until the rows change.
+    qint64 added = -1;
+    if (keysBeforeAdd_) {
+        added = rowAdded();
+        if (added >= 0) {
+            selectedRow = added;
+            rememberSelectedRecord();
+        }
+        if (added >= 0 || clicked != 1 || !rowsAsBeforeAdd())
+            keysBeforeAdd_.reset();
+    }
     if (count > 0 && selectedRow >= count)
         selectedRow = -1;
-    savedRowTakesKeyboard_ = (clicked == 1 || clicked == 2) && selectedRow >= 0;
+    savedRowTakesKeyboard_ = (clicked == 1 || clicked == 2 || added >= 0) && selectedRow >= 0;
     rowViewContoller_->clear();
     refreshGrid();
     if (deleted >= 0)
@@ -259,6 +272,51 @@ void CollectionViewController::rememberSelectedRecord() {
     keyedRow_ = selectedRow;
     selectedKey_ =
         selectedRow >= 0 && dataController ? dataController->keyValuesOfRow(selectedRow) : QVariantList();
+}
+
+void CollectionViewController::rememberRowsBeforeAdd() {
+    // A second load before the first one's rows came (the rows may be gone meanwhile) keeps the first's.
+    if (keysBeforeAdd_)
+        return;
+    if (!dataController || dataController->lastClickedButton != 1)
+        return;
+    QList<QVariantList> keys;
+    const qint64 count = rowCount();
+    for (qint64 row = 0; row < count; ++row) {
+        QVariantList key = dataController->keyValuesOfRow(row);
+        if (key.isEmpty())
+            return;
+        keys.append(std::move(key));
+    }
+    keysBeforeAdd_ = std::move(keys);
+}
+
+qint64 CollectionViewController::rowAdded() const {
+    if (!keysBeforeAdd_ || !dataController)
+        return -1;
+    qint64 added = -1;
+    const qint64 count = rowCount();
+    for (qint64 row = 0; row < count; ++row) {
+        const QVariantList key = dataController->keyValuesOfRow(row);
+        if (key.isEmpty())
+            return -1;
+        if (keysBeforeAdd_->contains(key))
+            continue;
+        // More than one new row: the add's cannot be told from the others.
+        if (added >= 0)
+            return -1;
+        added = row;
+    }
+    return added;
+}
+
+bool CollectionViewController::rowsAsBeforeAdd() const {
+    if (!keysBeforeAdd_ || !dataController || rowCount() != keysBeforeAdd_->size())
+        return false;
+    for (qint64 row = 0; row < rowCount(); ++row)
+        if (dataController->keyValuesOfRow(row) != keysBeforeAdd_->at(row))
+            return false;
+    return true;
 }
 
 void CollectionViewController::followSelectedRecord() {

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QRectF>
+#include <optional>
 
 #include "platform/ui/PickerWheel.h"
 class RowViewContoller;
@@ -115,6 +116,13 @@ protected:
     // After a reload: the selection moves to its record's new place, or goes when the record is gone.
     // Rows without key values keep the selection by its place.
     void followSelectedRecord();
+    // Before the reload that follows an add: the key values of the rows listed, so that the reload can
+    // tell which row the add brought; empty for rows without key values.
+    void rememberRowsBeforeAdd();
+    // The one row of the reload whose key values were not listed before the add; -1 when none or more.
+    qint64 rowAdded() const;
+    // The rows are those listed before the add, in the same order.
+    bool rowsAsBeforeAdd() const;
     // After a confirmed delete of the row at that place: the keyboard, left on the bars that asked (or
     // nowhere), goes to the row that took its place, else the one before it, else to Add.
     void keyboardAfterDelete(qint64 deleted);
@@ -128,4 +136,5 @@ protected:
     // A form saved a record: the row selected after the reload takes the keyboard, wherever it was.
     bool savedRowTakesKeyboard_ = false;
     QVariantList selectedKey_;
+    std::optional<QList<QVariantList>> keysBeforeAdd_;
 };

@@ -1,0 +1,378 @@
+// The TFS module by keyboard in the real application, against a bridge on loopback that answers from the
+// TFS fixtures: a work item saved from its form leaves the keyboard on its row, selected; a long-text row's
+// editor is left with Tab and Shift+Tab for the rows beside it; the checked-out source is heard as the
+// control with the keyboard while Tab types tabs into it, and its short comment lets Tab move on.
+#include "AppFixture.h"
+#include "KeyboardWalk.h"
+#include "framework/factory/ScreenFactory.h"
+#include "platform/MessageBoxAlertPresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <optional>
+
+namespace {
+
+using namespace KeyboardWalk;
+
+const QString kTfsKeysLogonType = QStringLiteral("Quorral.Bridge.TFS.Connection, Quorral.Bridge.TFS");
+const QString kTfsKeysWorkItemType = QStringLiteral("Quorral.Bridge.TFS.WorkItem, Quorral.Bridge.TFS");
+
+// Alerts as the desktop shows them, boxes that hold the keyboard until they are answered, and recorded
+// for the test to read.
+class ShownAlerts : public AlertPresenter {
+public:
+    explicit ShownAlerts(RecordingAlertPresenter& record) : record_(record), previous_(setCurrent(this)) {}
+    ~ShownAlerts() override { setCurrent(previous_); }
+    ShownAlerts(const ShownAlerts&) = delete;
+    ShownAlerts& operator=(const ShownAlerts&) = delete;
+
+    void present(AlertView* alert) override {
+        record_.present(alert);
+        MessageBoxAlertPresenter().present(alert);
+    }
+
+private:
+    RecordingAlertPresenter& record_;
+    AlertPresenter* previous_;
+};
+
+class TFSKeyboardRoadTest : public AppFixture {
+protected:
+    void prepare() override {
+        ScreenFactory::setProductScreenForTesting(QStringLiteral("SCREEN_HOME"));
+        bridge.setHandler(kTfsKeysLogonType, QStringLiteral("GetToken"), [](const QJsonObject&) {
+            return QJsonObject{
+                {"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"tfs-connection-token"}}};
+        });
+        saveLoopbackBridge();
+        ServerPtr connection = Server::Add();
+        connection->setType(7);
+        connection->setName(QStringLiteral("Phoenix TFS"));
+        connection->setServer(QStringLiteral("https://tfs.corp/tfs"));
+        connection->setUser(QStringLiteral("dev"));
+        connection->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(connection->Save());
+
+        // The project's work items; a created one joins them as 119, whatever its place in the list.
+        for (int id : {101, 102, 103, 104, 105})
+            items.append(item(id));
+        bridge.setHandler(kTfsKeysWorkItemType, QStringLiteral("ProjectWorkItems"),
+                          [this](const QJsonObject&) {
+                              return FakeBridge::textTableReply({"Id", "Title", "Type", "State", "Reason",
+                                                                 "AssignedTo", "Description", "Project"},
+                                                                items, QStringLiteral("WorkItems"), 20);
+                          });
+        bridge.setHandler(kTfsKeysWorkItemType, QStringLiteral("CreateWorkItem"), [this](const QJsonObject&) {
+            items.insert(2, item(119));
+            return QJsonObject{
+                {"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Work item 119 created."}}};
+        });
+        bridge.addReply(
+            kTfsKeysWorkItemType, QStringLiteral("UpdateWorkItem"),
+            QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Work item 101 updated."}}});
+    }
+
+    void TearDown() override {
+        AppFixture::TearDown();
+        ScreenFactory::setProductScreenForTesting({});
+    }
+
+    static QStringList item(int id) {
+        return {QString::number(id),
+                QStringLiteral("Item %1").arg(id),
+                "Bug",
+                "Active",
+                "New",
+                "bob",
+                QStringLiteral("About %1").arg(id),
+                "Phoenix"};
+    }
+
+    // Opens each step's tile or row in turn, then makes the window active so keys reach it.
+    void walkTo(const QStringList& steps) {
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
+        for (const QString& step : steps) {
+            ASSERT_NO_FATAL_FAILURE(open(step));
+            ASSERT_TRUE(waitForTitle(step)) << topTitle().toStdString();
+        }
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void tabTo(const QString& name, QAccessible::Role role, bool backwards = false) {
+        ASSERT_NE(waitFor(name, role), nullptr) << name.toStdString();
+        QStringList stops;
+        ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), name, role, &stops, QString(), backwards))
+            << name.toStdString() << " never had the keyboard; Tab stopped at "
+            << stops.join(", ").toStdString();
+    }
+
+    // Tab until the keyboard is on the form row heard by that caption (and the value it shows).
+    void tabToRow(const QString& caption) {
+        QStringList stops;
+        ASSERT_TRUE(KeyboardWalk::tabTo(
+            window.get(), [&](QAccessibleInterface* element) { return isRow(element, caption); }, &stops))
+            << caption.toStdString() << " never had the keyboard; Tab stopped at "
+            << stops.join(", ").toStdString();
+    }
+
+    static bool isRow(QAccessibleInterface* element, const QString& caption) {
+        const QString name = element ? element->text(QAccessible::Name) : QString();
+        return element && element->role() == QAccessible::ListItem &&
+               (name == caption || name.startsWith(caption + QStringLiteral(", ")));
+    }
+
+    // The keyboard is on the list's row of that work item, which is selected.
+    bool onSelectedRow(const QString& title) {
+        QAccessibleInterface* now = focused();
+        return now && now->role() == QAccessible::ListItem && now->text(QAccessible::Name).contains(title) &&
+               now->state().selected && shows(QApplication::focusWidget());
+    }
+
+    // Tab to the list's row of that work item and select it with Space.
+    void selectWithSpace(const QString& title) {
+        QStringList stops;
+        ASSERT_TRUE(KeyboardWalk::tabTo(
+            window.get(),
+            [&](QAccessibleInterface* element) {
+                return element->role() == QAccessible::ListItem &&
+                       element->text(QAccessible::Name).contains(title);
+            },
+            &stops))
+            << stops.join(", ").toStdString();
+        key(window.get(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(title); }, kWait))
+            << whereTheKeyboardIs().toStdString();
+    }
+
+    // The titles of the list's rows that are drawn selected.
+    QStringList selectedRows() {
+        QStringList selected;
+        for (QAccessibleInterface* row : AccessibleTree::inReadingOrder(
+                 QAccessible::queryAccessibleInterface(window.get()), QAccessible::ListItem))
+            if (row->state().selected && row->text(QAccessible::Name).contains(QStringLiteral("Item 1")))
+                selected.append(row->text(QAccessible::Name));
+        return selected;
+    }
+
+    // Presses the form's row and chooses the entry in its list.
+    void pick(const QString& row, const QString& entry) {
+        QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
+        ASSERT_NE(opened, nullptr) << row.toStdString();
+        ASSERT_TRUE(AccessibleTree::press(opened));
+        QAccessibleInterface* choice = waitFor(entry, QAccessible::ListItem);
+        ASSERT_NE(choice, nullptr)
+            << entry.toStdString() << " among "
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+        ASSERT_TRUE(AccessibleTree::press(choice));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !AccessibleTree::find(window.get(), entry, QAccessible::ListItem); }, kWait));
+    }
+
+    // Return on the form row opens its text editor, which takes the keyboard.
+    QPlainTextEdit* openEditor(const QString& caption) {
+        key(window.get(), Qt::Key_Return);
+        QPlainTextEdit* editor = nullptr;
+        const bool opened = QTest::qWaitFor(
+            [&] {
+                editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+                return editor && editor->accessibleName() == caption && shows(editor);
+            },
+            kWait);
+        return opened ? editor : nullptr;
+    }
+
+    // Saves the form with the keyboard; the server's alert shows and is answered with Return.
+    void saveByKeyboard(const QString& said) {
+        ASSERT_NO_FATAL_FAILURE(tabTo(QStringLiteral("Save"), QAccessible::Button));
+        const std::optional<ShownAlerts> shown(std::in_place, alerts);
+        const int listed = requestsOf(QStringLiteral("ProjectWorkItems"));
+        key(window.get(), Qt::Key_Return);
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && box->isVisible() && box->text() == said &&
+                       box->isAncestorOf(QApplication::focusWidget());
+            },
+            kWait))
+            << (alerts.shown().isEmpty() ? std::string("no alert")
+                                         : alerts.shown().last().message.toStdString());
+        // Read while the list reloads behind it.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return requestsOf(QStringLiteral("ProjectWorkItems")) > listed; }, kWait));
+        ASSERT_TRUE(waitForSelectionDrawn());
+        const QPointer<QMessageBox> open(box);
+        key(window.get(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, kWait));
+        // The window under the box is active again, as the desktop makes it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(waitForTitle(QStringLiteral("WorkItems"))) << topTitle().toStdString();
+    }
+
+    QList<QStringList> items;
+};
+
+// Added, the new item takes the selection and the keyboard, wherever the server lists it; edited, the item
+// keeps the selection and takes the keyboard; each after the server's alert is answered.
+TEST_P(TFSKeyboardRoadTest, aSavedWorkItemIsSelectedWithTheKeyboardOnIt) {
+    ASSERT_NO_FATAL_FAILURE(
+        walkTo({QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"),
+                QStringLiteral("Projects"), QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}));
+    ASSERT_NE(waitSaying(QStringLiteral("Item 101"), QAccessible::ListItem), nullptr);
+
+    // Walked in a phone's pushed add form only: in a tablet's popover add form, a screen reader's press on
+    // the Type row opens no list here yet.
+    if (!tablet()) {
+        // Added with 102 selected: the new item, listed third, is the one selected and has the keyboard.
+        ASSERT_NO_FATAL_FAILURE(selectWithSpace(QStringLiteral("Item 102")));
+        // Add and Edit are pressed as a screen reader presses them.
+        press(QStringLiteral("Add"));
+        ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Type"), QStringLiteral("Bug")));
+        for (const QString& row : {QStringLiteral("Title"), QStringLiteral("Detail")}) {
+            QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
+            ASSERT_NE(opened, nullptr) << row.toStdString();
+            ASSERT_TRUE(AccessibleTree::press(opened));
+            QPlainTextEdit* editor = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+                    return editor && editor->accessibleName() == row;
+                },
+                kWait))
+                << whereTheKeyboardIs().toStdString();
+            QTest::keyClicks(editor, QStringLiteral("Coupon field missing"));
+            key(window.get(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !shows(editor) || QApplication::focusWidget() != editor; }, kWait));
+        }
+        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("State"), QStringLiteral("Active")));
+        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Reason"), QStringLiteral("Fixed")));
+        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Assigned to"), QStringLiteral("bob")));
+        ASSERT_NO_FATAL_FAILURE(saveByKeyboard(QStringLiteral("Work item 119 created.")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(QStringLiteral("Item 119")); }, kWait))
+            << whereTheKeyboardIs().toStdString();
+        EXPECT_EQ(selectedRows().size(), 1) << selectedRows().join(" | ").toStdString();
+    }
+
+    // 101 selected with Space, edited and saved with the keyboard: it keeps the selection and the keyboard.
+    ASSERT_NO_FATAL_FAILURE(selectWithSpace(QStringLiteral("Item 101")));
+    press(QStringLiteral("Edit"));
+    ASSERT_NE(AccessibleTree::waitForRow(window.get(), QStringLiteral("Title"), kWait), nullptr);
+    ASSERT_NO_FATAL_FAILURE(saveByKeyboard(QStringLiteral("Work item 101 updated.")));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("UpdateWorkItem")).at(2).toObject().value("Id").toString(),
+              QStringLiteral("101"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(QStringLiteral("Item 101")); }, kWait))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_EQ(selectedRows().size(), 1) << selectedRows().join(" | ").toStdString();
+}
+
+// The checked-out code takes Tab as a character and is heard as the control with the keyboard before
+// and after; the comment below it is a short text where Tab moves on and Shift+Tab comes back.
+TEST_P(TFSKeyboardRoadTest, checkedOutCodeIsHeardWithTheKeyboardAndItsCommentLetsTabMoveOn) {
+    ASSERT_NO_FATAL_FAILURE(
+        walkTo({QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"),
+                QStringLiteral("Projects"), QStringLiteral("Phoenix"), QStringLiteral("SourceControl"),
+                QStringLiteral("src"), QStringLiteral("Program.cs")}));
+    QAccessibleInterface* source = waitFor(QStringLiteral("Source"), QAccessible::EditableText);
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->text(QAccessible::Value).contains("Phoenix"); }, kWait));
+    press(QStringLiteral("Check Out"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 1; }, kWait));
+    ASSERT_TRUE(alerts.answer(0, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->state().editable; }, kWait));
+
+    ASSERT_NO_FATAL_FAILURE(tabTo(QStringLiteral("Source"), QAccessible::EditableText));
+    EXPECT_TRUE(heardOn(window.get(), source)) << heardFocused(window.get()).toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    key(window.get(), Qt::Key_Tab);
+    EXPECT_TRUE(source->text(QAccessible::Value).startsWith(QLatin1Char('\t')));
+    EXPECT_TRUE(isOn(QStringLiteral("Source"), QAccessible::EditableText))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(heardOn(window.get(), source)) << heardFocused(window.get()).toStdString();
+
+    // Escape leaves the code for the comment, where Tab goes on and types nothing.
+    key(window.get(), Qt::Key_Escape);
+    QAccessibleInterface* comment = waitFor(QStringLiteral("Comment"), QAccessible::EditableText);
+    ASSERT_NE(comment, nullptr);
+    ASSERT_TRUE(waitUntilOn(QStringLiteral("Comment"), QAccessible::EditableText))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(heardOn(window.get(), comment)) << heardFocused(window.get()).toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tabs out"));
+    key(window.get(), Qt::Key_Tab);
+    QAccessibleInterface* next = focused();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, comment) << whereTheKeyboardIs().toStdString();
+    EXPECT_FALSE(next->text(QAccessible::Name).isEmpty()) << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(shows(QApplication::focusWidget())) << whereTheKeyboardIs().toStdString();
+    EXPECT_EQ(comment->text(QAccessible::Value), QStringLiteral("Tabs out"));
+    key(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(isOn(QStringLiteral("Comment"), QAccessible::EditableText))
+        << whereTheKeyboardIs().toStdString();
+    key(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(isOn(QStringLiteral("Source"), QAccessible::EditableText))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_EQ(comment->text(QAccessible::Value), QStringLiteral("Tabs out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdioms, TFSKeyboardRoadTest,
+                         ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
+
+} // namespace
+
+namespace {
+
+// A long-text row's editor opens in a popover on a tablet.
+class TFSWorkItemEditorKeysTest : public TFSKeyboardRoadTest {};
+
+// Tab leaves the Title's editor for the Detail row with the text kept, and Shift+Tab leaves the Detail's
+// editor for the Title row; the keyboard is heard on each row and on nothing unnamed on the way.
+TEST_P(TFSWorkItemEditorKeysTest, tabLeavesALongTextEditorForTheRowsBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(
+        walkTo({QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"),
+                QStringLiteral("Projects"), QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}));
+    QAccessibleInterface* first = waitSaying(QStringLiteral("Item 101"), QAccessible::ListItem);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(AccessibleTree::press(first));
+    press(QStringLiteral("Edit"));
+    ASSERT_NE(AccessibleTree::waitForRow(window.get(), QStringLiteral("Title"), kWait), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(tabToRow(QStringLiteral("Title")));
+    QPlainTextEdit* title = openEditor(QStringLiteral("Title"));
+    ASSERT_NE(title, nullptr) << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(heardOn(window.get(), QAccessible::queryAccessibleInterface(title)))
+        << heardFocused(window.get()).toStdString();
+    QTest::keyClick(title, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(title, QStringLiteral(" again"));
+    key(window.get(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isRow(focused(), QStringLiteral("Detail")); }, kWait))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(heardOn(window.get(), focused())) << heardFocused(window.get()).toStdString();
+    EXPECT_NE(AccessibleTree::waitForRow(window.get(), QStringLiteral("Title, Item 101 again"), kWait),
+              nullptr)
+        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+
+    QPlainTextEdit* detail = openEditor(QStringLiteral("Detail"));
+    ASSERT_NE(detail, nullptr) << whereTheKeyboardIs().toStdString();
+    key(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isRow(focused(), QStringLiteral("Title")); }, kWait))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(heardOn(window.get(), focused())) << heardFocused(window.get()).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shows(detail); }, kWait));
+
+    // Saved, the edited title goes to the server.
+    ASSERT_NO_FATAL_FAILURE(tabTo(QStringLiteral("Save"), QAccessible::Button));
+    key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("UpdateWorkItem")) == 1; }, kWait));
+    EXPECT_EQ(lastParametersOf(QStringLiteral("UpdateWorkItem")).at(2).toObject().value("Title").toString(),
+              QStringLiteral("Item 101 again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablet, TFSWorkItemEditorKeysTest, ::testing::Values(AppFixture::kTablet),
+                         AppFixture::idiomName);
+
+} // namespace
