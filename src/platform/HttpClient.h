@@ -29,7 +29,8 @@ struct TransferLimits {
     static constexpr double LongestWindowSeconds = 10.0;
 
     // All limits follow from one time-out; timeoutSeconds <= 0 means DefaultTimeoutSeconds.
-    TransferLimits(double timeoutSeconds = DefaultTimeoutSeconds); // NOLINT: a time-out is a limit
+    // Implicit: a time-out alone makes a whole set of limits.
+    TransferLimits(double timeoutSeconds = DefaultTimeoutSeconds);
 
     double timeoutSeconds; // nothing moving either way for this long ends the call
     double boundSeconds;   // the call ends this long after it started, however it is moving
