@@ -1,5 +1,6 @@
 #include "platform/ui/BusyIndicatorAccessible.h"
 
+#include <QWidget>
 #include <mutex>
 
 namespace {
