@@ -1,6 +1,8 @@
 #include "platform/HttpClient.h"
 
+#include "platform/ContentDecoding.h"
 #include "platform/Dispatch.h"
+#include "platform/TransferWatch.h"
 
 #include <QCoreApplication>
 #include <QJsonParseError>
@@ -10,15 +12,13 @@
 #include <QPointer>
 #include <QSslError>
 #include <QStringList>
-#include <QTimer>
-#include <climits>
 #include <cstring>
 #include <memory>
 
 namespace {
 
 struct CallOptions {
-    double timeoutSeconds = HttpClient::DefaultTimeoutSeconds;
+    TransferLimits limits;
     bool validateTls = true;
     std::function<void(const QJsonDocument&)> onPool;
     std::function<void(const HttpReply&)> done;
@@ -51,6 +51,8 @@ QNetworkAccessManager* manager(bool validateTls) {
         if (!managerSlot(!validateTls))
             qAddPostRoutine(deleteManagers);
         slot = new QNetworkAccessManager(QCoreApplication::instance());
+        // Calls go only where they were sent; each request says so again.
+        slot->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return slot;
 }
@@ -126,11 +128,30 @@ void finishOnMain(const std::function<void(const HttpReply&)>& done, HttpReply r
     });
 }
 
-// Parses on the pool; onPool sees the document before done is queued back to the main thread.
-void parseInBackground(QByteArray body, int status, CallOptions options) {
-    Dispatch::dispatchBackground([body = std::move(body), status, options = std::move(options)] {
+// HttpClient::BodyRoom spare bytes of zeros after the body.
+void makeRoomAfter(QByteArray& body) {
+    if (body.data_ptr().freeSpaceAtEnd() < HttpClient::BodyRoom)
+        body.reserve(body.size() + HttpClient::BodyRoom);
+    // A reader that reads ahead in blocks looks at these bytes: they must have been written.
+    std::memset(body.data() + body.size(), 0, size_t(HttpClient::BodyRoom));
+}
+
+// Unpacks and parses on the pool; onPool sees the document before done is queued back to the main thread.
+void parseInBackground(QByteArray body, QByteArray contentEncoding, int status, CallOptions options) {
+    Dispatch::dispatchBackground([body = std::move(body), contentEncoding = std::move(contentEncoding),
+                                  status, options = std::move(options)]() mutable {
         HttpReply result;
         result.httpStatus = status;
+        if (!contentEncoding.isEmpty()) {
+            if (const std::optional<QString> failure = ContentDecoding::decode(contentEncoding, body)) {
+                result.error = clientError(HttpClient::BadEncoding,
+                                           QStringLiteral("The server's reply could not be decompressed: %1")
+                                               .arg(sentence(*failure)));
+                finishOnMain(options.done, std::move(result));
+                return;
+            }
+            makeRoomAfter(body);
+        }
         if (options.readBody) {
             if (const std::optional<QString> refusal = options.readBody(body))
                 result.error =
@@ -162,10 +183,7 @@ QByteArray readBody(QNetworkReply* reply) {
     body.resize(available);
     body.resize(qMax<qint64>(0, reply->read(body.data(), available)));
     body += reply->readAll(); // anything that arrived meanwhile
-    if (body.data_ptr().freeSpaceAtEnd() < HttpClient::BodyRoom)
-        body.reserve(body.size() + HttpClient::BodyRoom);
-    // A reader that reads ahead in blocks looks at these bytes: they must have been written.
-    std::memset(body.data() + body.size(), 0, size_t(HttpClient::BodyRoom));
+    makeRoomAfter(body);
     return body;
 }
 
@@ -176,12 +194,26 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
     const int status = result.httpStatus;
 
     if (state.timedOut) {
-        result.error = networkError(reply, state, options.timeoutSeconds);
+        result.error = networkError(reply, state, options.limits.timeoutSeconds);
+    } else if (status >= 300 && status <= 399) {
+        QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (location.isEmpty())
+            location = QUrl(QString::fromUtf8(reply->rawHeader("Location")));
+        if (!location.isEmpty())
+            result.redirectTarget = reply->url().resolved(location);
+        result.error = clientError(
+            HttpClient::Redirected,
+            result.redirectTarget.isEmpty()
+                ? QStringLiteral("The server answered with a redirect (HTTP status %1) to no address; it "
+                                 "was not followed.")
+                      .arg(status)
+                : QStringLiteral("The server answered with a redirect to %1; it was not followed.")
+                      .arg(HttpClient::shownAddress(result.redirectTarget)));
     } else if (status != 0 && (status < 200 || status > 299)) {
         result.error = clientError(HttpClient::BadStatus,
                                    QStringLiteral("The server answered with HTTP status %1.").arg(status));
     } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = networkError(reply, state, options.timeoutSeconds);
+        result.error = networkError(reply, state, options.limits.timeoutSeconds);
     } else if (const QByteArray contentType = reply->rawHeader("Content-Type");
                !HttpClient::isJsonContentType(contentType)) {
         const QByteArray type = mediaType(contentType);
@@ -196,30 +228,23 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
         finishOnMain(options.done, std::move(result));
         return;
     }
-    parseInBackground(readBody(reply), status, std::move(options));
+    parseInBackground(readBody(reply), reply->rawHeader("Content-Encoding"), status, std::move(options));
 }
 
 void send(QNetworkRequest request, const QByteArray* postBody, CallOptions options) {
-    if (options.timeoutSeconds <= 0)
-        options.timeoutSeconds = HttpClient::DefaultTimeoutSeconds;
-    const double ms = options.timeoutSeconds * 1000.0;
-    const int timeoutMs = ms >= INT_MAX ? INT_MAX : qMax(1, static_cast<int>(ms));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Asking for the encodings ourselves leaves the body packed: it is unpacked on the pool, where a
+    // failure can say why.
+    request.setRawHeader("Accept-Encoding", ContentDecoding::acceptedEncodings());
 
     QNetworkAccessManager* nam = manager(options.validateTls);
     QNetworkReply* reply = postBody ? nam->post(request, *postBody) : nam->get(request);
     auto state = std::make_shared<CallState>();
 
-    // An idle time-out: any bytes moving either way restart it, so a large reply is never cut off.
-    auto* idle = new QTimer(reply);
-    idle->setSingleShot(true);
-    idle->setInterval(timeoutMs);
-    QObject::connect(idle, &QTimer::timeout, reply, [reply, state] {
+    auto* watch = new TransferWatch(reply, options.limits, [reply, state] {
         state->timedOut = true;
         reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
-    QObject::connect(reply, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
-    idle->start();
 
     const bool validateTls = options.validateTls;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
@@ -230,44 +255,56 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
                              reply->ignoreSslErrors(errors);
                      });
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, idle, state, options = std::move(options)]() mutable {
-                         idle->stop();
+                     [reply, watch, state, options = std::move(options)]() mutable {
+                         watch->stop();
                          finish(reply, *state, std::move(options));
                      });
 }
 
 } // namespace
 
+QString HttpClient::shownAddress(const QUrl& url) {
+    constexpr qsizetype kLongest = 200;
+    const QString text = QString::fromLatin1(url.toEncoded(QUrl::RemovePassword));
+    return text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
+}
+
 bool HttpClient::isJsonContentType(const QByteArray& contentType) {
     const QByteArray type = mediaType(contentType);
     return type == "application/json" || type == "text/json" || type == "text/javascript";
 }
 
-void HttpClient::postJson(const QUrl& url, const QByteArray& body, double timeoutSeconds, bool validateTls,
-                          std::function<void(const QJsonDocument&)> onPool,
+TransferLimits::TransferLimits(double timeout)
+    : timeoutSeconds(timeout > 0 ? timeout : DefaultTimeoutSeconds),
+      boundSeconds(timeoutSeconds * BoundInTimeouts),
+      windowSeconds(qMin(timeoutSeconds, LongestWindowSeconds)),
+      minimumBytesPerSecond(DefaultMinimumBytesPerSecond) {}
+
+void HttpClient::postJson(const QUrl& url, const QByteArray& body, const TransferLimits& limits,
+                          bool validateTls, std::function<void(const QJsonDocument&)> onPool,
                           std::function<void(const HttpReply&)> done) {
     // The managers belong to the main thread; a call from elsewhere is moved there rather than hang.
     if (!Dispatch::isMainThread()) {
-        Dispatch::dispatchMain([=] { postJson(url, body, timeoutSeconds, validateTls, onPool, done); });
+        Dispatch::dispatchMain([=] { postJson(url, body, limits, validateTls, onPool, done); });
         return;
     }
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/json; charset=utf-8"));
-    send(request, &body, CallOptions{timeoutSeconds, validateTls, std::move(onPool), std::move(done), {}});
+    send(request, &body, CallOptions{limits, validateTls, std::move(onPool), std::move(done), {}});
 }
 
-void HttpClient::postJsonBody(const QUrl& url, const QByteArray& body, double timeoutSeconds,
+void HttpClient::postJsonBody(const QUrl& url, const QByteArray& body, const TransferLimits& limits,
                               bool validateTls, BodyReader readBody,
                               std::function<void(const HttpReply&)> done) {
     if (!Dispatch::isMainThread()) {
-        Dispatch::dispatchMain([=] { postJsonBody(url, body, timeoutSeconds, validateTls, readBody, done); });
+        Dispatch::dispatchMain([=] { postJsonBody(url, body, limits, validateTls, readBody, done); });
         return;
     }
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/json; charset=utf-8"));
-    CallOptions options{timeoutSeconds, validateTls, {}, std::move(done), std::move(readBody)};
+    CallOptions options{limits, validateTls, {}, std::move(done), std::move(readBody)};
     send(request, &body, std::move(options));
 }
 
@@ -276,5 +313,5 @@ void HttpClient::getJson(const QUrl& url, std::function<void(const HttpReply&)> 
         Dispatch::dispatchMain([=] { getJson(url, done); });
         return;
     }
-    send(QNetworkRequest(url), nullptr, CallOptions{DefaultTimeoutSeconds, true, {}, std::move(done), {}});
+    send(QNetworkRequest(url), nullptr, CallOptions{TransferLimits(), true, {}, std::move(done), {}});
 }

@@ -13,6 +13,29 @@ struct HttpReply {
     std::optional<ErrorInfo> error;
     int httpStatus = 0;
     QJsonDocument document;
+    // Where a redirect that was not followed pointed, resolved against the request's address; empty when
+    // the server named no place.
+    QUrl redirectTarget;
+};
+
+// How long a call may take. A server that keeps sending a byte now and then must not hold a call open
+// for ever, while a large reply at an ordinary speed must never be cut off.
+struct TransferLimits {
+    static constexpr double DefaultTimeoutSeconds = 60.0;
+    // Ends a call that is still running this many time-outs after it started.
+    static constexpr double BoundInTimeouts = 3.0;
+    // Below this, averaged over the last window, a reply counts as stalled once the time-out has passed.
+    static constexpr double DefaultMinimumBytesPerSecond = 2048.0;
+    static constexpr double LongestWindowSeconds = 10.0;
+
+    // All limits follow from one time-out; timeoutSeconds <= 0 means DefaultTimeoutSeconds.
+    // Implicit: a time-out alone makes a whole set of limits.
+    TransferLimits(double timeoutSeconds = DefaultTimeoutSeconds);
+
+    double timeoutSeconds; // nothing moving either way for this long ends the call
+    double boundSeconds;   // the call ends this long after it started, however it is moving
+    double windowSeconds;  // the span the reply's rate is averaged over
+    double minimumBytesPerSecond;
 };
 
 // JSON over HTTP(S) for the bridge and the product site. Requests run on the main thread's network
@@ -23,16 +46,16 @@ public:
     static constexpr const char* ErrorDomain = "HttpClient";
     // Domain of transport failures; the code is the QNetworkReply::NetworkError.
     static constexpr const char* NetworkErrorDomain = "QNetworkReply";
-    enum ErrorCode { BadStatus = 1, BadContentType = 2, BadJson = 3 };
+    enum ErrorCode { BadStatus = 1, BadContentType = 2, BadJson = 3, Redirected = 4, BadEncoding = 5 };
 
-    static constexpr double DefaultTimeoutSeconds = 60.0;
+    static constexpr double DefaultTimeoutSeconds = TransferLimits::DefaultTimeoutSeconds;
 
-    // POSTs body (compact JSON) as "application/json; charset=utf-8". The time-out is an idle time-out
-    // (no bytes moving); timeoutSeconds <= 0 means DefaultTimeoutSeconds. validateTls=false accepts any
-    // server certificate. onPool (may be empty) runs on the background pool with the parsed document of
-    // a successful reply; done always runs exactly once, on the main thread, afterwards.
-    static void postJson(const QUrl& url, const QByteArray& body, double timeoutSeconds, bool validateTls,
-                         std::function<void(const QJsonDocument&)> onPool,
+    // POSTs body (compact JSON) as "application/json; charset=utf-8", within limits (see TransferLimits).
+    // A redirect is never followed: it fails the call (Redirected). validateTls=false accepts any server
+    // certificate. onPool (may be empty) runs on the background pool with the parsed document of a
+    // successful reply; done always runs exactly once, on the main thread, afterwards.
+    static void postJson(const QUrl& url, const QByteArray& body, const TransferLimits& limits,
+                         bool validateTls, std::function<void(const QJsonDocument&)> onPool,
                          std::function<void(const HttpReply&)> done);
 
     // Reads a raw JSON body on the pool; returns why it could not, or nothing when it could.
@@ -43,11 +66,15 @@ public:
 
     // As postJson, but the body is not parsed into a document: readBody reads the raw bytes on the pool,
     // for callers with a faster reader of their own. A body it refuses fails the call (BadJson).
-    static void postJsonBody(const QUrl& url, const QByteArray& body, double timeoutSeconds, bool validateTls,
-                             BodyReader readBody, std::function<void(const HttpReply&)> done);
+    static void postJsonBody(const QUrl& url, const QByteArray& body, const TransferLimits& limits,
+                             bool validateTls, BodyReader readBody,
+                             std::function<void(const HttpReply&)> done);
 
     // GETs a JSON document with the default time-out and standard certificate validation.
     static void getJson(const QUrl& url, std::function<void(const HttpReply&)> done);
+
+    // An address that came from the network, fit for a message: encoded, no password, not overlong.
+    static QString shownAddress(const QUrl& url);
 
     // True when the Content-Type header's media type is one that may carry JSON.
     static bool isJsonContentType(const QByteArray& contentType);

@@ -112,6 +112,23 @@ void readSingleReply(const std::shared_ptr<CallState>& state, const QJsonDocumen
 BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
                        std::optional<ErrorInfo> refusal);
 
+// A redirect is never followed: the log-on's password digest and the tokens must not go anywhere but the
+// bridge. The user learns where it pointed.
+ErrorInfo inBridgeTerms(ErrorInfo error, const HttpReply& reply) {
+    if (error.domain != QLatin1String(HttpClient::ErrorDomain) || error.code != HttpClient::Redirected)
+        return error;
+    const QString target = HttpClient::shownAddress(reply.redirectTarget);
+    error.description =
+        target.isEmpty()
+            ? QStringLiteral("The bridge answered with a redirect (HTTP status %1) to no address; calls go "
+                             "only to the bridge's own address.")
+                  .arg(reply.httpStatus)
+            : QStringLiteral("The bridge answered with a redirect to %1; calls go only to the bridge's own "
+                             "address.")
+                  .arg(target);
+    return error;
+}
+
 // The JSON body of the request as the caller described it, made when the request has none.
 void makeBody(BridgeRequest& request) {
     if (request.requestType == BridgeRequest::Single) {
@@ -174,18 +191,19 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
         delegate->requestStarted(request);
 
     auto state = std::make_shared<CallState>();
-    const double timeOut = BridgeSession::shared().values().timeOut;
+    // The time-out of the saved bridge sets every limit of the call, so a shorter one shortens them all.
+    const TransferLimits limits(BridgeSession::shared().values().timeOut);
     const bool validateTls = tlsValidationOn();
     const quint64 requestType = request->requestType;
 
-    auto start = [state, request, refusal, address, bytes, timeOut, validateTls, requestType] {
+    auto start = [state, request, refusal, address, bytes, limits, validateTls, requestType] {
         if (refusal) {
             completeWithFailure(state, request, *refusal);
             return;
         }
         auto done = [state, request](const HttpReply& reply) {
             if (reply.error)
-                completeWithFailure(state, request, *reply.error);
+                completeWithFailure(state, request, inBridgeTerms(*reply.error, reply));
             else if (!state->formatError.isEmpty())
                 completeWithFailure(
                     state, request,
@@ -198,7 +216,7 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
         if (requestType == BridgeRequest::Matrix) {
             // Table replies can be tens of megabytes: read the raw text straight into the records.
             HttpClient::postJsonBody(
-                QUrl(address), bytes, timeOut, validateTls,
+                QUrl(address), bytes, limits, validateTls,
                 [state](const QByteArray& body) -> std::optional<QString> {
                     auto matrix = std::make_shared<MatrixResponse>();
                     QString error;
@@ -211,7 +229,7 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
             return;
         }
         HttpClient::postJson(
-            QUrl(address), bytes, timeOut, validateTls,
+            QUrl(address), bytes, limits, validateTls,
             [state](const QJsonDocument& document) { readSingleReply(state, document); }, done);
     };
     if (Dispatch::isMainThread())

@@ -2,6 +2,7 @@
 
 #include "platform/ui/WidgetDestruction.h"
 
+#include <QWidget>
 #include <mutex>
 
 namespace {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Unpacks an HTTP reply body sent under a Content-Encoding. The client asks for these encodings itself
+// and unpacks on the background pool, so a body that is not what it claims fails with zlib's reason.
+class ContentDecoding {
+public:
+    // The Accept-Encoding the client sends.
+    static QByteArray acceptedEncodings() { return QByteArrayLiteral("gzip, deflate"); }
+
+    // Above this much unpacked output, a body that unpacks to more than MaxExpansion times its packed
+    // size is refused as a compression bomb.
+    static constexpr qsizetype ExpansionCheckThreshold = 10 * 1024 * 1024;
+    static constexpr qsizetype MaxExpansion = 40;
+
+    // Replaces body by its unpacked bytes as contentEncoding (the header's value) says; no encoding or
+    // "identity" leaves it alone. Returns why it could not, body then being unspecified.
+    static std::optional<QString> decode(const QByteArray& contentEncoding, QByteArray& body);
+};

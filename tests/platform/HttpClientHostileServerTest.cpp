@@ -1,0 +1,245 @@
+#include "HttpClientCall.h"
+#include "support/Packing.h"
+#include "support/ScriptedHttpServer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+
+// The client against a server that misbehaves on the wire: trickles, redirects elsewhere, or packs its
+// body wrongly. Every call must end once, with a message that says what happened.
+namespace {
+
+using Answer = ScriptedHttpServer::Answer;
+
+// Short enough that a trickle ends soon, long enough that a loaded machine still moves a large reply
+// well within three of them.
+constexpr double kShortTimeout = 0.5;
+
+const QByteArray kCall = R"({"Type":"Tarnwick.Bridge.License","Method":"VersionCheck","Parameters":["2.0"]})";
+
+// A JSON reply of about size bytes whose one row tells where it ends.
+QByteArray replyOfSize(qsizetype size) {
+    QByteArray text = R"({"Success":true,"Rows":[")";
+    text += QByteArray(qMax<qsizetype>(0, size - text.size() - 8), 'x');
+    return text + R"(end"]})";
+}
+
+std::shared_ptr<HttpClientCall> post(const QUrl& url, const TransferLimits& limits) {
+    auto call = std::make_shared<HttpClientCall>();
+    HttpClient::postJson(url, kCall, limits, true, call->onPool(), call->done());
+    EXPECT_TRUE(call->waitForDone(60000)) << "the call never ended";
+    return call;
+}
+
+std::string describe(const HttpReply& reply) {
+    return reply.error ? reply.error->description.toStdString() : std::string("no error");
+}
+
+TransferLimits limits(double timeout, double bound, double minimumRate) {
+    TransferLimits l(timeout);
+    l.boundSeconds = bound;
+    l.minimumBytesPerSecond = minimumRate;
+    return l;
+}
+
+class HttpClientHostileServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+    ScriptedHttpServer server;
+};
+
+TEST_F(HttpClientHostileServerTest, aReplyTricklingOneByteAtATimeEndsAsATimeOut) {
+    // The whole body would take 100 seconds; the wait for the call is shorter than that.
+    Answer trickle = Answer::json(replyOfSize(2000));
+    trickle.trickleMs = 50;
+    server.setScript([&](const auto&) { return trickle; });
+
+    const auto call = post(server.url(), TransferLimits(kShortTimeout));
+
+    ASSERT_TRUE(call->reply.error.has_value());
+    EXPECT_EQ(call->reply.error->domain, HttpClient::NetworkErrorDomain);
+    EXPECT_EQ(call->reply.error->code, QNetworkReply::TimeoutError);
+    EXPECT_EQ(call->reply.error->description, "The server did not answer within 0.5 seconds.");
+    EXPECT_EQ(call->doneCalls, 1);
+    EXPECT_EQ(call->poolCalls, 0);
+}
+
+// Each limit ends a call on its own, with the others out of the way.
+TEST_F(HttpClientHostileServerTest, eachLimitEndsASlowReplyOnItsOwn) {
+    struct Case {
+        const char* name;
+        TransferLimits limits;
+        Answer answer;
+    };
+    auto trickled = [](qsizetype size, int everyMs, qsizetype chunk) {
+        Answer answer = Answer::json(replyOfSize(size));
+        answer.trickleMs = everyMs;
+        answer.chunkBytes = chunk;
+        return answer;
+    };
+    const Case cases[] = {
+        // 20 bytes a second, never idle for the time-out, far from the bound.
+        {"minimum rate", limits(0.2, 1e6, 2048), trickled(2000, 50, 1)},
+        // 3.2 KB a second for 20 seconds: never idle and no rate to meet, but it outlasts the bound.
+        {"bound", limits(0.2, 0.6, 0), trickled(64 * 1024, 20, 64)},
+        // The head, then nothing.
+        {"idle time-out", limits(0.2, 1e6, 0), trickled(2000, 1000000, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setScript([&](const auto&) { return c.answer; });
+        const auto call = post(server.url(), c.limits);
+        ASSERT_TRUE(call->reply.error.has_value());
+        EXPECT_EQ(call->reply.error->code, QNetworkReply::TimeoutError) << describe(call->reply);
+        EXPECT_EQ(call->doneCalls, 1);
+    }
+}
+
+TEST_F(HttpClientHostileServerTest, aReplySlowerThanTheTimeOutButAboveTheRateIsReadWhole) {
+    // 200 KB a second for about 1.6 seconds: well past the time-out, never below the rate.
+    Answer steady = Answer::json(replyOfSize(320 * 1024));
+    steady.trickleMs = 20;
+    steady.chunkBytes = 4096;
+    server.setScript([&](const auto&) { return steady; });
+
+    const auto call = post(server.url(), limits(0.3, 1e6, 2048));
+
+    ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
+    EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString().right(3), "end");
+}
+
+TEST_F(HttpClientHostileServerTest, aLargeFastReplyIsNotCutByTheLimitsThatEndATrickle) {
+    // Made before the call: the server shares the client's thread, and making it takes a while.
+    const Answer large = Answer::json(replyOfSize(8 * 1024 * 1024));
+    server.setScript([&](const auto&) { return large; });
+
+    const auto call = post(server.url(), TransferLimits(kShortTimeout));
+
+    ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
+    EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString().size(), 8 * 1024 * 1024 - 30);
+}
+
+// A redirect is never followed, whatever its kind and method: nothing reaches the place it names.
+TEST_F(HttpClientHostileServerTest, aRedirectIsNotFollowedAndNamesWhereItPointed) {
+    ScriptedHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    const QByteArray target = elsewhere.url("/api/Bridge").toEncoded();
+    struct Case {
+        int status;
+        QByteArray location;
+        bool get;
+        QString expectedTarget;  // empty: none
+        QString expectedMessage; // a pattern
+    };
+    const QString away = QString::fromLatin1(target);
+    const QString awayMessage =
+        QStringLiteral("The server answered with a redirect to %1; it was not followed.").arg(away);
+    const Case cases[] = {
+        {307, target, false, away, awayMessage},
+        {308, target, false, away, awayMessage},
+        {302, target, false, away, awayMessage},
+        {301, target, false, away, awayMessage},
+        {303, target, false, away, awayMessage},
+        {302, target, true, away, awayMessage},
+        {302, "/somewhere/else", false, server.url("/somewhere/else").toString(),
+         QStringLiteral("The server answered with a redirect to %1; it was not followed.")
+             .arg(server.url("/somewhere/else").toString())},
+        {302,
+         {},
+         false,
+         {},
+         "The server answered with a redirect (HTTP status 302) to no address; it was not followed."},
+        {300,
+         {},
+         true,
+         {},
+         "The server answered with a redirect (HTTP status 300) to no address; it was not followed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << " to '" << c.location.toStdString() << "'"
+                                        << (c.get ? " for a GET" : ""));
+        const qsizetype before = server.requests().size();
+        server.setScript([&](const auto&) { return Answer::redirect(c.status, c.location); });
+        std::shared_ptr<HttpClientCall> call;
+        if (c.get)
+            call = getAndWait(server.url("/videos.json"));
+        else
+            call = post(server.url(), TransferLimits(10));
+
+        ASSERT_TRUE(call->reply.error.has_value());
+        EXPECT_EQ(call->reply.error->domain, HttpClient::ErrorDomain);
+        EXPECT_EQ(call->reply.error->code, HttpClient::Redirected);
+        EXPECT_EQ(call->reply.error->description, c.expectedMessage);
+        EXPECT_EQ(call->reply.redirectTarget.toString(), c.expectedTarget);
+        EXPECT_EQ(call->reply.httpStatus, c.status);
+        EXPECT_EQ(call->poolCalls, 0);
+        EXPECT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(elsewhere.connections(), 0);
+        EXPECT_EQ(elsewhere.bytesReceived(), 0);
+    }
+}
+
+// The client asks for packed replies and unpacks them itself, so a body that is not what its encoding
+// claims says why it cannot be read.
+TEST_F(HttpClientHostileServerTest, packedRepliesAreUnpackedAndBadOnesSayWhy) {
+    const QByteArray reply = replyOfSize(100 * 1024);
+    struct Case {
+        const char* name;
+        QByteArray encoding;
+        QByteArray body;
+        QString error; // empty: the reply is read
+    };
+    const Case cases[] = {
+        {"gzip", "gzip", Packing::pack(reply), {}},
+        {"deflate", "deflate", Packing::pack(reply, Packing::Format::Zlib), {}},
+        {"bare deflate", "deflate", Packing::pack(reply, Packing::Format::BareDeflate), {}},
+        {"plain text said to be gzip", "gzip", reply,
+         "The server's reply could not be decompressed: incorrect header check."},
+        {"gzip cut short", "gzip", Packing::pack(reply).chopped(100),
+         "The server's reply could not be decompressed: unexpected end of data."},
+        {"an encoding not asked for", "br", reply,
+         "The server's reply could not be decompressed: the encoding br was not asked for."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setScript([&](const auto&) { return Answer::json(c.body, c.encoding); });
+        const auto call = post(server.url(), TransferLimits(10));
+        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "gzip, deflate");
+        if (c.error.isEmpty()) {
+            ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
+            EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString().right(3), "end");
+        } else {
+            ASSERT_TRUE(call->reply.error.has_value());
+            EXPECT_EQ(call->reply.error->domain, HttpClient::ErrorDomain);
+            EXPECT_EQ(call->reply.error->code, HttpClient::BadEncoding);
+            EXPECT_EQ(call->reply.error->description, c.error);
+            EXPECT_EQ(call->poolCalls, 0);
+        }
+    }
+}
+
+TEST_F(HttpClientHostileServerTest, aRawBodyReaderGetsThePackedBodyUnpackedWithZeroedRoomAfterIt) {
+    const QByteArray reply = R"({"Success":true,"Tables":[]})";
+    server.setScript([&](const auto&) { return Answer::json(Packing::pack(reply), "gzip"); });
+    auto call = std::make_shared<HttpClientCall>();
+    QByteArray seen;
+    QByteArray room;
+    HttpClient::postJsonBody(
+        server.url(), kCall, TransferLimits(10), true,
+        [&](const QByteArray& raw) -> std::optional<QString> {
+            seen = raw;
+            if (raw.capacity() - raw.size() >= HttpClient::BodyRoom)
+                room = QByteArray(raw.constData() + raw.size(), HttpClient::BodyRoom);
+            return std::nullopt;
+        },
+        call->done());
+    ASSERT_TRUE(call->waitForDone());
+
+    ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
+    EXPECT_EQ(seen, reply);
+    EXPECT_EQ(room, QByteArray(HttpClient::BodyRoom, '\0'));
+}
+
+} // namespace
