@@ -23,6 +23,9 @@ struct CallOptions {
     std::function<void(const QJsonDocument&)> onPool;
     std::function<void(const HttpReply&)> done;
     HttpClient::BodyReader readBody; // set: the raw body goes to it instead of the JSON parser
+    // Bridge calls go only where they were sent; a plain document fetch from the product's site follows
+    // the redirects the platform follows by default (never from https to http).
+    bool followsSafeRedirects = false;
 };
 
 struct CallState {
@@ -232,7 +235,9 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
 }
 
 void send(QNetworkRequest request, const QByteArray* postBody, CallOptions options) {
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         options.followsSafeRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                      : QNetworkRequest::ManualRedirectPolicy);
     // Asking for the encodings ourselves leaves the body packed: it is unpacked on the pool, where a
     // failure can say why.
     request.setRawHeader("Accept-Encoding", ContentDecoding::acceptedEncodings());
@@ -313,5 +318,5 @@ void HttpClient::getJson(const QUrl& url, std::function<void(const HttpReply&)> 
         Dispatch::dispatchMain([=] { getJson(url, done); });
         return;
     }
-    send(QNetworkRequest(url), nullptr, CallOptions{TransferLimits(), true, {}, std::move(done), {}});
+    send(QNetworkRequest(url), nullptr, CallOptions{TransferLimits(), true, {}, std::move(done), {}, true});
 }

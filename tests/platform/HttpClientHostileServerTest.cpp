@@ -121,7 +121,7 @@ TEST_F(HttpClientHostileServerTest, aLargeFastReplyIsNotCutByTheLimitsThatEndATr
     EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString().size(), 8 * 1024 * 1024 - 30);
 }
 
-// A redirect is never followed, whatever its kind and method: nothing reaches the place it names.
+// A call is never redirected, whatever the kind of redirect: nothing reaches the place it names.
 TEST_F(HttpClientHostileServerTest, aRedirectIsNotFollowedAndNamesWhereItPointed) {
     ScriptedHttpServer elsewhere;
     ASSERT_TRUE(elsewhere.start());
@@ -142,7 +142,6 @@ TEST_F(HttpClientHostileServerTest, aRedirectIsNotFollowedAndNamesWhereItPointed
         {302, target, false, away, awayMessage},
         {301, target, false, away, awayMessage},
         {303, target, false, away, awayMessage},
-        {302, target, true, away, awayMessage},
         {302, "/somewhere/else", false, server.url("/somewhere/else").toString(),
          QStringLiteral("The server answered with a redirect to %1; it was not followed.")
              .arg(server.url("/somewhere/else").toString())},
@@ -153,7 +152,7 @@ TEST_F(HttpClientHostileServerTest, aRedirectIsNotFollowedAndNamesWhereItPointed
          "The server answered with a redirect (HTTP status 302) to no address; it was not followed."},
         {300,
          {},
-         true,
+         false,
          {},
          "The server answered with a redirect (HTTP status 300) to no address; it was not followed."},
     };
@@ -179,6 +178,20 @@ TEST_F(HttpClientHostileServerTest, aRedirectIsNotFollowedAndNamesWhereItPointed
         EXPECT_EQ(elsewhere.connections(), 0);
         EXPECT_EQ(elsewhere.bytesReceived(), 0);
     }
+}
+
+// A document fetched from the product's site is no bridge call: it follows a redirect as the platform
+// does by default.
+TEST_F(HttpClientHostileServerTest, aDocumentFetchFollowsARedirectAsThePlatformDoes) {
+    ScriptedHttpServer elsewhere;
+    ASSERT_TRUE(elsewhere.start());
+    elsewhere.setScript([](const auto&) { return Answer::json(R"([{"Title":"Moved"}])"); });
+    server.setScript(
+        [&](const auto&) { return Answer::redirect(302, elsewhere.url("/videos.json").toEncoded()); });
+    const auto call = getAndWait(server.url("/videos.json"));
+    ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
+    EXPECT_EQ(call->reply.document.array().first().toObject()["Title"].toString(), "Moved");
+    EXPECT_EQ(elsewhere.requests().size(), 1);
 }
 
 // The client asks for packed replies and unpacks them itself, so a body that is not what its encoding
