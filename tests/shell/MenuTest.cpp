@@ -44,9 +44,9 @@ QRectF inkBounds(const QImage& image) {
 }
 
 // A screen that closes its popup when a menu asks, and says so.
-class ClosingScreen : public BaseViewController {
+class ClosingMenuScreen : public BaseViewController {
 public:
-    explicit ClosingScreen(QStringList* log) : log_(log) {}
+    explicit ClosingMenuScreen(QStringList* log) : log_(log) {}
     void dismissPopup() override { log_->append(QStringLiteral("dismiss")); }
 
 private:
@@ -228,7 +228,7 @@ TEST_P(MenuTest, choosingAnItemRunsItsHandlerAndThenClosesThePopup) {
           Case{"no handler: only the close", true, false, {"dismiss"}}}) {
         SCOPED_TRACE(c.name);
         log.clear();
-        ClosingScreen screen(&log);
+        ClosingMenuScreen screen(&log);
         const MenuItemPtr edit = c.handler ? logging("Edit") : MenuItem::create("Edit");
         VerticalMenuViewController menu({logging("Add"), edit}, c.closer ? &screen : nullptr);
         CollectionView* list = show(menu);

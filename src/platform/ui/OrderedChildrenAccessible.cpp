@@ -1,5 +1,7 @@
 #include "platform/ui/OrderedChildrenAccessible.h"
 
+#include <QWidget>
+
 OrderedChildrenAccessible::OrderedChildrenAccessible(QWidget* widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role) {}
 
