@@ -2,6 +2,7 @@
 
 #include "framework/data/BaseDataController.h"
 #include "modules/tfs/TFSNames.h"
+#include "platform/ui/ExactPlainText.h"
 #include "platform/ui/InputDock.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
@@ -32,6 +33,8 @@ QPlainTextEdit* textView(const QString& name) {
     auto* text = new QPlainTextEdit;
     text->setAccessibleName(name);
     text->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid gray; }"));
+    // The file and the comment go back as the user sees them, each line with its own end.
+    new ExactPlainText(text);
     return text;
 }
 
