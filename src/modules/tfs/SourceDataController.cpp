@@ -31,19 +31,15 @@ QString asText(const QVariant& value) {
 
 const QString kEmpty = QString(QLatin1String(""));
 
-// The text exactly as it stands, not as a plain-text export would rewrite its spaces and line ends.
+// The viewer's texts as they stand: a plain-text export would rewrite no-break spaces and line ends.
 QString exactText(const QPlainTextEdit* editor) {
-    if (!editor)
-        return QString();
     const ExactPlainText* exact = ExactPlainText::of(editor);
-    return exact ? exact->text() : editor->toPlainText();
+    return exact ? exact->text() : QString();
 }
 
 void putText(QPlainTextEdit* editor, const QString& text) {
     if (ExactPlainText* exact = ExactPlainText::of(editor))
         exact->setText(text);
-    else if (editor)
-        editor->setPlainText(text);
 }
 
 } // namespace
