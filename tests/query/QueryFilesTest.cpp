@@ -262,9 +262,11 @@ TEST_F(QueryFilesTest, aFileOpenedAndSavedUntouchedKeepsItsBytesAndAPastedNoBrea
     QueryStudioViewController* studio = openStudio();
     // Saved through the dialog as the user saves: its name typed, its Save button pressed.
     const auto saveAs = [&](const QString& name) {
+        const FileBrowserViewController* before = dialog(studio);
         tapToolbar(studio, "Save");
         FileBrowserViewController* save = dialog(studio);
         ASSERT_NE(save, nullptr);
+        ASSERT_NE(save, before) << "a dialog of its own";
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return save->isViewLoaded() && save->view()->isVisible(); }, kWait));
         save->fileName()->setText(name);
@@ -281,7 +283,9 @@ TEST_F(QueryFilesTest, aFileOpenedAndSavedUntouchedKeepsItsBytesAndAPastedNoBrea
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Successfully Saved.")});
 
     QTest::mouseClick(studio->contentController()->executeButton(), Qt::LeftButton);
-    ASSERT_EVENTUALLY_EQ(executeRequests(), 1, kWait);
+    // The run is over (and the toolbar free again) once its reply is written.
+    ASSERT_EVENTUALLY(studio->contentController()->result()->toPlainText() == QLatin1String("done"), kWait);
+    ASSERT_EQ(executeRequests(), 1);
     const QJsonArray parameters = bridge.lastRequest().body.value("Parameters").toArray();
     ASSERT_GE(parameters.size(), 2);
     EXPECT_EQ(spelt(parameters[1].toString().toUtf8()), spelt(text.toUtf8()));
