@@ -36,6 +36,13 @@ void typeAtEndOf(QPlainTextEdit& editor, int line, const QString& typed) {
     QTest::keyClicks(&editor, typed);
 }
 
+// Text put in by the screen's own code: no input reaches the editor first.
+void insertAtEndOf(QPlainTextEdit& editor, int line, const QString& text) {
+    QTextCursor cursor(editor.document()->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(text);
+}
+
 void keyAt(QPlainTextEdit& editor, int position, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTextCursor cursor(editor.document());
     cursor.setPosition(position);
@@ -64,13 +71,13 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
         {"a coloured line above an edit is no edit", u"class A\r\n{\n}\r\nend\r\n"_s,
          [](QPlainTextEdit& e) {
              colourLine(e, 0);
-             typeAtEndOf(e, 3, u"x"_s);
+             insertAtEndOf(e, 3, u"x"_s);
          },
          u"class A\r\n{\n}\r\nendx\r\n"_s},
         {"a coloured line below an edit is no edit", u"a\n{\r\n}\r\nclass\r\n"_s,
          [](QPlainTextEdit& e) {
              colourLine(e, 3);
-             typeAtEndOf(e, 0, u"x"_s);
+             insertAtEndOf(e, 0, u"x"_s);
          },
          u"ax\n{\r\n}\r\nclass\r\n"_s},
         {"a line dragged down keeps its end and touches nothing between",
@@ -82,6 +89,12 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
          u"a\rd\ne\rb\nc\r\n"_s},
         {"part of a line dragged into another keeps the end it took along", u"ab\r\ncd\nef\r"_s,
          [](QPlainTextEdit& e) { dropSelectionAt(&e, 1, 4, 7); }, u"ad\neb\r\ncf\r"_s},
+        {"a coloured line, then a key typed below it", u"class A\r\n{\n}\r\nend\r\n"_s,
+         [](QPlainTextEdit& e) {
+             colourLine(e, 0);
+             typeAtEndOf(e, 3, u"x"_s);
+         },
+         u"class A\r\n{\n}\r\nendx\r\n"_s},
         {"a line coloured, then dragged", u"class\r\nb\nc\rd\r\n"_s,
          [](QPlainTextEdit& e) {
              colourLine(e, 0);
@@ -148,7 +161,7 @@ TEST(ExactPlainTextTest, aColouringReportedWithAnEditOverManyLinesLeavesThemThei
     auto* exact = new ExactPlainText(&editor);
     exact->setText(received);
     colourLine(editor, 0);
-    typeAtEndOf(editor, 1999, u"x"_s);
+    insertAtEndOf(editor, 1999, u"x"_s);
     QString expected = received;
     expected.insert(expected.lastIndexOf(u"line 1999"_s) + 9, u'x');
     EXPECT_EQ(exact->text(), expected);

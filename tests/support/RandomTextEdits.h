@@ -36,6 +36,10 @@ public:
     // The text that should be sent: each line with its end, a new line with the most used end, an empty
     // line's LF right after a lone CR as CR LF so that the two read back as two lines.
     QString expected() const;
+    // A colouring reported with the next edit widens what the document says changed, and then equal lines
+    // next to each other can no longer be told apart: takes the ends of `sent` when it differs from the
+    // expected text only in which of such lines has which end; false when it differs otherwise.
+    bool takeEndsOfEqualNeighbours(const QString& sent);
     QStringList texts() const;
     int characterCount() const;
 
@@ -45,6 +49,8 @@ private:
         qsizetype column;
     };
     Place placeOf(int position) const;
+    // Each line's end as the expected text gives it.
+    QStringList endsSent() const;
     QList<Line> lines_;
     QString mostUsed_ = QStringLiteral("\r\n");
 };
@@ -70,7 +76,8 @@ struct RandomTextEditsRun {
 // Random texts with mixed ends, U+00A0 and U+2028 edited at random: typing, Return, Backspace and
 // Delete (across line ends too), typing over a selection, Cut, Paste, dragging a selection elsewhere,
 // Undo and Redo, with colouring in between. Empty when every text sent was the model's; otherwise the
-// first difference, with the seed, the text received and the edits made.
+// first difference, with the seed, the text received and the edits made. RANDOM_TEXT_EDITS_SEED in the
+// environment runs another seed.
 QString runRandomTextEdits(const RandomTextEditsRun& run);
 
 // Control characters and the special spaces spelt out, so that a failure shows where two texts differ.

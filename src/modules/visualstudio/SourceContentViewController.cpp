@@ -240,8 +240,11 @@ void SourceContentViewController::colourLine(QTextBlock block) {
         const int end = std::min(at->start + at->length, lineEnd);
         ranges.append({start - lineStart, end - start, formats_[int(at->colour)]});
     }
-    if (!ranges.isEmpty() || !block.layout()->formats().isEmpty())
+    if (!ranges.isEmpty() || !block.layout()->formats().isEmpty()) {
         block.layout()->setFormats(ranges);
+        // Drawn now rather than with the next edit, which the document would report as reaching this line.
+        source_->document()->markContentsDirty(lineStart, block.length());
+    }
     block.setUserState(spansGeneration_);
 }
 

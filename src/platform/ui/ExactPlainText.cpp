@@ -1,5 +1,6 @@
 #include "platform/ui/ExactPlainText.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -27,6 +28,29 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor) : QObject(editor), editor
     undoStep_ = document->availableUndoSteps();
     connect(document, &QTextDocument::contentsChange, this, &ExactPlainText::contentsChanged);
     connect(document, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
+    editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
+}
+
+// A colouring set on a line's layout waits in the document to be reported with the next edit, which then
+// seems to reach every line coloured since: what waits is drawn before the user's input can edit.
+bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (editor_)
+            editor_->document()->markContentsDirty(editor_->textCursor().position(), 0);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ExactPlainText* ExactPlainText::of(const QPlainTextEdit* editor) {

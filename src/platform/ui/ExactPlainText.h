@@ -26,6 +26,9 @@ public:
     // The line end a new line takes.
     QString mostUsedEnd() const { return lines_.mostUsedEnd(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void contentsChanged(int position, int removed, int added);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
