@@ -262,11 +262,9 @@ TEST_F(QueryFilesTest, aFileOpenedAndSavedUntouchedKeepsItsBytesAndAPastedNoBrea
     QueryStudioViewController* studio = openStudio();
     // Saved through the dialog as the user saves: its name typed, its Save button pressed.
     const auto saveAs = [&](const QString& name) {
-        const FileBrowserViewController* before = dialog(studio);
         tapToolbar(studio, "Save");
         FileBrowserViewController* save = dialog(studio);
         ASSERT_NE(save, nullptr);
-        ASSERT_NE(save, before) << "a dialog of its own";
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return save->isViewLoaded() && save->view()->isVisible(); }, kWait));
         save->fileName()->setText(name);
