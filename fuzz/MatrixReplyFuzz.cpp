@@ -1,5 +1,6 @@
 // Arbitrary bytes as a table reply. The reader must never misbehave, must give a sentence with every
-// refusal, and must read what Qt's reading of the same text (the way single replies are read) gives.
+// refusal, and must read what Qt's reading of the same text (the way single replies are read) gives, but
+// for numbers a double cannot hold, which it keeps as written.
 #include "ReplyDifference.h"
 #include "core/bridge/MatrixResponse.h"
 
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        if (read)
+        // Qt refuses numbers beyond a double's range, which the reader keeps as written.
+        if (read && parseError.error != QJsonParseError::IllegalNumber)
             fail("read text that Qt refuses:", parseError.errorString());
         return 0;
     }
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read != parsedRead || error != parsedError)
         fail("verdict differs from the parsed reply's:", error + QStringLiteral(" / ") + parsedError);
     if (read) {
-        const QString difference = replyDifference(response, parsed);
+        const QString difference = replyDifference(response, parsed, true);
         if (!difference.isEmpty())
             fail("records differ from the parsed reply's:", difference);
     }

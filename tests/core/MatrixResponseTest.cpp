@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -228,7 +230,8 @@ std::optional<QVariant> singleReplyValue(const QByteArray& text) {
 }
 
 // One text holds the value both as a single reply's row and as a table reply's cell; both readings must
-// agree on the value and its kind, and refuse the same texts.
+// agree on the value and its kind, and refuse the same texts. Numbers a double cannot hold are the table
+// reply's own (numbersADoubleCannotHoldAreKeptAsWritten).
 TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
     struct Case {
         const char* name;
@@ -237,18 +240,9 @@ TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
     } cases[] = {
         {"whole double", "1.0"},
         {"exponent", "1e2"},
-        {"negative zero", "-0.0"},
         {"whole near the 64-bit limit", "9.21e18"},
         {"whole beyond the 64-bit limit", "9.3e18"},
-        {"integer beyond qint64", "9223372036854775808"},
-        {"largest unsigned", "18446744073709551615"},
-        {"integer beyond 64 bits", "123456789012345678901234567890"},
-        {"integer below qint64", "-9223372036854775809"},
         {"fraction", "2.5"},
-        {"more digits than a double holds", "12345678901234567345368547758e2"},
-        {"small with many digits", "0.00000000000000000000012345678901234567890123"},
-        {"negative with many digits", "-0.01234567890123456789012567890"},
-        {"below the smallest double", "2e-324"},
         {"smallest double", "5e-324"},
         {"trailing point", "1."},
         {"point and exponent", "1.e3"},
@@ -256,7 +250,6 @@ TEST(MatrixReplyTextTest, cellsReadAsSingleRepliesReadThem) {
         {"unknown escape", R"("bad \x escape")"},
         {"raw control characters", "\"raw\ncontrol\t\x01\""},
         {"short unicode escape", R"("\u12")"},
-        {"number too large", "1e400"},
         {"escaped nested keys", R"({"\u0041AAAAAAAAAAAAAAA":{"\u0042BBBBBBBBBBBBBBB":1}})"},
         {"repeated key", R"({"k":1,"\u006b":2})"},
         {"repeated key beyond U+FFFF, raw and escaped, beside U+E000",
@@ -390,8 +383,6 @@ TEST(MatrixReplyTextTest, oddValuesAreReadWhereTheyStand) {
         {"raw control characters in text", QByteArray("\"a\x01\x1f\0b\"", 7)},
         {"lone surrogate", R"("\ud800 \udc00")"},
         {"unknown escape", R"("\x\'")"},
-        {"integer of 2^64", "18446744073709551616"},
-        {"integer far beyond 64 bits", "-123456789012345678901234567890"},
         {"trailing point", "1."},
         {"leading point", "-.5"},
         {"map whose keys repeat", "{\"\\ue000\":0,\"\xF0\x9F\x98\x80\":1,\"\\ud83d\\ude00\":2}"},
@@ -411,6 +402,84 @@ TEST(MatrixReplyTextTest, oddValuesAreReadWhereTheyStand) {
         ASSERT_TRUE(parsed.FromDictionary(QJsonDocument::fromJson(json).object()));
         EXPECT_EQ(replyDifference(direct, parsed).toStdString(), "");
     }
+}
+
+// A number that a double would show as another number is kept as the bridge wrote it, as text, on the
+// direct path and wherever it stands; every other number reads as before.
+TEST(MatrixReplyTextTest, numbersADoubleCannotHoldAreKeptAsWritten) {
+    const char* const written[] = {
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "2e-324",
+        "1e99999999999999999999999",
+        "-0",
+        "-0.0",
+        "-0e7",
+        "18446744073709551616",
+        "18446744073709551615",
+        "9223372036854775808",
+        "-9223372036854775809",
+        "123456789012345678901234567890",
+        "-123456789012345678901234567890",
+        "12345678901234567345368547758e2",
+        "0.00000000000000000000012345678901234567890123",
+        "-0.01234567890123456789012567890",
+        "1.00000000000000000001",
+    };
+    const struct {
+        const char* written;
+        QVariant value;
+    } numbers[] = {
+        {"0.1", 0.1},
+        {"42", qlonglong(42)},
+        {"1.5", 1.5},
+        {"0", qlonglong(0)},
+        {"0.0", qlonglong(0)},
+        {"1.0", qlonglong(1)},
+        {"1e2", qlonglong(100)},
+        {"-9223372036854775808", qlonglong(std::numeric_limits<qint64>::min())},
+        {"9.3e18", 9.3e18},
+        {"5e-324", 5e-324},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"123456789012345.6", 123456789012345.6},
+    };
+    QList<QByteArray> values;
+    for (const char* text : written)
+        values.append(text);
+    for (const auto& number : numbers)
+        values.append(number.written);
+    QByteArray json = R"({"Success":1e400,"Id":"x","Tables":[{"CurrentPage":1e400,"TotalPages":-0,"Rows":[)";
+    for (qsizetype r = 0; r < values.size(); ++r)
+        json += (r ? "," : "") +
+                QByteArray(R"({"Order":18446744073709551616,"Columns":[{"Column":1,"Value":)") +
+                values.at(r) + R"(,"Other":1e-400}]})";
+    json += "]}]}";
+
+    MatrixResponse response;
+    ASSERT_TRUE(MatrixReplyReader::readDirect(json, &response));
+    EXPECT_TRUE(response.Success); // a number that is not zero
+    const ResponseTable& table = *response.Tables.first();
+    EXPECT_EQ(table.CurrentPage, 0u);
+    EXPECT_EQ(table.TotalPages, 0u);
+    ASSERT_EQ(table.Rows.size(), values.size());
+    for (qsizetype r = 0; r < values.size(); ++r) {
+        SCOPED_TRACE(values.at(r).toStdString());
+        const QVariant cell = table.Rows.at(r)->Columns.first().Value;
+        EXPECT_EQ(table.Rows.at(r)->Order, 0u);
+        if (r < qsizetype(std::size(written)))
+            EXPECT_TRUE(sameValue(cell, QString::fromLatin1(values.at(r))))
+                << QDebug::toString(cell).toStdString();
+        else
+            EXPECT_TRUE(sameValue(cell, numbers[r - qsizetype(std::size(written))].value))
+                << QDebug::toString(cell).toStdString();
+    }
+
+    // A zero, however written, is no success.
+    MatrixResponse zero;
+    ASSERT_TRUE(zero.FromJSON(R"({"Success":-0.0,"Tables":[]})"));
+    EXPECT_FALSE(zero.Success);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/bridge/MatrixResponse.h"
+#include "core/bridge/ReplyTokens.h"
 
 #include <QString>
 #include <QVariant>
+#include <string>
 
 // Comparisons of read replies down to the kind of every value: QVariant's own == calls 1 and 1.0 equal,
 // and a null text equal to an empty one. Shared by the tests and the fuzz target.
@@ -45,8 +47,20 @@ inline bool sameText(const QString& a, const QString& b) {
     return a == b && a.isNull() == b.isNull();
 }
 
-// Where two replies differ first, or an empty string when they are the same.
-inline QString replyDifference(const MatrixResponse& a, const MatrixResponse& b) {
+// Whether a is the text of a number that the table reader keeps as written, where b is the number Qt read.
+inline bool sameNumberKeptAsWritten(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != QMetaType::QString ||
+        (b.typeId() != QMetaType::Double && b.typeId() != QMetaType::LongLong))
+        return false;
+    const std::string text = a.toString().toStdString();
+    ReplyText::Number number;
+    return ReplyText::readNumber(text, &number) && number.written;
+}
+
+// Where two replies differ first, or an empty string when they are the same. With numbersAsWritten, b was
+// read by Qt, and a cell of a that holds a number as written may stand for the number Qt read.
+inline QString replyDifference(const MatrixResponse& a, const MatrixResponse& b,
+                               bool numbersAsWritten = false) {
     if (a.Success != b.Success || !sameText(a.Message, b.Message) || !sameText(a.Id, b.Id))
         return QStringLiteral("reply fields");
     if (a.Tables.size() != b.Tables.size())
@@ -75,7 +89,8 @@ inline QString replyDifference(const MatrixResponse& a, const MatrixResponse& b)
                 return table + QStringLiteral("row %1").arg(r);
             for (qsizetype c = 0; c < p.Columns.size(); ++c) {
                 if (p.Columns[c].Column != q.Columns[c].Column ||
-                    !sameValue(p.Columns[c].Value, q.Columns[c].Value))
+                    (!sameValue(p.Columns[c].Value, q.Columns[c].Value) &&
+                     !(numbersAsWritten && sameNumberKeptAsWritten(p.Columns[c].Value, q.Columns[c].Value))))
                     return table + QStringLiteral("row %1 cell %2").arg(r).arg(c);
             }
         }

@@ -2,6 +2,7 @@
 // behind takes neither, and it has the keyboard back as soon as the panel goes.
 #include "PopoverTestSupport.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/OverlayFocus.h"
 #include "shell/controls/BButton.h"
 #include "support/EventuallyAsserts.h"

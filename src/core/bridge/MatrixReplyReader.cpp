@@ -160,10 +160,12 @@ private:
         return true;
     }
 
-    // The number or literal at the cursor; passes it.
-    bool atom(Atom* kind, Number* number) {
+    // The number or literal at the cursor; passes it. *written is the number's text.
+    bool atom(Atom* kind, Number* number, std::string_view* written = nullptr) {
         const uint32_t token = i_++;
         const std::string_view text = t_.span(token);
+        if (written)
+            *written = text;
         if (text == "null" || text == "true" || text == "false") {
             *kind = text[0] == 'n' ? Atom::Null : text[0] == 't' ? Atom::True : Atom::False;
             return true;
@@ -393,11 +395,16 @@ private:
         default: {
             Atom kind = Atom::Null;
             Number number;
-            if (!atom(&kind, &number))
+            std::string_view written;
+            if (!atom(&kind, &number, &written))
                 return false;
             switch (kind) {
             case Atom::Number:
-                if (number.whole)
+                if (number.written) {
+                    // Shown as the bridge wrote it, since a double would show another number.
+                    char16_t* const room = cells->textRoom(qsizetype(written.size()));
+                    cells->commitText(cell, ReplyText::decode(written, room) - room);
+                } else if (number.whole)
                     cells->setInteger(cell, number.integer);
                 else
                     cells->setReal(cell, number.real);

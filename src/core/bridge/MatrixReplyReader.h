@@ -7,8 +7,10 @@ class MatrixResponse;
 
 // Reads a table reply's JSON text straight into the records, in one pass over its tokens that visits, and
 // so checks, every value. Text that pass does not take (text that is not JSON, parts of the wrong kind)
-// goes to Qt's reader, which decides and words the refusal: a table reply accepts and reads exactly what a
-// single reply, read by Qt, does. Values Qt reads that JSON's grammar does not are read where they stand.
+// goes to Qt's reader, which decides and words the refusal: a table reply accepts and reads what a single
+// reply, read by Qt, does. Values Qt reads that JSON's grammar does not are read where they stand. A number
+// that a double would show as another number (1e400, 2^64, -0) is kept as written, as text, where Qt
+// would refuse the whole reply or change the number.
 class MatrixReplyReader {
 public:
     MatrixReplyReader() = delete;

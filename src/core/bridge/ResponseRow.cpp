@@ -17,6 +17,21 @@ QVariantMap ResponseRow::ToDictionary(const ResponseColumns& columns) const {
     return values;
 }
 
+QHash<QString, qsizetype> ResponseRow::CellIndexes(const ResponseColumns& columns) const {
+    QHash<QString, qsizetype> indexes;
+    for (qsizetype i = 0; i < Columns.size(); ++i) {
+        for (const ResponseColumn& column : columns) {
+            if (column.Order != Columns.column(i))
+                continue;
+            if (Columns.isEmptyValue(i))
+                indexes.remove(column.Name);
+            else
+                indexes.insert(column.Name, i);
+        }
+    }
+    return indexes;
+}
+
 QVariant ResponseRow::GetColumnValue(const QString& name, const ResponseColumns& columns) const {
     // The last cell that belongs to any column of that name decides, as in ToDictionary.
     qsizetype found = -1;

@@ -3,6 +3,7 @@
 #include "core/bridge/ResponseCells.h"
 #include "core/bridge/ResponseColumn.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <memory>
 
@@ -17,6 +18,9 @@ public:
     // Column Name -> cell Value for every cell whose Column equals a column's Order; empty cells and
     // cells without a matching column are left out; the later of two cells for one column decides.
     QVariantMap ToDictionary(const ResponseColumns& columns) const;
+    // Column Name -> the index of the cell whose value ToDictionary gives under it, without copying any
+    // value: a cell may hold megabytes.
+    QHash<QString, qsizetype> CellIndexes(const ResponseColumns& columns) const;
     // The value under that name in ToDictionary, or an invalid variant.
     QVariant GetColumnValue(const QString& name, const ResponseColumns& columns) const;
     // Sets the first cell of the named column, appending a cell when the row has none for it.

@@ -1,5 +1,8 @@
 #include "framework/data/CellValueText.h"
 
+#include "core/bridge/ResponseCells.h"
+#include "platform/ShownText.h"
+
 #include <QMetaType>
 
 QString cellValueText(const QVariant& value) {
@@ -23,4 +26,12 @@ QString cellValueText(const QVariant& value) {
     default:
         return {};
     }
+}
+
+QString cellShownText(const ResponseCells& cells, qsizetype i) {
+    // Text is read in place: a copy of a cell's value would copy all of a long one.
+    const QStringView text = cells.text(i);
+    if (!text.isNull())
+        return ShownText::beginning(text);
+    return ShownText::beginning(cells.value(i).toString());
 }

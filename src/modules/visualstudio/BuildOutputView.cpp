@@ -1,5 +1,7 @@
 #include "modules/visualstudio/BuildOutputView.h"
 
+#include "platform/ShownText.h"
+
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTextCharFormat>
@@ -108,10 +110,7 @@ QString BuildOutputView::nextPiece() {
     piece.reserve(end - position_ + (end - position_) / MaxLineLength + 2);
     qsizetype at = position_;
     for (; at < end; ++at) {
-        QChar c = output_.at(at);
-        // Read by screen readers as the end of the text.
-        if (c == QChar::Null)
-            c = QChar(0x2400);
+        const QChar c = ShownText::shown(output_.at(at));
         if (endsLine(c)) {
             lineLength_ = 0;
         } else {

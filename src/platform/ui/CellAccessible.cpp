@@ -1,5 +1,6 @@
 #include "platform/ui/CellAccessible.h"
 
+#include "platform/ShownText.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 
@@ -47,7 +48,8 @@ QString CellAccessible::spokenText(QWidget* cell) {
     QStringList texts;
     for (QWidget* part : parts) {
         const auto* label = qobject_cast<QLabel*>(part);
-        const QString text = label ? label->text() : part->accessibleName();
+        // A NUL would end the whole name for the reader.
+        const QString text = ShownText::withNullsShown(label ? label->text() : part->accessibleName());
         if (!text.isEmpty())
             texts.append(text);
         else if (part->property(kKeepsPlace).toBool())

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kRole = "viewportAccessibleRole";
+constexpr const char* kViewportRole = "viewportAccessibleRole";
 
 const CollectionView* viewOf(const QObject* viewport) {
     const auto* view = viewport ? qobject_cast<const CollectionView*>(viewport->parent()) : nullptr;
@@ -35,11 +35,11 @@ void CollectionViewportAccessible::install() {
 
 void CollectionViewportAccessible::setRole(CollectionView* view, QAccessible::Role role) {
     if (view)
-        view->viewport()->setProperty(kRole, int(role));
+        view->viewport()->setProperty(kViewportRole, int(role));
 }
 
 QAccessible::Role CollectionViewportAccessible::role() const {
-    const QVariant role = widget()->property(kRole);
+    const QVariant role = widget()->property(kViewportRole);
     return role.isValid() ? static_cast<QAccessible::Role>(role.toInt()) : OrderedChildrenAccessible::role();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/rows/ColumnsRowViewController.h"
 
 #include "core/app/VantelAppDelegate.h"
+#include "framework/data/CellValueText.h"
 #include "framework/data/TableDataController.h"
 #include "framework/registry/Invocation.h"
 #include "platform/ui/CellAccessible.h"
@@ -258,7 +259,8 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
     const GMGridDataPtr item = grid->getGMGridData(index);
     const ResponseRowPtr row = item ? item->Data.value<ResponseRowPtr>() : nullptr;
     const ResponseColumns& columns = controller->table->Columns;
-    const QVariantMap values = row ? row->ToDictionary(columns) : QVariantMap();
+    // Cells are found, not copied: a value may be megabytes, of which a label shows the beginning.
+    const QHash<QString, qsizetype> cellOf = row ? row->CellIndexes(columns) : QHash<QString, qsizetype>();
 
     QList<int> drawn;
     double x = leadInset(true);
@@ -285,14 +287,15 @@ void ColumnsRowViewController::createRow(QWidget* contentView, qint64 index, con
             continue;
         const double width = columnWidth ? columnWidth->value(column.Name, 0) : 0;
         const int tag = 100 + static_cast<int>(column.Order);
+        const qsizetype cell = cellOf.value(column.Name, -1);
         if (column.Name.startsWith(kImagePrefix)) {
-            placeImage(contentView, tag, x, values.value(column.Name).toString());
+            placeImage(contentView, tag, x, cell < 0 ? QString() : row->Columns.value(cell).toString());
             CellAccessible::setKeepsPlace(viewWithTag(contentView, tag));
         } else {
             auto* label = ensureTagged<RowLabel>(contentView, tag);
             CellAccessible::setKeepsPlace(label);
             setFrame(label, columnFrame(x, width));
-            const QString text = values.value(column.Name).toString();
+            const QString text = cell < 0 ? QString() : cellShownText(row->Columns, cell);
             if (label->text() != text)
                 label->setText(text);
         }

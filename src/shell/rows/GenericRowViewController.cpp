@@ -3,6 +3,7 @@
 #include "core/app/VantelAppDelegate.h"
 #include "core/helpers/DeviceHelper.h"
 #include "framework/registry/Invocation.h"
+#include "platform/ShownText.h"
 #include "platform/ui/FlowLayout.h"
 #include "platform/ui/ViewTag.h"
 #include "shell/controllers/MainCollectionViewController.h"
@@ -151,8 +152,8 @@ void GenericRowViewController::createRow(QWidget* contentView, qint64 index, con
     }
     // Re-framed on reuse too: the tile may have been drawn at another width or with(out) an image.
     setFrame(label, QRect(x, 0, disclosure ? W - x - 50 : W - x, 50));
-    if (label->text() != menu)
-        label->setText(menu);
+    if (const QString shown = ShownText::beginning(menu); label->text() != shown)
+        label->setText(shown);
 
     if (disclosure) {
         auto* arrow = viewWithTag<DisclosureView>(contentView, kDisclosureTag);

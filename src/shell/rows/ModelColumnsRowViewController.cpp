@@ -2,6 +2,7 @@
 
 #include "framework/data/TableDataController.h"
 #include "framework/registry/Invocation.h"
+#include "platform/ShownText.h"
 #include "platform/ui/CellAccessible.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
@@ -182,8 +183,9 @@ void ModelColumnsRowViewController::createRow(QWidget* contentView, qint64 index
             auto* label = ensureTagged<RowLabel>(contentView, tag);
             CellAccessible::setKeepsPlace(label);
             setFrame(label, columnFrame(x, width));
-            if (label->text() != text)
-                label->setText(text);
+            const QString shown = ShownText::beginning(text);
+            if (label->text() != shown)
+                label->setText(shown);
         }
         drawn.append(tag);
         x += width;
