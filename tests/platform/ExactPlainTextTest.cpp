@@ -3,6 +3,8 @@
 #include "platform/ui/ExactPlainText.h"
 #include "support/RandomTextEdits.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -46,6 +48,15 @@ void insertAtEndOf(QPlainTextEdit& editor, int line, const QString& text) {
 void keyAt(QPlainTextEdit& editor, int position, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QTextCursor cursor(editor.document());
     cursor.setPosition(position);
+    editor.setTextCursor(cursor);
+    QTest::keyClick(&editor, key, modifiers);
+}
+
+void selectAndKey(QPlainTextEdit& editor, int from, int to, Qt::Key key,
+                  Qt::KeyboardModifiers modifiers = {}) {
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
     editor.setTextCursor(cursor);
     QTest::keyClick(&editor, key, modifiers);
 }
@@ -107,8 +118,16 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
          [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return); }, u"a\nb\r\r\n"_s},
         {"typing on the empty line after a lone CR last", u"a\nb\r"_s,
          [](QPlainTextEdit& e) { typeAtEndOf(e, 2, u"x"_s); }, u"a\nb\rx"_s},
-        {"no line end anywhere: a new one is CR LF", u"abc"_s,
-         [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return); }, u"abc\r\n"_s},
+        {"Return over a whole line and its end: the typed end is new, the removed one gone", u"x\ry\rz\nw"_s,
+         [](QPlainTextEdit& e) { selectAndKey(e, 4, 6, Qt::Key_Return); }, u"x\ry\r\rw"_s},
+        {"Return over a line end alone: both lines read as they did and keep their ends", u"a\r\na\nb\n"_s,
+         [](QPlainTextEdit& e) { selectAndKey(e, 1, 2, Qt::Key_Return); }, u"a\r\na\nb\n"_s},
+        {"pasted over a line's text, reading as the line below: the line keeps its end", u"a\rb\r\nb\n"_s,
+         [](QPlainTextEdit& e) {
+             QApplication::clipboard()->setText(u"b"_s);
+             selectAndKey(e, 0, 1, Qt::Key_V, Qt::ControlModifier);
+         },
+         u"b\rb\r\nb\n"_s},
         {"two lines joined keep the lower one's end", u"a\nb\r\nc\n"_s,
          [](QPlainTextEdit& e) { keyAt(e, 2, Qt::Key_Backspace); }, u"ab\r\nc\n"_s},
         {"typed, undone", u"a\r\nb\nc\r"_s,
@@ -142,11 +161,42 @@ TEST(ExactPlainTextTest, anEditorWithoutOneHasNone) {
     EXPECT_EQ(ExactPlainText::of(nullptr), nullptr);
 }
 
-TEST(ExactPlainTextTest, textAlreadyInTheEditorGoesWithTheMostUsedEnd) {
+// A new line in a text that came with no line end takes the editor's default end; one that came with
+// ends takes the most used.
+TEST(ExactPlainTextTest, newLinesInATextWithoutEndsTakeTheDefaultEnd) {
+    struct Case {
+        const char* what;
+        const char16_t* defaultEnd;
+        QString received;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no end anywhere, line feed by default", nullptr, u"abc"_s, u"ab\nc"_s},
+        {"no end anywhere, CR LF for the PC's files", u"\r\n", u"abc"_s, u"ab\r\nc"_s},
+        {"an empty text, CR LF", u"\r\n", QString(), u"\r\n"_s},
+        {"ends came with the text: the most used wins over the default", u"\r\n", u"a\nb\nc\r\nabc"_s,
+         u"a\nb\nc\r\nab\nc"_s},
+        {"a lone CR most used, line feed by default", nullptr, u"a\rb\rabc"_s, u"a\rb\rab\rc"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPlainTextEdit editor;
+        auto* exact = c.defaultEnd ? new ExactPlainText(&editor, QString::fromUtf16(c.defaultEnd))
+                                   : new ExactPlainText(&editor);
+        exact->setText(c.received);
+        // Return before the last character.
+        keyAt(editor, std::max(0, editor.document()->characterCount() - 2), Qt::Key_Return);
+        EXPECT_EQ(spelt(exact->text()), spelt(c.expected));
+    }
+}
+
+TEST(ExactPlainTextTest, textAlreadyInTheEditorGoesWithTheDefaultEnd) {
     QPlainTextEdit editor;
     editor.setPlainText(u"a\nb"_s);
-    const ExactPlainText exact(&editor);
-    EXPECT_EQ(spelt(exact.text()), spelt(u"a\r\nb"_s));
+    const ExactPlainText lineFeeds(&editor);
+    EXPECT_EQ(spelt(lineFeeds.text()), spelt(u"a\nb"_s));
+    const ExactPlainText pcEnds(&editor, u"\r\n"_s);
+    EXPECT_EQ(spelt(pcEnds.text()), spelt(u"a\r\nb"_s));
 }
 
 // 2,000 lines with every kind of end, the first coloured: one character typed on the last line changes

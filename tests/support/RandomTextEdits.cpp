@@ -23,9 +23,9 @@ struct EditorDragAndDrop : QPlainTextEdit {
     using QPlainTextEdit::insertFromMimeData;
 };
 
-QString mostUsedOf(const QList<ReferenceLines::Line>& lines) {
+QString mostUsedOf(const QList<ReferenceLines::Line>& lines, const QString& defaultEnd) {
     const QStringList styles{u"\r\n"_s, u"\n"_s, u"\r"_s};
-    QString best = styles.first();
+    QString best = defaultEnd;
     qsizetype most = 0;
     for (const QString& style : styles) {
         const auto uses = std::count_if(lines.cbegin(), lines.cend(),
@@ -40,7 +40,7 @@ QString mostUsedOf(const QList<ReferenceLines::Line>& lines) {
 
 } // namespace
 
-ReferenceLines::ReferenceLines(const QString& text) {
+ReferenceLines::ReferenceLines(const QString& text, const QString& defaultEnd) {
     lines_.append(Line{});
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
@@ -53,7 +53,7 @@ ReferenceLines::ReferenceLines(const QString& text) {
         at += pair ? 1 : 0;
         lines_.append(Line{});
     }
-    mostUsed_ = mostUsedOf(lines_);
+    mostUsed_ = mostUsedOf(lines_, defaultEnd);
 }
 
 ReferenceLines::Place ReferenceLines::placeOf(int position) const {
@@ -159,33 +159,6 @@ QString ReferenceLines::expected() const {
     return text;
 }
 
-bool ReferenceLines::takeEndsOfEqualNeighbours(const QString& sent) {
-    const ReferenceLines read(sent);
-    if (read.texts() != texts())
-        return false;
-    const QStringList ends = endsSent();
-    QStringList readEnds;
-    for (const Line& line : read.lines_)
-        readEnds.append(line.end);
-    readEnds.last() = QString();
-    for (qsizetype run = 0; run < lines_.size();) {
-        qsizetype next = run + 1;
-        while (next < lines_.size() && lines_[next].text == lines_[run].text)
-            ++next;
-        QStringList expectedEnds = ends.mid(run, next - run);
-        QStringList sentEnds = readEnds.mid(run, next - run);
-        std::sort(expectedEnds.begin(), expectedEnds.end());
-        std::sort(sentEnds.begin(), sentEnds.end());
-        if (expectedEnds != sentEnds)
-            return false;
-        run = next;
-    }
-    for (qsizetype i = 0; i + 1 < lines_.size(); ++i)
-        if (readEnds[i] != ends[i])
-            lines_[i].end = readEnds[i];
-    return true;
-}
-
 QStringList ReferenceLines::texts() const {
     QStringList texts;
     for (const Line& line : lines_)
@@ -270,7 +243,7 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
     for (int round = 0; round < run.texts; ++round) {
         const QString received = receivedText(random);
         run.setText(received);
-        ReferenceLines model(received);
+        ReferenceLines model(received, run.defaultEnd);
         QList<std::optional<ReferenceLines>> states(document->availableUndoSteps() + 1);
         states.last() = model;
         QStringList made;
@@ -423,8 +396,7 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 return failure(u"the editor shows other lines than the model: the driver went wrong"_s,
                                shown.join(u'|'), model.texts().join(u'|'));
             const QString sent = run.sentText();
-            const bool afterColouring = made.size() > 1 && made[made.size() - 2] == u"colour"_s;
-            if (sent != model.expected() && !(afterColouring && model.takeEndsOfEqualNeighbours(sent)))
+            if (sent != model.expected())
                 return failure(u"after edit %1"_s.arg(made.size()), sent, model.expected());
         }
     }

@@ -12,7 +12,8 @@
 #include <functional>
 
 // A text's lines as the user edits them, each with the end it should go back with: a line keeps the end
-// it came with until the user's edit reaches it, a line made by the user takes the text's most used end.
+// it came with until the user's edit reaches it, a line made by the user takes the text's most used end
+// (the default end when it came with none).
 class ReferenceLines {
 public:
     struct Line {
@@ -21,7 +22,7 @@ public:
     };
 
     // Cut at "\r\n", a lone "\r", "\n" and U+2029, as a text document cuts its lines.
-    explicit ReferenceLines(const QString& text);
+    explicit ReferenceLines(const QString& text, const QString& defaultEnd = QStringLiteral("\n"));
 
     // The characters from `from` to `to` (positions as the editor counts them, one for each line end)
     // give way to `inserted`, whose "\n" each start a new line. The line the text now ends on takes the
@@ -36,10 +37,6 @@ public:
     // The text that should be sent: each line with its end, a new line with the most used end, an empty
     // line's LF right after a lone CR as CR LF so that the two read back as two lines.
     QString expected() const;
-    // A colouring reported with the next edit widens what the document says changed, and then equal lines
-    // next to each other can no longer be told apart: takes the ends of `sent` when it differs from the
-    // expected text only in which of such lines has which end; false when it differs otherwise.
-    bool takeEndsOfEqualNeighbours(const QString& sent);
     QStringList texts() const;
     int characterCount() const;
 
@@ -52,7 +49,7 @@ private:
     // Each line's end as the expected text gives it.
     QStringList endsSent() const;
     QList<Line> lines_;
-    QString mostUsed_ = QStringLiteral("\r\n");
+    QString mostUsed_;
 };
 
 // Drags the characters from `from` to `to` of the editor and drops them at `dropAt` (outside them) as
@@ -68,6 +65,8 @@ struct RandomTextEditsRun {
     std::function<QString()> sentText;
     // Colours the text as the screen does, when it does (may be empty).
     std::function<void()> colour;
+    // The end new lines take in a text received with none, as the screen has it.
+    QString defaultEnd = QStringLiteral("\n");
     unsigned seed = 1;
     int texts = 10;
     int editsPerText = 30;

@@ -101,7 +101,8 @@ void SourceContentViewController::loadView() {
     source->setFont(Theme::current()->inputFont());
     column->addWidget(source);
     scroll->setWidget(content);
-    exactText_ = new ExactPlainText(source);
+    // The file is the PC's: its new lines end as the PC's do.
+    exactText_ = new ExactPlainText(source, QStringLiteral("\r\n"));
 
     source_ = source;
     content_ = content;

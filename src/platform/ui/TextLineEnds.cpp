@@ -189,7 +189,7 @@ void takeEndsByLines(const QList<Line>& was, const QStringList& now, QList<Line>
 
 } // namespace
 
-TextLineEnds::TextLineEnds(const QString& text) {
+TextLineEnds::TextLineEnds(const QString& text, const QString& defaultEnd) {
     lines_.clear();
     const std::array<QString, 3> styles{QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")};
     std::array<qsizetype, 3> counts{};
@@ -213,11 +213,13 @@ TextLineEnds::TextLineEnds(const QString& text) {
     }
     lines_.append(Line{text.mid(start), QString()});
     // A tie goes to the first style listed.
-    mostUsed_ = styles[size_t(std::max_element(counts.cbegin(), counts.cend()) - counts.cbegin())];
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    mostUsed_ = *most > 0 ? styles[size_t(most - counts.cbegin())] : defaultEnd;
 }
 
-TextLineEnds TextLineEnds::unended(const QStringList& texts) {
+TextLineEnds TextLineEnds::unended(const QStringList& texts, const QString& defaultEnd) {
     TextLineEnds lines;
+    lines.mostUsed_ = defaultEnd;
     lines.lines_.clear();
     for (const QString& text : texts)
         lines.lines_.append(Line{text, QString()});
@@ -283,6 +285,84 @@ void TextLineEnds::replace(qsizetype first, qsizetype count, const QStringList& 
         !takeMovedEnds(was, runOf(was, textOfLine), runOf(now, textOf), made))
         takeEndsByLines(was, now, made);
     record(step, at, was, made);
+}
+
+void TextLineEnds::replaceRange(qsizetype first, qsizetype column, qsizetype last, qsizetype lastColumn,
+                                const QStringList& inserted, int step) {
+    first = std::clamp<qsizetype>(first, 0, lines_.size() - 1);
+    last = std::clamp<qsizetype>(last, first, lines_.size() - 1);
+    const Line start = lines_[first];
+    const Line stop = lines_[last];
+    QList<Line> made;
+    for (const QString& text : inserted)
+        made.append(Line{text, QString()});
+    if (made.isEmpty())
+        made.append(Line{});
+    made.first().text.prepend(start.text.left(column));
+    made.last().text.append(stop.text.mid(lastColumn));
+    if (made.size() == 1) {
+        // Lines joined: the one left reads as the first reached or takes the last one's end.
+        const bool asFirst = first != last && made[0].text == start.text && made[0].text != stop.text;
+        made[0].end = asFirst ? start.end : stop.end;
+    } else if (first == last && column == start.text.size() && made.first().text == start.text) {
+        // Lines made at a line's end: it keeps its own, the lines after it are new.
+        made.first().end = start.end;
+    } else {
+        made.last().end = stop.end;
+        if (first != last && made.first().text == start.text)
+            made.first().end = start.end;
+    }
+    record(step, first, lines_.mid(first, last - first + 1), made);
+}
+
+bool TextLineEnds::moveRange(qsizetype first, qsizetype count, qsizetype from, qsizetype to, qsizetype at,
+                             const QStringList& shown, int step) {
+    if (first < 0 || count < 1 || first + count > lines_.size())
+        return false;
+    // One token for each character and line end, the last line's end closing the run.
+    struct Token {
+        QChar c;
+        bool lineEnd = false;
+        QString end;
+    };
+    QList<Token> tokens;
+    for (qsizetype line = first; line < first + count; ++line) {
+        for (const QChar c : lines_[line].text)
+            tokens.append(Token{c, false, QString()});
+        tokens.append(Token{QChar(), true, lines_[line].end});
+    }
+    const qsizetype runSize = tokens.size() - 1;
+    if (from < 0 || to <= from || to > runSize || at < 0 || at > runSize || (at > from && at < to))
+        return false;
+    QList<Token> moved = tokens.mid(from, to - from);
+    for (Token& token : moved) {
+        const QChar c = asMoved(token.c);
+        if (!token.lineEnd && c == kLineBreak)
+            token = Token{QChar(), true, QString()};
+        else
+            token.c = c;
+    }
+    tokens.remove(from, to - from);
+    const qsizetype into = at > from ? at - (to - from) : at;
+    for (qsizetype i = 0; i < moved.size(); ++i)
+        tokens.insert(into + i, moved[i]);
+    QList<Line> made{Line{}};
+    for (const Token& token : tokens) {
+        if (token.lineEnd) {
+            made.last().end = token.end;
+            made.append(Line{});
+        } else {
+            made.last().text += token.c;
+        }
+    }
+    made.removeLast();
+    if (made.size() != shown.size())
+        return false;
+    for (qsizetype line = 0; line < made.size(); ++line)
+        if (made[line].text != shown[line])
+            return false;
+    record(step, first, lines_.mid(first, count), made);
+    return true;
 }
 
 void TextLineEnds::record(int step, qsizetype at, const QList<Line>& before, const QList<Line>& after) {

@@ -24,11 +24,12 @@ public:
     TextLineEnds() = default;
     // Cuts at "\r\n", a lone "\r", "\n", U+2029 and the document's frame marks, as a text document does;
     // U+2028 and everything else stay inside their line.
-    explicit TextLineEnds(const QString& text);
+    // `defaultEnd` is what a new line takes in a text that came with no line end.
+    explicit TextLineEnds(const QString& text, const QString& defaultEnd = QStringLiteral("\n"));
     // Lines whose ends are not known: each is new.
-    static TextLineEnds unended(const QStringList& texts);
+    static TextLineEnds unended(const QStringList& texts, const QString& defaultEnd = QStringLiteral("\n"));
 
-    // The line end the text came with most ("\r\n", "\n" or "\r"); "\r\n" for a text with none.
+    // The line end the text came with most ("\r\n", "\n" or "\r"); the default end for a text with none.
     QString mostUsedEnd() const { return mostUsed_; }
     qsizetype size() const { return lines_.size(); }
     const Line& at(qsizetype line) const { return lines_.at(line); }
@@ -42,6 +43,18 @@ public:
     // `step` is the document's undo step the edit ends in; the edits undone before it can no longer be
     // redone.
     void replace(qsizetype first, qsizetype count, const QStringList& texts, int step = 0, Reach reach = {});
+    // An edit known exactly: the characters from `column` of line `first` to `lastColumn` of line `last`
+    // gave way to `inserted`, one text for each line it makes. A line end inside what was taken out is
+    // gone and one typed or pasted is new; the line the edit ends on keeps the end of the last line
+    // reached, except that a line left reading as the first one reached keeps that one's end.
+    void replaceRange(qsizetype first, qsizetype column, qsizetype last, qsizetype lastColumn,
+                      const QStringList& inserted, int step);
+    // A selection dragged elsewhere, known exactly: in the `count` lines from `first` read as one run (one
+    // character for each line end), the characters from `from` to `to` went to `at` (a place in the run as
+    // it was). Each line end moved keeps its own and no other line's end changes; a line separator moved
+    // comes as a new line end. False, and nothing changed, when the lines would not read as `shown`.
+    bool moveRange(qsizetype first, qsizetype count, qsizetype from, qsizetype to, qsizetype at,
+                   const QStringList& shown, int step);
     // The document undid or redid its way to `step`: the lines go back to what they were there, each with
     // the end it had, rather than read from the edit as if it were new.
     void restore(int step);
@@ -63,5 +76,5 @@ private:
     qsizetype done_ = 0;
     void record(int step, qsizetype at, const QList<Line>& before, const QList<Line>& after);
     void swap(qsizetype at, qsizetype count, const QList<Line>& with);
-    QString mostUsed_ = QStringLiteral("\r\n");
+    QString mostUsed_ = QStringLiteral("\n");
 };

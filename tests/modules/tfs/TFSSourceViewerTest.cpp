@@ -201,6 +201,7 @@ TEST_F(TFSSourceViewerTest, randomEditsOfADownloadedTextAreCheckedInAsShown) {
 
     RandomTextEditsRun run;
     run.editor = viewer->source();
+    run.defaultEnd = QStringLiteral("\r\n");
     // Each text comes as a download does.
     run.setText = [this](const QString& text) {
         bridge.addReply(tfsType("Server"), QStringLiteral("DownloadFile"), single(true, {text}));

@@ -672,6 +672,7 @@ TEST_F(SourceLineEndsColouredTest, randomEditsOnAColouredPageSendTheModelsText) 
     page.source()->setFocus();
     RandomTextEditsRun run;
     run.editor = page.source();
+    run.defaultEnd = u"\r\n"_s;
     run.setText = [&](const QString& text) {
         page.setText(text);
         page.keywordHighlight();
