@@ -10,6 +10,11 @@ class QPlainTextEdit;
 // Keeps what a plain-text editor was given, every character and each line's own end, through the user's
 // edits. The editor's plain text would give every line end as a line feed, a no-break space as a space and
 // a line separator as a line end.
+// What a line ends with after an edit: a line whose text the edit did not touch keeps its end; a line end
+// typed or pasted is new (the text's most used end); one inside the text taken out is gone; a selection
+// dragged elsewhere takes its line ends along and leaves every other line its own; Undo and Redo give back
+// the ends the lines had at that step. The edit is read from the selection it replaced and where the caret
+// ends, since the document reports more lines as changed than were.
 class ExactPlainText : public QObject {
     Q_OBJECT
 public:
