@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDragMoveEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -179,6 +180,12 @@ void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt) {
     QDragMoveEvent moving(point, Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(editor->viewport(), &moving);
     editor->setTextCursor(selection);
+    // A drop lands where the mouse is, in view: the view shows the line it goes to once the selection is
+    // out, as the editor cannot yet lay out the lines the drop is changing.
+    QTextDocument* document = editor->document();
+    const int removedLines = document->findBlock(to).blockNumber() - document->findBlock(from).blockNumber();
+    const int dropLine = document->findBlock(dropAt).blockNumber() - (dropAt > to ? removedLines : 0);
+    editor->verticalScrollBar()->setValue(dropLine);
     QTextCursor insertion(editor->document());
     insertion.setPosition(dropAt);
     insertion.beginEditBlock();

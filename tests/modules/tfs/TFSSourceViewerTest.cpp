@@ -206,11 +206,14 @@ TEST_F(TFSSourceViewerTest, randomEditsOfADownloadedTextAreCheckedInAsShown) {
     run.setText = [this](const QString& text) {
         bridge.addReply(tfsType("Server"), QStringLiteral("DownloadFile"), single(true, {text}));
         const int downloads = requestsOf(QStringLiteral("DownloadFile"));
+        // The same text may come twice running: the reply waited for is a new one.
+        const SingleResponse* before = data()->response.get();
         data()->loadSource();
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return requestsOf(QStringLiteral("DownloadFile")) > downloads && data()->response &&
-                       !data()->response->Rows.isEmpty() && data()->response->Rows.first().toString() == text;
+                       data()->response.get() != before && !data()->response->Rows.isEmpty() &&
+                       data()->response->Rows.first().toString() == text;
             },
             kWait));
     };
