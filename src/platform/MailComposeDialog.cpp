@@ -1,5 +1,7 @@
 #include "platform/MailComposeDialog.h"
 
+#include "platform/ui/ExactPlainText.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -24,8 +26,11 @@ MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
     header->addRow(tr("Subject:"), subject_);
     layout->addLayout(header);
 
-    body_ = new QPlainTextEdit(draft.body, this);
+    body_ = new QPlainTextEdit(this);
     body_->setObjectName(QStringLiteral("body"));
+    // The body goes out as written: no space or line end rewritten.
+    bodyText_ = new ExactPlainText(body_);
+    bodyText_->setText(draft.body);
     layout->addWidget(body_, 1);
 
     if (!attachments_.isEmpty()) {
@@ -66,7 +71,7 @@ MailDraft MailComposeDialog::draft() const {
         if (const QString address = part.trimmed(); !address.isEmpty())
             edited.toRecipients.append(address);
     edited.subject = subject_->text();
-    edited.body = body_->toPlainText();
+    edited.body = bodyText_->text();
     edited.attachments = attachments_;
     return edited;
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class ExactPlainText;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -28,6 +29,7 @@ private:
     QLineEdit* to_ = nullptr;
     QLineEdit* subject_ = nullptr;
     QPlainTextEdit* body_ = nullptr;
+    ExactPlainText* bodyText_ = nullptr;
     QList<MailAttachment> attachments_;
     bool chosen_ = false;
 };

@@ -1,6 +1,7 @@
 #include "query/QueryStudioContentViewController.h"
 
 #include "platform/NavigationController.h"
+#include "platform/ui/ExactPlainText.h"
 #include "platform/ui/FocusInView.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/Switch.h"
@@ -79,6 +80,8 @@ void QueryStudioContentViewController::loadView() {
     column->setSpacing(6);
 
     query_ = textView(tr("Query"), content);
+    // Saved, run and mailed as the user sees it: each line with its own end, every space as it is.
+    queryExact_ = new ExactPlainText(query_);
     column->addWidget(query_, 3);
 
     auto* switches = new QHBoxLayout;
@@ -183,12 +186,12 @@ bool QueryStudioContentViewController::eventFilter(QObject* watched, QEvent* eve
 }
 
 QString QueryStudioContentViewController::queryText() const {
-    return query_ ? query_->toPlainText() : QString();
+    return queryExact_ ? queryExact_->text() : QString();
 }
 
 void QueryStudioContentViewController::setQueryText(const QString& text) {
-    if (query_)
-        query_->setPlainText(text);
+    if (queryExact_)
+        queryExact_->setText(text);
 }
 
 void QueryStudioContentViewController::setResultText(const QString& text) {

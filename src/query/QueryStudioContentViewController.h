@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QSize>
 
+class ExactPlainText;
 class QueryStudioViewController;
 
 // The page of one query tab: the SQL text, the non-query and asynchronous switches, Execute, Clear,
@@ -41,7 +42,9 @@ public:
     QScrollArea* scrollView() const { return scrollView_.data(); }
     SarvikKeyboardControls* keyboardControls() const { return keyboardControls_.data(); }
 
+    // The query exactly as typed or opened: no space or line end rewritten.
     QString queryText() const;
+    // Taken as the unedited text, as a file or a script hands it over.
     void setQueryText(const QString& text);
     void setResultText(const QString& text);
     bool isNonQuery() const;
@@ -79,6 +82,7 @@ private:
     QPointer<QScrollArea> scrollView_;
     QPointer<QWidget> content_;
     QPointer<QPlainTextEdit> query_;
+    QPointer<ExactPlainText> queryExact_;
     QPointer<QPlainTextEdit> result_;
     QPointer<Switch> nonQuery_;
     QPointer<Switch> async_;

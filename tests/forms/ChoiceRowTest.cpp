@@ -12,7 +12,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/SoftKeyboard.h"
 #include "shell/theme/ThemedImage.h"
+#include "support/EventuallyAsserts.h"
+#include "support/RandomTextEdits.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -202,6 +206,62 @@ TEST_F(ChoiceRowTest, longTextEditorWritesTheTextBackHoweverItCloses) {
     QVariant saved = QVariantMap();
     notes->fetchValueIntoObject(saved);
     EXPECT_EQ(saved.toMap().value("notes"), QVariant("first line and more"));
+}
+
+// The row gets back exactly what the editor shows: a text looked at and left keeps its own line ends, and
+// no-break spaces and line separators typed or pasted stay what they are, as typed and when it closes.
+TEST_F(ChoiceRowTest, longTextEditorGivesTheRowItsTextExactly) {
+    const QString given = QStringLiteral("Crash\r\nJ.\u00a0Doe\u2028second\r\n");
+    auto notes = std::make_shared<FmMultilineElement>("Notes", given);
+    notes->setKey("notes");
+    show({notes});
+    form_->table()->tap({0, 0});
+    auto* editor = form_->lastPresented<FmMultilineTextViewController>();
+    ASSERT_TRUE(editor);
+    ASSERT_EVENTUALLY(editor->textView()->hasFocus(), 5000);
+    editor->viewWillDisappear(false);
+    EXPECT_EQ(notes->textValue(), given) << "untouched";
+
+    form_->table()->tap({0, 0});
+    editor = form_->lastPresented<FmMultilineTextViewController>();
+    ASSERT_TRUE(editor);
+    QPlainTextEdit* text = editor->textView();
+    ASSERT_EVENTUALLY(text->hasFocus(), 5000);
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral("J.\u00a0R."));
+    QApplication::clipboard()->setText(QStringLiteral("\u00a0x\u2028y"));
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    const QString written = given + QStringLiteral("J.\u00a0R.\u00a0x\u2028y");
+    EXPECT_EQ(notes->textValue(), written) << "as typed";
+    editor->viewWillDisappear(false);
+    EXPECT_EQ(notes->textValue(), written);
+    QVariant saved = QVariantMap();
+    notes->fetchValueIntoObject(saved);
+    EXPECT_EQ(saved.toMap().value("notes"), QVariant(written));
+}
+
+// Texts edited at random with the keys, the clipboard and drags: the row always holds the text as the user
+// sees it, untouched lines keeping their own ends.
+TEST_F(ChoiceRowTest, randomEditsInTheLongTextEditorReachTheRowAsShown) {
+    auto notes = std::make_shared<FmMultilineElement>("Notes", QString());
+    show({notes});
+    form_->table()->tap({0, 0});
+    auto* editor = form_->lastPresented<FmMultilineTextViewController>();
+    ASSERT_TRUE(editor);
+    ASSERT_EVENTUALLY(editor->textView()->hasFocus(), 5000);
+    RandomTextEditsRun run;
+    run.editor = editor->textView();
+    // Each text comes as the row hands it to its editor.
+    run.setText = [&](const QString& text) {
+        notes->setTextValue(text);
+        editor->takeTextAndTraitsFrom(*notes);
+    };
+    run.sentText = [&] { return notes->textValue(); };
+    run.seed = 31;
+    const QString failure = runRandomTextEdits(run);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    editor->viewWillDisappear(false);
+    EXPECT_EQ(notes->textValue(), editor->text()) << "written back as shown when it closes";
 }
 
 TEST_F(ChoiceRowTest, longTextEditorKeepsClearOfTheKeyboardOnAPhoneOnly) {

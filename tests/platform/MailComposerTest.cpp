@@ -2,14 +2,18 @@
 #include "platform/MailComposeDialog.h"
 #include "platform/MailHandlerProbe.h"
 #include "platform/MailOutbox.h"
+#include "platform/ui/ExactPlainText.h"
 #include "support/DesktopMailDouble.h"
 #include "support/EventuallyAsserts.h"
 #include "support/PrivateHome.h"
+#include "support/RandomTextEdits.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +52,24 @@ protected:
 
     static QStringList emlFiles(const QString& folder) {
         return QDir(folder).entryList({"*.eml"}, QDir::Files);
+    }
+
+    // The text part of the message handed to the mail program, decoded.
+    QString sentBody() const {
+        if (opened.size() != 1)
+            return QStringLiteral("<%1 messages>").arg(opened.size());
+        QFile file(opened.first().toLocalFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<unreadable>");
+        const QByteArray message = file.readAll();
+        const QByteArray head = "charset=utf-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
+        const qsizetype start = message.indexOf(head);
+        const qsizetype end = message.indexOf("\r\n--", start);
+        if (start < 0 || end < 0)
+            return QStringLiteral("<no text part>");
+        QByteArray encoded = message.mid(start + head.size(), end - start - head.size());
+        encoded.replace("\r\n", "");
+        return QString::fromUtf8(QByteArray::fromBase64(encoded));
     }
 
     PrivateHome home;
@@ -138,6 +160,51 @@ TEST_F(MailComposerTest, sendHandsTheEditedMessageToTheMailProgram) {
     EXPECT_TRUE(message.contains("Subject: Edited\r\n"));
     EXPECT_TRUE(message.contains("filename=\"debug.log\""));
     ASSERT_EVENTUALLY(shownComposeDialog() == nullptr, 5000);
+}
+
+// No-break spaces, line separators and the body's own line ends go out as they stand, typed or pasted.
+TEST_F(MailComposerTest, theBodyIsSentExactlyAsWrittenTypedAndPasted) {
+    const QString given = QStringLiteral("Dear J.\u00a0Doe,\r\nfirst\u2028second\r\n\r\nend");
+    MailDraft draft;
+    draft.subject = "Source";
+    draft.body = given;
+    composer.compose(draft, [this](MailComposeResult result, const ErrorInfo&) { results.append(result); });
+    MailComposeDialog* dialog = shownComposeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->draft().body, given) << "unedited";
+
+    auto* body = dialog->findChild<QPlainTextEdit*>("body");
+    ASSERT_NE(body, nullptr);
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body, QStringLiteral(" J.\u00a0R."));
+    QApplication::clipboard()->setText(QStringLiteral("\u00a0x\u2028y"));
+    QTest::keyClick(body, Qt::Key_V, Qt::ControlModifier);
+    const QString written = given + QStringLiteral(" J.\u00a0R.\u00a0x\u2028y");
+    EXPECT_EQ(dialog->draft().body, written);
+
+    QTest::mouseClick(dialog->findChild<QPushButton*>("send"), Qt::LeftButton);
+    ASSERT_EQ(results, QList<MailComposeResult>({MailComposeResult::Sent}));
+    EXPECT_EQ(sentBody(), written);
+}
+
+// Bodies edited at random with the keys, the clipboard and drags: the draft always holds the body as the
+// user sees it, untouched lines keeping their own ends.
+TEST_F(MailComposerTest, randomEditsOfTheBodyAreSentAsShown) {
+    MailComposeDialog dialog(MailDraft{});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* body = dialog.findChild<QPlainTextEdit*>("body");
+    ASSERT_NE(body, nullptr);
+    body->setFocus();
+    RandomTextEditsRun run;
+    run.editor = body;
+    // Each body comes as a new draft's does.
+    run.setText = [body](const QString& text) { ExactPlainText::of(body)->setText(text); };
+    run.sentText = [&dialog] { return dialog.draft().body; };
+    run.seed = 41;
+    const QString failure = runRandomTextEdits(run);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
 TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {

@@ -4,6 +4,10 @@
 #include "files/FileBrowserViewController.h"
 #include "platform/MailComposeDialog.h"
 #include "support/DesktopMailDouble.h"
+#include "support/RandomTextEdits.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -236,6 +240,82 @@ TEST_F(QueryFilesTest, aSaveThroughLinksReachesTheFinalFileAndANameItCannotTakeI
     }
     EXPECT_FALSE(QFileInfo::exists(documents + "/missing.sql"));
     EXPECT_TRUE(QFileInfo(documents + "/dir.sql").isDir());
+}
+
+// Control characters spelt out, so that a failed comparison shows where the texts part.
+std::string spelt(const QByteArray& bytes) {
+    QString shown = QString::fromUtf8(bytes);
+    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QChar(0x00a0), QStringLiteral("<nbsp>"))
+        .replace(QChar(0x2028), QStringLiteral("<ls>"));
+    return shown.toStdString();
+}
+
+// A file opened and saved untouched keeps its bytes but a byte order mark: every kind of line end, no-break
+// spaces and line separators, and a run sends that same text; a no-break space pasted into a tab is saved
+// as it is.
+TEST_F(QueryFilesTest, aFileOpenedAndSavedUntouchedKeepsItsBytesAndAPastedNoBreakSpaceStays) {
+    const QString text = QStringLiteral("SELECT 'J.\u00a0Doe'\r\nFROM t\rWHERE a = 'x\u2028y'\n\r\n-- end");
+    makeFile(QStringLiteral("given.sql"), "\xEF\xBB\xBF" + text.toUtf8());
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(QStringLiteral("done")));
+    QueryStudioViewController* studio = openStudio();
+    // Saved through the dialog as the user saves: its name typed, its Save button pressed.
+    const auto saveAs = [&](const QString& name) {
+        tapToolbar(studio, "Save");
+        FileBrowserViewController* save = dialog(studio);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return save->isViewLoaded() && save->view()->isVisible(); }, kWait));
+        save->fileName()->setText(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return save->buttonSave()->isEnabled(); }, kWait));
+        QTest::mouseClick(save->buttonSave(), Qt::LeftButton);
+    };
+    // The open dialog's answer.
+    studio->openQuery(chosen(documents, QStringLiteral("given.sql")));
+    ASSERT_EQ(studio->multiTab()->tabPages().size(), 2);
+    ASSERT_EVENTUALLY_EQ(studio->multiTab()->currentIndex(), 1, kWait);
+
+    saveAs(QStringLiteral("copy.sql"));
+    EXPECT_EQ(spelt(contentsOf(documents + "/copy.sql")), spelt(text.toUtf8()));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Successfully Saved.")});
+
+    QTest::mouseClick(studio->contentController()->executeButton(), Qt::LeftButton);
+    // The run is over (and the toolbar free again) once its reply is written.
+    ASSERT_EVENTUALLY(studio->contentController()->result()->toPlainText() == QLatin1String("done"), kWait);
+    ASSERT_EQ(executeRequests(), 1);
+    const QJsonArray parameters = bridge.lastRequest().body.value("Parameters").toArray();
+    ASSERT_GE(parameters.size(), 2);
+    EXPECT_EQ(spelt(parameters[1].toString().toUtf8()), spelt(text.toUtf8()));
+
+    alerts.clear();
+    studio->newTab();
+    ASSERT_EVENTUALLY_EQ(studio->multiTab()->currentIndex(), 2, kWait);
+    QPlainTextEdit* query = studio->contentController()->query();
+    query->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(query, QStringLiteral("SELECT '"));
+    QApplication::clipboard()->setText(QStringLiteral("J.\u00a0Doe"));
+    QTest::keyClick(query, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(query, QStringLiteral("'"));
+    saveAs(QStringLiteral("pasted.sql"));
+    EXPECT_EQ(spelt(contentsOf(documents + "/pasted.sql")),
+              spelt(QStringLiteral("SELECT 'J.\u00a0Doe'").toUtf8()));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Successfully Saved.")});
+}
+
+// Texts handed to a tab edited at random with the keys, the clipboard and drags: what Save writes and a run
+// sends is always the text as the user sees it, untouched lines keeping their own ends.
+TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    shown->query()->setFocus(Qt::MouseFocusReason);
+    RandomTextEditsRun run;
+    run.editor = shown->query();
+    run.setText = [shown](const QString& text) { shown->setQueryText(text); };
+    run.sentText = [shown] { return shown->queryText(); };
+    run.seed = 21;
+    const QString failure = runRandomTextEdits(run);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
 // Opening reads the file into a new tab titled with its name, twice into two tabs; an unreadable file

@@ -5,6 +5,7 @@
 #include "forms/elements/FmMultilineElement.h"
 #include "platform/Device.h"
 #include "platform/ui/CapitalsKeyFilter.h"
+#include "platform/ui/ExactPlainText.h"
 #include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/WholeObject.h"
 #include "shell/popover/TrevanePopoverController.h"
@@ -26,7 +27,7 @@ public:
 } // namespace
 
 FmMultilineTextViewController::FmMultilineTextViewController(const QString& title, QObject* parent)
-    : ViewController(parent), textView_(new InsetTextView) {
+    : ViewController(parent), textView_(new InsetTextView), exact_(new ExactPlainText(textView_)) {
     setTitle(title.isEmpty() ? LocalizedStrings::getLocalizedString(QStringLiteral("Note")) : title);
     QFont font = textView_->font();
     font.setPointSizeF(18);
@@ -44,15 +45,24 @@ FmMultilineTextViewController::~FmMultilineTextViewController() {
         delete textView_.data();
 }
 
+QString FmMultilineTextViewController::text() const {
+    return exact_ ? exact_->text() : QString();
+}
+
+void FmMultilineTextViewController::putText(const QString& text) {
+    if (exact_)
+        exact_->setText(text);
+}
+
 void FmMultilineTextViewController::loadView() {
     setView(textView_);
 }
 
 void FmMultilineTextViewController::takeTextAndTraitsFrom(const FmMultilineElement& element) {
     restoring_ = true;
-    textView_->setPlainText(element.textValue());
+    putText(element.textValue());
     restoring_ = false;
-    lastText_ = textView_->toPlainText();
+    lastText_ = text();
     Qt::InputMethodHints hints = Qt::ImhMultiLine;
     if (element.autocapitalizationType == FmEntryElement::CapitalizeNone)
         hints |= Qt::ImhNoAutoUppercase;
@@ -111,13 +121,13 @@ QSizeF FmMultilineTextViewController::getPopupSize() const {
 void FmMultilineTextViewController::textViewDidChange() {
     if (restoring_ || !entryElement)
         return;
-    const QString text = textView_->toPlainText();
+    const QString text = this->text();
     if (text == lastText_)
         return;
     // A read-only view takes no text, not even through the accessibility interface.
     if (textView_->isReadOnly()) {
         restoring_ = true;
-        textView_->setPlainText(lastText_);
+        putText(lastText_);
         restoring_ = false;
         return;
     }
@@ -137,7 +147,7 @@ void FmMultilineTextViewController::textViewDidChange() {
                                                         *entryElement, entryCell)
                  .value_or(true)) {
             restoring_ = true;
-            textView_->setPlainText(lastText_);
+            putText(lastText_);
             textView_->moveCursor(QTextCursor::End);
             restoring_ = false;
             return;
@@ -188,7 +198,7 @@ bool FmMultilineTextViewController::eventFilter(QObject* watched, QEvent* event)
             if (FenmarchEntryElementDelegate* delegate = entryElement->delegate())
                 delegate->FmEntryDidBeginEditingElement(*entryElement, entryCell);
         } else if (event->type() == QEvent::FocusOut) {
-            entryElement->setTextValue(textView_->toPlainText());
+            entryElement->setTextValue(text());
             entryElement->handleEditingChanged(entryCell);
         }
     }

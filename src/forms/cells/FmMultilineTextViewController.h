@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ExactPlainText;
 class FmMultilineElement;
 
 // The editor of a long-text row: one text view filling the screen (or the popover), which takes the
@@ -24,6 +25,8 @@ public:
 
     // The text view, made with the controller (main thread).
     QPlainTextEdit* textView() const { return textView_; }
+    // The text exactly as the user sees it, each line with its own end; what the row takes.
+    QString text() const;
     // Copies the row's text and input traits, editable when the row is enabled.
     void takeTextAndTraitsFrom(const FmMultilineElement& element);
 
@@ -62,7 +65,10 @@ private:
     // control of the form. False when the editor is not in a popover.
     bool tabOutOfPopover(bool forward);
 
+    void putText(const QString& text);
+
     QPointer<QPlainTextEdit> textView_;
+    QPointer<ExactPlainText> exact_;
     QString lastText_;
     bool viewOnScreen_ = false;
     bool keyboardVisible_ = false;

@@ -60,7 +60,7 @@ void FmMultilineElement::selected(FmTableViewProtocol* tableView, FmControllerPr
         const auto element = row.lock();
         if (!element || !shown)
             return;
-        element->setTextValue(shown->textView()->toPlainText());
+        element->setTextValue(shown->text());
         FmControllerProtocol* controller = form.get();
         FmTableViewProtocol* table = controller ? controller->formTableView() : nullptr;
         if (!table)

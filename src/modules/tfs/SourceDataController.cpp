@@ -11,6 +11,7 @@
 #include "modules/tfs/TFSNames.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/ExactPlainText.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -29,6 +30,17 @@ QString asText(const QVariant& value) {
 }
 
 const QString kEmpty = QString(QLatin1String(""));
+
+// The viewer's texts as they stand: a plain-text export would rewrite no-break spaces and line ends.
+QString exactText(const QPlainTextEdit* editor) {
+    const ExactPlainText* exact = ExactPlainText::of(editor);
+    return exact ? exact->text() : QString();
+}
+
+void putText(QPlainTextEdit* editor, const QString& text) {
+    if (ExactPlainText* exact = ExactPlainText::of(editor))
+        exact->setText(text);
+}
 
 } // namespace
 
@@ -49,7 +61,7 @@ void SourceDataController::setTitle(const QVariant& title) {
 
 QString SourceDataController::sourceText() const {
     const SourceViewController* viewer = sourceViewController();
-    return viewer && viewer->source() ? viewer->source()->toPlainText() : QString();
+    return viewer ? exactText(viewer->source()) : QString();
 }
 
 // ---- downloads ----
@@ -110,7 +122,7 @@ void SourceDataController::loadSource(const QVariantList& parameters) {
                                    self->response = std::make_shared<SingleResponse>(reply);
                                    self->downloaded = true;
                                    if (SourceViewController* viewer = self->sourceViewController())
-                                       viewer->source()->setPlainText(reply.Rows.first().toString());
+                                       putText(viewer->source(), reply.Rows.first().toString());
                                });
 }
 
@@ -192,7 +204,7 @@ void SourceDataController::localCheckin() {
         return;
     const SourceViewController* viewer = sourceViewController();
     parameters->append(sourceText());
-    parameters->append(viewer && viewer->comment() ? viewer->comment()->toPlainText() : kEmpty);
+    parameters->append(viewer && viewer->comment() ? exactText(viewer->comment()) : kEmpty);
     const QPointer<SourceDataController> self(this);
     ModuleAction::call(QString::fromLatin1(ServerType), QStringLiteral("CheckIn"), *parameters,
                        viewController(), LocalizedStrings::CheckedInSuccess(), this, [self] {
@@ -213,7 +225,7 @@ void SourceDataController::localUndo() {
                            // The last downloaded text at once; the new download replaces it when it comes.
                            SourceViewController* viewer = self->sourceViewController();
                            if (viewer && self->response && !self->response->Rows.isEmpty())
-                               viewer->source()->setPlainText(self->response->Rows.first().toString());
+                               putText(viewer->source(), self->response->Rows.first().toString());
                            self->enableDisableEdit(false);
                        });
 }

@@ -47,6 +47,8 @@ public:
     void localUndo();
     void enableDisableEdit(bool enable);
     void hideComments();
+    // The file's text as check-in and mail send it.
+    QString sourceText() const;
 
 private:
     QVariant valueIn(const char* screenId, const char* column) const;
@@ -54,7 +56,6 @@ private:
     // operation) when one cannot be found.
     std::optional<QVariantList> itemParameters() const;
     void setTitle(const QVariant& title);
-    QString sourceText() const;
 
     ParentPtr link_;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/data/BaseDataController.h"
 #include "modules/tfs/TFSNames.h"
+#include "platform/ui/ExactPlainText.h"
 #include "platform/ui/InputDock.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
@@ -28,10 +29,13 @@ QLabel* caption(const QString& text) {
     return label;
 }
 
-QPlainTextEdit* textView(const QString& name) {
+// `defaultEnd`: the end a new line takes in a text that came with none.
+QPlainTextEdit* textView(const QString& name, const QString& defaultEnd) {
     auto* text = new QPlainTextEdit;
     text->setAccessibleName(name);
     text->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid gray; }"));
+    // The file and the comment go back as the user sees them, each line with its own end.
+    new ExactPlainText(text, defaultEnd);
     return text;
 }
 
@@ -70,14 +74,15 @@ void SourceViewController::loadView() {
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     sourceLabel_ = caption(QStringLiteral("Source"));
-    source_ = textView(QStringLiteral("Source"));
+    // The file is the PC's: its new lines end as the PC's do.
+    source_ = textView(QStringLiteral("Source"), QStringLiteral("\r\n"));
     layout->addWidget(sourceLabel_);
     layout->addWidget(source_, 1);
     commentView_ = new QWidget;
     auto* commentLayout = new QVBoxLayout(commentView_);
     commentLayout->setContentsMargins(0, 0, 0, 0);
     commentlabel_ = caption(QStringLiteral("Comment"));
-    comment_ = textView(QStringLiteral("Comment"));
+    comment_ = textView(QStringLiteral("Comment"), QStringLiteral("\n"));
     comment_->setFixedHeight(comment_->fontMetrics().lineSpacing() * 5 + 12);
     // A comment is a line or two of prose, not code: Tab moves on rather than sending tabs to the server.
     comment_->setTabChangesFocus(true);

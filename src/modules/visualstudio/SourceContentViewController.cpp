@@ -101,6 +101,8 @@ void SourceContentViewController::loadView() {
     source->setFont(Theme::current()->inputFont());
     column->addWidget(source);
     scroll->setWidget(content);
+    // The file is the PC's: its new lines end as the PC's do.
+    exactText_ = new ExactPlainText(source, QStringLiteral("\r\n"));
 
     source_ = source;
     content_ = content;
@@ -120,9 +122,6 @@ void SourceContentViewController::viewDidLoad() {
     keyboardControls_ = controls;
     source_->installEventFilter(this);
     source_->viewport()->installEventFilter(this);
-    connect(source_->document(), &QTextDocument::contentsChange, this,
-            &SourceContentViewController::contentsChanged);
-    connect(source_->document(), &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
     formats_[int(SourceColouring::Colour::Keyword)].setForeground(
         SourceColouring::colourOf(SourceColouring::Colour::Keyword));
     formats_[int(SourceColouring::Colour::Comment)].setForeground(
@@ -168,53 +167,16 @@ bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
     return ViewController::eventFilter(watched, event);
 }
 
-// The document's plain text would turn every line end into a line feed and a no-break space into a space:
-// the lines are read raw and joined by the ends that came with them.
 QString SourceContentViewController::text() const {
-    if (!source_)
-        return {};
-    QStringList shown;
-    for (QTextBlock block = source_->document()->begin(); block.isValid(); block = block.next())
-        shown.append(block.text());
-    return lines_.joined(shown);
+    return exactText_ ? exactText_->text() : QString();
 }
 
 void SourceContentViewController::setText(const QString& text) {
     view();
-    lines_ = SourceLines(text);
-    loading_ = true;
-    source_->setPlainText(text);
-    loading_ = false;
-    undoStep_ = source_->document()->availableUndoSteps();
-    commandAdded_ = false;
+    exactText_->setText(text);
     // The first colouring reads this rather than copying the whole document back out.
     givenText_ = asDocumentText(text);
     givenRevision_ = source_->document()->revision();
-}
-
-void SourceContentViewController::contentsChanged(int position, int removed, int added) {
-    if (loading_ || !source_)
-        return;
-    const QTextDocument* document = source_->document();
-    // Undo and Redo move through the document's steps without adding one: the lines go back to what
-    // they were at that step, ends and all.
-    const int step = document->availableUndoSteps();
-    const bool edited = std::exchange(commandAdded_, false) || step == undoStep_;
-    undoStep_ = step;
-    if (!edited) {
-        lines_.restore(step);
-        return;
-    }
-    const QTextBlock first = document->findBlock(position);
-    // The count may take in the document's closing mark, past its last character.
-    const QTextBlock last = document->findBlock(std::min(position + added, document->characterCount() - 1));
-    QList<qsizetype> lengths;
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        lengths.append(block.length() - 1);
-        if (block == last)
-            break;
-    }
-    lines_.replace(first.blockNumber(), position - first.position(), removed, lengths, step);
 }
 
 void SourceContentViewController::setContentSize(const QSize& size) {
@@ -279,8 +241,11 @@ void SourceContentViewController::colourLine(QTextBlock block) {
         const int end = std::min(at->start + at->length, lineEnd);
         ranges.append({start - lineStart, end - start, formats_[int(at->colour)]});
     }
-    if (!ranges.isEmpty() || !block.layout()->formats().isEmpty())
+    if (!ranges.isEmpty() || !block.layout()->formats().isEmpty()) {
         block.layout()->setFormats(ranges);
+        // Drawn now rather than with the next edit, which the document would report as reaching this line.
+        source_->document()->markContentsDirty(lineStart, block.length());
+    }
     block.setUserState(spansGeneration_);
 }
 

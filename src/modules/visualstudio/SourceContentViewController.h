@@ -1,8 +1,8 @@
 #pragma once
 
 #include "modules/visualstudio/SourceColouring.h"
-#include "modules/visualstudio/SourceLines.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
+#include "platform/ui/ExactPlainText.h"
 #include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/ViewController.h"
 #include "shell/keyboard/SarvikKeyboardControlsDelegate.h"
@@ -65,8 +65,6 @@ private:
     void fitContent();
     void colourLine(QTextBlock block);
     void colourShownLines();
-    // Carries the lines' ends through an edit of the document.
-    void contentsChanged(int position, int removed, int added);
 
     QSize requestedContentSize_;
     QPointer<QScrollArea> scrollView_;
@@ -82,12 +80,8 @@ private:
     // The text last put in, as the document reads it, until the first colouring after it.
     QString givenText_;
     int givenRevision_ = -1;
-    // The text's lines, each with the end it came with, following the user's edits.
-    SourceLines lines_;
-    // The document's undo step after the last change seen, and whether an edit of its own added one since.
-    int undoStep_ = 0;
-    bool commandAdded_ = false;
-    bool loading_ = false;
+    // The text as given, each line with the end it came with, following the user's edits.
+    QPointer<ExactPlainText> exactText_;
     KeyboardFollower keyboardFollower_{this, [this](const KeyboardNotification& notification, bool willShow) {
                                            makeRoomForKeyboard(notification, willShow);
                                        }};

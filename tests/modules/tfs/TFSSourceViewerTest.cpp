@@ -4,7 +4,10 @@
 #include "modules/tfs/SourceDataController.h"
 #include "modules/tfs/SourceViewController.h"
 #include "support/DesktopMailDouble.h"
+#include "support/RandomTextEdits.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -133,6 +136,93 @@ TEST_F(TFSSourceViewerTest, checksOutEditsAndChecksInWithTheDeviceNameTextAndCom
     EXPECT_FALSE(data()->checkedOut);
     EXPECT_TRUE(viewer->source()->isReadOnly());
     EXPECT_EQ(viewer->comment()->toPlainText(), QStringLiteral("adds b")) << "the comment stays";
+}
+
+// Control characters spelt out, so that a failed comparison shows where the texts part.
+std::string spelt(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QChar(0x00a0), QStringLiteral("<nbsp>"))
+        .replace(QChar(0x2028), QStringLiteral("<ls>"));
+    return shown.toStdString();
+}
+
+// A file checked out and in untouched goes back byte for byte: its own line ends, trailing blanks, tabs,
+// no-break spaces and line separators; the comment keeps what was typed and pasted, and mail sends the
+// file as it stands.
+TEST_F(TFSSourceViewerTest, anUntouchedCheckInSendsTheFileExactlyWithTheCommentAsTyped) {
+    const QString file = QStringLiteral(
+        "<?xml version=\"1.0\"?>\r\n<name>J.\u00a0Doe\u2028second</name>  \r\n\t<k v='1'/>\r\nend\r\n");
+    bridge.addReply(tfsType("Server"), QStringLiteral("DownloadFile"), single(true, {file}));
+    bridge.addReply(tfsType("Server"), QStringLiteral("CheckOut"), single(true));
+    bridge.addReply(tfsType("Server"), QStringLiteral("CheckIn"), single(true));
+    OpenList& source = open(QStringLiteral("SCREEN_TFS_SOURCE_CONTROL_ID"), project);
+    openViewer(select(source, 1));
+    viewer->view()->resize(600, 500);
+    viewer->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->view()));
+    pressAndConfirm(&SourceDataController::checkoutTouched);
+
+    QPlainTextEdit* comment = viewer->comment();
+    comment->setFocus();
+    QTest::keyClicks(comment, QStringLiteral("Fix "));
+    // A key that gives a character of its own, as a keyboard layout with the letter does.
+    QTest::sendKeyEvent(QTest::Click, comment, Qt::Key_unknown, QStringLiteral("\u00e9"), Qt::NoModifier);
+    QApplication::clipboard()->setText(QStringLiteral("\u00a0\"q\""));
+    QTest::keyClick(comment, Qt::Key_V, Qt::ControlModifier);
+    alerts.clear();
+    pressAndConfirm(&SourceDataController::checkin);
+
+    const QStringList sentIn = sent(QStringLiteral("CheckIn"));
+    ASSERT_EQ(sentIn.size(), 5);
+    EXPECT_EQ(spelt(sentIn[3]), spelt(file));
+    EXPECT_EQ(spelt(sentIn[4]), spelt(QStringLiteral("Fix \u00e9\u00a0\"q\"")));
+
+    replaceDesktopMail([] { return true; }, [](const QUrl&) { return true; });
+    data()->mailTouched(nullptr);
+    MailComposeDialog* composer = shownComposeDialog();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(spelt(composer->draft().body), spelt(file));
+    restoreDesktopMail();
+}
+
+// Downloaded texts edited at random with the keys, the clipboard and drags: what check-in would send is
+// always the text as the user sees it, untouched lines keeping their own ends.
+TEST_F(TFSSourceViewerTest, randomEditsOfADownloadedTextAreCheckedInAsShown) {
+    bridge.addReply(tfsType("Server"), QStringLiteral("CheckOut"), single(true));
+    OpenList& source = open(QStringLiteral("SCREEN_TFS_SOURCE_CONTROL_ID"), project);
+    openViewer(select(source, 1));
+    viewer->view()->resize(600, 500);
+    viewer->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->view()));
+    pressAndConfirm(&SourceDataController::checkoutTouched);
+    viewer->source()->setFocus();
+
+    RandomTextEditsRun run;
+    run.editor = viewer->source();
+    run.defaultEnd = QStringLiteral("\r\n");
+    // Each text comes as a download does.
+    run.setText = [this](const QString& text) {
+        bridge.addReply(tfsType("Server"), QStringLiteral("DownloadFile"), single(true, {text}));
+        const int downloads = requestsOf(QStringLiteral("DownloadFile"));
+        // The same text may come twice running: the reply waited for is a new one.
+        const SingleResponse* before = data()->response.get();
+        data()->loadSource();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return requestsOf(QStringLiteral("DownloadFile")) > downloads && data()->response &&
+                       data()->response.get() != before && !data()->response->Rows.isEmpty() &&
+                       data()->response->Rows.first().toString() == text;
+            },
+            kWait));
+    };
+    run.sentText = [this] { return data()->sourceText(); };
+    for (const unsigned seed : {11u, 12u}) {
+        run.seed = seed;
+        const QString failure = runRandomTextEdits(run);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
 }
 
 TEST_F(TFSSourceViewerTest, undoPutsTheDownloadedTextBackAtOnceAndDownloadsAgain) {

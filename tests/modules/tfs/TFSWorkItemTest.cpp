@@ -1,6 +1,8 @@
 // Work items: opening the form, its pick lists fetched off the main thread, and the save.
 #include "TFSListFixture.h"
+#include "forms/cells/FmMultilineTextViewController.h"
 #include "forms/elements/FmLabelElement.h"
+#include "forms/elements/FmMultilineElement.h"
 #include "forms/elements/FmRadioElement.h"
 #include "forms/model/FmRootElement.h"
 #include "forms/model/FmSection.h"
@@ -8,6 +10,9 @@
 #include "modules/tfs/WorkItemDetailViewController.h"
 #include "shell/controllers/BaseViewController.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QThreadPool>
 #include <atomic>
 
@@ -260,6 +265,50 @@ TEST_F(TFSWorkItemTest, savingChecksInOrderThenCreatesOrUpdatesAsTheFormWasOpene
         EXPECT_EQ(parameters[2].toObject(), c.sent);
         EXPECT_TRUE(screen.refresh) << "the form closed and the list reloads";
     }
+}
+
+// The Title and Detail editors give the item what the user typed and pasted: no-break spaces and line
+// separators reach the server as they are.
+TEST_F(TFSWorkItemTest, titleAndDetailAreSentAsTypedAndPasted) {
+    bridge.addReply(tfsType("WorkItem"), QStringLiteral("UpdateWorkItem"), single(true));
+    OpenList& items = open(QStringLiteral("SCREEN_TFS_WORKITEM_ID"), project);
+    BaseViewController screen;
+    std::shared_ptr<TFSBridgeDataController> list(&items.controller, [](TFSBridgeDataController*) {});
+    screen.dataController = list;
+    const WorkItemPtr item = openForm(items, 2);
+    ASSERT_NE(item, nullptr);
+    const FmRootElementPtr root = buildForm(item, &items.controller);
+    ASSERT_NE(root, nullptr);
+    root->bindToObject(QVariant::fromValue(item));
+
+    for (const char* caption : {"Title", "Detail"}) {
+        SCOPED_TRACE(caption);
+        const auto row = std::dynamic_pointer_cast<FmMultilineElement>(element(root, caption));
+        ASSERT_NE(row, nullptr);
+        FmMultilineTextViewController editor(row->title());
+        editor.entryElement = row;
+        editor.takeTextAndTraitsFrom(*row);
+        editor.view()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.view()));
+        QPlainTextEdit* text = editor.textView();
+        text->setFocus();
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral(" J.\u00a0Doe"));
+        QApplication::clipboard()->setText(QStringLiteral("\u2028\u00a0x"));
+        QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+        editor.viewWillDisappear(false);
+    }
+    QVariant values = QVariantMap();
+    root->fetchValueUsingBindingsIntoObject(values);
+    WorkItemDetailViewController form;
+    form.callingViewController = &screen;
+    form.setCurrentRow(QVariant::fromValue(item));
+    form.Save(values.toMap(), &form);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("UpdateWorkItem")) == 1; }, kWait));
+    const QJsonObject sentItem = lastParametersOf(QStringLiteral("UpdateWorkItem")).at(2).toObject();
+    EXPECT_EQ(sentItem.value("Title").toString(), QStringLiteral("Crash J.\u00a0Doe\u2028\u00a0x"));
+    EXPECT_EQ(sentItem.value("Description").toString(), QStringLiteral("On start J.\u00a0Doe\u2028\u00a0x"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // takes the file's most used end.
 #include "VisualStudioFixture.h"
 #include "modules/visualstudio/SourceContentViewController.h"
+#include "support/RandomTextEdits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -610,3 +611,78 @@ TEST_F(SourceLineEndsKeysTest, undoRedoAndALineBreakTypedOverItselfGiveEachLineI
 }
 
 } // namespace source_line_ends_keys
+
+namespace source_line_ends_coloured {
+
+using namespace Qt::Literals::StringLiterals;
+using source_line_ends::readBack;
+using source_line_ends::spelt;
+
+class SourceLineEndsColouredTest : public VisualStudioFixture {
+protected:
+    // A page coloured as the workspace colours it once the page is added.
+    void colouredPage(SourceContentViewController& page, const QString& text) {
+        page.syntax.keywords = {u"class"_s, u"int"_s};
+        page.syntax.comments = u"//[^\\r\\n]*"_s;
+        page.setText(text);
+        page.view()->show();
+        page.keywordHighlight();
+    }
+    void typeAtEndOf(SourceContentViewController& page, int line, const QString& typed) {
+        QTextCursor cursor(page.source()->document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        page.source()->setTextCursor(cursor);
+        QTest::keyClicks(page.source(), typed);
+    }
+};
+
+TEST_F(SourceLineEndsColouredTest, theColouringIsNoEditOfTheLinesItColours) {
+    SourceContentViewController page;
+    colouredPage(page, u"class A\r\n{\n}\r\nend\r\n"_s);
+    typeAtEndOf(page, 3, u"x"_s);
+    EXPECT_EQ(spelt(page.text()), spelt(u"class A\r\n{\n}\r\nendx\r\n"_s));
+}
+
+TEST_F(SourceLineEndsColouredTest, oneCharacterTypedUnderTwoThousandColouredLinesChangesNoOtherLine) {
+    QString received = u"class A\r\n"_s;
+    const QStringList ends{u"\r\n"_s, u"\n"_s, u"\r"_s};
+    for (int line = 1; line < 2000; ++line)
+        received += u"int v%1;"_s.arg(line) + ends[line * 7 % 3];
+    SourceContentViewController page;
+    colouredPage(page, received);
+    typeAtEndOf(page, 1999, u"x"_s);
+    const source_line_ends::Lines was = readBack(received);
+    const source_line_ends::Lines now = readBack(page.text());
+    ASSERT_EQ(now.size(), was.size());
+    int changed = 0;
+    for (qsizetype line = 0; line < was.size(); ++line)
+        changed += line != 1999 && (now[line].text != was[line].text || now[line].end != was[line].end);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(now[1999].text, was[1999].text + u"x"_s);
+    EXPECT_EQ(now[1999].end, was[1999].end);
+}
+
+// The page's own editor, coloured at random times as the page colours, with keys, the clipboard, drags,
+// Undo and Redo against a model of the lines.
+TEST_F(SourceLineEndsColouredTest, randomEditsOnAColouredPageSendTheModelsText) {
+    SourceContentViewController page;
+    page.syntax.keywords = {u"class"_s, u"int"_s, u"a"_s};
+    page.syntax.comments = u"//[^\\r\\n]*"_s;
+    page.view()->show();
+    page.source()->setFocus();
+    RandomTextEditsRun run;
+    run.editor = page.source();
+    run.defaultEnd = u"\r\n"_s;
+    run.setText = [&](const QString& text) {
+        page.setText(text);
+        page.keywordHighlight();
+    };
+    run.sentText = [&] { return page.text(); };
+    run.colour = [&] { page.keywordHighlight(); };
+    run.seed = 117;
+    run.texts = 25;
+    const QString failure = runRandomTextEdits(run);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+} // namespace source_line_ends_coloured

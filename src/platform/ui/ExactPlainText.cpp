@@ -1,0 +1,227 @@
+#include "platform/ui/ExactPlainText.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Stands for a line's end while lines are compared as one run of characters: no line holds it.
+constexpr QChar kLineBreak = QChar::ParagraphSeparator;
+
+// The lines the document shows from `from` to `to`, read raw.
+QStringList blockTexts(QTextBlock from, const QTextBlock& to) {
+    QStringList texts;
+    for (; from.isValid(); from = from.next()) {
+        texts.append(from.text());
+        if (from == to)
+            break;
+    }
+    return texts;
+}
+
+} // namespace
+
+ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd)
+    : QObject(editor), editor_(editor), defaultEnd_(defaultEnd) {
+    QTextDocument* document = editor->document();
+    lines_ = TextLineEnds::unended(blockTexts(document->begin(), document->lastBlock()), defaultEnd_);
+    followCaret();
+    // A caret moved inside an edit not yet reported (a drop's) is not where the edit began.
+    const auto followUnlessEditing = [this] {
+        if (editor_ && editor_->document()->revision() == revision_)
+            followCaret();
+    };
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, followUnlessEditing);
+    connect(editor, &QPlainTextEdit::selectionChanged, this, followUnlessEditing);
+    undoStep_ = document->availableUndoSteps();
+    connect(document, &QTextDocument::contentsChange, this, &ExactPlainText::contentsChanged);
+    connect(document, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
+    editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
+}
+
+// A colouring set on a line's layout waits in the document to be reported with the next edit, which then
+// seems to reach every line coloured since: what waits is drawn before the user's input can edit.
+bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (editor_)
+            editor_->document()->markContentsDirty(editor_->textCursor().position(), 0);
+        // The selection the input will replace: an Undo may have left it without a signal.
+        followCaret();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+ExactPlainText* ExactPlainText::of(const QPlainTextEdit* editor) {
+    return editor ? editor->findChild<ExactPlainText*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void ExactPlainText::setText(const QString& text) {
+    if (!editor_)
+        return;
+    lines_ = TextLineEnds(text, defaultEnd_);
+    loading_ = true;
+    editor_->setPlainText(text);
+    loading_ = false;
+    const QTextDocument* document = editor_->document();
+    undoStep_ = document->availableUndoSteps();
+    commandAdded_ = false;
+    followCaret();
+    if (lines_.size() != document->blockCount())
+        catchUp();
+}
+
+void ExactPlainText::followCaret() {
+    if (!editor_)
+        return;
+    const QTextCursor cursor = editor_->textCursor();
+    revision_ = editor_->document()->revision();
+    anchor_ = cursor.anchor();
+    caret_ = cursor.position();
+}
+
+QString ExactPlainText::text() const {
+    if (!editor_)
+        return {};
+    const QTextDocument* document = editor_->document();
+    return lines_.joined(blockTexts(document->begin(), document->lastBlock()));
+}
+
+void ExactPlainText::contentsChanged(int position, int removed, int added) {
+    if (loading_ || !editor_)
+        return;
+    const QTextDocument* document = editor_->document();
+    // Undo and Redo move through the document's steps without adding one: the lines go back to what
+    // they were at that step, ends and all.
+    const int step = document->availableUndoSteps();
+    const bool edited = std::exchange(commandAdded_, false) || step == undoStep_;
+    undoStep_ = step;
+    if (!edited) {
+        lines_.restore(step);
+        if (lines_.size() != document->blockCount())
+            catchUp();
+        followCaret();
+        return;
+    }
+    if (takeCaretEdit(position, removed, added, step)) {
+        if (lines_.size() != document->blockCount())
+            catchUp();
+        followCaret();
+        return;
+    }
+    followCaret();
+    const QTextBlock first = document->findBlock(position);
+    // The lines the change reached as they were: the text before it is as it was.
+    const qsizetype firstLine = std::min<qsizetype>(first.blockNumber(), lines_.size() - 1);
+    qsizetype lastLine = firstLine;
+    qsizetype reach = position - first.position() + removed;
+    while (reach > lines_.at(lastLine).text.size() && lastLine + 1 < lines_.size()) {
+        reach -= lines_.at(lastLine).text.size() + 1;
+        ++lastLine;
+    }
+    // The count may take in the document's closing mark, past its last character.
+    const QTextBlock last = document->findBlock(std::min(position + added, document->characterCount() - 1));
+    const qsizetype lastLength = lines_.at(lastLine).text.size();
+    const TextLineEnds::Reach where{position - first.position(), lastLength - std::min(reach, lastLength)};
+    lines_.replace(firstLine, lastLine - firstLine + 1, blockTexts(first, last), step, where);
+    if (lines_.size() != document->blockCount())
+        catchUp();
+}
+
+bool ExactPlainText::takeCaretEdit(int position, int removed, int added, int step) {
+    const QTextDocument* document = editor_->document();
+    const int caret = editor_->textCursor().position();
+    const int grown = added - removed;
+    int from = std::min(anchor_, caret_);
+    int to = std::max(anchor_, caret_);
+    if (from == to && caret < from)
+        from = caret;
+    else if (from == to && caret == from)
+        to = from - grown;
+    if (to < from || from < 0)
+        return false;
+    const int inserted = caret - from;
+    if (inserted < 0 || inserted - (to - from) != grown)
+        return from != to && grown == 0 && takeCaretMove(position, removed, from, to, caret, step);
+    // The lines reached, before and after, from the first line of the reported change or the edit to the
+    // last: outside the edit they must read the same.
+    const QTextBlock first = document->findBlock(std::min(position, from));
+    const qsizetype firstLine = first.blockNumber();
+    if (!first.isValid() || firstLine >= lines_.size())
+        return false;
+    const int base = first.position();
+    const qsizetype reachedBefore = std::max(position + removed, to) - base;
+    QString before;
+    qsizetype lastLine = firstLine;
+    for (;;) {
+        before += lines_.at(lastLine).text;
+        if (before.size() >= reachedBefore || lastLine + 1 >= lines_.size())
+            break;
+        before += kLineBreak;
+        ++lastLine;
+    }
+    // The count may take in the document's closing mark, past its last character.
+    const QTextBlock last =
+        document->findBlock(std::min(std::max(position + added, caret), document->characterCount() - 1));
+    const QString after = blockTexts(first, last).join(kLineBreak);
+    const qsizetype start = from - base;
+    const qsizetype stop = to - base;
+    if (stop > before.size() || after.size() != before.size() - (stop - start) + inserted ||
+        QStringView(before).left(start) != QStringView(after).left(start) ||
+        QStringView(before).mid(stop) != QStringView(after).mid(start + inserted))
+        return false;
+    const auto lineOf = [&](qsizetype at) {
+        return firstLine + QStringView(before).left(at).count(kLineBreak);
+    };
+    const auto columnOf = [&](qsizetype at) { return at - (before.lastIndexOf(kLineBreak, at - 1) + 1); };
+    const QStringList made = after.mid(start, inserted).split(kLineBreak);
+    lines_.replaceRange(lineOf(start), start == 0 ? 0 : columnOf(start), lineOf(stop),
+                        stop == 0 ? 0 : columnOf(stop), made, step);
+    return true;
+}
+
+bool ExactPlainText::takeCaretMove(int position, int removed, int from, int to, int caret, int step) {
+    const QTextDocument* document = editor_->document();
+    const int length = to - from;
+    const int droppedAt = caret - length;
+    if (droppedAt < 0 || droppedAt == from)
+        return false;
+    // Where it went in the text as it was.
+    const int at = droppedAt > from ? droppedAt + length : droppedAt;
+    const int low = std::min({position, from, at});
+    const int high = std::max({position + removed, to, at});
+    const QTextBlock first = document->findBlock(low);
+    const qsizetype firstLine = first.blockNumber();
+    if (!first.isValid() || firstLine >= lines_.size())
+        return false;
+    const int base = first.position();
+    qsizetype reached = lines_.at(firstLine).text.size();
+    qsizetype lastLine = firstLine;
+    while (reached < high - base && lastLine + 1 < lines_.size())
+        reached += 1 + lines_.at(++lastLine).text.size();
+    const QTextBlock last = document->findBlock(std::min(high, document->characterCount() - 1));
+    return lines_.moveRange(firstLine, lastLine - firstLine + 1, from - base, to - base, at - base,
+                            blockTexts(first, last), step);
+}
+
+void ExactPlainText::catchUp() {
+    const QTextDocument* document = editor_->document();
+    lines_.replace(0, lines_.size(), blockTexts(document->begin(), document->lastBlock()),
+                   document->availableUndoSteps());
+}

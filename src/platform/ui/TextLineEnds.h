@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Where in its lines an edit lay, when known: the column it began at in the first line and how many
+// characters of the last line came after it.
+struct TextEditReach {
+    qsizetype column = -1;
+    qsizetype after = -1;
+};
+
+// A text's lines as a text document holds them, each with the characters that ended it when the text
+// came, kept with the line through every edit, so that the text goes back with each line's own end.
+class TextLineEnds {
+public:
+    struct Line {
+        QString text;
+        // Null for a line that has no end of its own: a new one, or the text's last.
+        QString end;
+    };
+
+    TextLineEnds() = default;
+    // Cuts at "\r\n", a lone "\r", "\n", U+2029 and the document's frame marks, as a text document does;
+    // U+2028 and everything else stay inside their line.
+    // `defaultEnd` is what a new line takes in a text that came with no line end.
+    explicit TextLineEnds(const QString& text, const QString& defaultEnd = QStringLiteral("\n"));
+    // Lines whose ends are not known: each is new.
+    static TextLineEnds unended(const QStringList& texts, const QString& defaultEnd = QStringLiteral("\n"));
+
+    // The line end the text came with most ("\r\n", "\n" or "\r"); the default end for a text with none.
+    QString mostUsedEnd() const { return mostUsed_; }
+    qsizetype size() const { return lines_.size(); }
+    const Line& at(qsizetype line) const { return lines_.at(line); }
+
+    using Reach = TextEditReach;
+
+    // The `count` lines from `first` now read as `texts`. Only what changed is an edit: text moved within
+    // the lines takes its ends along, a line whose text is left as it was keeps its end (looked for from
+    // above first when the edit began at the end of the first line, else from below), the line the changed
+    // text now ends on takes the end of the last line it reached, and every other line made is new.
+    // `step` is the document's undo step the edit ends in; the edits undone before it can no longer be
+    // redone.
+    void replace(qsizetype first, qsizetype count, const QStringList& texts, int step = 0, Reach reach = {});
+    // An edit known exactly: the characters from `column` of line `first` to `lastColumn` of line `last`
+    // gave way to `inserted`, one text for each line it makes. A line end inside what was taken out is
+    // gone and one typed or pasted is new; the line the edit ends on keeps the end of the last line
+    // reached, except that a line left reading as the first one reached keeps that one's end.
+    void replaceRange(qsizetype first, qsizetype column, qsizetype last, qsizetype lastColumn,
+                      const QStringList& inserted, int step);
+    // A selection dragged elsewhere, known exactly: in the `count` lines from `first` read as one run (one
+    // character for each line end), the characters from `from` to `to` went to `at` (a place in the run as
+    // it was). Each line end moved keeps its own and no other line's end changes; a line separator moved
+    // comes as a new line end. False, and nothing changed, when the lines would not read as `shown`.
+    bool moveRange(qsizetype first, qsizetype count, qsizetype from, qsizetype to, qsizetype at,
+                   const QStringList& shown, int step);
+    // The document undid or redid its way to `step`: the lines go back to what they were there, each with
+    // the end it had, rather than read from the edit as if it were new.
+    void restore(int step);
+
+    // The text of the lines shown, one for each of these lines: each line with its own end, a new line
+    // with the most used end, and nothing after the last line.
+    QString joined(const QStringList& shown) const;
+
+private:
+    QList<Line> lines_{Line{}};
+    // The edits in the order made, each able to be taken back; those before `done_` are in the lines.
+    struct Change {
+        int step = 0;
+        qsizetype at = 0;
+        QList<Line> before;
+        QList<Line> after;
+    };
+    QList<Change> history_;
+    qsizetype done_ = 0;
+    void record(int step, qsizetype at, const QList<Line>& before, const QList<Line>& after);
+    void swap(qsizetype at, qsizetype count, const QList<Line>& with);
+    QString mostUsed_ = QStringLiteral("\n");
+};

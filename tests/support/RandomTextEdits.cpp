@@ -1,0 +1,411 @@
+#include "RandomTextEdits.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Opens the editor's own drag data and drop insertion, which it keeps to itself and to its subclasses.
+struct EditorDragAndDrop : QPlainTextEdit {
+    using QPlainTextEdit::createMimeDataFromSelection;
+    using QPlainTextEdit::insertFromMimeData;
+};
+
+QString mostUsedOf(const QList<ReferenceLines::Line>& lines, const QString& defaultEnd) {
+    const QStringList styles{u"\r\n"_s, u"\n"_s, u"\r"_s};
+    QString best = defaultEnd;
+    qsizetype most = 0;
+    for (const QString& style : styles) {
+        const auto uses = std::count_if(lines.cbegin(), lines.cend(),
+                                        [&](const ReferenceLines::Line& line) { return line.end == style; });
+        if (uses > most) {
+            most = uses;
+            best = style;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+ReferenceLines::ReferenceLines(const QString& text, const QString& defaultEnd) {
+    lines_.append(Line{});
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != u'\r' && c != u'\n' && c != QChar::ParagraphSeparator) {
+            lines_.last().text += c;
+            continue;
+        }
+        const bool pair = c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n';
+        lines_.last().end = pair ? u"\r\n"_s : QString(c);
+        at += pair ? 1 : 0;
+        lines_.append(Line{});
+    }
+    mostUsed_ = mostUsedOf(lines_, defaultEnd);
+}
+
+ReferenceLines::Place ReferenceLines::placeOf(int position) const {
+    qsizetype left = position;
+    for (qsizetype line = 0; line < lines_.size(); ++line) {
+        if (left <= lines_[line].text.size())
+            return {line, left};
+        left -= lines_[line].text.size() + 1;
+    }
+    return {lines_.size() - 1, lines_.last().text.size()};
+}
+
+int ReferenceLines::characterCount() const {
+    qsizetype count = -1;
+    for (const Line& line : lines_)
+        count += line.text.size() + 1;
+    return int(count);
+}
+
+void ReferenceLines::replace(int from, int to, const QString& inserted) {
+    const Place start = placeOf(from);
+    const Place stop = placeOf(to);
+    const Line first = lines_[start.line];
+    const Line last = lines_[stop.line];
+    QStringList pieces = inserted.split(u'\n');
+    pieces.first().prepend(first.text.left(start.column));
+    pieces.last().append(last.text.mid(stop.column));
+    QList<Line> made;
+    for (const QString& piece : pieces)
+        made.append(Line{piece, QString()});
+    if (made.size() == 1) {
+        const bool asFirst =
+            start.line != stop.line && made[0].text == first.text && made[0].text != last.text;
+        made[0].end = asFirst ? first.end : last.end;
+    } else if (start.line == stop.line && start.column == first.text.size() &&
+               made.first().text == first.text) {
+        made.first().end = first.end;
+    } else {
+        made.last().end = last.end;
+        if (start.line != stop.line && made.first().text == first.text)
+            made.first().end = first.end;
+    }
+    lines_.remove(start.line, stop.line - start.line + 1);
+    for (qsizetype i = 0; i < made.size(); ++i)
+        lines_.insert(start.line + i, made[i]);
+}
+
+void ReferenceLines::move(int from, int to, int dropAt) {
+    // One character or line end each; a line end carries the end it goes with.
+    struct Token {
+        QChar c;
+        bool lineEnd = false;
+        QString end;
+    };
+    QList<Token> tokens;
+    for (qsizetype line = 0; line < lines_.size(); ++line) {
+        for (const QChar c : lines_[line].text)
+            tokens.append(Token{c, false, QString()});
+        if (line + 1 < lines_.size())
+            tokens.append(Token{QChar(), true, lines_[line].end});
+    }
+    QList<Token> moved = tokens.mid(from, to - from);
+    for (Token& token : moved) {
+        if (token.c.unicode() == 0x00A0)
+            token.c = u' ';
+        else if (token.c.unicode() == 0x2028)
+            token = Token{QChar(), true, QString()};
+    }
+    tokens.remove(from, to - from);
+    const int at = dropAt > from ? dropAt - (to - from) : dropAt;
+    for (qsizetype i = 0; i < moved.size(); ++i)
+        tokens.insert(at + i, moved[i]);
+    lines_ = {Line{}};
+    for (const Token& token : tokens) {
+        if (token.lineEnd) {
+            lines_.last().end = token.end;
+            lines_.append(Line{});
+        } else {
+            lines_.last().text += token.c;
+        }
+    }
+}
+
+QStringList ReferenceLines::endsSent() const {
+    QStringList ends;
+    QString before;
+    for (qsizetype i = 0; i + 1 < lines_.size(); ++i) {
+        QString end = lines_[i].end.isNull() ? mostUsed_ : lines_[i].end;
+        if (end == u"\n"_s && lines_[i].text.isEmpty() && before == u"\r"_s)
+            end = u"\r\n"_s;
+        ends.append(end);
+        before = end;
+    }
+    ends.append(QString());
+    return ends;
+}
+
+QString ReferenceLines::expected() const {
+    const QStringList ends = endsSent();
+    QString text;
+    for (qsizetype i = 0; i < lines_.size(); ++i)
+        text += lines_[i].text + ends[i];
+    return text;
+}
+
+QStringList ReferenceLines::texts() const {
+    QStringList texts;
+    for (const Line& line : lines_)
+        texts.append(line.text);
+    return texts;
+}
+
+void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt) {
+    QTextCursor selection(editor->document());
+    selection.setPosition(from);
+    selection.setPosition(to, QTextCursor::KeepAnchor);
+    editor->setTextCursor(selection);
+    const std::unique_ptr<QMimeData> dragged((editor->*(&EditorDragAndDrop::createMimeDataFromSelection))());
+    // The drag passes over the editor on its way to the drop.
+    QTextCursor over(editor->document());
+    over.setPosition(dropAt);
+    const QPoint point = editor->cursorRect(over).center();
+    QDragMoveEvent moving(point, Qt::MoveAction | Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor->viewport(), &moving);
+    editor->setTextCursor(selection);
+    // A drop lands where the mouse is, in view: the view shows the line it goes to once the selection is
+    // out, as the editor cannot yet lay out the lines the drop is changing.
+    QTextDocument* document = editor->document();
+    const int removedLines = document->findBlock(to).blockNumber() - document->findBlock(from).blockNumber();
+    const int dropLine = document->findBlock(dropAt).blockNumber() - (dropAt > to ? removedLines : 0);
+    editor->verticalScrollBar()->setValue(dropLine);
+    QTextCursor insertion(editor->document());
+    insertion.setPosition(dropAt);
+    insertion.beginEditBlock();
+    selection.removeSelectedText();
+    editor->setTextCursor(insertion);
+    (editor->*(&EditorDragAndDrop::insertFromMimeData))(dragged.get());
+    insertion.endEditBlock();
+}
+
+QString speltText(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\r':
+            shown += u"\\r"_s;
+            break;
+        case u'\n':
+            shown += u"\\n"_s;
+            break;
+        case 0x00A0:
+            shown += u"<nbsp>"_s;
+            break;
+        case 0x2028:
+            shown += u"<ls>"_s;
+            break;
+        case 0xFEFF:
+            shown += u"<bom>"_s;
+            break;
+        default:
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+namespace {
+
+QString receivedText(std::mt19937& random) {
+    const QStringList ends{u"\r\n"_s, u"\n"_s, u"\r"_s};
+    const QStringList texts{u"class A"_s,  u"{"_s,        u"}"_s,       QString(), u"int a;"_s,
+                            u"a\u00a0b"_s, u"c\u2028d"_s, u"// note"_s, u"x y"_s};
+    QString text;
+    const int lines = int(random() % 14);
+    for (int i = 0; i < lines; ++i)
+        text += texts[random() % texts.size()] + ends[random() % ends.size()];
+    if (random() % 2)
+        text += u"tail"_s;
+    return text;
+}
+
+} // namespace
+
+QString runRandomTextEdits(const RandomTextEditsRun& given) {
+    RandomTextEditsRun run = given;
+    // Another seed to look further, or to repeat one that failed elsewhere.
+    if (const QByteArray seed = qgetenv("RANDOM_TEXT_EDITS_SEED"); !seed.isEmpty())
+        run.seed = seed.toUInt();
+    std::mt19937 random(run.seed);
+    QPlainTextEdit* editor = run.editor;
+    QTextDocument* document = editor->document();
+    int pasted = 0;
+    for (int round = 0; round < run.texts; ++round) {
+        const QString received = receivedText(random);
+        run.setText(received);
+        ReferenceLines model(received, run.defaultEnd);
+        QList<std::optional<ReferenceLines>> states(document->availableUndoSteps() + 1);
+        states.last() = model;
+        QStringList made;
+        const auto failure = [&](const QString& what, const QString& sent, const QString& expected) {
+            return u"seed %1, text %2 received as \"%3\"; edits: %4\n%5\n  sent:     \"%6\"\n  expected: \"%7\""_s
+                .arg(run.seed)
+                .arg(round)
+                .arg(speltText(received), made.join(u", "_s), what, speltText(sent), speltText(expected));
+        };
+        if (run.sentText() != model.expected())
+            return failure(u"unedited"_s, run.sentText(), model.expected());
+        for (int edit = 0; edit < run.editsPerText; ++edit) {
+            const int count = model.characterCount();
+            QTextCursor cursor = editor->textCursor();
+            // A new caret or selection now and then: a few characters, or whole lines.
+            if (random() % 3 == 0) {
+                const int anchor = int(random() % (count + 1));
+                int position = anchor;
+                if (random() % 2) {
+                    position = std::clamp(anchor + int(random() % 21) - 10, 0, count);
+                } else if (random() % 2) {
+                    cursor.setPosition(anchor);
+                    cursor.movePosition(QTextCursor::StartOfBlock);
+                    const int start = cursor.position();
+                    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                                        1 + int(random() % 3));
+                    cursor.setPosition(start);
+                    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                                        1 + int(random() % 3));
+                    editor->setTextCursor(cursor);
+                    position = -1;
+                }
+                if (position >= 0) {
+                    cursor.setPosition(anchor);
+                    cursor.setPosition(position, QTextCursor::KeepAnchor);
+                    editor->setTextCursor(cursor);
+                }
+            }
+            cursor = editor->textCursor();
+            const int from = cursor.selectionStart();
+            const int to = cursor.selectionEnd();
+            const int stepsBefore = document->availableUndoSteps();
+            QString what;
+            switch (random() % 12) {
+            case 0:
+            case 1: {
+                const QStringList typed{u"a"_s, u"b"_s, u" "_s, u"\u00a0"_s, u"{"_s, u"class"_s};
+                const QString text = typed[random() % typed.size()];
+                QTest::keyClicks(editor, text);
+                model.replace(from, to, text);
+                what = u"type \"%1\" at %2-%3"_s.arg(speltText(text)).arg(from).arg(to);
+                break;
+            }
+            case 2:
+                QTest::keyClick(editor, Qt::Key_Return);
+                model.replace(from, to, u"\n"_s);
+                what = u"Return at %1-%2"_s.arg(from).arg(to);
+                break;
+            case 3:
+                QTest::keyClick(editor, Qt::Key_Backspace);
+                if (from != to)
+                    model.replace(from, to, {});
+                else if (from > 0)
+                    model.replace(from - 1, from, {});
+                what = u"Backspace at %1-%2"_s.arg(from).arg(to);
+                break;
+            case 4:
+                QTest::keyClick(editor, Qt::Key_Delete);
+                if (from != to)
+                    model.replace(from, to, {});
+                else if (from < count)
+                    model.replace(from, from + 1, {});
+                what = u"Delete at %1-%2"_s.arg(from).arg(to);
+                break;
+            case 5: {
+                // Pasted lines read as no line there was, so that which line is new is never in doubt.
+                QString clip = u"p%1"_s.arg(++pasted);
+                const int lines = int(random() % 3);
+                for (int i = 0; i < lines; ++i)
+                    clip += (random() % 2 ? u"\u00a0"_s : u"\u2028"_s) + u"\nq%1-%2"_s.arg(pasted).arg(i);
+                QApplication::clipboard()->setText(clip);
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                model.replace(from, to, clip);
+                what = u"paste \"%1\" at %2-%3"_s.arg(speltText(clip)).arg(from).arg(to);
+                break;
+            }
+            case 6:
+                QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+                if (from != to)
+                    model.replace(from, to, {});
+                what = u"Cut at %1-%2"_s.arg(from).arg(to);
+                break;
+            case 7: {
+                if (from == to)
+                    continue;
+                // Dropped before or after the selection, at a line's start as often as not.
+                int dropAt =
+                    random() % 2 ? int(random() % (from + 1)) : to + int(random() % (count - to + 1));
+                if (random() % 2) {
+                    QTextCursor drop(document);
+                    drop.setPosition(dropAt);
+                    drop.movePosition(QTextCursor::StartOfBlock);
+                    dropAt = drop.position();
+                }
+                if (dropAt >= from && dropAt <= to)
+                    continue;
+                dropSelectionAt(editor, from, to, dropAt);
+                model.move(from, to, dropAt);
+                what = u"drag %1-%2 to %3"_s.arg(from).arg(to).arg(dropAt);
+                break;
+            }
+            case 8:
+            case 9:
+                QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+                what = u"Undo"_s;
+                break;
+            case 10:
+                if (random() % 2)
+                    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                else
+                    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+                what = u"Redo"_s;
+                break;
+            case 11:
+                if (!run.colour)
+                    continue;
+                run.colour();
+                editor->viewport()->repaint();
+                what = u"colour"_s;
+                break;
+            }
+            made.append(what);
+            const int steps = document->availableUndoSteps();
+            if (what == u"Undo"_s || what == u"Redo"_s) {
+                if (steps >= states.size() || !states[steps]) {
+                    // A step no edit here ended in: nothing to check it against.
+                    made.append(u"(unknown step)"_s);
+                    break;
+                }
+                model = *states[steps];
+            } else if (what != u"colour"_s && !document->isRedoAvailable()) {
+                states.resize(std::min<qsizetype>(states.size(), stepsBefore + 1));
+                states.resize(steps + 1);
+                states[steps] = model;
+            }
+            QStringList shown;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+                shown.append(block.text());
+            if (shown != model.texts())
+                return failure(u"the editor shows other lines than the model: the driver went wrong"_s,
+                               shown.join(u'|'), model.texts().join(u'|'));
+            const QString sent = run.sentText();
+            if (sent != model.expected())
+                return failure(u"after edit %1"_s.arg(made.size()), sent, model.expected());
+        }
+    }
+    return {};
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// Random edits on a plain-text editor made the way a user makes them (keys, the clipboard, dragging
+// selected text to another place, Undo and Redo), each made in parallel on a simple model of the lines,
+// each line with the end it should be sent with. After every edit the text the screen would send must be
+// the model's.
+
+#include <QList>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A text's lines as the user edits them, each with the end it should go back with: a line keeps the end
+// it came with until the user's edit reaches it, a line made by the user takes the text's most used end
+// (the default end when it came with none).
+class ReferenceLines {
+public:
+    struct Line {
+        QString text;
+        QString end; // null: a new line, or the last
+    };
+
+    // Cut at "\r\n", a lone "\r", "\n" and U+2029, as a text document cuts its lines.
+    explicit ReferenceLines(const QString& text, const QString& defaultEnd = QStringLiteral("\n"));
+
+    // The characters from `from` to `to` (positions as the editor counts them, one for each line end)
+    // give way to `inserted`, whose "\n" each start a new line. The line the text now ends on takes the
+    // end of the last line reached; a line that reads as it did keeps its own end (looked for from the
+    // lowest line reached first); every other line is new.
+    void replace(int from, int to, const QString& inserted);
+    // The characters from `from` to `to` dragged to `dropAt` (outside them): they go as the clipboard's
+    // plain text carries them (a no-break space as a space, a line separator as a new line end), each
+    // line end moved with them keeping its own.
+    void move(int from, int to, int dropAt);
+
+    // The text that should be sent: each line with its end, a new line with the most used end, an empty
+    // line's LF right after a lone CR as CR LF so that the two read back as two lines.
+    QString expected() const;
+    QStringList texts() const;
+    int characterCount() const;
+
+private:
+    struct Place {
+        qsizetype line;
+        qsizetype column;
+    };
+    Place placeOf(int position) const;
+    // Each line's end as the expected text gives it.
+    QStringList endsSent() const;
+    QList<Line> lines_;
+    QString mostUsed_;
+};
+
+// Drags the characters from `from` to `to` of the editor and drops them at `dropAt` (outside them) as
+// the editor's own drop of its selection does: Qt's drag data of the selection, the drop's one undo step
+// that takes the selection out and puts the data in where the mouse let go.
+void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt);
+
+struct RandomTextEditsRun {
+    QPlainTextEdit* editor = nullptr;
+    // Puts a text received from the server into the screen.
+    std::function<void(const QString&)> setText;
+    // The text the screen would send.
+    std::function<QString()> sentText;
+    // Colours the text as the screen does, when it does (may be empty).
+    std::function<void()> colour;
+    // The end new lines take in a text received with none, as the screen has it.
+    QString defaultEnd = QStringLiteral("\n");
+    unsigned seed = 1;
+    int texts = 10;
+    int editsPerText = 30;
+};
+
+// Random texts with mixed ends, U+00A0 and U+2028 edited at random: typing, Return, Backspace and
+// Delete (across line ends too), typing over a selection, Cut, Paste, dragging a selection elsewhere,
+// Undo and Redo, with colouring in between. Empty when every text sent was the model's; otherwise the
+// first difference, with the seed, the text received and the edits made. RANDOM_TEXT_EDITS_SEED in the
+// environment runs another seed.
+QString runRandomTextEdits(const RandomTextEditsRun& run);
+
+// Control characters and the special spaces spelt out, so that a failure shows where two texts differ.
+QString speltText(const QString& text);
