@@ -131,17 +131,24 @@ protected:
                now->state().selected && shows(QApplication::focusWidget());
     }
 
-    // Tab to the list's row of that work item and select it with Space.
+    // Tab into the list (its rows share one stop), go from its first row down to the row of that work
+    // item and select it with Space.
     void selectWithSpace(const QString& title) {
         QStringList stops;
         ASSERT_TRUE(KeyboardWalk::tabTo(
             window.get(),
-            [&](QAccessibleInterface* element) {
-                return element->role() == QAccessible::ListItem &&
-                       element->text(QAccessible::Name).contains(title);
-            },
-            &stops))
+            [&](QAccessibleInterface* element) { return element->role() == QAccessible::ListItem; }, &stops))
             << stops.join(", ").toStdString();
+        const auto onRow = [&] {
+            QAccessibleInterface* now = focused();
+            return now && now->role() == QAccessible::ListItem &&
+                   now->text(QAccessible::Name).contains(title);
+        };
+        if (!onRow())
+            key(window.get(), Qt::Key_Home);
+        for (int down = 0; down < 50 && !onRow(); ++down)
+            key(window.get(), Qt::Key_Down);
+        ASSERT_TRUE(onRow()) << whereTheKeyboardIs().toStdString();
         key(window.get(), Qt::Key_Space);
         ASSERT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(title); }, kWait))
             << whereTheKeyboardIs().toStdString();

@@ -273,9 +273,10 @@ TEST_P(WindowsUserScreensTest, theSelectionFollowsItsUserThroughReloadsAndGoesWi
     grid->selectRow(1);
     ASSERT_EQ(selectedName(), QStringLiteral("Dan"));
 
-    // Bob is added (the list reloads as the add form's save has it) and lists before Dan.
+    // Bob is added elsewhere and lists before Dan when the list reloads (an add made here selects the
+    // user it brought instead).
     listed.insert(1, {"Bob", "CN=Bob,DC=corp", "Yes", "No"});
-    grid->dataController->lastClickedButton = 1;
+    grid->dataController->lastClickedButton = 0;
     grid->refreshView();
     ASSERT_TRUE(reloaded(3));
     EXPECT_EQ(grid->selectedRow, 2);
