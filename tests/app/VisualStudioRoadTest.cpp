@@ -880,6 +880,9 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAn
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
     screenshot(QStringLiteral("solution-folder-form-by-keys"));
     KeyboardWalk::typeOver(QStringLiteral("Docs"));
+    // The phone's panel shrinks above the soft keyboard the row brought up; the row keeps the keyboard.
+    ASSERT_TRUE(KeyboardWalk::isOn(QStringLiteral("Name"), QAccessible::EditableText))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
 
     // Tab reaches the form's Save, and Shift+Tab the Name row again.
     stops.clear();
@@ -898,6 +901,8 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAn
     const QJsonArray sent = lastParametersOf(QStringLiteral("AddSolutionFolder"));
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[1], QStringLiteral(""));
+    // The name typed by keys goes with the Save reached by Tab.
+    EXPECT_EQ(sent[2], QStringLiteral("Docs"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, kWait));
     EXPECT_EQ(alerts.shown().at(before).message, QStringLiteral("Folder added."));
     ASSERT_TRUE(alerts.answer(before, 0));

@@ -323,8 +323,12 @@ void TableView::layoutCells() {
                     wanted.append(IndexPath{s, r});
             }
         }
+        // The row being edited stays while it has the keyboard: hiding it would send the keyboard, and
+        // the keys typed next, out of the table (a panel shrinking above a soft keyboard does this).
+        QWidget* focus = QApplication::focusWidget();
         for (auto it = visible_.begin(); it != visible_.end();) {
-            if (!wanted.contains(it.key()) && !(dragFrom_ && *dragFrom_ == it.key())) {
+            const bool editing = focus && (focus == it.value() || it.value()->isAncestorOf(focus));
+            if (!wanted.contains(it.key()) && !(dragFrom_ && *dragFrom_ == it.key()) && !editing) {
                 TableViewCell* cell = it.value();
                 it = visible_.erase(it);
                 enqueue(cell);
