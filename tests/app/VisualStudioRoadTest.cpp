@@ -10,6 +10,7 @@
 #include "modules/visualstudio/VisualStudioCommands.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
 #include "platform/NavigationController.h"
+#include "platform/ui/SoftKeyboard.h"
 #include "shell/controllers/ListSelectViewController.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/popover/TrevaneTouchView.h"
@@ -927,6 +928,41 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAn
               QStringLiteral("A solution folder can be added only to the solution or to a solution folder."));
     EXPECT_EQ(AccessibleTree::find(window.get(), QStringLiteral("Name"), QAccessible::EditableText), nullptr);
     EXPECT_EQ(requestsOf(QStringLiteral("AddSolutionFolder")), 1);
+}
+
+// The same form by the mouse: a click on the Name row brings up a phone's soft keyboard, whose panel
+// shrinks above it; the row keeps the keyboard, and the typed name goes with a click on Save.
+TEST_P(VisualStudioRoadTest, theSolutionFolderNameTypedAfterAClickGoesWithAClickOnSave) {
+    bridge.addReply(QStringLiteral("Quorral.Bridge.VisualStudio.Service"),
+                    QStringLiteral("AddSolutionFolder"),
+                    QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Folder added."}}});
+    ASSERT_NO_FATAL_FAILURE(openSolution());
+    ASSERT_NE(waitSaying(QStringLiteral("Solution Items"), QAccessible::ListItem), nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    press(QStringLiteral("Solution"), QAccessible::Button);
+    press(QStringLiteral("Add Solution Folder"), QAccessible::MenuItem);
+    QAccessibleInterface* name = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    const QPointer<QWidget> field = qobject_cast<QWidget*>(name->object());
+    ASSERT_FALSE(field.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KeyboardWalk::shows(field); }, kWait));
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tablet() || SoftKeyboard::shared().isVisible(); }, kWait));
+    ASSERT_TRUE(KeyboardWalk::isOn(QStringLiteral("Name"), QAccessible::EditableText))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    KeyboardWalk::typeOver(QStringLiteral("Docs"));
+
+    QAccessibleInterface* save = waitFor(QStringLiteral("Save"), QAccessible::Button);
+    ASSERT_NE(save, nullptr);
+    auto* saveRow = qobject_cast<QWidget*>(save->object());
+    ASSERT_NE(saveRow, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KeyboardWalk::shows(saveRow); }, kWait));
+    QTest::mouseClick(saveRow, Qt::LeftButton, {}, saveRow->visibleRegion().boundingRect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("AddSolutionFolder")) == 1; }, kWait));
+    const QJsonArray sent = lastParametersOf(QStringLiteral("AddSolutionFolder"));
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[2], QStringLiteral("Docs"));
 }
 
 // The workspace opened by keys from the PC's tile and left by Solution > Exit gives the keyboard back to
