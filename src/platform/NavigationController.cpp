@@ -114,8 +114,9 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     ViewController* old = topViewController();
     QWidget* focus = QApplication::focusWidget();
     // What the keyboard goes back to when this screen is popped: in a menu or popover that is closing,
-    // the control that opened that.
-    openers_.insert(controller, OverlayFocus::returnsTo(focus));
+    // the control that opened that; pushed at the end of a call that held the bars, the bar's control
+    // the keyboard had to leave.
+    openers_.insert(controller, focus ? OverlayFocus::returnsTo(focus) : barKeyboard_.data());
     stack_.append(controller);
     adopt(controller);
     transition(old, controller, animated);

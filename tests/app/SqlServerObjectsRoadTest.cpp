@@ -449,7 +449,7 @@ TEST_P(SqlServerObjectsRoadTest, tilesKeepTheirWidthsInsetsAfterAResize) {
 // Script chosen by keys on the tables list opens the studio; the studio's Back, pressed by keys, gives the
 // keyboard back to Script, which the user acted on, not to the list's first control. Still fails: the
 // keyboard lands on the list's Search.
-TEST_P(SqlServerObjectsRoadTest, DISABLED_theStudiosBackGivesTheKeyboardBackToScript) {
+TEST_P(SqlServerObjectsRoadTest, theStudiosBackGivesTheKeyboardBackToScript) {
     ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));

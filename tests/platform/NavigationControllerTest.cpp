@@ -3,6 +3,7 @@
 #include "platform/ui/ToolbarLayout.h"
 #include "platform/ui/ViewController.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -302,6 +303,43 @@ TEST(NavigationControllerEscapeTest, escapeLeavesOnlyATopControllerThatAsksForIt
         const int depth = navigation.depth();
         QTest::keyClick(field, Qt::Key_Escape);
         EXPECT_EQ(navigation.depth(), c.popped ? depth - 1 : depth);
+    }
+}
+
+// A bar's button whose call held the bars while it ran, then pushed a screen, gets the keyboard back
+// when that screen is popped; a button disabled meanwhile gives it to the screen below instead.
+TEST(NavigationControllerEscapeTest, aScreenPushedWhileTheBarsWereHeldGivesTheKeyboardBackToItsButton) {
+    for (const bool stillEnabled : {true, false}) {
+        SCOPED_TRACE(stillEnabled ? "the button still enabled" : "the button disabled meanwhile");
+        NavigationController navigation;
+        navigation.resize(400, 600);
+        auto* root = new EscapeController(false);
+        auto* button = new QToolButton;
+        button->setText(QStringLiteral("Script"));
+        button->setAccessibleName(QStringLiteral("Script"));
+        button->setFocusPolicy(Qt::StrongFocus);
+        root->setToolbarItems({button});
+        navigation.setRootViewController(root);
+        navigation.show();
+        navigation.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&navigation));
+        button->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+
+        // The call holds the bars, which leaves the keyboard nowhere; its answer pushes the next screen.
+        navigation.setBarsEnabled(false);
+        auto* pushed = new EscapeController(true);
+        navigation.pushViewController(pushed);
+        navigation.setBarsEnabled(true);
+        pushed->field->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(pushed->field->hasFocus());
+        button->setEnabled(stillEnabled);
+
+        ASSERT_TRUE(navigation.popViewControllerAnimated(true));
+        QWidget* expected = stillEnabled ? static_cast<QWidget*>(button) : root->field;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == expected; }, 5000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString()
+                                            : std::string("nothing"));
     }
 }
 

@@ -177,8 +177,10 @@ double outOfRange(std::string_view text) {
     return !text.empty() && text[0] == '-' ? -magnitude : magnitude;
 }
 
+// A cell shows the text; a field that counts reads the nearest double's whole value, as Qt's reading does.
 bool keepWritten(double nearest, ReplyText::Number* out) {
-    *out = ReplyText::Number{false, 0, nearest, true};
+    const bool whole = nearest >= -0x1p63 && nearest < 0x1p63 && std::trunc(nearest) == nearest;
+    *out = ReplyText::Number{whole, whole ? qint64(nearest) : 0, nearest, true};
     return true;
 }
 
