@@ -121,6 +121,18 @@ protected:
         return false;
     }
 
+    // The solution open in an active window, its explorer at the solution, and the bridge ready to add a
+    // solution folder.
+    void openSolutionReadyForAFolder() {
+        bridge.addReply(
+            QStringLiteral("Quorral.Bridge.VisualStudio.Service"), QStringLiteral("AddSolutionFolder"),
+            QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Folder added."}}});
+        ASSERT_NO_FATAL_FAILURE(openSolution());
+        ASSERT_NE(waitSaying(QStringLiteral("Solution Items"), QAccessible::ListItem), nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    }
+
     // From the home screen to the workspace with the solution open and its explorer shown.
     void openSolution() {
         ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
@@ -857,13 +869,7 @@ TEST_P(VisualStudioRoadTest, aNameFormChosenFromTheMenuBarWithThePanelClosedShow
 // on its Name row, Tab walks its rows to its Save and Shift+Tab back, and the name typed and saved there
 // makes the folder. Where no solution folder can be added (a project's level), the user is told why.
 TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAndTabWalksIt) {
-    bridge.addReply(QStringLiteral("Quorral.Bridge.VisualStudio.Service"),
-                    QStringLiteral("AddSolutionFolder"),
-                    QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Folder added."}}});
-    ASSERT_NO_FATAL_FAILURE(openSolution());
-    ASSERT_NE(waitSaying(QStringLiteral("Solution Items"), QAccessible::ListItem), nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    ASSERT_NO_FATAL_FAILURE(openSolutionReadyForAFolder());
     ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Add Solution Folder")));
     ASSERT_NE(waitFor(QStringLiteral("Create Solution Folder"), QAccessible::StaticText), nullptr)
         << AccessibleTree::names(window.get(), QAccessible::StaticText).join(" | ").toStdString();
@@ -933,13 +939,7 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAn
 // The same form by the mouse: a click on the Name row brings up a phone's soft keyboard, whose panel
 // shrinks above it; the row keeps the keyboard, and the typed name goes with a click on Save.
 TEST_P(VisualStudioRoadTest, theSolutionFolderNameTypedAfterAClickGoesWithAClickOnSave) {
-    bridge.addReply(QStringLiteral("Quorral.Bridge.VisualStudio.Service"),
-                    QStringLiteral("AddSolutionFolder"),
-                    QJsonObject{{"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Folder added."}}});
-    ASSERT_NO_FATAL_FAILURE(openSolution());
-    ASSERT_NE(waitSaying(QStringLiteral("Solution Items"), QAccessible::ListItem), nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    ASSERT_NO_FATAL_FAILURE(openSolutionReadyForAFolder());
     press(QStringLiteral("Solution"), QAccessible::Button);
     press(QStringLiteral("Add Solution Folder"), QAccessible::MenuItem);
     QAccessibleInterface* name = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
