@@ -41,6 +41,15 @@ protected:
         return viewer.get();
     }
 
+    // The viewer of the link shown in a window of its own, its file checked out for editing.
+    void showCheckedOut(const ParentPtr& link) {
+        openViewer(link);
+        viewer->view()->resize(600, 500);
+        viewer->view()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->view()));
+        pressAndConfirm(&SourceDataController::checkoutTouched);
+    }
+
     SourceDataController* data() const {
         return qobject_cast<SourceDataController*>(viewer->dataController.get());
     }
@@ -158,11 +167,7 @@ TEST_F(TFSSourceViewerTest, anUntouchedCheckInSendsTheFileExactlyWithTheCommentA
     bridge.addReply(tfsType("Server"), QStringLiteral("CheckOut"), single(true));
     bridge.addReply(tfsType("Server"), QStringLiteral("CheckIn"), single(true));
     OpenList& source = open(QStringLiteral("SCREEN_TFS_SOURCE_CONTROL_ID"), project);
-    openViewer(select(source, 1));
-    viewer->view()->resize(600, 500);
-    viewer->view()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->view()));
-    pressAndConfirm(&SourceDataController::checkoutTouched);
+    ASSERT_NO_FATAL_FAILURE(showCheckedOut(select(source, 1)));
 
     QPlainTextEdit* comment = viewer->comment();
     comment->setFocus();
@@ -192,11 +197,7 @@ TEST_F(TFSSourceViewerTest, anUntouchedCheckInSendsTheFileExactlyWithTheCommentA
 TEST_F(TFSSourceViewerTest, randomEditsOfADownloadedTextAreCheckedInAsShown) {
     bridge.addReply(tfsType("Server"), QStringLiteral("CheckOut"), single(true));
     OpenList& source = open(QStringLiteral("SCREEN_TFS_SOURCE_CONTROL_ID"), project);
-    openViewer(select(source, 1));
-    viewer->view()->resize(600, 500);
-    viewer->view()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->view()));
-    pressAndConfirm(&SourceDataController::checkoutTouched);
+    ASSERT_NO_FATAL_FAILURE(showCheckedOut(select(source, 1)));
     viewer->source()->setFocus();
 
     RandomTextEditsRun run;
