@@ -131,6 +131,13 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
              selectAndKey(e, 0, 1, Qt::Key_V, Qt::ControlModifier);
          },
          u"b\rb\r\nb\n"_s},
+        {"the text's last line end deleted stays gone: Return there later makes a new one",
+         u"a\r\nb\r\nc\n"_s,
+         [](QPlainTextEdit& e) {
+             keyAt(e, 5, Qt::Key_Delete);
+             keyAt(e, 5, Qt::Key_Return);
+         },
+         u"a\r\nb\r\nc\r\n"_s},
         {"two lines joined keep the lower one's end", u"a\nb\r\nc\n"_s,
          [](QPlainTextEdit& e) { keyAt(e, 2, Qt::Key_Backspace); }, u"ab\r\nc\n"_s},
         {"typed, undone", u"a\r\nb\nc\r"_s,
