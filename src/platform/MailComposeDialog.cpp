@@ -1,6 +1,7 @@
 #include "platform/MailComposeDialog.h"
 
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 
 #include <QAccessible>
 #include <QDialogButtonBox>
@@ -27,7 +28,7 @@ MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
     header->addRow(tr("Subject:"), subject_);
     layout->addLayout(header);
 
-    body_ = new QPlainTextEdit(this);
+    body_ = new ExactTextEdit(this);
     body_->setObjectName(QStringLiteral("body"));
     // It has no caption of its own to be heard by.
     body_->setAccessibleName(tr("Message"));

@@ -1,6 +1,7 @@
 // The text a plain-text editor gives back to be sent: the characters as shown and each line the user left
 // alone with its own end, through typing, colouring, moves, Undo and Redo.
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 #include "support/RandomTextEdits.h"
 
 #include <QApplication>
@@ -153,10 +154,24 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
              QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
          },
          u"b\nc\r\na\rd\n"_s},
+        {"copied and pasted within the text: no-break space and line separator come along as they stand",
+         u"J.\u00a0Doe\u2028x\r\nend\r\n"_s,
+         [](QPlainTextEdit& e) {
+             selectAndKey(e, 0, lineStart(e, 1) - 1, Qt::Key_C, Qt::ControlModifier);
+             keyAt(e, lineStart(e, 1) + 3, Qt::Key_V, Qt::ControlModifier);
+         },
+         u"J.\u00a0Doe\u2028x\r\nendJ.\u00a0Doe\u2028x\r\n"_s},
+        {"cut and dragged: the same", u"a\u00a0b\u2028c\nd\r\n"_s,
+         [](QPlainTextEdit& e) {
+             selectAndKey(e, 0, 2, Qt::Key_X, Qt::ControlModifier);
+             keyAt(e, lineStart(e, 1) + 1, Qt::Key_V, Qt::ControlModifier);
+             dropSelectionAt(&e, 0, 3, lineStart(e, 1));
+         },
+         u"\nb\u2028cda\u00a0\r\n"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QPlainTextEdit editor;
+        ExactTextEdit editor;
         auto* exact = new ExactPlainText(&editor);
         exact->setText(c.received);
         ASSERT_EQ(ExactPlainText::of(&editor), exact);
@@ -190,7 +205,7 @@ TEST(ExactPlainTextTest, newLinesInATextWithoutEndsTakeTheDefaultEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QPlainTextEdit editor;
+        ExactTextEdit editor;
         auto* exact = c.defaultEnd ? new ExactPlainText(&editor, QString::fromUtf16(c.defaultEnd))
                                    : new ExactPlainText(&editor);
         exact->setText(c.received);
@@ -228,7 +243,7 @@ TEST(ExactPlainTextTest, aColouringReportedWithAnEditOverManyLinesLeavesThemThei
 }
 
 TEST(ExactPlainTextTest, randomEditsOnABareEditorSendTheModelsText) {
-    QPlainTextEdit editor;
+    ExactTextEdit editor;
     auto* exact = new ExactPlainText(&editor);
     editor.show();
     RandomTextEditsRun run;

@@ -118,13 +118,7 @@ void ReferenceLines::move(int from, int to, int dropAt) {
         if (line + 1 < lines_.size())
             tokens.append(Token{QChar(), true, lines_[line].end});
     }
-    QList<Token> moved = tokens.mid(from, to - from);
-    for (Token& token : moved) {
-        if (token.c.unicode() == 0x00A0)
-            token.c = u' ';
-        else if (token.c.unicode() == 0x2028)
-            token = Token{QChar(), true, QString()};
-    }
+    const QList<Token> moved = tokens.mid(from, to - from);
     tokens.remove(from, to - from);
     const int at = dropAt > from ? dropAt - (to - from) : dropAt;
     for (qsizetype i = 0; i < moved.size(); ++i)

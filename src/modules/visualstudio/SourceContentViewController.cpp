@@ -1,5 +1,6 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
+#include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/WholeObject.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
@@ -92,7 +93,7 @@ void SourceContentViewController::loadView() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* source = new QPlainTextEdit(content);
+    auto* source = new ExactTextEdit(content);
     source->setObjectName(QStringLiteral("source"));
     source->setAccessibleName(tr("Source"));
     source->setLineWrapMode(QPlainTextEdit::NoWrap);
