@@ -2,6 +2,7 @@
 
 #include "platform/ContentDecoding.h"
 #include "platform/Dispatch.h"
+#include "platform/JsonReading.h"
 #include "platform/TransferWatch.h"
 
 #include <QCoreApplication>
@@ -164,7 +165,7 @@ void parseInBackground(QByteArray body, QByteArray contentEncoding, int status, 
             return;
         }
         QJsonParseError parseError;
-        result.document = QJsonDocument::fromJson(body, &parseError);
+        result.document = JsonReading::document(body, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
             result.document = QJsonDocument();
             result.error = clientError(

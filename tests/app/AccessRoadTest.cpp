@@ -1,23 +1,19 @@
 // The Access road: log on to a saved database file, open a table's indexes and Script an index into the
 // studio. A picture of the module's first screen, its home menu, is written for review.
+#include "AccessRoadReplies.h"
 #include "DatabaseRoadFixture.h"
 
 namespace {
 
-const QString kAccessToken = QStringLiteral("access-connection-2");
-const QString kAccessIndexText = QStringLiteral("CREATE UNIQUE INDEX [PrimaryKey] ON [Orders] ([Id])");
+using accessroad::accessType;
+using accessroad::kAccessToken;
 
-QString accessType(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Access.%1, Quorral.Bridge.Access").arg(QLatin1String(kind));
-}
+const QString kAccessIndexText = QStringLiteral("CREATE UNIQUE INDEX [PrimaryKey] ON [Orders] ([Id])");
 
 class AccessRoadTest : public DatabaseRoadFixture {
 protected:
     void prepareModule() override {
-        bridge.addReply(accessType("Connection"), QStringLiteral("GetToken"), rowsReply({kAccessToken}));
-        bridge.addReply(
-            accessType("Table"), QStringLiteral("Tables"),
-            FakeBridge::textTableReply({"Table", "Rows"}, {{"Customers", "40"}, {"Orders", "12"}}));
+        accessroad::addLogOnAndTables(bridge);
         // The index rows do not name their table: Script takes it from the tables list.
         bridge.addReply(
             accessType("Table"), QStringLiteral("Indexes"),

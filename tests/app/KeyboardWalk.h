@@ -17,6 +17,12 @@ inline QAccessibleInterface* focused() {
     return focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
 }
 
+// The name the keyboard's place is heard by; empty when it is on nothing.
+inline QString focusedName() {
+    QAccessibleInterface* now = focused();
+    return now ? now->text(QAccessible::Name) : QString();
+}
+
 inline QString describe(QAccessibleInterface* element) {
     if (!element)
         return QStringLiteral("nothing");

@@ -2,6 +2,7 @@
 // every control Tab reaches stands in sight, with or without the keyboard's bar and key strip and across
 // a resize; the Open Query dialog is walked, left and failed; a run, its switches and its result grid
 // are worked with keys. Pictures of the studio and the dialog are written for review.
+#include "AccessRoadReplies.h"
 #include "DatabaseRoadFixture.h"
 #include "KeyboardWalk.h"
 #include "core/files/FileManager.h"
@@ -18,13 +19,10 @@
 
 namespace {
 
-const QString kAccessToken = QStringLiteral("access-connection-2");
+using accessroad::kAccessToken;
+
 const QString kTyped = QStringLiteral("SELECT * FROM Orders");
 constexpr int kResultRows = 60;
-
-QString accessType(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Access.%1, Quorral.Bridge.Access").arg(QLatin1String(kind));
-}
 
 // What has the keyboard, as a failure message says it.
 std::string focusSaid() {
@@ -38,24 +36,13 @@ std::string focusSaid() {
         .toStdString();
 }
 
-QString focusName() {
-    QAccessibleInterface* element = KeyboardWalk::focused();
-    return element ? element->text(QAccessible::Name) : QString();
-}
-
 class QueryStudioKeyboardRoadTest : public DatabaseRoadFixture {
 protected:
     void prepareModule() override {
         ASSERT_TRUE(FileManager::documentsDirectory().startsWith(home.path()));
-        bridge.addReply(accessType("Connection"), QStringLiteral("GetToken"), rowsReply({kAccessToken}));
-        bridge.addReply(
-            accessType("Table"), QStringLiteral("Tables"),
-            FakeBridge::textTableReply({"Table", "Rows"}, {{"Customers", "40"}, {"Orders", "12"}}));
-        QList<QStringList> orders;
-        for (int i = 1; i <= kResultRows; ++i)
-            orders.append({QString::number(i), QStringLiteral("Customer %1").arg(i)});
-        QJsonObject reply =
-            FakeBridge::textTableReply({"Id", "Customer"}, orders, QStringLiteral("Orders"), 20);
+        accessroad::addLogOnAndTables(bridge);
+        QJsonObject reply = FakeBridge::textTableReply(
+            {"Id", "Customer"}, accessroad::numberedOrders(kResultRows), QStringLiteral("Orders"), 20);
         reply.insert(QStringLiteral("Message"), QStringLiteral("%1 rows.").arg(kResultRows));
         // A run fails while the test says so, else answers with the orders.
         bridge.setHandler(
@@ -83,7 +70,7 @@ protected:
         return false;
     }
     static bool tabTo(const QString& name, bool backwards = false) {
-        return tabUntil([&](QWidget*) { return focusName() == name; }, backwards);
+        return tabUntil([&](QWidget*) { return KeyboardWalk::focusedName() == name; }, backwards);
     }
     static bool tabTo(QWidget* control) {
         return tabUntil([&](QWidget* now) { return now == control; });
@@ -179,7 +166,7 @@ protected:
                 if (!reached.isEmpty() && now == reached.first())
                     break;
                 reached.append(now);
-                stops.append(focusName());
+                stops.append(KeyboardWalk::focusedName());
             }
             EXPECT_TRUE(stops.contains(QStringLiteral("Result"))) << stops.join(", ").toStdString();
         }
@@ -275,9 +262,10 @@ TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEs
     key(Qt::Key_Space);
     FileBrowserViewController* dialog = dialogOf(studio);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName().endsWith(QStringLiteral(".sql")); }, kWait))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return KeyboardWalk::focusedName().endsWith(QStringLiteral(".sql")); }, kWait))
         << focusSaid();
-    const QString startName = focusName();
+    const QString startName = KeyboardWalk::focusedName();
     EXPECT_EQ(inView(QApplication::focusWidget()), QString());
     expectAllNamed("the open dialog");
     writeCheckedReviewPicture(window.get(), QStringLiteral("studio-open-dialog-%1.png").arg(idiom()));
@@ -294,10 +282,11 @@ TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEs
     key(Qt::Key_Space);
     dialog = dialogOf(studio);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == startName; }, kWait)) << focusSaid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return KeyboardWalk::focusedName() == startName; }, kWait))
+        << focusSaid();
     key(Qt::Key_Down);
-    EXPECT_NE(focusName(), startName);
-    EXPECT_TRUE(focusName().endsWith(QStringLiteral(".sql"))) << focusSaid();
+    EXPECT_NE(KeyboardWalk::focusedName(), startName);
+    EXPECT_TRUE(KeyboardWalk::focusedName().endsWith(QStringLiteral(".sql"))) << focusSaid();
     EXPECT_EQ(inView(QApplication::focusWidget()), QString());
     ASSERT_TRUE(tabTo(QStringLiteral("Search"), true)) << focusSaid();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ord"));
@@ -336,9 +325,10 @@ TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEs
     key(Qt::Key_Space);
     dialog = dialogOf(studio);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName().endsWith(QStringLiteral(".sql")); }, kWait))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return KeyboardWalk::focusedName().endsWith(QStringLiteral(".sql")); }, kWait))
         << focusSaid();
-    const QString failing = focusName();
+    const QString failing = KeyboardWalk::focusedName();
     ASSERT_TRUE(QFile::remove(FileManager::documentsDirectory() + QLatin1Char('/') + failing));
     const int alertsBefore = alerts.count();
     key(Qt::Key_Return);
@@ -362,7 +352,8 @@ TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEs
     key(Qt::Key_Space);
     dialog = dialogOf(studio);
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("Search"); }, kWait))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return KeyboardWalk::focusedName() == QStringLiteral("Search"); }, kWait))
         << focusSaid();
     EXPECT_EQ(dialog->collectionView()->numberOfItems(), 0);
     EXPECT_EQ(inView(QApplication::focusWidget()), QString());
@@ -411,8 +402,9 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesItsResultGridAndItsExportOpti
     ASSERT_NE(waitSaying(QStringLiteral("Customer 1"), QAccessible::ListItem), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
         << "the grid opened on " << focusSaid();
-    ASSERT_TRUE(tabUntil([](QWidget*) { return focusName().endsWith(QStringLiteral(", Customer 1")); }))
-        << focusSaid();
+    ASSERT_TRUE(tabUntil([](QWidget*) {
+        return KeyboardWalk::focusedName().endsWith(QStringLiteral(", Customer 1"));
+    })) << focusSaid();
 
     // Each key moves the keyboard to the row it names, in sight and selected.
     struct Step {
@@ -423,11 +415,11 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesItsResultGridAndItsExportOpti
         {Qt::Key_Down, ", Customer 2"}, {Qt::Key_End, QStringLiteral(", Customer %1").arg(kResultRows)},
         {Qt::Key_PageUp, QString()},    {Qt::Key_Home, ", Customer 1"},
         {Qt::Key_PageDown, QString()},  {Qt::Key_Up, QString()}};
-    QString before = focusName();
+    QString before = KeyboardWalk::focusedName();
     for (const Step& step : steps) {
         SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         key(step.key);
-        const QString now = focusName();
+        const QString now = KeyboardWalk::focusedName();
         if (!step.row.isEmpty())
             EXPECT_TRUE(now.endsWith(step.row)) << now.toStdString();
         else
@@ -450,11 +442,12 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesItsResultGridAndItsExportOpti
     ASSERT_NE(first, nullptr);
     auto* firstRow = qobject_cast<QWidget*>(first->object());
     ASSERT_NE(firstRow, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusName() == QStringLiteral("Search"); }, kWait))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return KeyboardWalk::focusedName() == QStringLiteral("Search"); }, kWait))
         << focusSaid();
     for (const Qt::Key down : {Qt::Key_Down, Qt::Key_PageDown}) {
         SCOPED_TRACE(QKeySequence(down).toString().toStdString());
-        if (focusName() != QStringLiteral("Search")) {
+        if (KeyboardWalk::focusedName() != QStringLiteral("Search")) {
             ASSERT_TRUE(tabTo(QStringLiteral("Search"), true)) << focusSaid();
         }
         key(down);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <optional>
 
 namespace {
@@ -529,7 +530,8 @@ TEST_P(TFSWorkItemEditorKeysTest, tabLeavesALongTextEditorForTheRowsBesideIt) {
               nullptr)
         << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
 
-    QPlainTextEdit* detail = openEditor(QStringLiteral("Detail"));
+    // The editor goes once the keyboard leaves it.
+    const QPointer<QPlainTextEdit> detail = openEditor(QStringLiteral("Detail"));
     ASSERT_NE(detail, nullptr) << whereTheKeyboardIs().toStdString();
     key(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return isRow(focused(), QStringLiteral("Title")); }, kWait))

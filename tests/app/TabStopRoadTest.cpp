@@ -3,6 +3,7 @@
 // database's tables, the query studio and its result grid, to the Visual Studio workspace. An empty list
 // is one stop that says it is empty; a screen opens on its first control, never on the frame of its bar
 // or strip; a result grid is one stop whose rows the arrows walk.
+#include "AccessRoadReplies.h"
 #include "DatabaseRoadFixture.h"
 #include "KeyboardWalk.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
@@ -15,34 +16,18 @@
 // Named, as the unity build puts this file beside others with names of their own.
 namespace tabstoproad {
 
-const QString kAccessToken = QStringLiteral("access-connection-2");
 const QString kPcName = QStringLiteral("Build PC");
 constexpr int kResultRows = 40;
-
-QString accessType(const char* kind) {
-    return QStringLiteral("Quorral.Bridge.Access.%1, Quorral.Bridge.Access").arg(QLatin1String(kind));
-}
-
-// The name the keyboard's place is heard by; empty when it is on nothing.
-QString heardName() {
-    QAccessibleInterface* now = KeyboardWalk::focused();
-    return now ? now->text(QAccessible::Name) : QString();
-}
 
 class TabStopRoadTest : public DatabaseRoadFixture {
 protected:
     void prepareModule() override {
-        bridge.addReply(accessType("Connection"), QStringLiteral("GetToken"), rowsReply({kAccessToken}));
-        bridge.addReply(
-            accessType("Table"), QStringLiteral("Tables"),
-            FakeBridge::textTableReply({"Table", "Rows"}, {{"Customers", "40"}, {"Orders", "12"}}));
-        QList<QStringList> orders;
-        for (int i = 1; i <= kResultRows; ++i)
-            orders.append({QString::number(i), QStringLiteral("Customer %1").arg(i)});
+        accessroad::addLogOnAndTables(bridge);
         bridge.addReply(
             QString::fromLatin1(QueryModuleTable::forApplication(QStringLiteral("APP_ACCESS"))->type),
             QStringLiteral("Execute"),
-            FakeBridge::textTableReply({"Id", "Customer"}, orders, QStringLiteral("Orders"), 20));
+            FakeBridge::textTableReply({"Id", "Customer"}, accessroad::numberedOrders(kResultRows),
+                                       QStringLiteral("Orders"), 20));
         ASSERT_TRUE(newConnection(9, QStringLiteral("Shop.accdb"), QStringLiteral("C:\\Data\\Shop.accdb"),
                                   QStringLiteral("Admin"), QString())
                         ->Save());
@@ -163,7 +148,7 @@ TEST_P(TabStopRoadTest, anEmptyListIsOneStopThatSaysSoAndEveryStopOnTheWayIsANam
         window.get(), [](QAccessibleInterface* element) { return element->role() == QAccessible::List; },
         &stops))
         << stops.join(", ").toStdString();
-    EXPECT_EQ(heardName(), QStringLiteral("Rows"));
+    EXPECT_EQ(KeyboardWalk::focusedName(), QStringLiteral("Rows"));
     EXPECT_EQ(KeyboardWalk::focused()->text(QAccessible::Description), QStringLiteral("Empty"));
 }
 
@@ -213,7 +198,7 @@ TEST_P(TabStopRoadTest, theStudioOpensOnItsFirstControlAndItsResultGridIsOneStop
             [&] {
                 QWidget* focus = QApplication::focusWidget();
                 return focus && rows->isAncestorOf(focus) &&
-                       heardName().endsWith(QStringLiteral(", Customer %1").arg(row)) &&
+                       KeyboardWalk::focusedName().endsWith(QStringLiteral(", Customer %1").arg(row)) &&
                        KeyboardWalk::focused()->role() == QAccessible::ListItem;
             },
             kWait);
@@ -245,7 +230,8 @@ TEST_P(TabStopRoadTest, theStudioOpensOnItsFirstControlAndItsResultGridIsOneStop
     KeyboardWalk::key(window.get(), Qt::Key_Home);
     EXPECT_TRUE(onRow(1)) << KeyboardWalk::whereTheKeyboardIs().toStdString();
     KeyboardWalk::key(window.get(), Qt::Key_PageDown);
-    EXPECT_FALSE(heardName().endsWith(QStringLiteral(", Customer 1"))) << heardName().toStdString();
+    EXPECT_FALSE(KeyboardWalk::focusedName().endsWith(QStringLiteral(", Customer 1")))
+        << KeyboardWalk::focusedName().toStdString();
 
     // Round the screen: the grid is one stop among named controls.
     const QList<QWidget*> round = AccessibleTree::tabStops(window.get());

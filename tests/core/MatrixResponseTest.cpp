@@ -476,6 +476,18 @@ TEST(MatrixReplyTextTest, numbersADoubleCannotHoldAreKeptAsWritten) {
                 << QDebug::toString(cell).toStdString();
     }
 
+    // Inside a list or a map held in a cell, a number Qt refuses is kept as written too; others read as Qt
+    // reads them.
+    MatrixResponse nested;
+    QString error;
+    ASSERT_TRUE(nested.FromJSON(
+        R"({"Success":true,"Tables":[{"Rows":[{"Columns":[{"Column":1,"Value":[1e400,{"a":-1e-400,"b":2}]}]}]}]})",
+        &error))
+        << error.toStdString();
+    EXPECT_TRUE(sameValue(nested.Tables.first()->Rows.first()->Columns.first().Value,
+                          QVariantList{QStringLiteral("1e400"),
+                                       QVariantMap{{"a", QStringLiteral("-1e-400")}, {"b", qlonglong(2)}}}));
+
     // A zero, however written, is no success.
     MatrixResponse zero;
     ASSERT_TRUE(zero.FromJSON(R"({"Success":-0.0,"Tables":[]})"));

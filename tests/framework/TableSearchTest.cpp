@@ -4,6 +4,7 @@
 #include "framework/data/TableDataController.h"
 #include "platform/RecordingAlertPresenter.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,29 @@ TEST(TableSearchTest, rowMatchesWhenATextOrNumberCellContainsTheTextIgnoringCase
     EXPECT_TRUE(TableDataController::getTableSearchBlock("NEEDLE")(rowsOf(wide).first()));
     EXPECT_FALSE(TableDataController::getTableSearchBlock("needle")(
         QVariant::fromValue(std::make_shared<GMGridData>(QStringLiteral("needle"), QString()))));
+}
+
+// The search reads each cell folded as it goes; it finds what folding the whole cell and looking in it finds,
+// with partial matches that overlap (aab in aaab) and texts that fold in other ways (ligatures, marks).
+TEST(TableSearchTest, searchingAsItReadsFindsWhatFoldingTheWholeCellFinds) {
+    const QStringList pieces{"a", "A", "b", "\u00e1", "\u0301", "\uFB01", "fi", "c", " ", "\u00c4"};
+    QRandomGenerator random(7);
+    const auto randomText = [&](int most) {
+        QString text;
+        for (int n = int(random.bounded(most + 1)); n > 0; --n)
+            text += pieces.at(random.bounded(pieces.size()));
+        return text;
+    };
+    const QList<QPair<QString, QString>> chosen{{"aaab", "aab"}, {"abacabab", "abab"}, {"aXb", "ab"}};
+    QList<QPair<QString, QString>> cases = chosen;
+    for (int n = 0; n < 3000; ++n)
+        cases.append({QStringLiteral("x") + randomText(12), randomText(4)});
+    for (const auto& [cell, text] : cases) {
+        const ResponseTablePtr table = makeTable("T", {"a"}, {{cell}});
+        EXPECT_EQ(TableDataController::getTableSearchBlock(text)(rowsOf(table).first()),
+                  TableDataController::containsFolded(cell, text))
+            << cell.toStdString() << " / " << text.toStdString();
+    }
 }
 
 TEST(TableSearchTest, tileMatchesOnItsTextOnly) {

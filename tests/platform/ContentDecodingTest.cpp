@@ -11,7 +11,7 @@ QByteArray rowsText(qsizetype size) {
     text.reserve(size + 64);
     for (int row = 0; text.size() < size; ++row)
         text += "{\"Order\":" + QByteArray::number(row) + ",\"Value\":\"" +
-                QByteArray::number(row * 7919 % 100003) + "\"},";
+                QByteArray::number(qint64(row) * 7919 % 100003) + "\"},";
     return text;
 }
 

@@ -253,6 +253,20 @@ TEST_F(HttpClientTest, readsA50MegabyteReplyWhole) {
     EXPECT_EQ(rows.last().toString().toLatin1(), QByteArray::number(rowCount - 1) + filler);
 }
 
+// A single reply is never refused for a number a double cannot hold; such a number reads as written.
+TEST_F(HttpClientTest, aSingleReplyKeepsNumbersADoubleCannotHoldAsWritten) {
+    bridge.setBehaviour(
+        answering(FakeBridge::BodyKind::Raw,
+                  R"({"Success":true,"Rows":[1e400,18446744073709551616,-0,7],"Free":1e-400})"));
+
+    const auto call = postAndWait(bridge.url(), versionCheck);
+
+    ASSERT_FALSE(call->reply.error.has_value()) << call->reply.error->description.toStdString();
+    const QJsonObject reply = call->reply.document.object();
+    EXPECT_EQ(reply.value("Rows").toArray(), (QJsonArray{"1e400", "18446744073709551616", "-0", 7}));
+    EXPECT_EQ(reply.value("Free"), QJsonValue("1e-400"));
+}
+
 // A reader that reads ahead in blocks needs no copy of a body with room after it. What it reads
 // there must be written bytes: the heap is made to hand out non-zero memory, as reused blocks may be.
 TEST_F(HttpClientTest, postJsonBodyHandsTheRawBodyOnWithZeroedRoomAfterIt) {

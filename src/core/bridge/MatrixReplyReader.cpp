@@ -2,6 +2,7 @@
 
 #include "core/bridge/MatrixResponse.h"
 #include "core/bridge/ReplyTokens.h"
+#include "platform/JsonReading.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -483,7 +484,7 @@ bool MatrixReplyReader::read(const QByteArray& data, MatrixResponse* response, Q
     // it does for single replies.
     clear();
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
+    const QJsonDocument document = JsonReading::documentRefusingNoNumber(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         if (error)
             *error = notJson(parseError.errorString(), parseError.offset);

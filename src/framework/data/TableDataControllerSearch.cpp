@@ -46,8 +46,13 @@ private:
     std::vector<char16_t> units_;
 };
 
-QString fold(QStringView text) {
+const FoldTable& foldTable() {
     static const FoldTable table;
+    return table;
+}
+
+QString fold(QStringView text) {
+    const FoldTable& table = foldTable();
     QString folded(text.size(), Qt::Uninitialized);
     qsizetype length = 0;
     QChar* out = folded.data();
@@ -61,6 +66,45 @@ QString fold(QStringView text) {
     folded.truncate(length);
     return folded;
 }
+
+// Whether a text, folded, contains a folded needle: the text is folded as it is read rather than copied
+// (a cell may hold megabytes, read on every keystroke), and no unit is read twice (Knuth-Morris-Pratt).
+class FoldedNeedle {
+public:
+    explicit FoldedNeedle(QString folded) : needle_(std::move(folded)), fallback_(size_t(needle_.size())) {
+        // fallback_[k]: the longest proper prefix of needle_[0..k] that is also its suffix.
+        for (qsizetype k = 1, length = 0; k < needle_.size(); ++k) {
+            while (length > 0 && needle_[k] != needle_[length])
+                length = fallback_[size_t(length - 1)];
+            if (needle_[k] == needle_[length])
+                ++length;
+            fallback_[size_t(k)] = length;
+        }
+    }
+
+    bool isIn(QStringView text) const {
+        if (needle_.isEmpty())
+            return true;
+        const FoldTable& table = foldTable();
+        qsizetype matched = 0;
+        for (const QChar c : text) {
+            const char16_t unit = table[c.unicode()];
+            if (unit == FoldTable::Complex)
+                return foldSlowly(text).contains(needle_);
+            if (unit == FoldTable::Drop)
+                continue;
+            while (matched > 0 && needle_[matched].unicode() != unit)
+                matched = fallback_[size_t(matched - 1)];
+            if (needle_[matched].unicode() == unit && ++matched == needle_.size())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QString needle_;
+    std::vector<qsizetype> fallback_;
+};
 
 } // namespace
 
@@ -83,22 +127,21 @@ void TableDataController::searchData(const QString& text) {
 }
 
 TableDataController::RowPredicate TableDataController::getTableSearchBlock(const QString& text) {
-    const QString needle = fold(text);
-    return [needle](const QVariant& row) {
+    return [needle = FoldedNeedle(fold(text))](const QVariant& row) {
         const ResponseRowPtr cells = row.value<ResponseRowPtr>();
         if (!cells)
             return false;
         const ResponseCells& values = cells->Columns;
         for (qsizetype i = 0; i < values.size(); ++i) {
-            // Text cells are folded in place; other values through their text.
+            // Text cells are read in place; other values through their text.
             const QStringView text = values.text(i);
             if (!text.isNull()) {
-                if (fold(text).contains(needle))
+                if (needle.isIn(text))
                     return true;
                 continue;
             }
             const QString value = cellValueText(values.value(i));
-            if (!value.isNull() && fold(value).contains(needle))
+            if (!value.isNull() && needle.isIn(value))
                 return true;
         }
         return false;

@@ -457,9 +457,9 @@ bool ListenerConnection::takeRemaining() {
             return false;
         reserved_ += remaining_;
         granted_ = true;
-        // Known in full up front: held in one piece, not grown.
+        // Grown as it comes: a length declared and never sent costs no memory.
         if (state_ == State::Body)
-            body_.reserve(remaining_);
+            body_.reserve(qMin(remaining_, kSocketBuffer));
         if (expectsContinue_)
             socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
         expectsContinue_ = false;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace {
 
@@ -173,6 +174,32 @@ TEST_F(ListenerServerTest, theBodiesHeldAtOnceAreBounded) {
             EXPECT_EQ(readUntil(*socket, "Received"), kAnswer);
     EXPECT_EQ(bodies, QByteArrayList(kHolders + kWaiters, body));
     EXPECT_EQ(server->heldBodyBytes(), 0);
+}
+
+// Room set aside for a declared body is counted, not allocated: peers that declare the largest body and
+// send none of it cost the process next to nothing.
+TEST_F(ListenerServerTest, aDeclaredBodyCostsMemoryOnlyAsItsBytesCome) {
+    constexpr qint64 kLargeBody = 8 * 1024 * 1024;
+    ListenerServer large([](const QHostAddress&) { return true; }, [](bool, const QUrl&) { return true; },
+                         [](bool, const QUrl&, const QByteArray&) {
+                             return ListenerServer::Answer{200, "OK"};
+                         },
+                         kLargeBody, std::chrono::minutes(10));
+    large.setMinimumRate(ListenerServer::DefaultMinimumRate, std::chrono::minutes(10));
+    ASSERT_TRUE(large.listen(QHostAddress::LocalHost));
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    const qint64 before = heapInUse();
+    std::vector<std::unique_ptr<QTcpSocket>> declarers;
+    for (int n = 0; n < ListenerServer::HeldBodies; ++n) {
+        declarers.push_back(connectRaw(large.serverPort()));
+        declarers.back()->write(head(kLargeBody) + "x");
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return large.heldBodyBytes() == ListenerServer::HeldBodies * kLargeBody; }, kWait));
+    EXPECT_LT(heapInUse() - before, kLargeBody);
 }
 
 // When the connections are all taken, a newcomer closes the one quiet the longest; a body under way gives
