@@ -114,6 +114,9 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
          u"class\r\nc\rd\r\nb\n"_s},
         {"Return inside a line: the new line above takes the most used end", u"a\r\nbc\nd\r\n"_s,
          [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return); }, u"a\r\nb\r\nc\nd\r\n"_s},
+        {"Shift+Return starts a line, as Return does, rather than put a line separator inside it",
+         u"a\r\nbc\n"_s, [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return, Qt::ShiftModifier); },
+         u"a\r\nb\r\nc\n"_s},
         {"Return at the end of a lone CR line last", u"a\nb\r"_s,
          [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return); }, u"a\nb\r\r\n"_s},
         {"typing on the empty line after a lone CR last", u"a\nb\r"_s,
@@ -128,6 +131,13 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
              selectAndKey(e, 0, 1, Qt::Key_V, Qt::ControlModifier);
          },
          u"b\rb\r\nb\n"_s},
+        {"the text's last line end deleted stays gone: Return there later makes a new one",
+         u"a\r\nb\r\nc\n"_s,
+         [](QPlainTextEdit& e) {
+             keyAt(e, 5, Qt::Key_Delete);
+             keyAt(e, 5, Qt::Key_Return);
+         },
+         u"a\r\nb\r\nc\r\n"_s},
         {"two lines joined keep the lower one's end", u"a\nb\r\nc\n"_s,
          [](QPlainTextEdit& e) { keyAt(e, 2, Qt::Key_Backspace); }, u"ab\r\nc\n"_s},
         {"typed, undone", u"a\r\nb\nc\r"_s,

@@ -6,9 +6,7 @@
 #include "shell/theme/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -151,13 +149,6 @@ bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
             colourShownLines();
     }
     QPlainTextEdit* const source = wholeGuarded(watched, source_);
-    // A line break typed with Shift would go to the PC as U+2028 inside the line: it starts a line instead.
-    if (source && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
-        QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(source, &lineEnd);
-        return true;
-    }
     if (source && keyboardControls_) {
         if (event->type() == QEvent::FocusIn)
             keyboardControls_->setActiveTextField(source);

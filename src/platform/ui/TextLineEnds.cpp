@@ -389,6 +389,10 @@ void TextLineEnds::swap(qsizetype at, qsizetype count, const QList<Line>& with) 
     else if (with.size() < count)
         lines_.remove(at + with.size(), count - with.size());
     std::copy(with.cbegin(), with.cend(), lines_.begin() + at);
+    // The last line ends the text: an end it took over from a line joined to it was taken out with the
+    // text, and a line end typed there later is new.
+    if (!lines_.isEmpty())
+        lines_.last().end = QString();
 }
 
 QString TextLineEnds::joined(const QStringList& shown) const {
