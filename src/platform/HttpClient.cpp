@@ -83,7 +83,9 @@ ErrorInfo networkError(const QNetworkReply* reply, const CallState& state, doubl
     QString description;
     if (state.timedOut) {
         code = QNetworkReply::TimeoutError;
-        description = QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutSeconds);
+        description = timeoutSeconds == 1
+                          ? QStringLiteral("The server did not answer within 1 second.")
+                          : QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutSeconds);
     } else if (!state.sslErrors.isEmpty()) {
         QStringList reasons;
         for (const QSslError& error : state.sslErrors)
