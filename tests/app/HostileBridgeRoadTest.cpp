@@ -19,6 +19,13 @@ const QString kServicesLoad = QStringLiteral("GetServices");
 // The saved bridge's time-out: a trickle must end by three of them.
 constexpr double kTimeout = 1;
 
+const QString kBack = QStringLiteral("Back to FileServer");
+
+// An error alert shows the error's whole description, its domain and code first, then its sentence.
+bool tells(const QString& message, const QString& sentence) {
+    return message.endsWith(QLatin1Char('"') + sentence + QLatin1Char('"'));
+}
+
 QString methodOf(const ScriptedHttpServer::Request& request) {
     return QJsonDocument::fromJson(request.body).object().value("Method").toString();
 }
@@ -31,6 +38,21 @@ QByteArray servicesReply() {
         "Columns":[{"Name":"Name","Header":"Name","Order":1,"Hide":"N","Length":30},
                    {"Name":"Status","Header":"Status","Order":2,"Hide":"N","Length":10}],
         "Rows":[{"Order":0,"Columns":[{"Column":1,"Value":"Spooler"},{"Column":2,"Value":"Running"}]}]}]})";
+}
+
+// A services table of those names, each "Running"; the names are JSON text as the bridge writes it.
+QByteArray servicesOf(const QList<QByteArray>& names) {
+    QByteArray text =
+        R"({"Success":true,"Message":"","Tables":[{"Name":"Services","CurrentPage":1,"TotalPages":1,
+        "Columns":[{"Name":"Name","Header":"Name","Order":1,"Hide":"N","Length":30},
+                   {"Name":"Status","Header":"Status","Order":2,"Hide":"N","Length":10}],"Rows":[)";
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        if (n)
+            text += ',';
+        text += R"({"Order":)" + QByteArray::number(n) + R"(,"Columns":[{"Column":1,"Value":)" + names[n] +
+                R"(},{"Column":2,"Value":"Running"}]})";
+    }
+    return text + "]}]}";
 }
 
 Answer trickled(const QByteArray& body) {
@@ -51,6 +73,9 @@ protected:
                 return *misbehaving;
             if (method == QStringLiteral("VersionCheck"))
                 return Answer::json(R"({"Success":true,"Message":"","Rows":["1.6.0"]})");
+            if (method == kMachineLogon && typeOf(request) == kAuthType)
+                return Answer::json(R"({"Success":true,"Message":"","Rows":[")" + kSessionToken.toLatin1() +
+                                    R"("]})");
             if (method == kMachineLogon)
                 return Answer::json(R"({"Success":true,"Message":"","Rows":["token-42"]})");
             if (method == kServicesLoad)
@@ -103,7 +128,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("127.0.0.1")));
         ASSERT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString();
         ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("FileServer")));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString();
+        ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString() << said();
+    }
+
+    // What the bridge was asked and the user was told, for a failure message.
+    std::string said() const {
+        QStringList lines;
+        for (const ScriptedHttpServer::Request& request : hostile.requests())
+            lines << QString::fromUtf8(request.body.left(300));
+        for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
+            lines << shown.message;
+        return "\n" + lines.join("\n").toStdString();
     }
 
     bool servicesShown() {
@@ -124,7 +159,7 @@ protected:
         EXPECT_FALSE(message.isEmpty()) << picture.toStdString() << ": no message";
         if (!picture.isEmpty())
             shoot(QStringLiteral("hostile"), picture);
-        EXPECT_TRUE(usable(QStringLiteral("Back"))) << picture.toStdString();
+        EXPECT_TRUE(usable(kBack)) << picture.toStdString();
         behave();
         return message;
     }
@@ -138,14 +173,16 @@ protected:
 };
 
 TEST_P(HostileBridgeRoadTest, aTricklingLogOnEndsWithTheTimeOutAndTheListWorksAgain) {
-    misbehaveOn(QStringLiteral("VersionCheck"), trickled(R"({"Success":true,"Message":"","Rows":["1.6.0"]})"));
+    misbehaveOn(QStringLiteral("VersionCheck"),
+                trickled(R"({"Success":true,"Message":"","Rows":["1.6.0"]})"));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
     QElapsedTimer clock;
     clock.start();
     open(QStringLiteral("127.0.0.1"));
 
     const QString message = nextAlert(int(kTimeout * 3000) + kWait);
-    EXPECT_EQ(message, QStringLiteral("The server did not answer within 1 second."));
+    EXPECT_TRUE(tells(message, QStringLiteral("The server did not answer within 1 second.")))
+        << message.toStdString();
     EXPECT_LT(clock.elapsed(), qint64(kTimeout * 3000) + 3000);
     shoot(QStringLiteral("hostile"), QStringLiteral("logon-trickle"));
     EXPECT_EQ(topTitle(), QStringLiteral("Bridges"));
@@ -161,21 +198,24 @@ TEST_P(HostileBridgeRoadTest, aTricklingListLoadEndsWithTheTimeOutAndBackWorks) 
     QElapsedTimer clock;
     clock.start();
     const QString message = loadServicesAgainst(trickled(servicesReply()), QStringLiteral("list-trickle"));
-    EXPECT_EQ(message, QStringLiteral("The server did not answer within 1 second."));
+    EXPECT_TRUE(tells(message, QStringLiteral("The server did not answer within 1 second.")))
+        << message.toStdString();
     EXPECT_LT(clock.elapsed(), qint64(kTimeout * 3000) + 3000);
 }
 
 // Log-on and list load alike: the user is told where the redirect pointed, and nothing goes there.
 TEST_P(HostileBridgeRoadTest, aRedirectIsNotFollowedOnLogOnOrListLoad) {
     const QString message =
-        QStringLiteral("The bridge answered with a redirect to %1; calls go only to the bridge's own address.")
+        QStringLiteral(
+            "The bridge answered with a redirect to %1; calls go only to the bridge's own address.")
             .arg(elsewhere.url().toString());
     for (const int status : {301, 302, 303, 307, 308}) {
         SCOPED_TRACE(status);
         misbehaveOn(kMachineLogon, Answer::redirect(status, elsewhere.url().toEncoded()), kAuthType);
         ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
         open(QStringLiteral("127.0.0.1"));
-        EXPECT_EQ(nextAlert(), message);
+        const QString told = nextAlert();
+        EXPECT_TRUE(tells(told, message)) << told.toStdString();
         EXPECT_EQ(topTitle(), QStringLiteral("Bridges"));
         EXPECT_TRUE(usable(QStringLiteral("Add")));
     }
@@ -183,13 +223,14 @@ TEST_P(HostileBridgeRoadTest, aRedirectIsNotFollowedOnLogOnOrListLoad) {
     ASSERT_NO_FATAL_FAILURE(toServicesMenu());
     for (const int status : {301, 302, 303, 307, 308}) {
         SCOPED_TRACE(status);
-        EXPECT_EQ(loadServicesAgainst(Answer::redirect(status, elsewhere.url().toEncoded()),
-                                      status == 307 ? QStringLiteral("list-redirect") : QString()),
-                  message);
+        const QString told = loadServicesAgainst(Answer::redirect(status, elsewhere.url().toEncoded()),
+                                                 status == 307 ? QStringLiteral("list-redirect") : QString());
+        EXPECT_TRUE(tells(told, message)) << told.toStdString();
         if (topTitle() == QStringLiteral("Services"))
-            press(QStringLiteral("Back"));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString();
+            press(kBack);
+        ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString() << said();
     }
+
     EXPECT_EQ(elsewhere.connections(), 0);
     EXPECT_EQ(elsewhere.bytesReceived(), 0);
 }
@@ -212,9 +253,11 @@ TEST_P(HostileBridgeRoadTest, aBrokenListReplyIsToldAndTheScreenWorksAgain) {
          QStringLiteral("The server's reply could not be decompressed: incorrect header check.")},
         {"gzip-bomb", Answer::json(bomb, "gzip"), {}},
         {"array", Answer::json("[1,2,3]"), {}},
-        {"string", Answer::json(R"("hello")"), {}},
-        {"rows-not-a-list", Answer::json(R"({"Success":true,"Message":"","Rows":"x"})"), {}},
-        {"tables-null", Answer::json(R"({"Success":true,"Message":"","Tables":null})"), {}},
+        {"string", Answer::json(R"("hello")"),
+         QStringLiteral("The server's reply could not be read: The reply is not a JSON object.")},
+        {"rows-not-a-list",
+         Answer::json(R"({"Success":true,"Message":"","Tables":[{"Name":"S","Columns":[],"Rows":"x"}]})"),
+         {}},
         {"tables-with-null", Answer::json(R"({"Success":true,"Message":"","Tables":[null]})"), {}},
     };
     ASSERT_NO_FATAL_FAILURE(toServicesMenu());
@@ -222,16 +265,104 @@ TEST_P(HostileBridgeRoadTest, aBrokenListReplyIsToldAndTheScreenWorksAgain) {
         SCOPED_TRACE(c.name);
         const QString message = loadServicesAgainst(c.answer, QStringLiteral("list-") + c.name);
         if (!c.expected.isEmpty())
-            EXPECT_EQ(message, c.expected);
+            EXPECT_TRUE(tells(message, c.expected)) << message.toStdString();
         else
-            EXPECT_FALSE(message.trimmed().endsWith(QLatin1Char(':'))) << message.toStdString();
-        std::cerr << c.name << ": " << message.toStdString() << "\n";
+            EXPECT_FALSE(message.endsWith(QStringLiteral(":\"")) || message.endsWith(QStringLiteral(":.\"")))
+                << message.toStdString();
         if (topTitle() == QStringLiteral("Services"))
-            press(QStringLiteral("Back"));
-        ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString();
+            press(kBack);
+        ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString() << said();
     }
+
     open(QStringLiteral("Services"));
     EXPECT_TRUE(servicesShown());
+}
+
+// A single reply of the wrong shape on a machine's log-on: told, and the saved machines still open.
+TEST_P(HostileBridgeRoadTest, aMachineLogOnReplyOfTheWrongShapeIsToldAndTheListWorksAgain) {
+    const QString windowsLogon = QStringLiteral("Quorral.Bridge.Windows.Token, Quorral.Bridge.Windows");
+    const struct {
+        const char* name;
+        QByteArray reply;
+    } cases[] = {
+        {"array", "[1,2,3]"},
+        {"string", R"("token")"},
+        {"rows-not-a-list", R"({"Success":true,"Message":"","Rows":"x"})"},
+        {"rows-empty", R"({"Success":true,"Message":"","Rows":[]})"},
+        {"rows-null", R"({"Success":true,"Message":"","Rows":[null]})"},
+    };
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
+    open(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        misbehaveOn(kMachineLogon, Answer::json(c.reply), windowsLogon);
+        open(QStringLiteral("FileServer"));
+        EXPECT_FALSE(nextAlert().isEmpty());
+        EXPECT_NE(BridgeCaller::AppToken(), QStringLiteral("x"));
+        if (topTitle() == QStringLiteral("FileServer"))
+            press(QStringLiteral("Back to Windows"));
+        ASSERT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString() << said();
+        EXPECT_TRUE(usable(QStringLiteral("Add")));
+    }
+    behave();
+    open(QStringLiteral("FileServer"));
+    EXPECT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString();
+}
+
+// What a bridge may put in a cell: each row shows, and is heard with the columns after the odd value.
+TEST_P(HostileBridgeRoadTest, oddValuesInACellShowAndAreHeard) {
+    const QByteArray huge = '"' + QByteArray(50 * 1024 * 1024, 'w') + '"';
+    struct Case {
+        const char* name;
+        QByteArray value; // as written in the reply
+        QString heard;    // the start of the row's spoken name
+    };
+    const Case cases[] = {
+        {"nul", R"("a\u0000b")", QStringLiteral("a\u2400b")},
+        {"beyond-a-double", "1e400", QStringLiteral("1e400")},
+        {"below-a-double", "-1e-400", QStringLiteral("-1e-400")},
+        {"long-integer", "123456789012345678901234567890", QStringLiteral("123456789012345678901234567890")},
+        {"negative-zero", "-0", QStringLiteral("-0")},
+        {"fifty-megabytes", huge, QString(4096, QLatin1Char('w')) + QStringLiteral("\u2026")},
+    };
+    ASSERT_NO_FATAL_FAILURE(toServicesMenu());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        misbehaveOn(kServicesLoad, Answer::json(servicesOf({c.value})));
+        open(QStringLiteral("Services"));
+        QAccessibleInterface* row = waitSaying(QStringLiteral("Running"), QAccessible::ListItem);
+        ASSERT_NE(row, nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").left(400).toStdString();
+        const QString name = row->text(QAccessible::Name);
+        EXPECT_TRUE(name.startsWith(c.heard)) << name.left(200).toStdString();
+        EXPECT_FALSE(name.contains(QChar(0)));
+        EXPECT_LT(name.size(), 4200);
+        EXPECT_EQ(alerts.count(), seenAlerts);
+        if (c.value.size() < 100)
+            shoot(QStringLiteral("hostile"), QStringLiteral("cell-") + c.name);
+        press(kBack);
+        ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString() << said();
+    }
+}
+
+// A million rows, about a hundred megabytes, at loopback speed under a one-second time-out.
+TEST_P(HostileBridgeRoadTest, aMillionRowsShow) {
+    QList<QByteArray> names;
+    constexpr int kRows = 1000000;
+    names.reserve(kRows);
+    for (int n = 0; n < kRows; ++n)
+        names.append('"' + QByteArray("service number ") + QByteArray::number(n) + '"');
+    misbehaveOn(kServicesLoad, Answer::json(servicesOf(names)));
+    names.clear();
+    ASSERT_NO_FATAL_FAILURE(toServicesMenu());
+    open(QStringLiteral("Services"));
+    ASSERT_NE(waitSaying(QStringLiteral("service number 0"), QAccessible::ListItem), nullptr);
+    auto* grid = qobject_cast<CollectionViewController*>(window->navigationController()->topViewController());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->collectionView()->numberOfItems(), kRows);
+    EXPECT_EQ(alerts.count(), seenAlerts);
+    EXPECT_TRUE(usable(kBack));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, HostileBridgeRoadTest,
