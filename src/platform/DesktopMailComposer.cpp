@@ -21,6 +21,11 @@ void DesktopMailComposer::compose(const MailDraft& draft, Completion completion)
                              result = MailOutbox::send(dialog->draft(), &error);
                          else if (choice == MailComposeResult::Saved)
                              result = MailOutbox::save(dialog->draft(), &error);
+                         // A full disk or no mail program must not cost the user what they wrote.
+                         if (result == MailComposeResult::Failed) {
+                             dialog->refuse(error.description);
+                             return;
+                         }
                          if (completion)
                              completion(result, error);
                      });

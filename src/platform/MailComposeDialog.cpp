@@ -1,7 +1,9 @@
 #include "platform/MailComposeDialog.h"
 
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -26,8 +28,10 @@ MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
     header->addRow(tr("Subject:"), subject_);
     layout->addLayout(header);
 
-    body_ = new QPlainTextEdit(this);
+    body_ = new ExactTextEdit(this);
     body_->setObjectName(QStringLiteral("body"));
+    // It has no caption of its own to be heard by.
+    body_->setAccessibleName(tr("Message"));
     // The body goes out as written: no space or line end rewritten.
     bodyText_ = new ExactPlainText(body_);
     bodyText_->setText(draft.body);
@@ -42,9 +46,22 @@ MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
                               .arg(attachment.fileName, attachment.mimeType,
                                    locale.formattedDataSize(attachment.data.size())));
         list->setMaximumHeight(list->sizeHintForRow(0) * std::min<int>(4, list->count()) + 8);
-        layout->addWidget(new QLabel(tr("Attachments:"), this));
+        list->setAccessibleName(tr("Attachments"));
+        auto* caption = new QLabel(tr("Attachments:"), this);
+        caption->setBuddy(list);
+        layout->addWidget(caption);
         layout->addWidget(list);
     }
+
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName(QStringLiteral("refusal"));
+    refusal_->setWordWrap(true);
+    refusal_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette warning = refusal_->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x20));
+    refusal_->setPalette(warning);
+    refusal_->hide();
+    layout->addWidget(refusal_);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* send = buttons->addButton(tr("Send"), QDialogButtonBox::AcceptRole);
@@ -76,10 +93,23 @@ MailDraft MailComposeDialog::draft() const {
     return edited;
 }
 
+void MailComposeDialog::refuse(const QString& reason) {
+    refused_ = true;
+    refusal_->setText(reason);
+    refusal_->show();
+    QAccessibleEvent said(refusal_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&said);
+}
+
 void MailComposeDialog::choose(MailComposeResult choice) {
     if (chosen_)
         return;
     chosen_ = true;
+    refused_ = false;
     emit chosen(choice);
+    if (refused_) {
+        chosen_ = false;
+        return;
+    }
     close();
 }

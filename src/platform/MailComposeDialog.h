@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class ExactPlainText;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -18,18 +19,24 @@ public:
 
     // The draft as the user left it.
     MailDraft draft() const;
+    // What was chosen could not be done: the window stays, the draft as the user left it, says why and
+    // waits for another choice.
+    void refuse(const QString& reason);
 
 signals:
-    // Sent for Send, Saved for Save Draft, Cancelled for Cancel or closing the window; once.
+    // Sent for Send, Saved for Save Draft, Cancelled for Cancel or closing the window; once, or again after
+    // a refusal.
     void chosen(MailComposeResult choice);
 
 private:
     void choose(MailComposeResult choice);
 
+    QLabel* refusal_ = nullptr;
     QLineEdit* to_ = nullptr;
     QLineEdit* subject_ = nullptr;
     QPlainTextEdit* body_ = nullptr;
     ExactPlainText* bodyText_ = nullptr;
     QList<MailAttachment> attachments_;
     bool chosen_ = false;
+    bool refused_ = false;
 };

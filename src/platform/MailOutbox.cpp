@@ -1,5 +1,6 @@
 #include "platform/MailOutbox.h"
 
+#include "platform/FileWriting.h"
 #include "platform/MimeMessage.h"
 #include "platform/PrivateFiles.h"
 
@@ -65,9 +66,12 @@ QString MailOutbox::write(const MailDraft& draft, const QString& folder, ErrorIn
     const QString path = QDir(folder).filePath(name);
     QSaveFile file(path);
     // A message may carry logs and exported data: only this user may read it, from its first byte on.
+    // A full disk cuts a write short, and the save file forgets a failed flush when it commits: a part of
+    // the message must not pass for all of it.
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFiles::filePermissions()) ||
-        file.write(MimeMessage::compose(draft)) < 0 || !file.commit()) {
-        setError(error, 2, tr("The mail could not be written to \"%1\": %2").arg(path, file.errorString()));
+        !FileWriting::writeAll(file, MimeMessage::compose(draft)) || !file.flush() || !file.commit()) {
+        setError(error, 2,
+                 tr("The mail could not be written to \"%1\": %2").arg(path, FileWriting::reason(file)));
         return {};
     }
     return path;

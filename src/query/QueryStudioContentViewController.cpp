@@ -2,6 +2,7 @@
 
 #include "platform/NavigationController.h"
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/FocusInView.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/Switch.h"
@@ -37,7 +38,7 @@ void colourLabel(QLabel* label, const QColor& color) {
 }
 
 QPlainTextEdit* textView(const QString& name, QWidget* parent) {
-    auto* view = new QPlainTextEdit(parent);
+    auto* view = new ExactTextEdit(parent);
     view->setObjectName(name);
     view->setAccessibleName(name);
     // Tab moves on, so the page can be worked through by keyboard.

@@ -216,6 +216,7 @@ TEST_P(QueryStudioKeyboardRoadTest, whatTabReachesInTheStudioComesIntoSightAndSt
     // With the keyboard's bar under the query while it is edited, and without it once Tab leaves.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->keyboardControls()->isVisible(); }, kWait));
     expectEveryStopInView("the bar");
+    shootNamed(QStringLiteral("studio-query-typed"));
 
     // Escape takes the keyboard and its bar from the query to the next control, named and in sight, and
     // Shift+Tab comes back to the query.

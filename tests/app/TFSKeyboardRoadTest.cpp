@@ -219,6 +219,58 @@ protected:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_TRUE(waitForTitle(QStringLiteral("WorkItems"))) << topTitle().toStdString();
+        // A tablet's form fades out: its rows are no longer the ones to press.
+        ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    }
+
+    // Tab to the form's choice row, open its list with Return, walk down to the entry and take it with
+    // Return: the row then shows it and has the keyboard.
+    void chooseByKeys(const QString& row, const QString& entry) {
+        ASSERT_NO_FATAL_FAILURE(tabToRow(row));
+        key(window.get(), Qt::Key_Return);
+        const auto inList = [&] {
+            QAccessibleInterface* now = focused();
+            return now && now->role() == QAccessible::ListItem && !isRow(now, row) &&
+                   shows(QApplication::focusWidget());
+        };
+        ASSERT_TRUE(QTest::qWaitFor(inList, kWait))
+            << row.toStdString() << ": " << whereTheKeyboardIs().toStdString();
+        for (int down = 0; down < 30 && focused()->text(QAccessible::Name) != entry; ++down)
+            key(window.get(), Qt::Key_Down);
+        ASSERT_EQ(focused()->text(QAccessible::Name), entry) << whereTheKeyboardIs().toStdString();
+        key(window.get(), Qt::Key_Return);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return isRow(focused(), row + QStringLiteral(", ") + entry); }, kWait))
+            << whereTheKeyboardIs().toStdString();
+    }
+
+    // Return on the long-text row opens its editor; the text typed there, the editor is left by keys (Tab
+    // from a tablet's popover, Escape from a phone's pushed screen) for a row of the form.
+    void writeByKeys(const QString& row, const QString& text) {
+        ASSERT_NO_FATAL_FAILURE(tabToRow(row));
+        QPlainTextEdit* editor = openEditor(row);
+        ASSERT_NE(editor, nullptr) << whereTheKeyboardIs().toStdString();
+        QTest::keyClicks(editor, text);
+        key(window.get(), tablet() ? Qt::Key_Tab : Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* now = focused();
+                return now && now->role() == QAccessible::ListItem && shows(QApplication::focusWidget());
+            },
+            kWait))
+            << whereTheKeyboardIs().toStdString();
+        EXPECT_NE(AccessibleTree::waitForRow(window.get(), row + QStringLiteral(", ") + text, kWait), nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    }
+
+    // Once the toolbar takes presses again (the list's calls have ended), Tab to the button and press
+    // Return.
+    void pressByKeys(const QString& name) {
+        QAccessibleInterface* button = waitFor(name, QAccessible::Button);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !button->state().disabled; }, kWait));
+        ASSERT_NO_FATAL_FAILURE(tabTo(name, QAccessible::Button));
+        key(window.get(), Qt::Key_Return);
     }
 
     QList<QStringList> items;
@@ -232,9 +284,7 @@ TEST_P(TFSKeyboardRoadTest, aSavedWorkItemIsSelectedWithTheKeyboardOnIt) {
                 QStringLiteral("Projects"), QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}));
     ASSERT_NE(waitSaying(QStringLiteral("Item 101"), QAccessible::ListItem), nullptr);
 
-    // Walked in a phone's pushed add form only: in a tablet's popover add form, a screen reader's press on
-    // the Type row opens no list here yet.
-    if (!tablet()) {
+    {
         // Added with 102 selected: the new item, listed third, is the one selected and has the keyboard.
         ASSERT_NO_FATAL_FAILURE(selectWithSpace(QStringLiteral("Item 102")));
         // Add and Edit are pressed as a screen reader presses them.
@@ -277,6 +327,122 @@ TEST_P(TFSKeyboardRoadTest, aSavedWorkItemIsSelectedWithTheKeyboardOnIt) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(QStringLiteral("Item 101")); }, kWait))
         << whereTheKeyboardIs().toStdString();
     EXPECT_EQ(selectedRows().size(), 1) << selectedRows().join(" | ").toStdString();
+}
+
+// The add road by keys alone: Add from the toolbar, each choice row's list opened and chosen with arrows
+// and Return, the long texts typed in their editors and left by keys, Save; after the alert the new item,
+// wherever the server lists it, is the one selected and has the keyboard.
+TEST_P(TFSKeyboardRoadTest, aWorkItemAddedByKeysAloneIsSelectedWithTheKeyboardOnIt) {
+    ASSERT_NO_FATAL_FAILURE(
+        walkTo({QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"),
+                QStringLiteral("Projects"), QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}));
+    ASSERT_NE(waitSaying(QStringLiteral("Item 101"), QAccessible::ListItem), nullptr);
+    ASSERT_NO_FATAL_FAILURE(selectWithSpace(QStringLiteral("Item 102")));
+
+    ASSERT_NO_FATAL_FAILURE(pressByKeys(QStringLiteral("Add")));
+    ASSERT_NE(AccessibleTree::waitForRow(window.get(), QStringLiteral("Type"), kWait), nullptr);
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Type"), QStringLiteral("Bug")));
+    ASSERT_NO_FATAL_FAILURE(writeByKeys(QStringLiteral("Title"), QStringLiteral("Coupon field missing")));
+    ASSERT_NO_FATAL_FAILURE(writeByKeys(QStringLiteral("Detail"), QStringLiteral("Checkout shows none")));
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("State"), QStringLiteral("Active")));
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Reason"), QStringLiteral("Fixed")));
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Assigned to"), QStringLiteral("bob")));
+    ASSERT_NO_FATAL_FAILURE(saveByKeyboard(QStringLiteral("Work item 119 created.")));
+
+    const QJsonObject sent = lastParametersOf(QStringLiteral("CreateWorkItem")).at(2).toObject();
+    EXPECT_EQ(sent.value("Type").toString(), QStringLiteral("Bug"));
+    EXPECT_EQ(sent.value("Title").toString(), QStringLiteral("Coupon field missing"));
+    EXPECT_EQ(sent.value("Description").toString(), QStringLiteral("Checkout shows none"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(QStringLiteral("Item 119")); }, kWait))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(heardOn(window.get(), focused())) << heardFocused(window.get()).toStdString();
+    EXPECT_EQ(selectedRows().size(), 1) << selectedRows().join(" | ").toStdString();
+}
+
+// Edited and saved, 101 keeps the selection and the keyboard comes back to it once the alert is answered:
+// Save pressed by keys or clicked, the alert answered with Return or a click, before the list's reload
+// lands or after it, from a bridge that answers at once or slowly.
+TEST_P(TFSKeyboardRoadTest, anEditedWorkItemHasTheKeyboardBackHoweverSaveAndTheAlertAreAnswered) {
+    // Each update shows in the list the server gives after it.
+    int updates = 0;
+    bridge.setHandler(kTfsKeysWorkItemType, QStringLiteral("UpdateWorkItem"), [&](const QJsonObject&) {
+        items[0][3] = QStringLiteral("Resolved %1").arg(++updates);
+        return QJsonObject{
+            {"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"Work item 101 updated."}}};
+    });
+    ASSERT_NO_FATAL_FAILURE(
+        walkTo({QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"),
+                QStringLiteral("Projects"), QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}));
+    ASSERT_NE(waitSaying(QStringLiteral("Item 101"), QAccessible::ListItem), nullptr);
+
+    struct Road {
+        const char* name;
+        bool saveClicked;
+        bool answerClicked;
+        bool answerAfterReload;
+        double bridgeDelaySeconds;
+    };
+    const Road roads[] = {
+        {"Save by Return, alert by Return after the reload, quick bridge", false, false, true, 0},
+        {"Save clicked, alert clicked after the reload, slow bridge", true, true, true, 0.5},
+        {"Save by Return, alert clicked at once, quick bridge", false, true, false, 0},
+        {"Save clicked, alert by Return at once, slow bridge", true, false, false, 0.5},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        FakeBridge::Behaviour pace;
+        pace.delaySeconds = road.bridgeDelaySeconds;
+        bridge.setBehaviour(pace);
+        ASSERT_NO_FATAL_FAILURE(selectWithSpace(QStringLiteral("Item 101")));
+        ASSERT_NO_FATAL_FAILURE(pressByKeys(QStringLiteral("Edit")));
+        QAccessibleInterface* save = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                save = AccessibleTree::find(window.get(), QStringLiteral("Save"), QAccessible::Button);
+                return save && !save->state().disabled && AccessibleTree::findRow(window.get(), "Title");
+            },
+            kWait));
+
+        const std::optional<ShownAlerts> shown(std::in_place, alerts);
+        if (road.saveClicked) {
+            auto* button = qobject_cast<QWidget*>(save->object());
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(tabTo(QStringLiteral("Save"), QAccessible::Button));
+            key(window.get(), Qt::Key_Return);
+        }
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && box->isVisible() && box->text() == QStringLiteral("Work item 101 updated.");
+            },
+            kWait));
+        const QString resolved = QStringLiteral("Resolved %1").arg(updates);
+        if (road.answerAfterReload) {
+            ASSERT_NE(waitSaying(resolved, QAccessible::ListItem), nullptr);
+            ASSERT_TRUE(waitForSelectionDrawn());
+        }
+        const QPointer<QMessageBox> open(box);
+        if (road.answerClicked) {
+            ASSERT_FALSE(box->buttons().isEmpty());
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        } else {
+            key(window.get(), Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, kWait));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_NE(waitSaying(resolved, QAccessible::ListItem), nullptr);
+
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(QStringLiteral("Item 101")); }, kWait))
+            << whereTheKeyboardIs().toStdString();
+        EXPECT_TRUE(heardOn(window.get(), focused())) << heardFocused(window.get()).toStdString();
+        EXPECT_EQ(selectedRows().size(), 1) << selectedRows().join(" | ").toStdString();
+        ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    }
+    bridge.setBehaviour({});
 }
 
 // The checked-out code takes Tab as a character and is heard as the control with the keyboard before

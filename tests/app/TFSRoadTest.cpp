@@ -70,6 +70,7 @@ protected:
             kWait))
             << AccessibleTree::names(window.get(), QAccessible::EditableText).join(" | ").toStdString();
         ASSERT_TRUE(AccessibleTree::typeInto(editor, text));
+        screenshot(QStringLiteral("long-text-") + row.toLower());
         // No code: Tab moves on and types nothing, and the text needs no announced way out.
         auto* view = qobject_cast<QPlainTextEdit*>(editor->object());
         view->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/FlowLayout.h"
+#include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/ViewTag.h"
 
 #include <QAccessible>
@@ -685,6 +686,35 @@ TEST_F(CollectionViewKeyboardTest,
         delete before;
         delete after;
         delete window.layout();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An alert over the window holds the keyboard while the list reloads behind it: the row the keyboard
+// comes back to is still the item it was given to, whichever cell the reload shows that item in.
+TEST_F(CollectionViewKeyboardTest, aReloadBehindAnotherWindowKeepsTheKeyboardToComeBackWithItsItem) {
+    make(12);
+    QWidget alert;
+    alert.setAccessibleName(QStringLiteral("alert"));
+    alert.show();
+    alert.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+    const auto comesBackTo = [this]() -> qint64 {
+        auto* cell = qobject_cast<CollectionViewCell*>(
+            window.focusWidget() ? ScreenOrderFocus::cellOf(window.focusWidget(), view->viewport())
+                                 : nullptr);
+        return cell ? cell->item() : -1;
+    };
+    for (qint64 item = 0; item < source.count; ++item) {
+        SCOPED_TRACE(item);
+        view->giveKeyboardTo(item);
+        ASSERT_EQ(comesBackTo(), item);
+        view->reloadData();
+        EXPECT_EQ(comesBackTo(), item);
+        EXPECT_EQ(QApplication::focusWidget(), nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 // The text a plain-text editor gives back to be sent: the characters as shown and each line the user left
 // alone with its own end, through typing, colouring, moves, Undo and Redo.
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 #include "support/RandomTextEdits.h"
 
 #include <QApplication>
@@ -114,6 +115,9 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
          u"class\r\nc\rd\r\nb\n"_s},
         {"Return inside a line: the new line above takes the most used end", u"a\r\nbc\nd\r\n"_s,
          [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return); }, u"a\r\nb\r\nc\nd\r\n"_s},
+        {"Shift+Return starts a line, as Return does, rather than put a line separator inside it",
+         u"a\r\nbc\n"_s, [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return, Qt::ShiftModifier); },
+         u"a\r\nb\r\nc\n"_s},
         {"Return at the end of a lone CR line last", u"a\nb\r"_s,
          [](QPlainTextEdit& e) { keyAt(e, 3, Qt::Key_Return); }, u"a\nb\r\r\n"_s},
         {"typing on the empty line after a lone CR last", u"a\nb\r"_s,
@@ -128,6 +132,13 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
              selectAndKey(e, 0, 1, Qt::Key_V, Qt::ControlModifier);
          },
          u"b\rb\r\nb\n"_s},
+        {"the text's last line end deleted stays gone: Return there later makes a new one",
+         u"a\r\nb\r\nc\n"_s,
+         [](QPlainTextEdit& e) {
+             keyAt(e, 5, Qt::Key_Delete);
+             keyAt(e, 5, Qt::Key_Return);
+         },
+         u"a\r\nb\r\nc\r\n"_s},
         {"two lines joined keep the lower one's end", u"a\nb\r\nc\n"_s,
          [](QPlainTextEdit& e) { keyAt(e, 2, Qt::Key_Backspace); }, u"ab\r\nc\n"_s},
         {"typed, undone", u"a\r\nb\nc\r"_s,
@@ -143,10 +154,24 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
              QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
          },
          u"b\nc\r\na\rd\n"_s},
+        {"copied and pasted within the text: no-break space and line separator come along as they stand",
+         u"J.\u00a0Doe\u2028x\r\nend\r\n"_s,
+         [](QPlainTextEdit& e) {
+             selectAndKey(e, 0, lineStart(e, 1) - 1, Qt::Key_C, Qt::ControlModifier);
+             keyAt(e, lineStart(e, 1) + 3, Qt::Key_V, Qt::ControlModifier);
+         },
+         u"J.\u00a0Doe\u2028x\r\nendJ.\u00a0Doe\u2028x\r\n"_s},
+        {"cut and dragged: the same", u"a\u00a0b\u2028c\nd\r\n"_s,
+         [](QPlainTextEdit& e) {
+             selectAndKey(e, 0, 2, Qt::Key_X, Qt::ControlModifier);
+             keyAt(e, lineStart(e, 1) + 1, Qt::Key_V, Qt::ControlModifier);
+             dropSelectionAt(&e, 0, 3, lineStart(e, 1));
+         },
+         u"\nb\u2028cda\u00a0\r\n"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QPlainTextEdit editor;
+        ExactTextEdit editor;
         auto* exact = new ExactPlainText(&editor);
         exact->setText(c.received);
         ASSERT_EQ(ExactPlainText::of(&editor), exact);
@@ -180,7 +205,7 @@ TEST(ExactPlainTextTest, newLinesInATextWithoutEndsTakeTheDefaultEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QPlainTextEdit editor;
+        ExactTextEdit editor;
         auto* exact = c.defaultEnd ? new ExactPlainText(&editor, QString::fromUtf16(c.defaultEnd))
                                    : new ExactPlainText(&editor);
         exact->setText(c.received);
@@ -218,7 +243,7 @@ TEST(ExactPlainTextTest, aColouringReportedWithAnEditOverManyLinesLeavesThemThei
 }
 
 TEST(ExactPlainTextTest, randomEditsOnABareEditorSendTheModelsText) {
-    QPlainTextEdit editor;
+    ExactTextEdit editor;
     auto* exact = new ExactPlainText(&editor);
     editor.show();
     RandomTextEditsRun run;

@@ -5,18 +5,24 @@
 #include "platform/ui/ExactPlainText.h"
 #include "support/DesktopMailDouble.h"
 #include "support/EventuallyAsserts.h"
+#include "support/FileSizeLimit.h"
 #include "support/PrivateHome.h"
 #include "support/RandomTextEdits.h"
+#include "support/ReviewPictures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -207,6 +213,41 @@ TEST_F(MailComposerTest, randomEditsOfTheBodyAreSentAsShown) {
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
+// The window as a query mailed from the studio brings it up: every control a person can reach is named,
+// and its picture is written for review.
+TEST_F(MailComposerTest, theComposeWindowNamesEveryControlItOffers) {
+    MailDraft draft;
+    draft.toRecipients = {"dba@example.com"};
+    draft.subject = "Orders of the last quarter by customer and region, with their totals";
+    draft.body = "SELECT c.Name, o.Region, SUM(o.Total)\r\nFROM Orders o JOIN Customers c ON c.Id = "
+                 "o.CustomerId\r\nGROUP BY c.Name, o.Region\r\n";
+    draft.attachments = {{"orders.sql", "text/plain", draft.body.toUtf8()},
+                         {"orders.csv", "text/csv", QByteArray(40000, 'x')}};
+    composer.compose(draft, [this](MailComposeResult result, const ErrorInfo&) { results.append(result); });
+    MailComposeDialog* dialog = shownComposeDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    writeCheckedReviewPicture(dialog, QStringLiteral("mail-compose.png"));
+
+    QStringList unnamed;
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(control);
+        if (!said || said->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(QString::fromLatin1(control->metaObject()->className()) + QLatin1Char(' ') +
+                           control->objectName());
+    }
+    EXPECT_EQ(unnamed, QStringList());
+    const auto nameOf = [dialog](const char* objectName) {
+        QAccessibleInterface* said =
+            QAccessible::queryAccessibleInterface(dialog->findChild<QWidget*>(objectName));
+        return said ? said->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(nameOf("body"), "Message");
+    EXPECT_EQ(nameOf("attachments"), "Attachments");
+}
+
 TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {
     const struct {
         const char* button;
@@ -216,7 +257,6 @@ TEST_F(MailComposerTest, eachWayOutGivesItsResultOnce) {
         int draftFiles;
     } cases[] = {
         {"send", true, MailComposeResult::Sent, 1, 0},
-        {"send", false, MailComposeResult::Failed, 0, 0},
         {"save", true, MailComposeResult::Saved, 0, 1},
         {"cancel", true, MailComposeResult::Cancelled, 0, 0},
     };
@@ -251,19 +291,90 @@ TEST_F(MailComposerTest, closingTheWindowCancels) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(MailComposerTest, unwritableOutboxFails) {
-    // A file where the outbox folder should be.
-    QDir().mkpath(QFileInfo(MailOutbox::outboxPath()).path());
-    QFile blocker(MailOutbox::outboxPath());
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+// Send or Save Draft that cannot be done (no mail program, a file where the outbox should be, a full disk)
+// costs nothing written: the window stays with the draft, says why, leaves no file behind and gives no
+// result until the user leaves it.
+TEST_F(MailComposerTest, aSendOrSaveThatFailsKeepsTheWindowWithWhatWasWrittenAndSaysWhy) {
+    struct Case {
+        const char* what;
+        const char* button;
+        std::function<void()> arrange;
+        bool fullDisk;
+        QString reason; // what the window says begins so
+    };
+    const Case cases[] = {
+        {"no mail program opens", "send", [this] { programOpens = false; }, false,
+         "No mail program could be opened for the message."},
+        {"a file where the outbox folder should be", "send",
+         [] {
+             QDir().mkpath(QFileInfo(MailOutbox::outboxPath()).path());
+             QFile blocker(MailOutbox::outboxPath());
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         false, QStringLiteral("The folder \"%1\" could not be created.").arg(MailOutbox::outboxPath())},
+        {"a full disk under Save Draft", "save", [] {}, true, "The mail could not be written to"},
+        {"a full disk under Send", "send", [] {}, true, "The mail could not be written to"},
+    };
+    const QString written = QStringLiteral("Dear J.\u00a0Doe,\r\n") + QString(20000, QLatin1Char('x'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(MailOutbox::outboxPath());
+        QDir(MailOutbox::outboxPath()).removeRecursively();
+        QDir(MailOutbox::draftsPath()).removeRecursively();
+        QDir().mkpath(MailOutbox::draftsPath());
+        results.clear();
+        opened.clear();
+        programOpens = true;
+        ASSERT_NO_FATAL_FAILURE(c.arrange());
 
+        MailDraft draft;
+        draft.subject = "Query";
+        draft.body = written;
+        composer.compose(draft,
+                         [this](MailComposeResult result, const ErrorInfo&) { results.append(result); });
+        MailComposeDialog* dialog = shownComposeDialog();
+        ASSERT_NE(dialog, nullptr);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.fullDisk)
+                limit.emplace(1024);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(c.button), Qt::LeftButton);
+        }
+
+        EXPECT_TRUE(results.isEmpty());
+        ASSERT_EQ(shownComposeDialog(), dialog);
+        const auto* refusal = dialog->findChild<QLabel*>("refusal");
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_TRUE(refusal->isVisible());
+        EXPECT_TRUE(refusal->text().startsWith(c.reason)) << refusal->text().toStdString();
+        EXPECT_EQ(dialog->draft().body, written);
+        EXPECT_EQ(QDir(MailOutbox::draftsPath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        if (QFileInfo(MailOutbox::outboxPath()).isDir()) {
+            EXPECT_EQ(QDir(MailOutbox::outboxPath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        if (c.fullDisk && QByteArray(c.button) == "save")
+            writeCheckedReviewPicture(dialog, QStringLiteral("mail-compose-refused.png"));
+
+        // Leaving it then gives its one result.
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+        EXPECT_EQ(results, QList<MailComposeResult>({MailComposeResult::Cancelled}));
+        ASSERT_EVENTUALLY(shownComposeDialog() == nullptr, 5000);
+    }
+    QFile::remove(MailOutbox::outboxPath());
+
+    // Once the disk has room the same window sends what was written.
     compose();
-    ASSERT_NE(shownComposeDialog(), nullptr);
-    QTest::mouseClick(shownComposeDialog()->findChild<QPushButton*>("send"), Qt::LeftButton);
-    ASSERT_EQ(results, QList<MailComposeResult>({MailComposeResult::Failed}));
-    EXPECT_FALSE(lastError.description.isEmpty());
-    EXPECT_TRUE(opened.isEmpty());
+    MailComposeDialog* dialog = shownComposeDialog();
+    ASSERT_NE(dialog, nullptr);
+    {
+        const FileSizeLimit limit(64);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("send"), Qt::LeftButton);
+    }
+    ASSERT_EQ(shownComposeDialog(), dialog);
+    results.clear();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("send"), Qt::LeftButton);
+    EXPECT_EQ(results, QList<MailComposeResult>({MailComposeResult::Sent}));
+    EXPECT_EQ(sentBody(), "Debug Info");
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "files/FileBrowserViewController.h"
 #include "platform/MailComposeDialog.h"
 #include "support/DesktopMailDouble.h"
+#include "support/FileSizeLimit.h"
 #include "support/RandomTextEdits.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 
 namespace {
 
@@ -157,6 +159,37 @@ TEST_F(QueryFilesTest, anEmptiedTextOrAFailedWriteSavesNothingAndKeepsTheTitle) 
     EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
     EXPECT_TRUE(alerts.shown().first().message.contains(QStringLiteral("lost.sql")));
     EXPECT_EQ(studio->fromTab()->title, QStringLiteral("Query"));
+}
+
+// A disk that fills while the query is written: the user is told why, the text and the title stay, no
+// file or piece of one is left, and with room again the same text is saved whole.
+TEST_F(QueryFilesTest, aSaveOntoAFullDiskSaysWhyKeepsTheTextAndLeavesNoFile) {
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    const QString text = QStringLiteral("SELECT 'J.\u00a0Doe'\r\n-- ") + QString(4000, QLatin1Char('x'));
+    shown->setQueryText(text);
+    const QStringList before = QDir(documents).entryList(QDir::Files | QDir::Hidden);
+    tapToolbar(studio, "Save");
+    {
+        const FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.applied());
+        studio->fileBrowseCompleted(chosen(documents, QStringLiteral("full.sql")), dialog(studio));
+    }
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.shown().first().title, QStringLiteral("Error"));
+    EXPECT_TRUE(alerts.shown().first().message.contains(QStringLiteral("full.sql")))
+        << alerts.shown().first().message.toStdString();
+    EXPECT_EQ(shown->queryText(), text);
+    EXPECT_EQ(studio->fromTab()->title, QStringLiteral("Query"));
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden), before);
+
+    alerts.clear();
+    tapToolbar(studio, "Save");
+    studio->fileBrowseCompleted(chosen(documents, QStringLiteral("full.sql")), dialog(studio));
+    QFile saved(documents + "/full.sql");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), text.toUtf8());
+    EXPECT_EQ(studio->fromTab()->title, QStringLiteral("full.sql"));
 }
 
 // A name as long as the file system allows saves over the earlier file; one byte longer fails with the

@@ -100,6 +100,8 @@ void ReferenceLines::replace(int from, int to, const QString& inserted) {
     lines_.remove(start.line, stop.line - start.line + 1);
     for (qsizetype i = 0; i < made.size(); ++i)
         lines_.insert(start.line + i, made[i]);
+    // Nothing ends the text: an end the last line took over was taken out with the text.
+    lines_.last().end = QString();
 }
 
 void ReferenceLines::move(int from, int to, int dropAt) {
@@ -116,13 +118,7 @@ void ReferenceLines::move(int from, int to, int dropAt) {
         if (line + 1 < lines_.size())
             tokens.append(Token{QChar(), true, lines_[line].end});
     }
-    QList<Token> moved = tokens.mid(from, to - from);
-    for (Token& token : moved) {
-        if (token.c.unicode() == 0x00A0)
-            token.c = u' ';
-        else if (token.c.unicode() == 0x2028)
-            token = Token{QChar(), true, QString()};
-    }
+    const QList<Token> moved = tokens.mid(from, to - from);
     tokens.remove(from, to - from);
     const int at = dropAt > from ? dropAt - (to - from) : dropAt;
     for (qsizetype i = 0; i < moved.size(); ++i)
@@ -300,7 +296,10 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 const QStringList typed{u"a"_s, u"b"_s, u" "_s, u"\u00a0"_s, u"{"_s, u"class"_s};
                 const QString text = typed[random() % typed.size()];
                 QTest::keyClicks(editor, text);
-                model.replace(from, to, text);
+                // Each key is an edit of its own, the first one over the selection.
+                model.replace(from, to, text.left(1));
+                for (qsizetype i = 1; i < text.size(); ++i)
+                    model.replace(from + int(i), from + int(i), text.mid(i, 1));
                 what = u"type \"%1\" at %2-%3"_s.arg(speltText(text)).arg(from).arg(to);
                 break;
             }

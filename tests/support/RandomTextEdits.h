@@ -13,7 +13,8 @@
 
 // A text's lines as the user edits them, each with the end it should go back with: a line keeps the end
 // it came with until the user's edit reaches it, a line made by the user takes the text's most used end
-// (the default end when it came with none).
+// (the default end when it came with none). The last line has no end: one it took over from a line
+// joined to it went with the text taken out.
 class ReferenceLines {
 public:
     struct Line {

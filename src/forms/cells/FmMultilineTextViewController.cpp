@@ -6,6 +6,7 @@
 #include "platform/Device.h"
 #include "platform/ui/CapitalsKeyFilter.h"
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/WholeObject.h"
 #include "shell/popover/TrevanePopoverController.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // A text view whose content can keep clear of something covering its bottom.
-class InsetTextView : public QPlainTextEdit {
+class InsetTextView : public ExactTextEdit {
 public:
     void setBottomInset(int inset) { setViewportMargins(0, 0, 0, inset); }
     int bottomInset() const { return viewportMargins().bottom(); }

@@ -3,6 +3,7 @@
 #include "framework/data/BaseDataController.h"
 #include "modules/tfs/TFSNames.h"
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/InputDock.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
@@ -31,7 +32,7 @@ QLabel* caption(const QString& text) {
 
 // `defaultEnd`: the end a new line takes in a text that came with none.
 QPlainTextEdit* textView(const QString& name, const QString& defaultEnd) {
-    auto* text = new QPlainTextEdit;
+    auto* text = new ExactTextEdit;
     text->setAccessibleName(name);
     text->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid gray; }"));
     // The file and the comment go back as the user sees them, each line with its own end.

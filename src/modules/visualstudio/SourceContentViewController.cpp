@@ -1,14 +1,13 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
+#include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/WholeObject.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -94,7 +93,7 @@ void SourceContentViewController::loadView() {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* source = new QPlainTextEdit(content);
+    auto* source = new ExactTextEdit(content);
     source->setObjectName(QStringLiteral("source"));
     source->setAccessibleName(tr("Source"));
     source->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -151,13 +150,6 @@ bool SourceContentViewController::eventFilter(QObject* watched, QEvent* event) {
             colourShownLines();
     }
     QPlainTextEdit* const source = wholeGuarded(watched, source_);
-    // A line break typed with Shift would go to the PC as U+2028 inside the line: it starts a line instead.
-    if (source && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
-        QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(source, &lineEnd);
-        return true;
-    }
     if (source && keyboardControls_) {
         if (event->type() == QEvent::FocusIn)
             keyboardControls_->setActiveTextField(source);

@@ -682,8 +682,11 @@ void CollectionView::layoutCells(bool refill) {
 }
 
 void CollectionView::layoutPass(bool refill) {
-    // The keyboard stays with the item, not with the cell that showed it.
+    // The keyboard stays with the item, not with the cell that showed it; while another window holds it
+    // (an alert), with the item it comes back to.
     QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window())
+        focus = window()->focusWidget();
     // The view held it for the current item scrolled away; the item may come back with this pass.
     const bool heldForCurrent = focus == this && current_ >= 0;
     auto* focusedCell =

@@ -1,6 +1,9 @@
 #include "platform/ui/ExactPlainText.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -48,6 +51,14 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
 // A colouring set on a line's layout waits in the document to be reported with the next edit, which then
 // seems to reach every line coloured since: what waits is drawn before the user's input can edit.
 bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
+    // Shift+Return would put a U+2028 inside the line, which the user sees as a line break but the
+    // receiver does not: it starts a line, as Return does.
+    if (event->type() == QEvent::KeyPress && editor_ && watched == editor_ && !editor_->isReadOnly() &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(editor_, &lineEnd);
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:

@@ -14,7 +14,8 @@ class QPlainTextEdit;
 // typed or pasted is new (the text's most used end); one inside the text taken out is gone; a selection
 // dragged elsewhere takes its line ends along and leaves every other line its own; Undo and Redo give back
 // the ends the lines had at that step. The edit is read from the selection it replaced and where the caret
-// ends, since the document reports more lines as changed than were.
+// ends, since the document reports more lines as changed than were. Copies and drags keep their characters
+// only in an ExactTextEdit.
 class ExactPlainText : public QObject {
     Q_OBJECT
 public:

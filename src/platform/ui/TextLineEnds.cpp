@@ -43,16 +43,6 @@ qsizetype lineEndingAt(const Run& run, qsizetype position) {
     return at != run.breaks.cend() && *at == position ? at - run.breaks.cbegin() : -1;
 }
 
-// Moved text passes through the clipboard's plain text: a no-break space comes back a space and a line
-// separator a line end.
-QChar asMoved(QChar c) {
-    if (c.unicode() == 0x00A0)
-        return QLatin1Char(' ');
-    if (c.unicode() == 0x2028)
-        return kLineBreak;
-    return c;
-}
-
 // Text moved within the lines (dragged and dropped): the runs are the same characters with one piece
 // taken from one place to another. Each end goes where its character went. With a `reported` stretch the
 // piece and the place it went are all of it, as the document reports a drop on its own; otherwise they
@@ -66,12 +56,8 @@ bool takeMovedEnds(const QList<Line>& was, const Run& before, const Run& now, QL
     const qsizetype size = before.text.size();
     if (now.text.size() != size || size < 2)
         return false;
-    QString from(size, Qt::Uninitialized);
-    QString to(size, Qt::Uninitialized);
-    for (qsizetype i = 0; i < size; ++i) {
-        from[i] = asMoved(before.text.at(i));
-        to[i] = asMoved(now.text.at(i));
-    }
+    const QString& from = before.text;
+    const QString& to = now.text;
     qsizetype same = 0;
     while (same < size && from.at(same) == to.at(same))
         ++same;
@@ -334,14 +320,7 @@ bool TextLineEnds::moveRange(qsizetype first, qsizetype count, qsizetype from, q
     const qsizetype runSize = tokens.size() - 1;
     if (from < 0 || to <= from || to > runSize || at < 0 || at > runSize || (at > from && at < to))
         return false;
-    QList<Token> moved = tokens.mid(from, to - from);
-    for (Token& token : moved) {
-        const QChar c = asMoved(token.c);
-        if (!token.lineEnd && c == kLineBreak)
-            token = Token{QChar(), true, QString()};
-        else
-            token.c = c;
-    }
+    const QList<Token> moved = tokens.mid(from, to - from);
     tokens.remove(from, to - from);
     const qsizetype into = at > from ? at - (to - from) : at;
     for (qsizetype i = 0; i < moved.size(); ++i)
@@ -389,6 +368,10 @@ void TextLineEnds::swap(qsizetype at, qsizetype count, const QList<Line>& with) 
     else if (with.size() < count)
         lines_.remove(at + with.size(), count - with.size());
     std::copy(with.cbegin(), with.cend(), lines_.begin() + at);
+    // The last line ends the text: an end it took over from a line joined to it was taken out with the
+    // text, and a line end typed there later is new.
+    if (!lines_.isEmpty())
+        lines_.last().end = QString();
 }
 
 QString TextLineEnds::joined(const QStringList& shown) const {

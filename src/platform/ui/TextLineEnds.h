@@ -51,8 +51,8 @@ public:
                       const QStringList& inserted, int step);
     // A selection dragged elsewhere, known exactly: in the `count` lines from `first` read as one run (one
     // character for each line end), the characters from `from` to `to` went to `at` (a place in the run as
-    // it was). Each line end moved keeps its own and no other line's end changes; a line separator moved
-    // comes as a new line end. False, and nothing changed, when the lines would not read as `shown`.
+    // it was). Each line end moved keeps its own and no other line's end changes. False, and nothing
+    // changed, when the lines would not read as `shown`.
     bool moveRange(qsizetype first, qsizetype count, qsizetype from, qsizetype to, qsizetype at,
                    const QStringList& shown, int step);
     // The document undid or redid its way to `step`: the lines go back to what they were there, each with

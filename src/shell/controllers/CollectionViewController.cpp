@@ -210,7 +210,10 @@ void CollectionViewController::afterLoad() {
     }
     if (count > 0 && selectedRow >= count)
         selectedRow = -1;
-    savedRowTakesKeyboard_ = (clicked == 1 || clicked == 2 || added >= 0) && selectedRow >= 0;
+    // A load that lands before the saved row was selected (the bridge's reload right after the old rows
+    // were shown again) leaves it the keyboard still to take.
+    savedRowTakesKeyboard_ =
+        (savedRowTakesKeyboard_ || clicked == 1 || clicked == 2 || added >= 0) && selectedRow >= 0;
     rowViewContoller_->clear();
     refreshGrid();
     if (deleted >= 0)

@@ -3,6 +3,7 @@
 #include "core/helpers/DeviceHelper.h"
 #include "modules/tfs/SourceDataController.h"
 #include "modules/tfs/SourceViewController.h"
+#include "platform/ui/ExactPlainText.h"
 #include "support/DesktopMailDouble.h"
 #include "support/RandomTextEdits.h"
 
@@ -224,6 +225,26 @@ TEST_F(TFSSourceViewerTest, randomEditsOfADownloadedTextAreCheckedInAsShown) {
         const QString failure = runRandomTextEdits(run);
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
+}
+
+// The check-in comment edited at random the same way: what Check In would send with it is always the
+// comment as the user sees it.
+TEST_F(TFSSourceViewerTest, randomEditsOfTheCheckInCommentAreSentAsShown) {
+    bridge.addReply(tfsType("Server"), QStringLiteral("CheckOut"), single(true));
+    OpenList& source = open(QStringLiteral("SCREEN_TFS_SOURCE_CONTROL_ID"), project);
+    ASSERT_NO_FATAL_FAILURE(showCheckedOut(select(source, 1)));
+    QPlainTextEdit* comment = viewer->comment();
+    ASSERT_NE(ExactPlainText::of(comment), nullptr);
+    comment->setFocus();
+
+    RandomTextEditsRun run;
+    run.editor = comment;
+    run.setText = [comment](const QString& text) { ExactPlainText::of(comment)->setText(text); };
+    // What Check In reads from the comment.
+    run.sentText = [comment] { return ExactPlainText::of(comment)->text(); };
+    run.seed = 13;
+    const QString failure = runRandomTextEdits(run);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
 TEST_F(TFSSourceViewerTest, undoPutsTheDownloadedTextBackAtOnceAndDownloadsAgain) {
