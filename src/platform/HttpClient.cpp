@@ -83,7 +83,10 @@ ErrorInfo networkError(const QNetworkReply* reply, const CallState& state, doubl
     QString description;
     if (state.timedOut) {
         code = QNetworkReply::TimeoutError;
-        description = QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutSeconds);
+        description =
+            timeoutSeconds == 1
+                ? QStringLiteral("The server did not answer within 1 second.")
+                : QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutSeconds);
     } else if (!state.sslErrors.isEmpty()) {
         QStringList reasons;
         for (const QSslError& error : state.sslErrors)
@@ -168,10 +171,14 @@ void parseInBackground(QByteArray body, QByteArray contentEncoding, int status, 
         result.document = JsonReading::document(body, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
             result.document = QJsonDocument();
+            // Qt refuses a lone string or number, which is JSON all the same.
             result.error = clientError(
-                HttpClient::BadJson, QStringLiteral("The server's reply is not valid JSON: %1 at offset %2.")
-                                         .arg(parseError.errorString())
-                                         .arg(parseError.offset));
+                HttpClient::BadJson,
+                JsonReading::isScalar(body)
+                    ? QStringLiteral("The server's reply is JSON but neither an object nor a list.")
+                    : QStringLiteral("The server's reply is not valid JSON: %1 at offset %2.")
+                          .arg(parseError.errorString())
+                          .arg(parseError.offset));
         } else if (options.onPool) {
             options.onPool(result.document);
         }

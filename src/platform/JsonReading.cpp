@@ -2,6 +2,7 @@
 
 #include "platform/JsonNumber.h"
 
+#include <QJsonArray>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +94,15 @@ QJsonDocument documentRefusingNoNumber(const QByteArray& text, QJsonParseError* 
     if (error)
         *error = qtError;
     return read;
+}
+
+bool isScalar(const QByteArray& text) {
+    const QByteArray trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith('{') || trimmed.startsWith('['))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument wrapped = document('[' + trimmed + ']', &error);
+    return error.error == QJsonParseError::NoError && wrapped.array().size() == 1;
 }
 
 } // namespace JsonReading

@@ -13,4 +13,8 @@ QJsonDocument document(const QByteArray& text, QJsonParseError* error);
 // Qt's reading of the text; only when Qt refuses one of its numbers, the reading above.
 QJsonDocument documentRefusingNoNumber(const QByteArray& text, QJsonParseError* error);
 
+// Whether the text is one JSON value that is neither an object nor a list (a string, a number, true, false,
+// null): valid JSON that Qt's reader refuses as a document.
+bool isScalar(const QByteArray& text);
+
 } // namespace JsonReading

@@ -10,9 +10,11 @@
 #include "query/QueryModuleTable.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "support/PrivateHome.h"
+#include "support/ScriptedHttpServer.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <functional>
@@ -456,6 +458,52 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesItsResultGridAndItsExportOpti
         EXPECT_TRUE(now == firstRow || firstRow->isAncestorOf(now)) << focusSaid();
         EXPECT_TRUE(QTest::qWaitFor([&] { return inView(QApplication::focusWidget()).isEmpty(); }, kWait))
             << inView(QApplication::focusWidget()).toStdString();
+    }
+}
+
+// A run whose reply trickles in a byte at a time ends with the time-out within three of them; the statement
+// typed stays, and the bars take presses again.
+TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsWithTheTimeOutKeepsTheStatementAndFreesTheBars) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    ScriptedHttpServer trickling;
+    ASSERT_TRUE(trickling.start());
+    trickling.setScript([](const ScriptedHttpServer::Request&) {
+        ScriptedHttpServer::Answer answer =
+            ScriptedHttpServer::Answer::json(R"({"Success":true,"Message":"","Tables":[]})");
+        answer.trickleMs = 200;
+        return answer;
+    });
+    BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), trickling.port(), 1});
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
+    key(Qt::Key_Space);
+    const QString timedOut = QStringLiteral("The server did not answer within 1 second.");
+    const auto told = [&] {
+        if (tab->result()->toPlainText().contains(timedOut))
+            return true;
+        for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
+            if (shown.message.contains(timedOut))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(told, 3000 + kWait)) << tab->result()->toPlainText().toStdString();
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(trickling.requests().size(), 1);
+    shootNamed(QStringLiteral("query-trickled-run"));
+    EXPECT_EQ(tab->queryText(), kTyped);
+    for (const char* name : {"Execute", "Back"}) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* button =
+                    AccessibleTree::find(window.get(), QString::fromLatin1(name), QAccessible::Button);
+                return button && !button->state().disabled;
+            },
+            kWait))
+            << name;
     }
 }
 

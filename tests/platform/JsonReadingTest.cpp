@@ -63,4 +63,20 @@ TEST(JsonReadingTest, documentRefusingNoNumberLeavesWhatQtReadsAlone) {
     EXPECT_EQ(error.error, QJsonParseError::NoError);
 }
 
+// Qt refuses a document that is one string or number; that is still JSON, and a refusal should say so.
+TEST(JsonReadingTest, aLoneValueIsToldFromTextThatIsNotJson) {
+    const struct {
+        QByteArray text;
+        bool scalar;
+    } cases[] = {
+        {R"("hello")", true}, {" 12 ", true}, {"1e400", true},     {"true", true},   {"null", true},
+        {"{}", false},        {"[1]", false}, {"", false},         {"hello", false}, {R"("a" "b")", false},
+        {"1,2", false},       {"]1[", false}, {R"("open)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(JsonReading::isScalar(c.text), c.scalar);
+    }
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/UserDefaults.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMutex>
 #include <QUrl>
 #include <QWaitCondition>
@@ -104,6 +106,12 @@ void completeWithReply(const std::shared_ptr<CallState>& state, const BridgeRequ
 void readSingleReply(const std::shared_ptr<CallState>& state, const QJsonDocument& document) {
     if (!document.isObject()) {
         state->formatError = QStringLiteral("The bridge's reply is not a JSON object.");
+        return;
+    }
+    // Read as a list, a lone value would pass for the rows (a log-on would take it for its token).
+    const QJsonValue rows = document.object().value(QLatin1String("Rows"));
+    if (!rows.isUndefined() && !rows.isNull() && !rows.isArray()) {
+        state->formatError = QStringLiteral("The \"Rows\" of the reply is not a list.");
         return;
     }
     state->single = SingleResponse().FromDictionary(document.object());

@@ -486,8 +486,10 @@ bool MatrixReplyReader::read(const QByteArray& data, MatrixResponse* response, Q
     QJsonParseError parseError;
     const QJsonDocument document = JsonReading::documentRefusingNoNumber(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
+        // Qt refuses a lone string or number, which is JSON all the same.
         if (error)
-            *error = notJson(parseError.errorString(), parseError.offset);
+            *error = JsonReading::isScalar(data) ? notAnObjectReply()
+                                                 : notJson(parseError.errorString(), parseError.offset);
         return false;
     }
     if (!document.isObject()) {
