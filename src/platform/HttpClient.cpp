@@ -31,6 +31,7 @@ struct CallOptions {
 
 struct CallState {
     bool timedOut = false;
+    bool tooLarge = false;
     QList<QSslError> sslErrors;
 };
 
@@ -206,6 +207,10 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
 
     if (state.timedOut) {
         result.error = networkError(reply, state, options.limits.timeoutSeconds);
+    } else if (state.tooLarge) {
+        result.error = clientError(HttpClient::ReplyTooLarge,
+                                   QStringLiteral("The server's reply is larger than %1 MB; it was not read.")
+                                       .arg(options.limits.maxReplyBytes / (1024 * 1024)));
     } else if (status >= 300 && status <= 399) {
         QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         if (location.isEmpty())
@@ -254,8 +259,8 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
     QNetworkReply* reply = postBody ? nam->post(request, *postBody) : nam->get(request);
     auto state = std::make_shared<CallState>();
 
-    auto* watch = new TransferWatch(reply, options.limits, [reply, state] {
-        state->timedOut = true;
+    auto* watch = new TransferWatch(reply, options.limits, [reply, state](TransferWatch::Limit limit) {
+        (limit == TransferWatch::Limit::Size ? state->tooLarge : state->timedOut) = true;
         reply->abort();
     });
 

@@ -27,6 +27,9 @@ struct TransferLimits {
     // Below this, averaged over the last window, a reply counts as stalled once the time-out has passed.
     static constexpr double DefaultMinimumBytesPerSecond = 2048.0;
     static constexpr double LongestWindowSeconds = 10.0;
+    // A reply is read only up to this size: one that never ends would otherwise take all the memory
+    // before the bound.
+    static constexpr qint64 DefaultMaxReplyBytes = qint64(1) << 30;
 
     // All limits follow from one time-out; timeoutSeconds <= 0 means DefaultTimeoutSeconds.
     // Implicit: a time-out alone makes a whole set of limits.
@@ -36,6 +39,7 @@ struct TransferLimits {
     double boundSeconds;   // the call ends this long after it started, however it is moving
     double windowSeconds;  // the span the reply's rate is averaged over
     double minimumBytesPerSecond;
+    qint64 maxReplyBytes = DefaultMaxReplyBytes; // a longer reply ends the call (ReplyTooLarge)
 };
 
 // JSON over HTTP(S) for the bridge and the product site. Requests run on the main thread's network
@@ -46,7 +50,14 @@ public:
     static constexpr const char* ErrorDomain = "HttpClient";
     // Domain of transport failures; the code is the QNetworkReply::NetworkError.
     static constexpr const char* NetworkErrorDomain = "QNetworkReply";
-    enum ErrorCode { BadStatus = 1, BadContentType = 2, BadJson = 3, Redirected = 4, BadEncoding = 5 };
+    enum ErrorCode {
+        BadStatus = 1,
+        BadContentType = 2,
+        BadJson = 3,
+        Redirected = 4,
+        BadEncoding = 5,
+        ReplyTooLarge = 6
+    };
 
     static constexpr double DefaultTimeoutSeconds = TransferLimits::DefaultTimeoutSeconds;
 

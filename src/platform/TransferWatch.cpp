@@ -13,17 +13,18 @@ int milliseconds(double seconds) {
 
 } // namespace
 
-TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits, std::function<void()> expire)
+TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits,
+                             std::function<void(Limit)> expire)
     : QObject(reply), limits_(limits), expire_(std::move(expire)) {
     clock_.start();
 
     idle_.setSingleShot(true);
     idle_.setInterval(milliseconds(limits_.timeoutSeconds));
-    connect(&idle_, &QTimer::timeout, this, &TransferWatch::expire);
+    connect(&idle_, &QTimer::timeout, this, [this] { this->expire(); });
 
     bound_.setSingleShot(true);
     bound_.setInterval(milliseconds(limits_.boundSeconds));
-    connect(&bound_, &QTimer::timeout, this, &TransferWatch::expire);
+    connect(&bound_, &QTimer::timeout, this, [this] { this->expire(); });
 
     // A few samples per window are enough to average over it.
     pace_.setInterval(qMax(10, milliseconds(limits_.windowSeconds) / 4));
@@ -56,6 +57,10 @@ void TransferWatch::received(qint64 totalBytes) {
     if (totalBytes <= receivedBytes_)
         return;
     receivedBytes_ = totalBytes;
+    if (limits_.maxReplyBytes > 0 && totalBytes > limits_.maxReplyBytes) {
+        expire(Limit::Size);
+        return;
+    }
     if (firstByteMs_ < 0)
         firstByteMs_ = clock_.elapsed();
     moved();
@@ -78,11 +83,11 @@ void TransferWatch::checkPace() {
         expire();
 }
 
-void TransferWatch::expire() {
+void TransferWatch::expire(Limit limit) {
     if (expired_)
         return;
     expired_ = true;
     stop();
     if (expire_)
-        expire_();
+        expire_(limit);
 }

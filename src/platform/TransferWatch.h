@@ -11,12 +11,13 @@
 class QNetworkReply;
 
 // Ends a network reply that overstays its limits: nothing moving for the time-out, still running at the
-// bound, or, once the time-out has passed, receiving slower than the minimum rate over the last window.
-// Lives as a child of the reply.
+// bound, or, once the time-out has passed, receiving slower than the minimum rate over the last window;
+// or one that grows past the largest reply. Lives as a child of the reply.
 class TransferWatch : public QObject {
 public:
-    // expire runs at most once, when a limit is passed; it is expected to abort the reply.
-    TransferWatch(QNetworkReply* reply, const TransferLimits& limits, std::function<void()> expire);
+    enum class Limit { Time, Size };
+    // expire runs at most once, with the limit passed; it is expected to abort the reply.
+    TransferWatch(QNetworkReply* reply, const TransferLimits& limits, std::function<void(Limit)> expire);
 
     void stop();
 
@@ -24,10 +25,10 @@ private:
     void moved();
     void received(qint64 totalBytes);
     void checkPace();
-    void expire();
+    void expire(Limit limit = Limit::Time);
 
     TransferLimits limits_;
-    std::function<void()> expire_;
+    std::function<void(Limit)> expire_;
     QElapsedTimer clock_;
     QTimer idle_;
     QTimer bound_;

@@ -97,6 +97,30 @@ TEST_F(HttpClientHostileServerTest, eachLimitEndsASlowReplyOnItsOwn) {
     }
 }
 
+// A reply is read only up to the largest size: past it the call ends and says so, however fast the bytes
+// come and whether or not the server declared the length; one within it is read whole.
+TEST_F(HttpClientHostileServerTest, aReplyPastTheLargestSizeEndsTheCallAndSaysSo) {
+    TransferLimits capped(10);
+    capped.maxReplyBytes = 1024 * 1024;
+    for (const bool declared : {true, false}) {
+        SCOPED_TRACE(declared ? "with a length" : "chunked");
+        Answer large = Answer::json(replyOfSize(8 * 1024 * 1024));
+        large.contentLength = declared;
+        server.setScript([&](const auto&) { return large; });
+        const auto call = post(server.url(), capped);
+        ASSERT_TRUE(call->reply.error.has_value());
+        EXPECT_EQ(call->reply.error->domain, HttpClient::ErrorDomain);
+        EXPECT_EQ(call->reply.error->code, HttpClient::ReplyTooLarge);
+        EXPECT_EQ(call->reply.error->description, "The server's reply is larger than 1 MB; it was not read.");
+        EXPECT_EQ(call->doneCalls, 1);
+        EXPECT_EQ(call->poolCalls, 0);
+    }
+
+    server.setScript([&](const auto&) { return Answer::json(replyOfSize(1000 * 1000)); });
+    const auto within = post(server.url(), capped);
+    EXPECT_FALSE(within->reply.error.has_value()) << describe(within->reply);
+}
+
 TEST_F(HttpClientHostileServerTest, aReplySlowerThanTheTimeOutButAboveTheRateIsReadWhole) {
     // 200 KB a second for about 1.6 seconds: well past the time-out, never below the rate.
     Answer steady = Answer::json(replyOfSize(320 * 1024));
