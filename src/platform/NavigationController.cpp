@@ -153,7 +153,9 @@ void NavigationController::focusAfterPop(QWidget* opener) {
     ViewController* top = topViewController();
     // The screens' stack puts the keyboard back where it last stood on the screen now shown; a bar's
     // button that opened the popped screen is what the user acted on, and no row reused meanwhile.
-    const bool openedFromBars = opener && (bar_->isAncestorOf(opener) || toolbar_->isAncestorOf(opener));
+    // So is a control outside this stack in the same window (the menu bar of the screen that holds it).
+    const bool openedFromBars = opener && (bar_->isAncestorOf(opener) || toolbar_->isAncestorOf(opener) ||
+                                           (!isAncestorOf(opener) && opener->window() == window()));
     // Left from a menu that is still closing, the keyboard goes on from the menu once it has: the screen
     // below is held behind the menu until then.
     QWidget* focus = QApplication::focusWidget();
@@ -162,7 +164,8 @@ void NavigationController::focusAfterPop(QWidget* opener) {
         (!openedFromBars && !inMenu && keyboardSettledOn(top->view())))
         return;
     QWidget* target = nullptr;
-    if (opener && opener->isVisible() && (inMenu || opener->isEnabled()) && isAncestorOf(opener)) {
+    if (opener && opener->isVisible() && (inMenu || opener->isEnabled()) &&
+        (isAncestorOf(opener) || opener->window() == window())) {
         target = opener;
     } else if (QWidget* home = top->keyboardComesBackTo(); home && home->isVisible()) {
         target = home;

@@ -865,6 +865,25 @@ TEST_P(VisualStudioRoadTest, aNameFormChosenFromTheMenuBarWithThePanelClosedShow
     screenshot(QStringLiteral("solution-folder-form-from-menu"));
 }
 
+// Escape from the solution folder's form gives the keyboard back to the Solution title the user chose it
+// from, at both widths: the phone's form stands in the panel, whose screens the title lies outside.
+TEST_P(VisualStudioRoadTest, escapeFromTheSolutionFolderFormGivesTheKeyboardBackToTheSolutionTitle) {
+    ASSERT_NO_FATAL_FAILURE(openSolutionReadyForAFolder());
+    ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Add Solution Folder")));
+    ASSERT_TRUE(KeyboardWalk::waitUntilOn(tablet() ? QStringLiteral("Close") : QStringLiteral("Name"),
+                                          tablet() ? QAccessible::Button : QAccessible::EditableText))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !AccessibleTree::find(window.get(), QStringLiteral("Name"), QAccessible::EditableText);
+        },
+        kWait))
+        << "Escape left the form open";
+    EXPECT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Solution"), QAccessible::ButtonMenu))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+}
+
 // Solution > Add Solution Folder chosen by keys with the panel at the solution: the form takes the keyboard
 // on its Name row, Tab walks its rows to its Save and Shift+Tab back, and the name typed and saved there
 // makes the folder. Where no solution folder can be added (a project's level), the user is told why.
