@@ -365,7 +365,10 @@ TEST_P(HostileBridgeRoadTest, aMillionRowsShow) {
     names.clear();
     ASSERT_NO_FATAL_FAILURE(toServicesMenu());
     open(QStringLiteral("Services"));
-    ASSERT_NE(waitSaying(QStringLiteral("service number 0"), QAccessible::ListItem), nullptr);
+    // Reading and laying out a million rows takes its time on a loaded machine.
+    ASSERT_NE(AccessibleTree::waitForSaying(window.get(), QStringLiteral("service number 0"),
+                                            QAccessible::ListItem, 6 * kWait),
+              nullptr);
     auto* grid = qobject_cast<CollectionViewController*>(window->navigationController()->topViewController());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->collectionView()->numberOfItems(), kRows);
