@@ -22,8 +22,10 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QMultiHash>
 #include <QToolButton>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <utility>
 
 CollectionViewController::CollectionViewController(QObject* parent) : BaseViewController(parent) {}
@@ -294,16 +296,38 @@ void CollectionViewController::rememberRowsBeforeAdd() {
     keysBeforeAdd_ = std::move(keys);
 }
 
+namespace {
+
+// A text of a row's key values that keys comparing equal share: it finds the few keys to compare, so a
+// long list is not compared with itself row by row.
+QString keyText(const QVariantList& key) {
+    QStringList texts;
+    texts.reserve(key.size());
+    for (const QVariant& value : key)
+        texts.append(value.toString());
+    return texts.join(QChar(0x1F));
+}
+
+} // namespace
+
 qint64 CollectionViewController::rowAdded() const {
     if (!keysBeforeAdd_ || !dataController)
         return -1;
+    QMultiHash<QString, qsizetype> listedBefore;
+    listedBefore.reserve(keysBeforeAdd_->size());
+    for (qsizetype i = 0; i < keysBeforeAdd_->size(); ++i)
+        listedBefore.insert(keyText(keysBeforeAdd_->at(i)), i);
+    const auto wasListed = [&](const QVariantList& key) {
+        const auto [first, last] = listedBefore.equal_range(keyText(key));
+        return std::any_of(first, last, [&](qsizetype i) { return keysBeforeAdd_->at(i) == key; });
+    };
     qint64 added = -1;
     const qint64 count = rowCount();
     for (qint64 row = 0; row < count; ++row) {
         const QVariantList key = dataController->keyValuesOfRow(row);
         if (key.isEmpty())
             return -1;
-        if (keysBeforeAdd_->contains(key))
+        if (wasListed(key))
             continue;
         // More than one new row: the add's cannot be told from the others.
         if (added >= 0)
