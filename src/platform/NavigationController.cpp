@@ -151,21 +151,21 @@ void NavigationController::focusPushedScreen(ViewController* pushed) {
 // popped, else to the first control of the screen now shown.
 void NavigationController::focusAfterPop(QWidget* opener) {
     ViewController* top = topViewController();
-    // The screens' stack puts the keyboard back where it last stood on the screen now shown; a bar's
-    // button that opened the popped screen is what the user acted on, and no row reused meanwhile.
-    // So is a control outside this stack in the same window (the menu bar of the screen that holds it).
-    const bool openedFromBars = opener && (bar_->isAncestorOf(opener) || toolbar_->isAncestorOf(opener) ||
-                                           (!isAncestorOf(opener) && opener->window() == window()));
+    // The screens' stack puts the keyboard back where it last stood on the screen now shown; a control
+    // outside the screens that opened the popped one (a bar's button, or one outside this stack such as
+    // the menu bar of the screen that holds it) is what the user acted on, and no row reused meanwhile.
+    const bool openedOutsideScreens =
+        opener && opener->window() == window() &&
+        (bar_->isAncestorOf(opener) || toolbar_->isAncestorOf(opener) || !isAncestorOf(opener));
     // Left from a menu that is still closing, the keyboard goes on from the menu once it has: the screen
     // below is held behind the menu until then.
     QWidget* focus = QApplication::focusWidget();
     const bool inMenu = focus && OverlayFocus::returnsTo(focus) != focus;
     if (!top || !top->isViewLoaded() || !isVisible() ||
-        (!openedFromBars && !inMenu && keyboardSettledOn(top->view())))
+        (!openedOutsideScreens && !inMenu && keyboardSettledOn(top->view())))
         return;
     QWidget* target = nullptr;
-    if (opener && opener->isVisible() && (inMenu || opener->isEnabled()) &&
-        (isAncestorOf(opener) || opener->window() == window())) {
+    if (opener && opener->isVisible() && (inMenu || opener->isEnabled()) && opener->window() == window()) {
         target = opener;
     } else if (QWidget* home = top->keyboardComesBackTo(); home && home->isVisible()) {
         target = home;
