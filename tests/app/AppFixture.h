@@ -111,6 +111,17 @@ protected:
         ASSERT_TRUE(machine->Save());
     }
 
+    // The saved TFS connection "Phoenix TFS", whose password is "Pa55word".
+    static void saveTfsConnection() {
+        ServerPtr connection = Server::Add();
+        connection->setType(7);
+        connection->setName(QStringLiteral("Phoenix TFS"));
+        connection->setServer(QStringLiteral("https://tfs.corp/tfs"));
+        connection->setUser(QStringLiteral("dev"));
+        connection->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
+        ASSERT_TRUE(connection->Save());
+    }
+
     bool tablet() const { return GetParam().width() >= 768; }
     QString idiom() const { return tablet() ? QStringLiteral("tablet") : QStringLiteral("phone"); }
 
@@ -316,6 +327,21 @@ protected:
                                     << AccessibleTree::names(window.get(), role).join(" | ").toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !element->state().disabled; }, kWait));
         ASSERT_TRUE(AccessibleTree::press(element));
+    }
+
+    // Presses the form row heard by that caption and chooses the entry in the list it opens; done once the
+    // list has gone.
+    void pickFromRow(const QString& row, const QString& entry) {
+        QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
+        ASSERT_NE(opened, nullptr) << row.toStdString();
+        ASSERT_TRUE(AccessibleTree::press(opened));
+        QAccessibleInterface* choice = waitFor(entry, QAccessible::ListItem);
+        ASSERT_NE(choice, nullptr)
+            << entry.toStdString() << " among "
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+        ASSERT_TRUE(AccessibleTree::press(choice));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !AccessibleTree::find(window.get(), entry, QAccessible::ListItem); }, kWait));
     }
 
     // Opens the saved bridge's tile with its Open button.

@@ -48,13 +48,7 @@ protected:
                 {"Success", true}, {"Message", ""}, {"Rows", QJsonArray{"tfs-connection-token"}}};
         });
         saveLoopbackBridge();
-        ServerPtr connection = Server::Add();
-        connection->setType(7);
-        connection->setName(QStringLiteral("Phoenix TFS"));
-        connection->setServer(QStringLiteral("https://tfs.corp/tfs"));
-        connection->setUser(QStringLiteral("dev"));
-        connection->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
-        ASSERT_TRUE(connection->Save());
+        ASSERT_NO_FATAL_FAILURE(saveTfsConnection());
 
         // The project's work items; a created one joins them as 119, whatever its place in the list.
         for (int id : {101, 102, 103, 104, 105})
@@ -163,20 +157,6 @@ protected:
             if (row->state().selected && row->text(QAccessible::Name).contains(QStringLiteral("Item 1")))
                 selected.append(row->text(QAccessible::Name));
         return selected;
-    }
-
-    // Presses the form's row and chooses the entry in its list.
-    void pick(const QString& row, const QString& entry) {
-        QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
-        ASSERT_NE(opened, nullptr) << row.toStdString();
-        ASSERT_TRUE(AccessibleTree::press(opened));
-        QAccessibleInterface* choice = waitFor(entry, QAccessible::ListItem);
-        ASSERT_NE(choice, nullptr)
-            << entry.toStdString() << " among "
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        ASSERT_TRUE(AccessibleTree::press(choice));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !AccessibleTree::find(window.get(), entry, QAccessible::ListItem); }, kWait));
     }
 
     // Return on the form row opens its text editor, which takes the keyboard.
@@ -290,7 +270,7 @@ TEST_P(TFSKeyboardRoadTest, aSavedWorkItemIsSelectedWithTheKeyboardOnIt) {
         // Add and Edit are pressed as a screen reader presses them.
         press(QStringLiteral("Add"));
         ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
-        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Type"), QStringLiteral("Bug")));
+        ASSERT_NO_FATAL_FAILURE(pickFromRow(QStringLiteral("Type"), QStringLiteral("Bug")));
         for (const QString& row : {QStringLiteral("Title"), QStringLiteral("Detail")}) {
             QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
             ASSERT_NE(opened, nullptr) << row.toStdString();
@@ -308,9 +288,9 @@ TEST_P(TFSKeyboardRoadTest, aSavedWorkItemIsSelectedWithTheKeyboardOnIt) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return !shows(editor) || QApplication::focusWidget() != editor; }, kWait));
         }
-        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("State"), QStringLiteral("Active")));
-        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Reason"), QStringLiteral("Fixed")));
-        ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Assigned to"), QStringLiteral("bob")));
+        ASSERT_NO_FATAL_FAILURE(pickFromRow(QStringLiteral("State"), QStringLiteral("Active")));
+        ASSERT_NO_FATAL_FAILURE(pickFromRow(QStringLiteral("Reason"), QStringLiteral("Fixed")));
+        ASSERT_NO_FATAL_FAILURE(pickFromRow(QStringLiteral("Assigned to"), QStringLiteral("bob")));
         ASSERT_NO_FATAL_FAILURE(saveByKeyboard(QStringLiteral("Work item 119 created.")));
         EXPECT_TRUE(QTest::qWaitFor([&] { return onSelectedRow(QStringLiteral("Item 119")); }, kWait))
             << whereTheKeyboardIs().toStdString();

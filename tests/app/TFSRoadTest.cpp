@@ -40,13 +40,7 @@ protected:
             return QJsonObject{{"Success", false}, {"Message", "Log-on failed."}};
         });
         saveLoopbackBridge();
-        ServerPtr connection = Server::Add();
-        connection->setType(7);
-        connection->setName(QStringLiteral("Phoenix TFS"));
-        connection->setServer(QStringLiteral("https://tfs.corp/tfs"));
-        connection->setUser(QStringLiteral("dev"));
-        connection->setPassword(CryptoHelper::encrypt(QStringLiteral("Pa55word")));
-        ASSERT_TRUE(connection->Save());
+        ASSERT_NO_FATAL_FAILURE(saveTfsConnection());
     }
 
     void TearDown() override {
@@ -95,16 +89,7 @@ protected:
 
     // Opens the form's pick list and chooses the entry; the form is back once the list has gone.
     void pick(const QString& row, const QString& entry) {
-        QAccessibleInterface* opened = AccessibleTree::waitForRow(window.get(), row, kWait);
-        ASSERT_NE(opened, nullptr) << row.toStdString();
-        ASSERT_TRUE(AccessibleTree::press(opened));
-        QAccessibleInterface* choice = waitFor(entry, QAccessible::ListItem);
-        ASSERT_NE(choice, nullptr)
-            << entry.toStdString() << " among "
-            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
-        ASSERT_TRUE(AccessibleTree::press(choice));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !AccessibleTree::find(window.get(), entry, QAccessible::ListItem); }, kWait));
+        ASSERT_NO_FATAL_FAILURE(pickFromRow(row, entry));
         ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
     }
 
