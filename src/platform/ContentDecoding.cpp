@@ -1,5 +1,7 @@
 #include "platform/ContentDecoding.h"
 
+#include "platform/ContentDecodingFormats.h"
+
 #include <algorithm>
 #include <climits>
 #include <zlib.h>
@@ -90,14 +92,17 @@ std::optional<QString> ContentDecoding::decode(const QByteArray& contentEncoding
     const QByteArray encoding = contentEncoding.trimmed().toLower();
     if (encoding.isEmpty() || encoding == "identity")
         return std::nullopt;
-    if (encoding != "gzip" && encoding != "x-gzip" && encoding != "deflate")
+    if (encoding != "gzip" && encoding != "x-gzip" && encoding != "deflate" && encoding != "br" &&
+        encoding != "zstd")
         return QStringLiteral("the encoding %1 was not asked for")
             .arg(QString::fromLatin1(encoding.left(40)));
     if (body.isEmpty())
         return std::nullopt;
 
     QByteArray out;
-    std::optional<QString> failure = inflateAll(body, kZlibOrGzip, out);
+    std::optional<QString> failure = encoding == "br"     ? ContentDecodingFormats::unpackBrotli(body, out)
+                                     : encoding == "zstd" ? ContentDecodingFormats::unpackZstd(body, out)
+                                                          : inflateAll(body, kZlibOrGzip, out);
     // "deflate" ought to carry a zlib header, but some servers send the bare stream.
     if (failure && encoding == "deflate") {
         QByteArray bare;

@@ -8,8 +8,9 @@
 // and unpacks on the background pool, so a body that is not what it claims fails with zlib's reason.
 class ContentDecoding {
 public:
-    // The Accept-Encoding the client sends.
-    static QByteArray acceptedEncodings() { return QByteArrayLiteral("gzip, deflate"); }
+    // The Accept-Encoding the client sends: those a server packs fastest first, as the network layer
+    // offers them when it unpacks by itself, so a bridge packs a reply no slower for this client.
+    static QByteArray acceptedEncodings() { return QByteArrayLiteral("zstd, br, gzip, deflate"); }
 
     // Above this much unpacked output, a body that unpacks to more than MaxExpansion times its packed
     // size is refused as a compression bomb.

@@ -232,18 +232,21 @@ TEST_F(HttpClientHostileServerTest, packedRepliesAreUnpackedAndBadOnesSayWhy) {
         {"gzip", "gzip", Packing::pack(reply), {}},
         {"deflate", "deflate", Packing::pack(reply, Packing::Format::Zlib), {}},
         {"bare deflate", "deflate", Packing::pack(reply, Packing::Format::BareDeflate), {}},
+        {"brotli", "br", Packing::packBrotli(reply), {}},
+        {"zstd", "zstd", Packing::packZstd(reply), {}},
         {"plain text said to be gzip", "gzip", reply,
          "The server's reply could not be decompressed: incorrect header check."},
         {"gzip cut short", "gzip", Packing::pack(reply).chopped(100),
          "The server's reply could not be decompressed: unexpected end of data."},
-        {"an encoding not asked for", "br", reply,
-         "The server's reply could not be decompressed: the encoding br was not asked for."},
+        {"an encoding not asked for", "compress", reply,
+         "The server's reply could not be decompressed: the encoding compress was not asked for."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.setScript([&](const auto&) { return Answer::json(c.body, c.encoding); });
         const auto call = post(server.url(), TransferLimits(10));
-        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "gzip, deflate");
+        // Offered as the network layer offers them when it unpacks by itself: a bridge packs as fast.
+        EXPECT_EQ(server.requests().last().header("Accept-Encoding"), "zstd, br, gzip, deflate");
         if (c.error.isEmpty()) {
             ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
             EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString().right(3), "end");
