@@ -1,6 +1,8 @@
 #include "AccessibleTree.h"
 
 #include "platform/MainWindow.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/OverlayFocus.h"
 
@@ -283,6 +285,18 @@ QStringList AccessibleTree::tabStopFaults(QWidget* window) {
     return faults;
 }
 
+namespace {
+// A row's Open in a list that is one Tab stop: the arrows reach its row and Return there presses it.
+bool opensItsRow(const QWidget* widget) {
+    if (!CollectionViewCell::isRowAction(widget))
+        return false;
+    for (const QWidget* at = widget->parentWidget(); at; at = at->parentWidget())
+        if (const auto* cell = qobject_cast<const CollectionViewCell*>(at))
+            return cell->collectionView() && cell->collectionView()->rowsShareOneTabStop();
+    return false;
+}
+} // namespace
+
 QStringList AccessibleTree::focusOrderFaults(QWidget* window) {
     const auto describe = [](QAccessibleInterface* element) {
         const QObject* object = element->object();
@@ -379,7 +393,7 @@ QStringList AccessibleTree::focusOrderFaults(QWidget* window) {
     walk(QAccessible::queryAccessibleInterface(popover ? popover : window),
          [&](QAccessibleInterface* element) {
              auto* widget = qobject_cast<QWidget*>(element->object());
-             if (!widget || servesAField(widget) || element->state().readOnly)
+             if (!widget || servesAField(widget) || element->state().readOnly || opensItsRow(widget))
                  return false;
              // A row is a control when a tap acts on it: then it takes the keyboard too.
              const bool control = element->role() != QAccessible::ListItem ||

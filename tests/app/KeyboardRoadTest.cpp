@@ -1,9 +1,10 @@
 // The first road by keyboard alone, in the real application against a bridge on loopback: Tab to the
 // toolbar's Add, fill the bridge form field by field, Save, log on with Return on the new tile's
-// disclosure, which has the keyboard after the save, open a
-// machine and its Services, pick a service with the arrows and stop it from the toolbar. While the form
+// disclosure, which has the keyboard after the save, open a machine and its Services with the arrows and
+// Return, pick a service with the arrows and stop it from the toolbar. While the form
 // is open the keyboard stays in it: on a tablet its popover goes round from Close to Save and back.
 #include "AppFixture.h"
+#include "KeyboardWalk.h"
 #include "platform/ui/OverlayFocus.h"
 
 #include <QApplication>
@@ -105,20 +106,13 @@ protected:
         return nullptr;
     }
 
-    // Tabs to the Open disclosure of the tile or row that says the text.
-    void tabToOpenOf(const QString& text) {
+    // Tabs into the list, where the arrows go on to the tile or row that says the text.
+    void walkToRow(const QString& text) {
         ASSERT_NE(waitSaying(text, QAccessible::ListItem), nullptr) << text.toStdString();
-        QStringList stops;
-        ASSERT_TRUE(tabTo(
-            [&](QAccessibleInterface* element) {
-                QAccessibleInterface* holder = element->parent();
-                return element->role() == QAccessible::Button &&
-                       element->text(QAccessible::Name) == QStringLiteral("Open") && holder &&
-                       holder->text(QAccessible::Name).contains(text);
-            },
-            &stops))
-            << "Open of " << text.toStdString() << " never had the keyboard; Tab stopped at "
-            << stops.join(", ").toStdString();
+        QStringList heard;
+        ASSERT_TRUE(KeyboardWalk::walkToRow(window.get(), text, &heard))
+            << text.toStdString() << " never had the keyboard; heard " << heard.join(", ").toStdString();
+        EXPECT_EQ(focused()->role(), QAccessible::ListItem) << describe(focused()).toStdString();
     }
 
     static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
@@ -175,12 +169,12 @@ TEST_P(KeyboardRoadTest, addsABridgeLogsOnOpensServicesAndStopsOneWithTheKeyboar
     ASSERT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString();
     EXPECT_EQ(BridgeCaller::Token(), kSessionToken);
 
-    tabToOpenOf(QStringLiteral("FileServer"));
+    walkToRow(QStringLiteral("FileServer"));
     press(Qt::Key_Return);
     ASSERT_TRUE(waitForTitle(QStringLiteral("FileServer"))) << topTitle().toStdString();
 
-    tabToOpenOf(QStringLiteral("Services"));
-    press(Qt::Key_Space);
+    walkToRow(QStringLiteral("Services"));
+    press(Qt::Key_Return);
     ASSERT_TRUE(waitForTitle(QStringLiteral("Services"))) << topTitle().toStdString();
 
     // The first row, then the arrow down to the second: the selection follows.

@@ -2,6 +2,9 @@
 
 // Walking the application by keyboard alone, as a person without a pointer does, and reading where the
 // keyboard is as a screen reader does.
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QStringList>
@@ -145,6 +148,53 @@ inline bool tabTo(QWidget* window, const QString& name, QAccessible::Role role, 
                    (holderSays.isEmpty() || (holder && holder->text(QAccessible::Name).contains(holderSays)));
         },
         stops, backwards);
+}
+
+// The row or tile the keyboard is on, or whose control (its Open) has it; null when it is in no list.
+inline CollectionViewCell* rowWithKeyboard() {
+    for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget())
+        if (auto* cell = qobject_cast<CollectionViewCell*>(at))
+            return cell->item() >= 0 ? cell : nullptr;
+    return nullptr;
+}
+
+// What a screen reader says for the row the keyboard is in.
+inline QString rowSaid() {
+    CollectionViewCell* row = rowWithKeyboard();
+    QAccessibleInterface* heard = row ? QAccessible::queryAccessibleInterface(row) : nullptr;
+    return heard ? heard->text(QAccessible::Name) : QString();
+}
+
+// Tab (or Shift+Tab) until the keyboard is in a list: a list is one stop, its rows walked by the arrows.
+inline bool tabIntoList(QWidget* window, QStringList* stops, bool backwards = false) {
+    return rowWithKeyboard() ||
+           tabTo(
+               window, [](QAccessibleInterface*) { return rowWithKeyboard() != nullptr; }, stops, backwards);
+}
+
+// From the row the keyboard is on, the arrows down (then up) through the list to the row that says the
+// text; each row heard on the way is kept for the failure message. False when no row says it.
+inline bool arrowTo(QWidget* window, const QString& text, QStringList* heard) {
+    for (const Qt::Key direction : {Qt::Key_Down, Qt::Key_Up}) {
+        for (int i = 0; i < 1000; ++i) {
+            CollectionViewCell* row = rowWithKeyboard();
+            if (!row)
+                return false;
+            heard->append(rowSaid());
+            if (heard->last().contains(text))
+                return true;
+            const qint64 was = row->item();
+            key(window, direction);
+            if (!rowWithKeyboard() || rowWithKeyboard()->item() == was)
+                break;
+        }
+    }
+    return false;
+}
+
+// Into the list by Tab, then the arrows to the row that says the text.
+inline bool walkToRow(QWidget* window, const QString& text, QStringList* heard) {
+    return tabIntoList(window, heard) && arrowTo(window, text, heard);
 }
 
 } // namespace KeyboardWalk

@@ -473,6 +473,65 @@ TEST_P(SqlServerObjectsRoadTest, theStudiosBackGivesTheKeyboardBackToScript) {
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
 }
 
+// The tables list by keys: one Tab stop, the arrows walk the tables with the reader on each row, Tab
+// leaves for the toolbar in one step; Return opens the table the keyboard is on, and Back by keys brings
+// the keyboard back to that row.
+TEST_P(SqlServerObjectsRoadTest, theTablesAreOneStopWalkedByTheArrowsAndBackComesToTheRowOpened) {
+    bridge.addReply(objectsType("Table"), QStringLiteral("GetUserTables"),
+                    FakeBridge::textTableReply(
+                        {"Table", "Schema", "Rows"},
+                        {{"Customers", "dbo", "4"}, {"Orders", "dbo", "12"}, {"Products", "dbo", "7"}}, "T",
+                        20));
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    expectBarsEnabled(QStringLiteral("Script"));
+    const auto onRow = [](const QString& table) {
+        return QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* now = KeyboardWalk::focused();
+                return now && now->role() == QAccessible::ListItem &&
+                       now->text(QAccessible::Name).contains(table) &&
+                       qobject_cast<CollectionViewCell*>(QApplication::focusWidget());
+            },
+            kWait);
+    };
+    QStringList stops;
+    ASSERT_TRUE(KeyboardWalk::tabIntoList(window.get(), &stops)) << stops.join(", ").toStdString();
+    stops.clear();
+    ASSERT_TRUE(KeyboardWalk::arrowTo(window.get(), QStringLiteral("Customers"), &stops))
+        << stops.join(", ").toStdString();
+    ASSERT_TRUE(onRow(QStringLiteral("Customers"))) << KeyboardWalk::whereTheKeyboardIs().toStdString();
+
+    // From the first row, one Tab to the toolbar; Shift+Tab back to the row.
+    KeyboardWalk::key(window.get(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && window->navigationController()->toolbar()->isAncestorOf(focus))
+        << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(onRow(QStringLiteral("Customers"))) << KeyboardWalk::whereTheKeyboardIs().toStdString();
+
+    KeyboardWalk::key(window.get(), Qt::Key_Down);
+    ASSERT_TRUE(onRow(QStringLiteral("Orders"))) << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return topScreenId() != QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE"); }, kWait));
+    stops.clear();
+    ASSERT_TRUE(KeyboardWalk::tabTo(
+        window.get(),
+        [](QAccessibleInterface* element) {
+            return element->role() == QAccessible::Button &&
+                   element->text(QAccessible::Name).startsWith(QStringLiteral("Back"));
+        },
+        &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
+        << topScreenId().toStdString();
+    EXPECT_TRUE(onRow(QStringLiteral("Orders")))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerObjectsRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 

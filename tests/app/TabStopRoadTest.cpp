@@ -57,10 +57,12 @@ protected:
             << stops.join(", ").toStdString();
     }
 
-    // Tab to the Open of the tile or row that says the text, and Return there.
+    // Tab into the list, the arrows to the tile or row that says the text, and Return there opens it.
     void openByKeys(const QString& text) {
         ASSERT_NE(waitSaying(text, QAccessible::ListItem), nullptr) << text.toStdString();
-        ASSERT_NO_FATAL_FAILURE(tabTo(QStringLiteral("Open"), QAccessible::Button, text));
+        QStringList heard;
+        ASSERT_TRUE(KeyboardWalk::walkToRow(window.get(), text, &heard))
+            << text.toStdString() << " never had the keyboard; heard " << heard.join(", ").toStdString();
         KeyboardWalk::key(window.get(), Qt::Key_Return);
     }
 

@@ -691,7 +691,7 @@ TEST_P(VisualStudioRoadTest, aPickListFromTheMenuBarTakesTheKeyboardAndEscapeGiv
         screenshot(QStringLiteral("pick-list-") + QString::fromLatin1(c.entry).toLower());
         if (c.escapeFromRow) {
             QStringList stops;
-            ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Open"), QAccessible::Button, &stops))
+            ASSERT_TRUE(KeyboardWalk::tabIntoList(window.get(), &stops))
                 << "Tab stopped at " << stops.join(", ").toStdString();
             ASSERT_TRUE(list->view()->isAncestorOf(QApplication::focusWidget()));
         }
@@ -822,7 +822,7 @@ TEST_P(VisualStudioRoadTest, theSolutionDialogIsLeftWithEscapeAndNothingIsOpened
         }
         if (c.fromRow) {
             QStringList stops;
-            ASSERT_TRUE(keyTo(Qt::Key_Tab, QStringLiteral("Open"), QAccessible::Button, &stops))
+            ASSERT_TRUE(KeyboardWalk::tabIntoList(window.get(), &stops))
                 << "Tab stopped at " << stops.join(", ").toStdString();
             ASSERT_TRUE(dialog->view()->isAncestorOf(QApplication::focusWidget()));
         }
@@ -985,16 +985,15 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderNameTypedAfterAClickGoesWithAClick
 }
 
 // The workspace opened by keys from the PC's tile and left by Solution > Exit gives the keyboard back to
-// that tile's Open, so Return opens the PC again instead of leaving the module.
+// that tile, so Return opens the PC again instead of leaving the module.
 TEST_P(VisualStudioRoadTest, exitGivesTheKeyboardBackToThePcsTile) {
     ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
     ASSERT_NE(waitSaying(kPcName, QAccessible::ListItem), nullptr);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
     QStringList stops;
-    ASSERT_TRUE(
-        KeyboardWalk::tabTo(window.get(), QStringLiteral("Open"), QAccessible::Button, &stops, kPcName))
-        << "Tab stopped at " << stops.join(", ").toStdString();
+    ASSERT_TRUE(KeyboardWalk::walkToRow(window.get(), kPcName, &stops))
+        << "heard " << stops.join(", ").toStdString();
     KeyboardWalk::key(window.get(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace() && workspace()->isViewLoaded(); }, kWait))
         << topTitle().toStdString();
@@ -1003,7 +1002,12 @@ TEST_P(VisualStudioRoadTest, exitGivesTheKeyboardBackToThePcsTile) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !workspace() && topTitle() == QStringLiteral("Visual Studio"); }, kWait))
         << topTitle().toStdString();
-    EXPECT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Open"), QAccessible::Button, kPcName))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return KeyboardWalk::focused() && KeyboardWalk::focused()->role() == QAccessible::ListItem &&
+                   KeyboardWalk::focusedName().contains(kPcName);
+        },
+        kWait))
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
     // Return there opens the PC again.
     KeyboardWalk::key(window.get(), Qt::Key_Return);

@@ -28,6 +28,8 @@ class TileSource : public CollectionViewDataSource {
 public:
     qint64 count = 0;
     bool buttons = true;
+    // The button is the row's action (its Open), which the row stands for where rows share one stop.
+    bool rowActions = false;
     QSizeF size{90, 30};
     QList<qint64> selected;
     QList<qint64> opened;
@@ -45,6 +47,8 @@ public:
                 open = new QToolButton(cell);
                 setViewTag(open, 2000);
                 open->setGeometry(60, 0, 30, 30);
+                if (rowActions)
+                    CollectionViewCell::setRowAction(open);
                 QObject::connect(open, &QToolButton::clicked, open,
                                  [this, open] { opened.append(open->property("item").toLongLong()); });
             }
@@ -650,6 +654,46 @@ TEST_F(CollectionViewKeyboardTest, aRowHoldingItsOwnButtonStaysAStopWithItWhereR
     EXPECT_EQ(press(Qt::Key_Tab, 4), (QStringList{"tile 0", "open 0", "tile 1", "open 1"}));
     EXPECT_EQ(press(Qt::Key_Backtab, 4, Qt::ShiftModifier),
               (QStringList{"tile 1", "open 0", "tile 0", "before"}));
+}
+
+TEST_F(CollectionViewKeyboardTest, aRowsActionIsNoStopOfItsOwnYetTakesTheKeyboardWhenTheRowIsChosenInCode) {
+    source.rowActions = true;
+    make(60);
+    view->setRowsShareOneTabStop(true);
+    view->setArrowKeysSelect(true);
+    view->setSelectionTakesKeyboard(true);
+    before->setFocus(Qt::OtherFocusReason);
+    // In at the first row and out in one step, past every row's action; the arrows walk the rows.
+    EXPECT_EQ(press(Qt::Key_Tab, 2), (QStringList{"tile 0", "after"}));
+    EXPECT_EQ(press(Qt::Key_Backtab, 1, Qt::ShiftModifier), QStringList{"tile 0"});
+    EXPECT_EQ(press(Qt::Key_Down, 2), (QStringList{"tile 3", "tile 6"}));
+    EXPECT_EQ(press(Qt::Key_Backtab, 1, Qt::ShiftModifier), QStringList{"before"});
+
+    // A row chosen in code (the record a form just added) gives its action the keyboard; from there
+    // the arrows go on to the rows, and Tab or Shift+Tab leave the list as from the row.
+    before->setFocus(Qt::OtherFocusReason);
+    view->giveKeyboardTo(7);
+    EXPECT_EQ(focused(), QStringLiteral("open 7"));
+    EXPECT_EQ(press(Qt::Key_Backtab, 1, Qt::ShiftModifier), QStringList{"before"});
+    EXPECT_EQ(press(Qt::Key_Tab, 1), QStringList{"tile 7"});
+    for (const auto& [key, expected] : {std::pair(Qt::Key_Tab, "after"), std::pair(Qt::Key_Down, "tile 10"),
+                                        std::pair(Qt::Key_Right, "tile 8")}) {
+        before->setFocus(Qt::OtherFocusReason);
+        view->giveKeyboardTo(7);
+        ASSERT_EQ(focused(), QStringLiteral("open 7"));
+        EXPECT_EQ(press(key, 1), QStringList{QString::fromLatin1(expected)}) << int(key);
+    }
+
+    // Round the window: the list is one stop, and each action is still a control a reader can press.
+    int inList = 0;
+    before->setFocus(Qt::OtherFocusReason);
+    for (const QString& stop : press(Qt::Key_Tab, 3))
+        inList += stop.startsWith(QStringLiteral("tile")) || stop.startsWith(QStringLiteral("open"));
+    EXPECT_EQ(inList, 1);
+    QAccessibleInterface* action = QAccessible::queryAccessibleInterface(view->cellForItem(10)->rowAction());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->role(), QAccessible::Button);
+    EXPECT_TRUE(action->state().focusable);
 }
 
 TEST_F(CollectionViewKeyboardTest,

@@ -173,15 +173,15 @@ void CollectionView::takeKeyboardFor(qint64 item, bool fromAnywhere) {
     QWidget* now = elsewhere ? window()->focusWidget() : QApplication::focusWidget();
     if (!cell || (now && cell->isAncestorOf(now)))
         return;
-    // Its first control, else the cell itself (a Tab stop or not).
-    QWidget* action = cell;
+    // Its action, else its first control, else the cell itself (a Tab stop or not).
+    QWidget* action = cell->rowAction();
     for (QWidget* stop : ScreenOrderFocus::chain(viewport())) {
-        if (stop != cell && cell->isAncestorOf(stop)) {
-            action = stop;
+        if (action)
             break;
-        }
+        if (stop != cell && cell->isAncestorOf(stop))
+            action = stop;
     }
-    action->setFocus(Qt::OtherFocusReason);
+    (action ? action : cell)->setFocus(Qt::OtherFocusReason);
 }
 
 void CollectionView::keyboardMoved(QWidget* now, bool moved) {
@@ -464,10 +464,18 @@ bool CollectionView::handOnKeyboard(bool backwards, Qt::FocusReason reason) {
 
 void CollectionView::setRowsShareOneTabStop(bool share) {
     oneTabStop_ = share;
-    for (CollectionViewCell* cell : visible_.values() + pool_)
+    for (CollectionViewCell* cell : visible_.values() + pool_) {
         cell->setFocusPolicy(Qt::StrongFocus);
+        for (QWidget* inside : cell->findChildren<QWidget*>())
+            if (CollectionViewCell::isRowAction(inside))
+                inside->setFocusPolicy(share ? Qt::ClickFocus : Qt::TabFocus);
+    }
     updateTabStops();
     ScreenOrderFocus::apply(this, viewport());
+}
+
+bool CollectionView::focusBeforeView() {
+    return ScreenOrderFocus::passOn(this, viewport(), false);
 }
 
 qint64 CollectionView::tabStopItem() const {
@@ -490,11 +498,18 @@ void CollectionView::updateTabStops() {
     for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) {
         CollectionViewCell* cell = it.value();
         bool ownControls = false;
-        for (const QWidget* inside : cell->findChildren<QWidget*>())
-            if ((inside->focusPolicy() & Qt::TabFocus) && inside->isEnabled() && inside->isVisibleTo(cell)) {
-                ownControls = true;
-                break;
+        for (QWidget* inside : cell->findChildren<QWidget*>()) {
+            // The row stands for its action: arrows reach it, Return presses it, Tab passes it.
+            if (CollectionViewCell::isRowAction(inside)) {
+                if (inside->focusPolicy() != Qt::ClickFocus) {
+                    inside->setFocusPolicy(Qt::ClickFocus);
+                    changed = true;
+                }
+                continue;
             }
+            if ((inside->focusPolicy() & Qt::TabFocus) && inside->isEnabled() && inside->isVisibleTo(cell))
+                ownControls = true;
+        }
         const Qt::FocusPolicy policy = it.key() == stop || ownControls ? Qt::StrongFocus : Qt::ClickFocus;
         if (cell->focusPolicy() != policy) {
             cell->setFocusPolicy(policy);

@@ -73,9 +73,12 @@ public:
     void setSelectionTakesKeyboard(bool takes) { selectionTakesKeyboard_ = takes; }
     // Rows that hold no controls of their own share one Tab stop, as a list's rows do: the row the
     // keyboard was on, else the selected one, else the first on screen; the arrows go on from it and Tab
-    // leaves the view. A row that holds controls stays a stop with them. Off, every cell is a stop.
+    // leaves the view. A row's action (its Open) is no stop of its own; a row that holds other controls
+    // stays a stop with them. Off, every cell is a stop.
     bool rowsShareOneTabStop() const { return oneTabStop_; }
     void setRowsShareOneTabStop(bool share);
+    // Backtab out of the view: the keyboard goes to whatever stands before it.
+    bool focusBeforeView();
     // The item an arrow key leads to from the item: the one before or after, or the nearest in the line
     // above or below; -1 at an edge.
     qint64 itemBeside(qint64 item, Qt::Key key) const;

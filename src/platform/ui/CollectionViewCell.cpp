@@ -3,6 +3,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/FocusRing.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,6 +30,76 @@ void CollectionViewCell::setBackgroundColor(const QColor& color) {
     // An opaque cell covers what lies under it: the viewport need not paint its background there.
     setAttribute(Qt::WA_OpaquePaintEvent, background_.isValid() && background_.alpha() == 255);
     update();
+}
+
+namespace {
+
+constexpr const char* kRowAction = "collectionRowAction";
+
+// The keys that walk the rows walk on from a row's action too, whatever the action would do with them
+// itself (a button moves the focus to its neighbour).
+class RowActionKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* press = static_cast<QKeyEvent*>(event);
+        switch (press->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            break;
+        default:
+            return false;
+        }
+        auto* control = qobject_cast<QWidget*>(watched);
+        QWidget* at = control ? control->parentWidget() : nullptr;
+        while (at && !qobject_cast<CollectionViewCell*>(at))
+            at = at->parentWidget();
+        auto* cell = static_cast<CollectionViewCell*>(at);
+        return cell && cell->collectionView() &&
+               cell->collectionView()->cellKeyPressed(cell, press->key(), press->modifiers());
+    }
+};
+
+} // namespace
+
+void CollectionViewCell::setRowAction(QWidget* control) {
+    if (!control || isRowAction(control))
+        return;
+    control->setProperty(kRowAction, true);
+    static QPointer<RowActionKeys> keys;
+    if (!keys)
+        keys = new RowActionKeys(qApp);
+    control->installEventFilter(keys);
+}
+
+bool CollectionViewCell::isRowAction(const QWidget* control) {
+    return control && control->property(kRowAction).toBool();
+}
+
+QWidget* CollectionViewCell::rowAction() const {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        // A row may hide its action by giving it no room (a reference in an explorer opens nothing).
+        if (isRowAction(child) && child->isVisibleTo(this) && child->isEnabled() && !child->size().isEmpty())
+            return child;
+    return nullptr;
+}
+
+bool CollectionViewCell::focusNextPrevChild(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!next && view_ && view_->rowsShareOneTabStop() && focus != this && isRowAction(focus) &&
+        isAncestorOf(focus))
+        return view_->focusBeforeView();
+    return QWidget::focusNextPrevChild(next);
 }
 
 void CollectionViewCell::paintEvent(QPaintEvent* event) {

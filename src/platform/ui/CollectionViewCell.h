@@ -26,6 +26,13 @@ public:
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return background_; }
 
+    // Marks the control that does what its row is for (the row's Open). Where rows share one Tab stop it
+    // is no stop of its own, the row stands for it; it still takes the keyboard when given it.
+    static void setRowAction(QWidget* control);
+    static bool isRowAction(const QWidget* control);
+    // The row action this cell shows, null when none shows.
+    QWidget* rowAction() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -34,6 +41,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Shift+Tab from the row action leaves the list as from the row, where rows share one stop.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QPointer<CollectionView> view_;

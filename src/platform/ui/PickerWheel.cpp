@@ -99,6 +99,11 @@ void PickerWheel::setDataSource(std::function<qint64()> count, std::function<QSt
     titleSource_ = std::move(title);
 }
 
+void PickerWheel::setStepNames(const QString& previous, const QString& next) {
+    previous_->setAccessibleName(previous);
+    next_->setAccessibleName(next);
+}
+
 void PickerWheel::setItemFont(const QFont& font) {
     title_->setFont(font);
 }
@@ -151,4 +156,8 @@ void PickerWheel::updateShown() {
     setAccessibleName(title.isEmpty() ? tr("Picker") : tr("Picker, %1 selected").arg(title));
     previous_->setEnabled(selected_ > 0);
     next_->setEnabled(selected_ + 1 < count_);
+    const QString before = titleForItem(selected_ - 1);
+    const QString after = titleForItem(selected_ + 1);
+    previous_->setAccessibleDescription(before.isEmpty() ? QString() : tr("Goes to %1").arg(before));
+    next_->setAccessibleDescription(after.isEmpty() ? QString() : tr("Goes to %1").arg(after));
 }

@@ -35,6 +35,9 @@ public:
     void setDataSource(std::function<qint64()> count, std::function<QString(qint64)> title);
     void setItemFont(const QFont& font);
     void setItemColor(const QColor& color);
+    // What the arrows are heard as, for what the items are ("Previous page", "Next page"); each also
+    // says the title it goes to.
+    void setStepNames(const QString& previous, const QString& next);
     void setShowGlass(bool show) { showGlass_ = show; }
     bool showGlass() const { return showGlass_; }
 

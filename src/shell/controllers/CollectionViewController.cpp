@@ -9,12 +9,14 @@
 #include "platform/Dispatch.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PickerWheel.h"
 #include "platform/ui/ScreenOrderFocus.h"
 #include "platform/ui/SearchBar.h"
 #include "shell/rows/ColumnsRowViewController.h"
 #include "shell/rows/RowViewContoller.h"
+#include "shell/rows/TapRecognizer.h"
 #include "shell/theme/ThemeColors.h"
 #include "shell/toolbar/ImageButton.h"
 #include "shell/toolbar/ToolBar.h"
@@ -551,6 +553,16 @@ void CollectionViewController::configureHeader(CollectionView* view, CollectionV
 void CollectionViewController::didSelectItem(CollectionView* view, qint64 item) {
     Q_UNUSED(view);
     selectRow(item);
+}
+
+bool CollectionViewController::activateItem(CollectionView* view, qint64 item) {
+    CollectionViewCell* cell = view->cellForItem(item);
+    QWidget* open = cell ? cell->rowAction() : nullptr;
+    TapRecognizer* recognizer = open ? TapRecognizer::of(open) : nullptr;
+    if (!recognizer)
+        return false;
+    recognizer->tap();
+    return true;
 }
 
 void CollectionViewController::didDeselectItem(CollectionView* view, qint64 item) {

@@ -98,6 +98,8 @@ public:
     void configureHeader(CollectionView* view, CollectionViewCell* header) override;
     void didSelectItem(CollectionView* view, qint64 item) override;
     void didDeselectItem(CollectionView* view, qint64 item) override;
+    // Return on a row presses its Open, which Tab passes: the list is one stop.
+    bool activateItem(CollectionView* view, qint64 item) override;
     void willMoveItem(CollectionView* view, qint64 from, qint64 to) override;
     void didMoveItem(CollectionView* view, qint64 from, qint64 to) override;
     void didSwipe(CollectionView* view, qint64 item, Swipe direction) override;

@@ -221,6 +221,7 @@ void MainCollectionViewController::displayPageNumber() {
             picker->setItemFont(ThemeColors::subbuttonTitleFont());
             picker->setItemColor(ThemeColors::buttonTitleColor());
             picker->setShowGlass(true);
+            picker->setStepNames(tr("Previous page"), tr("Next page"));
             Theme::current()->applyStyleForPickerWheel(picker);
             const QPointer<BaseDataController> source(dataController.get());
             picker->setDataSource(
@@ -250,6 +251,7 @@ void MainCollectionViewController::initPickerView() {
     picker->setItemFont(ThemeColors::buttonTitleFont());
     picker->setItemColor(ThemeColors::buttonTitleColor());
     picker->setShowGlass(true);
+    picker->setStepNames(tr("Previous table"), tr("Next table"));
     Theme::current()->applyStyleForPickerWheel(picker);
     picker->setDataSource(
         [this] { return dataController ? dataController->pickerData.size() : 0; },
