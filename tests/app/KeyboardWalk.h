@@ -172,10 +172,11 @@ inline bool tabIntoList(QWidget* window, QStringList* stops, bool backwards = fa
                window, [](QAccessibleInterface*) { return rowWithKeyboard() != nullptr; }, stops, backwards);
 }
 
-// From the row the keyboard is on, the arrows down (then up) through the list to the row that says the
-// text; each row heard on the way is kept for the failure message. False when no row says it.
+// From the row the keyboard is on, the arrows on (then back) through the list, item by item also where
+// tiles stand several to a line, to the row that says the text; each row heard on the way is kept for
+// the failure message. False when no row says it.
 inline bool arrowTo(QWidget* window, const QString& text, QStringList* heard) {
-    for (const Qt::Key direction : {Qt::Key_Down, Qt::Key_Up}) {
+    for (const Qt::Key direction : {Qt::Key_Right, Qt::Key_Left}) {
         for (int i = 0; i < 1000; ++i) {
             CollectionViewCell* row = rowWithKeyboard();
             if (!row)
