@@ -1,9 +1,13 @@
 #include "platform/MailComposeDialog.h"
 
+#include "platform/AlertView.h"
 #include "platform/ui/ExactPlainText.h"
 #include "platform/ui/ExactTextEdit.h"
+#include "platform/ui/OverlayFocus.h"
+#include "platform/ui/ProseTextKeys.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -11,12 +15,20 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
 MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
     : QDialog(parent), attachments_(draft.attachments) {
+    // Asked for from a menu that is still closing, the keyboard belongs to what opened the menu.
+    if (QWidget* focus = QApplication::focusWidget())
+        opener_ = OverlayFocus::returnsTo(focus);
+    if (opener_) {
+        openerWindow_ = opener_->window();
+        openerName_ = opener_->objectName();
+    }
     setWindowTitle(tr("New Message"));
     auto* layout = new QVBoxLayout(this);
     auto* header = new QFormLayout;
@@ -35,6 +47,8 @@ MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
     // The body goes out as written: no space or line end rewritten.
     bodyText_ = new ExactPlainText(body_);
     bodyText_->setText(draft.body);
+    // A mail is prose: Tab moves on to the buttons instead of hiding tabs in what is sent.
+    ProseTextKeys::install(body_);
     layout->addWidget(body_, 1);
 
     if (!attachments_.isEmpty()) {
@@ -75,10 +89,71 @@ MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
 
     connect(send, &QPushButton::clicked, this, [this] { choose(MailComposeResult::Sent); });
     connect(save, &QPushButton::clicked, this, [this] { choose(MailComposeResult::Saved); });
-    connect(cancel, &QPushButton::clicked, this, [this] { choose(MailComposeResult::Cancelled); });
-    // Escape or the close box.
+    connect(cancel, &QPushButton::clicked, this, &MailComposeDialog::reject);
+    // Escape, the close box, or Cancel on an untouched or discarded mail.
     connect(this, &QDialog::rejected, this, [this] { choose(MailComposeResult::Cancelled); });
+    // Closed, the window gives the keyboard back to the opener at once, not to wherever its own window
+    // last had it: a menu fading behind may have left that on nothing.
+    connect(this, &QDialog::finished, this, [this] {
+        if (QWidget* opener = openerNow())
+            opener->setFocus(Qt::OtherFocusReason);
+    });
     resize(560, 420);
+    givenTo_ = to_->text();
+    givenSubject_ = subject_->text();
+    givenBody_ = bodyText_->text();
+}
+
+QWidget* MailComposeDialog::openerNow() const {
+    const auto usable = [this](QWidget* widget) {
+        return widget && widget->isVisible() && widget->isEnabled() && widget->window() != this;
+    };
+    if (usable(opener_))
+        return opener_.data();
+    if (opener_ || !openerWindow_ || openerName_.isEmpty())
+        return nullptr;
+    for (QWidget* widget : openerWindow_->findChildren<QWidget*>(openerName_))
+        if (usable(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            return widget;
+    return nullptr;
+}
+
+bool MailComposeDialog::isTouched() const {
+    return to_->text() != givenTo_ || subject_->text() != givenSubject_ || bodyText_->text() != givenBody_;
+}
+
+void MailComposeDialog::reject() {
+    if (asking_)
+        return;
+    if (chosen_ || !isVisible() || !isTouched()) {
+        QDialog::reject();
+        return;
+    }
+    askBeforeLeaving();
+}
+
+void MailComposeDialog::askBeforeLeaving() {
+    asking_ = true;
+    auto* question = new AlertView(tr("Close this mail?"), tr("What you wrote has not been sent."), nullptr,
+                                   tr("Keep Writing"), {tr("Save Draft"), tr("Discard")});
+    const QPointer<QWidget> writing = focusWidget();
+    const QPointer<MailComposeDialog> self(this);
+    question->setCompletion([self, writing](int index) {
+        if (!self)
+            return;
+        self->asking_ = false;
+        if (index == 1) {
+            self->choose(MailComposeResult::Saved);
+        } else if (index == 2) {
+            QDialog* dialog = self.data();
+            dialog->QDialog::reject();
+        } else if (writing && writing->isVisible()) {
+            // Back to where the user was writing.
+            self->activateWindow();
+            writing->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    question->show();
 }
 
 MailDraft MailComposeDialog::draft() const {

@@ -4,6 +4,7 @@
 #include "platform/MailDraft.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class ExactPlainText;
 class QLabel;
@@ -23,13 +24,20 @@ public:
     // waits for another choice.
     void refuse(const QString& reason);
 
+    // Something was typed: the draft is not the one the window opened with.
+    bool isTouched() const;
+    // Escape, Cancel and the close box: an untouched mail goes at once; a typed one asks first whether to
+    // keep writing, save it as a draft or throw it away.
+    void reject() override;
+
 signals:
-    // Sent for Send, Saved for Save Draft, Cancelled for Cancel or closing the window; once, or again after
-    // a refusal.
+    // Sent for Send, Saved for Save Draft, Cancelled for Cancel, closing the window or discarding; once,
+    // or again after a refusal.
     void chosen(MailComposeResult choice);
 
 private:
     void choose(MailComposeResult choice);
+    void askBeforeLeaving();
 
     QLabel* refusal_ = nullptr;
     QLineEdit* to_ = nullptr;
@@ -37,6 +45,18 @@ private:
     QPlainTextEdit* body_ = nullptr;
     ExactPlainText* bodyText_ = nullptr;
     QList<MailAttachment> attachments_;
+    // What the keyboard goes back to when the window closes: the control the mail was asked for from.
+    QPointer<QWidget> opener_;
+    // The window it stood in and the name it had there: a bar rebuilt for a new width meanwhile offers
+    // the same action as a new button of that name.
+    QPointer<QWidget> openerWindow_;
+    QString openerName_;
+    // The opener, or the control that took its place.
+    QWidget* openerNow() const;
+    QString givenTo_;
+    QString givenSubject_;
+    QString givenBody_;
+    bool asking_ = false;
     bool chosen_ = false;
     bool refused_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/ExactPlainText.h"
 #include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/InputDock.h"
+#include "platform/ui/ProseTextKeys.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "shell/theme/Theme.h"
 
@@ -86,7 +87,7 @@ void SourceViewController::loadView() {
     comment_ = textView(QStringLiteral("Comment"), QStringLiteral("\n"));
     comment_->setFixedHeight(comment_->fontMetrics().lineSpacing() * 5 + 12);
     // A comment is a line or two of prose, not code: Tab moves on rather than sending tabs to the server.
-    comment_->setTabChangesFocus(true);
+    ProseTextKeys::install(comment_);
     commentLayout->addWidget(commentlabel_);
     commentLayout->addWidget(comment_);
     layout->addWidget(commentView_);

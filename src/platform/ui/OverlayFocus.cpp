@@ -38,6 +38,11 @@ void giveBack(OverlayHold& hold) {
         if (widget)
             widget->setEnabled(true);
     QWidget* focus = QApplication::focusWidget();
+    // A window opened over this one (an alert, the mail window) has the keyboard now: what counts is where
+    // this window gives it back when that one closes, however long the overlay takes to fade.
+    QWidget* window = hold.parent ? hold.parent->window() : nullptr;
+    if (focus && window && focus->window() != window)
+        focus = window->focusWidget();
     const bool inside = focus && hold.overlay && (focus == hold.overlay || hold.overlay->isAncestorOf(focus));
     if (focus && !inside)
         return;

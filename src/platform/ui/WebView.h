@@ -20,6 +20,8 @@ public:
     // The page's links resolve against the base address.
     void loadHTMLString(const QString& html, const QUrl& baseUrl = {});
 
+    // A page has been shown; false while the first load is under way or after it failed.
+    bool hasPage() const { return current_ >= 0; }
     bool canGoBack() const;
     bool canGoForward() const;
     bool isLoading() const { return pending_ != nullptr; }

@@ -8,6 +8,7 @@
 #include "shell/theme/Theme.h"
 #include "shell/web/WebBarIcons.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -96,13 +97,24 @@ void UlmoraWebViewController::didStartProvisionalNavigation() {
 
 void UlmoraWebViewController::didFinishNavigation() {
     Device::setNetworkActivityIndicatorVisible(false);
-    if (mainWebView_)
+    if (mainWebView_) {
+        mainWebView_->setAccessibleDescription(QString());
         setTitle(mainWebView_->pageTitle());
+    }
     updateToolbarItems();
 }
 
-void UlmoraWebViewController::didFailNavigation() {
+void UlmoraWebViewController::didFailNavigation(const QString& error) {
     Device::setNetworkActivityIndicatorVisible(false);
+    if (WebView* web = mainWebView_.data()) {
+        const QString said = localized("This page could not be loaded.");
+        // Shown in the view without becoming a page of its history: Back still goes where it went.
+        web->setHtml(QStringLiteral("<html><body><p><b>%1</b></p><p>%2</p></body></html>")
+                         .arg(said.toHtmlEscaped(), error.toHtmlEscaped()));
+        web->setAccessibleDescription(error.isEmpty() ? said : said + QLatin1Char(' ') + error);
+        QAccessibleEvent told(web, QAccessible::Alert);
+        QAccessible::updateAccessibility(&told);
+    }
     updateToolbarItems();
 }
 
@@ -117,7 +129,12 @@ void UlmoraWebViewController::goForwardClicked() {
 }
 
 void UlmoraWebViewController::reloadClicked() {
-    if (mainWebView_)
+    if (!mainWebView_)
+        return;
+    // A first page that never loaded has no history to reload: it is asked for again.
+    if (!mainWebView_->hasPage())
+        mainWebView_->loadRequest(URL);
+    else
         mainWebView_->reload();
 }
 

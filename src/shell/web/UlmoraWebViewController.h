@@ -75,6 +75,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    // A page pushed like any other screen: Escape goes back as the back button does.
+    bool leavesOnEscape() const override { return true; }
 
 protected:
     void loadView() override;
@@ -85,7 +87,8 @@ private:
     static QString localized(const char* english);
     void didStartProvisionalNavigation();
     void didFinishNavigation();
-    void didFailNavigation();
+    // The page says why it could not load, and screen readers hear it.
+    void didFailNavigation(const QString& error);
     QToolButton* makeItem(const QString& name, const QIcon& icon, void (UlmoraWebViewController::*action)());
     // The menu's button titles, in order, for the current actions and desktop.
     QStringList actionSheetTitles() const;
