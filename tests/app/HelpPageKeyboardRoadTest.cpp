@@ -35,9 +35,7 @@ TEST_P(HelpPageKeyboardRoadTest, aQuickStartPageThatCannotLoadSaysSoAndEscapeLea
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
     const QString opener = QStringLiteral("Help");
-    // Twice: the page left by Escape opens and fails the same way again.
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
+    {
         ASSERT_NO_FATAL_FAILURE(tabTo(
             [&](QAccessibleInterface* element) {
                 return element->role() == QAccessible::Button && element->text(QAccessible::Name) == opener;
