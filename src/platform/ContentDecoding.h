@@ -17,7 +17,15 @@ public:
     static constexpr qsizetype ExpansionCheckThreshold = 10 * 1024 * 1024;
     static constexpr qsizetype MaxExpansion = 40;
 
+    // Why a body could not be unpacked.
+    struct Failure {
+        QString reason;
+        bool tooLarge = false; // it unpacks to more than the largest size asked for
+    };
+
     // Replaces body by its unpacked bytes as contentEncoding (the header's value) says; no encoding or
-    // "identity" leaves it alone. Returns why it could not, body then being unspecified.
-    static std::optional<QString> decode(const QByteArray& contentEncoding, QByteArray& body);
+    // "identity" leaves it alone. maxBytes > 0 refuses a body once it unpacks past that many bytes, so a
+    // small packed body cannot grow without bound. Returns why it could not, body then being unspecified.
+    static std::optional<Failure> decode(const QByteArray& contentEncoding, QByteArray& body,
+                                         qint64 maxBytes = 0);
 };

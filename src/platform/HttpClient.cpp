@@ -3,6 +3,7 @@
 #include "platform/ContentDecoding.h"
 #include "platform/Dispatch.h"
 #include "platform/JsonReading.h"
+#include "platform/SendOnceBody.h"
 #include "platform/TransferWatch.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,9 @@ struct CallOptions {
 };
 
 struct CallState {
-    bool timedOut = false;
-    bool tooLarge = false;
+    std::optional<TransferWatch::Limit> limit; // the limit that ended the call
+    bool receivedAny = false;                  // some of the answer came
+    bool requestSent = false;
     QList<QSslError> sslErrors;
 };
 
@@ -78,16 +80,35 @@ QString sentence(QString text) {
     return text;
 }
 
-ErrorInfo networkError(const QNetworkReply* reply, const CallState& state, double timeoutSeconds) {
+QString seconds(double count) {
+    return count == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(count);
+}
+
+// Which time limit ended a call. Only a server that sent nothing at all "did not answer".
+QString limitReached(TransferWatch::Limit limit, bool receivedAny, const TransferLimits& limits) {
+    if (limit == TransferWatch::Limit::Pace)
+        return QStringLiteral("The transfer with the server ran slower than %1 bytes a second for %2, so it "
+                              "was ended.")
+            .arg(limits.minimumBytesPerSecond)
+            .arg(seconds(limits.windowSeconds));
+    if (receivedAny)
+        return QStringLiteral("The server's reply stopped coming: nothing came for %1.")
+            .arg(seconds(limits.timeoutSeconds));
+    return QStringLiteral("The server did not answer within %1.").arg(seconds(limits.timeoutSeconds));
+}
+
+// The connection went while the answer was awaited or coming.
+bool connectionLost(QNetworkReply::NetworkError code) {
+    return code == QNetworkReply::RemoteHostClosedError || code == QNetworkReply::ContentReSendError;
+}
+
+ErrorInfo networkError(const QNetworkReply* reply, const CallState& state, const TransferLimits& limits) {
     const QUrl url = reply->url();
     QNetworkReply::NetworkError code = reply->error();
     QString description;
-    if (state.timedOut) {
+    if (state.limit) {
         code = QNetworkReply::TimeoutError;
-        description =
-            timeoutSeconds == 1
-                ? QStringLiteral("The server did not answer within 1 second.")
-                : QStringLiteral("The server did not answer within %1 seconds.").arg(timeoutSeconds);
+        description = limitReached(*state.limit, state.receivedAny, limits);
     } else if (!state.sslErrors.isEmpty()) {
         QStringList reasons;
         for (const QSslError& error : state.sslErrors)
@@ -107,7 +128,9 @@ ErrorInfo networkError(const QNetworkReply* reply, const CallState& state, doubl
             description = QStringLiteral("The connection to %1 timed out.").arg(hostAndPort(url));
             break;
         case QNetworkReply::RemoteHostClosedError:
-            description = QStringLiteral("The server closed the connection before answering.");
+        case QNetworkReply::ContentReSendError:
+            description =
+                QStringLiteral("The server closed the connection before the whole request was sent.");
             break;
         case QNetworkReply::SslHandshakeFailedError:
             description = QStringLiteral("A secure connection to %1 could not be made: %2")
@@ -127,6 +150,12 @@ ErrorInfo networkError(const QNetworkReply* reply, const CallState& state, doubl
 QByteArray mediaType(const QByteArray& contentType) {
     const qsizetype semicolon = contentType.indexOf(';');
     return (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
+}
+
+ErrorInfo tooLargeError(const TransferLimits& limits) {
+    return clientError(HttpClient::ReplyTooLarge,
+                       QStringLiteral("The server's reply is larger than %1 MB; it was not read.")
+                           .arg(limits.maxReplyBytes / (1024 * 1024)));
 }
 
 void finishOnMain(const std::function<void(const HttpReply&)>& done, HttpReply reply) {
@@ -151,10 +180,14 @@ void parseInBackground(QByteArray body, QByteArray contentEncoding, int status, 
         HttpReply result;
         result.httpStatus = status;
         if (!contentEncoding.isEmpty()) {
-            if (const std::optional<QString> failure = ContentDecoding::decode(contentEncoding, body)) {
-                result.error = clientError(HttpClient::BadEncoding,
-                                           QStringLiteral("The server's reply could not be decompressed: %1")
-                                               .arg(sentence(*failure)));
+            if (const std::optional<ContentDecoding::Failure> failure =
+                    ContentDecoding::decode(contentEncoding, body, options.limits.maxReplyBytes)) {
+                result.error =
+                    failure->tooLarge
+                        ? tooLargeError(options.limits)
+                        : clientError(HttpClient::BadEncoding,
+                                      QStringLiteral("The server's reply could not be decompressed: %1")
+                                          .arg(sentence(failure->reason)));
                 finishOnMain(options.done, std::move(result));
                 return;
             }
@@ -205,12 +238,10 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const int status = result.httpStatus;
 
-    if (state.timedOut) {
-        result.error = networkError(reply, state, options.limits.timeoutSeconds);
-    } else if (state.tooLarge) {
-        result.error = clientError(HttpClient::ReplyTooLarge,
-                                   QStringLiteral("The server's reply is larger than %1 MB; it was not read.")
-                                       .arg(options.limits.maxReplyBytes / (1024 * 1024)));
+    if (state.limit == TransferWatch::Limit::Size) {
+        result.error = tooLargeError(options.limits);
+    } else if (state.limit) {
+        result.error = networkError(reply, state, options.limits);
     } else if (status >= 300 && status <= 399) {
         QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
         if (location.isEmpty())
@@ -228,8 +259,13 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
     } else if (status != 0 && (status < 200 || status > 299)) {
         result.error = clientError(HttpClient::BadStatus,
                                    QStringLiteral("The server answered with HTTP status %1.").arg(status));
+    } else if (connectionLost(reply->error()) && state.requestSent) {
+        result.error = clientError(HttpClient::AnswerLost,
+                                   QStringLiteral("The connection closed after the request was sent, before "
+                                                  "its whole answer came: the server may have carried it "
+                                                  "out."));
     } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = networkError(reply, state, options.limits.timeoutSeconds);
+        result.error = networkError(reply, state, options.limits);
     } else if (const QByteArray contentType = reply->rawHeader("Content-Type");
                !HttpClient::isJsonContentType(contentType)) {
         const QByteArray type = mediaType(contentType);
@@ -247,6 +283,7 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
     parseInBackground(readBody(reply), reply->rawHeader("Content-Encoding"), status, std::move(options));
 }
 
+// postBody null: a GET.
 void send(QNetworkRequest request, const QByteArray* postBody, CallOptions options) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          options.followsSafeRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
@@ -256,11 +293,19 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
     request.setRawHeader("Accept-Encoding", ContentDecoding::acceptedEncodings());
 
     QNetworkAccessManager* nam = manager(options.validateTls);
-    QNetworkReply* reply = postBody ? nam->post(request, *postBody) : nam->get(request);
+    QNetworkReply* reply = nullptr;
+    if (postBody) {
+        auto* body = new SendOnceBody(*postBody);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, postBody->size());
+        reply = nam->post(request, body);
+        body->setParent(reply);
+    } else {
+        reply = nam->get(request);
+    }
     auto state = std::make_shared<CallState>();
 
     auto* watch = new TransferWatch(reply, options.limits, [reply, state](TransferWatch::Limit limit) {
-        (limit == TransferWatch::Limit::Size ? state->tooLarge : state->timedOut) = true;
+        state->limit = limit;
         reply->abort();
     });
 
@@ -275,6 +320,8 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
     QObject::connect(reply, &QNetworkReply::finished, reply,
                      [reply, watch, state, options = std::move(options)]() mutable {
                          watch->stop();
+                         state->receivedAny = watch->answerStarted();
+                         state->requestSent = watch->requestSent();
                          finish(reply, *state, std::move(options));
                      });
 }
@@ -294,7 +341,6 @@ bool HttpClient::isJsonContentType(const QByteArray& contentType) {
 
 TransferLimits::TransferLimits(double timeout)
     : timeoutSeconds(timeout > 0 ? timeout : DefaultTimeoutSeconds),
-      boundSeconds(timeoutSeconds * BoundInTimeouts),
       windowSeconds(qMin(timeoutSeconds, LongestWindowSeconds)),
       minimumBytesPerSecond(DefaultMinimumBytesPerSecond) {}
 

@@ -19,16 +19,14 @@ struct HttpReply {
 };
 
 // How long a call may take. A server that keeps sending a byte now and then must not hold a call open
-// for ever, while a large reply at an ordinary speed must never be cut off.
+// for ever, while a large reply or request at an ordinary speed is never cut off, however long it lasts.
 struct TransferLimits {
     static constexpr double DefaultTimeoutSeconds = 60.0;
-    // Ends a call that is still running this many time-outs after it started.
-    static constexpr double BoundInTimeouts = 3.0;
-    // Below this, averaged over the last window, a reply counts as stalled once the time-out has passed.
+    // Below this, averaged over the last window, a transfer counts as stalled once the time-out has passed.
     static constexpr double DefaultMinimumBytesPerSecond = 2048.0;
     static constexpr double LongestWindowSeconds = 10.0;
-    // A reply is read only up to this size: one that never ends would otherwise take all the memory
-    // before the bound.
+    // A reply is read only up to this size, counted both as it comes and as it unpacks: one that never
+    // ends, or a small packed one that unpacks without end, would otherwise take all the memory.
     static constexpr qint64 DefaultMaxReplyBytes = qint64(1) << 30;
 
     // All limits follow from one time-out; timeoutSeconds <= 0 means DefaultTimeoutSeconds.
@@ -36,8 +34,7 @@ struct TransferLimits {
     TransferLimits(double timeoutSeconds = DefaultTimeoutSeconds);
 
     double timeoutSeconds; // nothing moving either way for this long ends the call
-    double boundSeconds;   // the call ends this long after it started, however it is moving
-    double windowSeconds;  // the span the reply's rate is averaged over
+    double windowSeconds;  // the span the rate is averaged over
     double minimumBytesPerSecond;
     qint64 maxReplyBytes = DefaultMaxReplyBytes; // a longer reply ends the call (ReplyTooLarge)
 };
@@ -56,15 +53,19 @@ public:
         BadJson = 3,
         Redirected = 4,
         BadEncoding = 5,
-        ReplyTooLarge = 6
+        ReplyTooLarge = 6,
+        // The connection closed after the whole request went out and before the whole answer came: the
+        // server may have carried the request out. It is never sent again on the client's own.
+        AnswerLost = 7
     };
 
     static constexpr double DefaultTimeoutSeconds = TransferLimits::DefaultTimeoutSeconds;
 
     // POSTs body (compact JSON) as "application/json; charset=utf-8", within limits (see TransferLimits).
-    // A redirect is never followed: it fails the call (Redirected). validateTls=false accepts any server
-    // certificate. onPool (may be empty) runs on the background pool with the parsed document of a
-    // successful reply; done always runs exactly once, on the main thread, afterwards.
+    // The body goes out at most once. A redirect is never followed: it fails the call (Redirected).
+    // validateTls=false accepts any server certificate. onPool (may be empty) runs on the background pool
+    // with the parsed document of a successful reply; done always runs exactly once, on the main thread,
+    // afterwards.
     static void postJson(const QUrl& url, const QByteArray& body, const TransferLimits& limits,
                          bool validateTls, std::function<void(const QJsonDocument&)> onPool,
                          std::function<void(const HttpReply&)> done);

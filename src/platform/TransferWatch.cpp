@@ -20,37 +20,48 @@ TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits,
 
     idle_.setSingleShot(true);
     idle_.setInterval(milliseconds(limits_.timeoutSeconds));
-    connect(&idle_, &QTimer::timeout, this, [this] { this->expire(); });
-
-    bound_.setSingleShot(true);
-    bound_.setInterval(milliseconds(limits_.boundSeconds));
-    connect(&bound_, &QTimer::timeout, this, [this] { this->expire(); });
+    connect(&idle_, &QTimer::timeout, this, [this] { this->expire(Limit::Idle); });
 
     // A few samples per window are enough to average over it.
     pace_.setInterval(qMax(10, milliseconds(limits_.windowSeconds) / 4));
     connect(&pace_, &QTimer::timeout, this, &TransferWatch::checkPace);
 
-    connect(reply, &QNetworkReply::uploadProgress, this, &TransferWatch::moved);
+    connect(reply, &QNetworkReply::uploadProgress, this, &TransferWatch::sent);
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64) { this->received(received); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        headReceived_ = true;
+        moved();
+    });
     // Progress signals may be spaced out; the bytes waiting to be read count the same.
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { received(reply->bytesAvailable()); });
 
     idle_.start();
-    bound_.start();
     if (limits_.minimumBytesPerSecond > 0)
         pace_.start();
 }
 
 void TransferWatch::stop() {
     idle_.stop();
-    bound_.stop();
     pace_.stop();
 }
 
 void TransferWatch::moved() {
     if (!expired_)
         idle_.start();
+}
+
+void TransferWatch::sent(qint64 bytesSent, qint64 bytesTotal) {
+    if (bytesSent > sentBytes_) {
+        sentBytes_ = bytesSent;
+        if (sendingSinceMs_ < 0 && !requestSent_)
+            sendingSinceMs_ = clock_.elapsed();
+        moved();
+    }
+    if (bytesTotal >= 0 && bytesSent >= bytesTotal && !requestSent_) {
+        requestSent_ = true;
+        sendingSinceMs_ = -1;
+    }
 }
 
 void TransferWatch::received(qint64 totalBytes) {
@@ -68,19 +79,20 @@ void TransferWatch::received(qint64 totalBytes) {
 
 void TransferWatch::checkPace() {
     const qint64 now = clock_.elapsed();
-    samples_.push_back({now, receivedBytes_});
+    samples_.push_back({now, sentBytes_ + receivedBytes_});
     const qint64 windowMs = milliseconds(limits_.windowSeconds);
     while (samples_.size() > 1 && samples_[1].ms <= now - windowMs)
         samples_.pop_front();
-    // Silence before the reply starts is the idle time-out's; a reply is judged on a whole window of it.
-    if (now < milliseconds(limits_.timeoutSeconds) || firstByteMs_ < 0 || now - firstByteMs_ < windowMs)
+    // Bytes are judged only while they are meant to be moving, and on a whole window of it.
+    const qint64 movingSince = firstByteMs_ >= 0 ? firstByteMs_ : sendingSinceMs_;
+    if (now < milliseconds(limits_.timeoutSeconds) || movingSince < 0 || now - movingSince < windowMs)
         return;
     const Sample& oldest = samples_.front();
     if (now - oldest.ms < windowMs)
         return;
-    const double rate = double(receivedBytes_ - oldest.bytes) * 1000.0 / double(now - oldest.ms);
+    const double rate = double(sentBytes_ + receivedBytes_ - oldest.bytes) * 1000.0 / double(now - oldest.ms);
     if (rate < limits_.minimumBytesPerSecond)
-        expire();
+        expire(Limit::Pace);
 }
 
 void TransferWatch::expire(Limit limit) {

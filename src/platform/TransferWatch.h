@@ -10,34 +10,46 @@
 
 class QNetworkReply;
 
-// Ends a network reply that overstays its limits: nothing moving for the time-out, still running at the
-// bound, or, once the time-out has passed, receiving slower than the minimum rate over the last window;
-// or one that grows past the largest reply. Lives as a child of the reply.
+// Ends a network reply that overstays its limits: nothing moving either way for the time-out, or, once
+// the time-out has passed, bytes moving slower than the minimum rate over a whole window while the request
+// goes out or the reply comes in; or a reply that grows past the largest size. A transfer that keeps
+// moving is never cut for its total time. Lives as a child of the reply.
 class TransferWatch : public QObject {
 public:
-    enum class Limit { Time, Size };
+    enum class Limit { Idle, Pace, Size };
     // expire runs at most once, with the limit passed; it is expected to abort the reply.
     TransferWatch(QNetworkReply* reply, const TransferLimits& limits, std::function<void(Limit)> expire);
 
     void stop();
 
+    // Some of the answer came, if only its head.
+    bool answerStarted() const { return headReceived_ || receivedBytes_ > 0; }
+    // The whole request has gone out.
+    bool requestSent() const { return requestSent_; }
+
 private:
     void moved();
+    void sent(qint64 bytesSent, qint64 bytesTotal);
     void received(qint64 totalBytes);
     void checkPace();
-    void expire(Limit limit = Limit::Time);
+    void expire(Limit limit);
 
     TransferLimits limits_;
     std::function<void(Limit)> expire_;
     QElapsedTimer clock_;
     QTimer idle_;
-    QTimer bound_;
     QTimer pace_;
+    qint64 sentBytes_ = 0;
     qint64 receivedBytes_ = 0;
+    bool requestSent_ = false;
+    bool headReceived_ = false;
+    // When the request started going out (while it still is), and when the reply's first byte came; -1:
+    // not (or no longer). The server's thinking between the two is the idle time-out's to judge.
+    qint64 sendingSinceMs_ = -1;
     qint64 firstByteMs_ = -1;
     struct Sample {
         qint64 ms;
-        qint64 bytes;
+        qint64 bytes; // sent and received
     };
     std::deque<Sample> samples_;
     bool expired_ = false;

@@ -18,10 +18,13 @@ using Answer = ScriptedHttpServer::Answer;
 const QString kMachineLogon = QStringLiteral("GetToken");
 const QString kServicesLoad = QStringLiteral("GetServices");
 
-// The saved bridge's time-out: a trickle must end by three of them.
+// The saved bridge's time-out: a trickle ends once it has passed and a window of it was too slow.
 constexpr double kTimeout = 1;
 
 const QString kBack = QStringLiteral("Back to FileServer");
+
+const QString kTooSlow = QStringLiteral(
+    "The transfer with the server ran slower than 2048 bytes a second for 1 second, so it was ended.");
 
 // An error alert shows the error's whole description, its domain and code first, then its sentence.
 bool tells(const QString& message, const QString& sentence) {
@@ -174,7 +177,7 @@ protected:
     int seenAlerts = 0;
 };
 
-TEST_P(HostileBridgeRoadTest, aTricklingLogOnEndsWithTheTimeOutAndTheListWorksAgain) {
+TEST_P(HostileBridgeRoadTest, aTricklingLogOnEndsBelowTheMinimumRateAndTheListWorksAgain) {
     misbehaveOn(QStringLiteral("VersionCheck"),
                 trickled(R"({"Success":true,"Message":"","Rows":["1.6.0"]})"));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
@@ -183,8 +186,7 @@ TEST_P(HostileBridgeRoadTest, aTricklingLogOnEndsWithTheTimeOutAndTheListWorksAg
     open(QStringLiteral("127.0.0.1"));
 
     const QString message = nextAlert(int(kTimeout * 3000) + kWait);
-    EXPECT_TRUE(tells(message, QStringLiteral("The server did not answer within 1 second.")))
-        << message.toStdString();
+    EXPECT_TRUE(tells(message, kTooSlow)) << message.toStdString();
     EXPECT_LT(clock.elapsed(), qint64(kTimeout * 3000) + 3000);
     shoot(QStringLiteral("hostile"), QStringLiteral("logon-trickle"));
     EXPECT_EQ(topTitle(), QStringLiteral("Bridges"));
@@ -195,13 +197,12 @@ TEST_P(HostileBridgeRoadTest, aTricklingLogOnEndsWithTheTimeOutAndTheListWorksAg
     EXPECT_TRUE(waitForTitle(QStringLiteral("Windows"))) << topTitle().toStdString();
 }
 
-TEST_P(HostileBridgeRoadTest, aTricklingListLoadEndsWithTheTimeOutAndBackWorks) {
+TEST_P(HostileBridgeRoadTest, aTricklingListLoadEndsBelowTheMinimumRateAndBackWorks) {
     ASSERT_NO_FATAL_FAILURE(toServicesMenu());
     QElapsedTimer clock;
     clock.start();
     const QString message = loadServicesAgainst(trickled(servicesReply()), QStringLiteral("list-trickle"));
-    EXPECT_TRUE(tells(message, QStringLiteral("The server did not answer within 1 second.")))
-        << message.toStdString();
+    EXPECT_TRUE(tells(message, kTooSlow)) << message.toStdString();
     EXPECT_LT(clock.elapsed(), qint64(kTimeout * 3000) + 3000);
 }
 

@@ -461,9 +461,9 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesItsResultGridAndItsExportOpti
     }
 }
 
-// A run whose reply trickles in a byte at a time ends with the time-out within three of them; the statement
-// typed stays, and the bars take presses again.
-TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsWithTheTimeOutKeepsTheStatementAndFreesTheBars) {
+// A run whose reply trickles in a byte at a time ends below the minimum rate, soon after the time-out; the
+// statement typed stays, and the bars take presses again.
+TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsBelowTheMinimumRateKeepsTheStatementAndFreesTheBars) {
     QueryStudioViewController* studio = openStudioByKeyboard();
     ASSERT_NE(studio, nullptr);
     QueryStudioContentViewController* tab = studio->contentController();
@@ -481,7 +481,8 @@ TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsWithTheTimeOutKeepsTheStatem
     clock.start();
     ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
     key(Qt::Key_Space);
-    const QString timedOut = QStringLiteral("The server did not answer within 1 second.");
+    const QString timedOut = QStringLiteral(
+        "The transfer with the server ran slower than 2048 bytes a second for 1 second, so it was ended.");
     const auto told = [&] {
         if (tab->result()->toPlainText().contains(timedOut))
             return true;
@@ -505,6 +506,48 @@ TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsWithTheTimeOutKeepsTheStatem
             kWait))
             << name;
     }
+}
+
+// A run whose connection ends once the bridge has read it ran at most once: the bridge gets the statement
+// once, and the studio says it may have run rather than that it completed.
+TEST_P(QueryStudioKeyboardRoadTest, aRunWhoseAnswerIsLostReachesTheBridgeOnceAndSaysItMayHaveRun) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    const QString insert = QStringLiteral("INSERT INTO Orders (Id) VALUES (4242);");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), insert);
+    ASSERT_EQ(tab->queryText(), insert);
+    ScriptedHttpServer resetting;
+    ASSERT_TRUE(resetting.start());
+    resetting.setScript([](const ScriptedHttpServer::Request&) {
+        return ScriptedHttpServer::Answer::hangingUp(ScriptedHttpServer::Answer::HangUp::Reset);
+    });
+    BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), resetting.port(), 10});
+
+    ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
+    key(Qt::Key_Space);
+    const QString mayHaveRun = QStringLiteral("the bridge may have carried the call out");
+    const auto told = [&] {
+        if (tab->result()->toPlainText().contains(mayHaveRun))
+            return true;
+        for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
+            if (shown.message.contains(mayHaveRun))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(told, kWait)) << tab->result()->toPlainText().toStdString();
+    ASSERT_EQ(resetting.requests().size(), 1);
+    EXPECT_TRUE(resetting.requests().first().body.contains("4242"));
+    EXPECT_FALSE(tab->result()->toPlainText().contains(QStringLiteral("Command(s) completed successfully.")));
+    EXPECT_EQ(tab->queryText(), insert);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QAccessibleInterface* button =
+                AccessibleTree::find(window.get(), QStringLiteral("Execute"), QAccessible::Button);
+            return button && !button->state().disabled;
+        },
+        kWait));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, QueryStudioKeyboardRoadTest,

@@ -8,6 +8,7 @@
 
 #include "shell/popover/TrevaneTouchView.h"
 #include "support/ReviewPictures.h"
+#include "support/ScriptedHttpServer.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -452,6 +453,54 @@ TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheR
     auto* list = qobject_cast<CollectionViewController*>(window->navigationController()->topViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->selectedRow, 19);
+}
+
+// A Save whose connection ends once the bridge has read it updated the work item at most once: the
+// bridge gets UpdateWorkItem once, and the user is told it may have been carried out, not that it was.
+TEST_P(TFSWorkItemKeyboardTest, aSaveWhoseAnswerIsLostReachesTheBridgeOnceAndSaysItMayHaveRun) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
+    for (const QString& step :
+         {QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"), QStringLiteral("Projects"),
+          QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}) {
+        open(step);
+        ASSERT_TRUE(waitForTitle(step)) << topTitle().toStdString();
+    }
+    QAccessibleInterface* row = waitSaying(QStringLiteral("Item 104"), QAccessible::ListItem);
+    ASSERT_NE(row, nullptr);
+    auto* cell = qobject_cast<QWidget*>(row->object());
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, cell->height() / 2));
+    press(QStringLiteral("Edit"));
+    ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+
+    // From here the bridge's connection ends as soon as it has read a call.
+    ScriptedHttpServer resetting;
+    ASSERT_TRUE(resetting.start());
+    resetting.setScript([](const ScriptedHttpServer::Request&) {
+        return ScriptedHttpServer::Answer::hangingUp(ScriptedHttpServer::Answer::HangUp::Reset);
+    });
+    BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), resetting.port(), 10});
+    const int before = alerts.count();
+    press(QStringLiteral("Save"));
+
+    const QString told = QStringLiteral("the bridge may have carried the call out");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int n = before; n < alerts.count(); ++n)
+                if (alerts.shown()[n].message.contains(told))
+                    return true;
+            return false;
+        },
+        kWait));
+    int updates = 0;
+    for (const ScriptedHttpServer::Request& request : resetting.requests())
+        if (QJsonDocument::fromJson(request.body).object().value("Method").toString() ==
+            QStringLiteral("UpdateWorkItem"))
+            ++updates;
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(resetting.requests().size(), 1);
+    for (int n = before; n < alerts.count(); ++n)
+        EXPECT_NE(alerts.shown()[n].message, QStringLiteral("Work item updated."));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, TFSWorkItemKeyboardTest,

@@ -153,7 +153,41 @@ TEST_F(BridgeTransportTest, aRedirectedCallKeepsTheConnectionTokenAtTheBridge) {
     EXPECT_FALSE(handled);
 }
 
-TEST_F(BridgeTransportTest, aTricklingTableReplyEndsWithTheTimeOutMessage) {
+// A call whose connection ends once the bridge has read it reaches the bridge once, and the user is told
+// that the bridge may have carried it out; the handler, which would take it for done, is not called.
+TEST_F(BridgeTransportTest, aCallWhoseAnswerIsLostReachesTheBridgeOnceAndSaysItMayHaveRun) {
+    pointAtBridge(10);
+    const QString told = QStringLiteral(
+        "The connection to the bridge closed after the call was sent, before its whole answer came: the "
+        "bridge may have carried the call out. Check before trying it again.");
+    for (const Answer::HangUp how : {Answer::HangUp::Close, Answer::HangUp::Reset}) {
+        for (const bool table : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (table ? "table call, " : "single call, ")
+                                            << (how == Answer::HangUp::Close ? "closed" : "reset"));
+            const qsizetype before = bridge.requests().size();
+            delegate.completed = 0;
+            handled.reset();
+            bridge.setScript([&](const auto&) { return Answer::hangingUp(how); });
+
+            if (table) {
+                loadTable();
+            } else {
+                QVariantList parameters{QStringLiteral("INSERT INTO Orders (Id) VALUES (4242);")};
+                BridgeCaller::InvokeAppSingle(
+                    kTableType, "ExecuteNonQuery", parameters, &delegate,
+                    [this](const BridgeResponsePtr& response) { handled = response; }, {});
+                ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.completed > 0; }, 60000));
+            }
+
+            EXPECT_EQ(errorText(), told);
+            EXPECT_EQ(bridge.requests().size(), before + 1);
+            EXPECT_FALSE(handled);
+            EXPECT_TRUE(alerts.isEmpty());
+        }
+    }
+}
+
+TEST_F(BridgeTransportTest, aTricklingTableReplyEndsWithTheMinimumRateMessage) {
     pointAtBridge(0.5);
     int rows = 0;
     // A byte every 50 ms: the whole reply would take minutes.
@@ -163,7 +197,9 @@ TEST_F(BridgeTransportTest, aTricklingTableReplyEndsWithTheTimeOutMessage) {
 
     loadTable();
 
-    EXPECT_EQ(errorText(), "The server did not answer within 0.5 seconds.");
+    EXPECT_EQ(errorText(),
+              "The transfer with the server ran slower than 2048 bytes a second for 0.5 seconds, so it was "
+              "ended.");
     EXPECT_FALSE(handled);
     EXPECT_TRUE(alerts.isEmpty());
 }

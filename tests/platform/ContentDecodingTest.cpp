@@ -63,13 +63,48 @@ TEST(ContentDecodingTest, unpacksWhatItClaimsAndSaysWhyWhenItCannot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray body = c.body;
-        const std::optional<QString> failure = ContentDecoding::decode(c.encoding, body);
+        const std::optional<ContentDecoding::Failure> failure = ContentDecoding::decode(c.encoding, body);
         if (c.error.isEmpty()) {
-            ASSERT_FALSE(failure.has_value()) << failure->toStdString();
+            ASSERT_FALSE(failure.has_value()) << failure->reason.toStdString();
             EXPECT_TRUE(body == c.expected) << body.size() << " bytes instead of " << c.expected.size();
         } else {
             ASSERT_TRUE(failure.has_value());
-            EXPECT_EQ(*failure, c.error);
+            EXPECT_EQ(failure->reason, c.error);
+            EXPECT_FALSE(failure->tooLarge);
+        }
+    }
+}
+
+// The largest size counts unpacked bytes, across every member, whatever the packed size or the ratio.
+TEST(ContentDecodingTest, refusesABodyOnceItUnpacksPastTheLargestSize) {
+    const qint64 largest = 256 * 1024;
+    const QByteArray text = rowsText(largest + 1).left(largest + 1);
+    const QByteArray exact = text.left(largest);
+    struct Case {
+        const char* name;
+        QByteArray encoding;
+        QByteArray body;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"exactly the largest size", "gzip", Packing::pack(exact), false},
+        {"one byte past it", "gzip", Packing::pack(text), true},
+        {"past it in the second member", "gzip", Packing::pack(exact) + Packing::pack("x"), true},
+        {"zlib deflate past it", "deflate", Packing::pack(text, Packing::Format::Zlib), true},
+        {"bare deflate past it", "deflate", Packing::pack(text, Packing::Format::BareDeflate), true},
+        {"zeros far past it", "gzip", Packing::pack(QByteArray(8 * largest, '\0')), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray body = c.body;
+        const std::optional<ContentDecoding::Failure> failure =
+            ContentDecoding::decode(c.encoding, body, largest);
+        if (!c.tooLarge) {
+            ASSERT_FALSE(failure.has_value()) << failure->reason.toStdString();
+            EXPECT_EQ(body, exact);
+        } else {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_TRUE(failure->tooLarge) << failure->reason.toStdString();
         }
     }
 }

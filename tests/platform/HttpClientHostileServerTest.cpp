@@ -37,9 +37,8 @@ std::string describe(const HttpReply& reply) {
     return reply.error ? reply.error->description.toStdString() : std::string("no error");
 }
 
-TransferLimits limits(double timeout, double bound, double minimumRate) {
+TransferLimits limits(double timeout, double minimumRate) {
     TransferLimits l(timeout);
-    l.boundSeconds = bound;
     l.minimumBytesPerSecond = minimumRate;
     return l;
 }
@@ -50,7 +49,7 @@ protected:
     ScriptedHttpServer server;
 };
 
-TEST_F(HttpClientHostileServerTest, aReplyTricklingOneByteAtATimeEndsAsATimeOut) {
+TEST_F(HttpClientHostileServerTest, aReplyTricklingOneByteAtATimeEndsBelowTheMinimumRate) {
     // The whole body would take 100 seconds; the wait for the call is shorter than that.
     Answer trickle = Answer::json(replyOfSize(2000));
     trickle.trickleMs = 50;
@@ -61,17 +60,20 @@ TEST_F(HttpClientHostileServerTest, aReplyTricklingOneByteAtATimeEndsAsATimeOut)
     ASSERT_TRUE(call->reply.error.has_value());
     EXPECT_EQ(call->reply.error->domain, HttpClient::NetworkErrorDomain);
     EXPECT_EQ(call->reply.error->code, QNetworkReply::TimeoutError);
-    EXPECT_EQ(call->reply.error->description, "The server did not answer within 0.5 seconds.");
+    EXPECT_EQ(call->reply.error->description,
+              "The transfer with the server ran slower than 2048 bytes a second for 0.5 seconds, so it was "
+              "ended.");
     EXPECT_EQ(call->doneCalls, 1);
     EXPECT_EQ(call->poolCalls, 0);
 }
 
-// Each limit ends a call on its own, with the others out of the way.
-TEST_F(HttpClientHostileServerTest, eachLimitEndsASlowReplyOnItsOwn) {
+// Each limit ends a call on its own, with the other out of the way, and says which it was.
+TEST_F(HttpClientHostileServerTest, eachLimitEndsASlowReplyOnItsOwnAndSaysWhich) {
     struct Case {
         const char* name;
         TransferLimits limits;
         Answer answer;
+        const char* description;
     };
     auto trickled = [](qsizetype size, int everyMs, qsizetype chunk) {
         Answer answer = Answer::json(replyOfSize(size));
@@ -80,12 +82,16 @@ TEST_F(HttpClientHostileServerTest, eachLimitEndsASlowReplyOnItsOwn) {
         return answer;
     };
     const Case cases[] = {
-        // 20 bytes a second, never idle for the time-out, far from the bound.
-        {"minimum rate", limits(0.2, 1e6, 2048), trickled(2000, 50, 1)},
-        // 3.2 KB a second for 20 seconds: never idle and no rate to meet, but it outlasts the bound.
-        {"bound", limits(0.2, 0.6, 0), trickled(64 * 1024, 20, 64)},
-        // The head, then nothing.
-        {"idle time-out", limits(0.2, 1e6, 0), trickled(2000, 1000000, 1)},
+        // 20 bytes a second, never idle for the time-out.
+        {"minimum rate", limits(0.2, 2048), trickled(2000, 50, 1),
+         "The transfer with the server ran slower than 2048 bytes a second for 0.2 seconds, so it was "
+         "ended."},
+        // The head, then nothing: something came, so the server did answer.
+        {"idle time-out after the head", limits(0.2, 0), trickled(2000, 1000000, 1),
+         "The server's reply stopped coming: nothing came for 0.2 seconds."},
+        // Part of the body, then nothing.
+        {"idle time-out in the body", limits(0.2, 0), trickled(2000, 1000000, 1000),
+         "The server's reply stopped coming: nothing came for 0.2 seconds."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,32 +99,123 @@ TEST_F(HttpClientHostileServerTest, eachLimitEndsASlowReplyOnItsOwn) {
         const auto call = post(server.url(), c.limits);
         ASSERT_TRUE(call->reply.error.has_value());
         EXPECT_EQ(call->reply.error->code, QNetworkReply::TimeoutError) << describe(call->reply);
+        EXPECT_EQ(call->reply.error->description, c.description);
         EXPECT_EQ(call->doneCalls, 1);
     }
 }
 
+// The request goes to the server once. When the connection ends after the whole request went out, the
+// server may have carried it out: the call fails and says so, and is not sent again on a new connection.
+TEST_F(HttpClientHostileServerTest, aCallWhoseAnswerIsLostIsSentOnceAndSaysTheServerMayHaveRunIt) {
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 40\r\n\r\n";
+    struct Case {
+        const char* name;
+        Answer::HangUp how;
+        qsizetype answeredBytes;
+    };
+    const Case cases[] = {
+        {"closed before any answer", Answer::HangUp::Close, 0},
+        {"reset before any answer", Answer::HangUp::Reset, 0},
+        {"closed after part of the head", Answer::HangUp::Close, 9},
+        {"closed after the head", Answer::HangUp::Close, head.size()},
+        {"reset after part of the body", Answer::HangUp::Reset, head.size() + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = server.requests().size();
+        server.setScript([&](const auto&) {
+            Answer hangUp = Answer::hangingUp(c.how);
+            hangUp.headers = {{"Content-Type", "application/json"}};
+            hangUp.body = QByteArray(40 - 13, ' ') + R"({"a":true})" + "   ";
+            hangUp.answeredBytes = c.answeredBytes;
+            return hangUp;
+        });
+        const auto call = post(server.url(), TransferLimits(10));
+        ASSERT_TRUE(call->reply.error.has_value());
+        EXPECT_EQ(call->reply.error->domain, HttpClient::ErrorDomain) << describe(call->reply);
+        EXPECT_EQ(call->reply.error->code, HttpClient::AnswerLost);
+        EXPECT_EQ(call->reply.error->description,
+                  "The connection closed after the request was sent, before its whole answer came: the "
+                  "server may have carried it out.");
+        EXPECT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(call->doneCalls, 1);
+        EXPECT_EQ(call->poolCalls, 0);
+    }
+}
+
+// Not sending a call again must not fail an ordinary one: a connection the server closed after its
+// answer is not used for the next call.
+TEST_F(HttpClientHostileServerTest, aCallAfterTheServerClosedAnIdleConnectionGoesThrough) {
+    const QByteArray reply = R"({"Success":true,"Rows":["first"]})";
+    Answer closing = Answer::hangingUp(Answer::HangUp::Close);
+    closing.body = reply;
+    closing.answeredBytes = 1 << 20; // all of it
+    server.setScript([&](const auto&) { return closing; });
+    const auto first = post(server.url(), TransferLimits(10));
+    ASSERT_FALSE(first->reply.error.has_value()) << describe(first->reply);
+
+    server.setScript([&](const auto&) { return Answer::json(R"({"Success":true,"Rows":["second"]})"); });
+    const auto second = post(server.url(), TransferLimits(10));
+    ASSERT_FALSE(second->reply.error.has_value()) << describe(second->reply);
+    EXPECT_EQ(second->poolDocument.object()["Rows"].toArray().first().toString(), "second");
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+// A reply of rows that packs about as well as a bridge's does (well under the 40 times a bomb is told
+// by), of about size bytes, whose last row tells where it ends.
+QByteArray rowsReplyOfSize(qsizetype size) {
+    QByteArray text = R"({"Success":true,"Rows":[)";
+    for (qint64 row = 0; text.size() < size - 16; ++row)
+        text += '"' + QByteArray::number(row * 7919 % 1000003) + "\",";
+    return text + R"("end"]})";
+}
+
 // A reply is read only up to the largest size: past it the call ends and says so, however fast the bytes
-// come and whether or not the server declared the length; one within it is read whole.
+// come, whether or not the server declared the length, and however small it was packed; one within it is
+// read whole.
 TEST_F(HttpClientHostileServerTest, aReplyPastTheLargestSizeEndsTheCallAndSaysSo) {
     TransferLimits capped(10);
     capped.maxReplyBytes = 1024 * 1024;
-    for (const bool declared : {true, false}) {
-        SCOPED_TRACE(declared ? "with a length" : "chunked");
-        Answer large = Answer::json(replyOfSize(8 * 1024 * 1024));
-        large.contentLength = declared;
-        server.setScript([&](const auto&) { return large; });
+    Answer declared = Answer::json(replyOfSize(8 * 1024 * 1024));
+    Answer chunked = declared;
+    chunked.contentLength = false;
+    const QByteArray unpacksPast = rowsReplyOfSize(1024 * 1024 + 100);
+    const QByteArray packedPast = Packing::pack(unpacksPast);
+    ASSERT_LT(packedPast.size(), 1024 * 1024 / 2);
+    ASSERT_LT(unpacksPast.size(), 40 * packedPast.size());
+    const struct {
+        const char* name;
+        Answer answer;
+    } cases[] = {
+        {"with a length", declared},
+        {"chunked", chunked},
+        {"packed, past it only unpacked", Answer::json(packedPast, "gzip")},
+        {"packed in two members", Answer::json(Packing::pack(unpacksPast.left(600 * 1024)) +
+                                                   Packing::pack(unpacksPast.mid(600 * 1024)),
+                                               "gzip")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setScript([&](const auto&) { return c.answer; });
         const auto call = post(server.url(), capped);
         ASSERT_TRUE(call->reply.error.has_value());
         EXPECT_EQ(call->reply.error->domain, HttpClient::ErrorDomain);
-        EXPECT_EQ(call->reply.error->code, HttpClient::ReplyTooLarge);
+        EXPECT_EQ(call->reply.error->code, HttpClient::ReplyTooLarge) << describe(call->reply);
         EXPECT_EQ(call->reply.error->description, "The server's reply is larger than 1 MB; it was not read.");
         EXPECT_EQ(call->doneCalls, 1);
         EXPECT_EQ(call->poolCalls, 0);
     }
 
-    server.setScript([&](const auto&) { return Answer::json(replyOfSize(1000 * 1000)); });
-    const auto within = post(server.url(), capped);
-    EXPECT_FALSE(within->reply.error.has_value()) << describe(within->reply);
+    for (const QByteArray& encoding : {QByteArray(), QByteArray("gzip")}) {
+        SCOPED_TRACE(encoding.isEmpty() ? "plain, within" : "packed, within");
+        const QByteArray within = rowsReplyOfSize(1000 * 1000);
+        server.setScript([&](const auto&) {
+            return Answer::json(encoding.isEmpty() ? within : Packing::pack(within), encoding);
+        });
+        const auto call = post(server.url(), capped);
+        ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
+        EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString(), "end");
+    }
 }
 
 TEST_F(HttpClientHostileServerTest, aReplySlowerThanTheTimeOutButAboveTheRateIsReadWhole) {
@@ -128,7 +225,7 @@ TEST_F(HttpClientHostileServerTest, aReplySlowerThanTheTimeOutButAboveTheRateIsR
     steady.chunkBytes = 4096;
     server.setScript([&](const auto&) { return steady; });
 
-    const auto call = post(server.url(), limits(0.3, 1e6, 2048));
+    const auto call = post(server.url(), TransferLimits(0.3));
 
     ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
     EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString().right(3), "end");

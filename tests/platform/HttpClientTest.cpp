@@ -110,8 +110,9 @@ const BadReplyCase badReplyCases[] = {
      [](FakeBridge& bridge) {
          return withBehaviour(bridge, answering(FakeBridge::BodyKind::CloseConnection));
      },
-     20, "QNetworkReply", QNetworkReply::RemoteHostClosedError,
-     R"(^The server closed the connection before answering\.$)"},
+     20, "HttpClient", HttpClient::AnswerLost,
+     R"(^The connection closed after the request was sent, before its whole answer came: the server may )"
+     R"(have carried it out\.$)"},
 };
 
 class HttpClientBadReplyTest : public HttpClientTest, public ::testing::WithParamInterface<BadReplyCase> {};

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <sys/socket.h>
 
 namespace {
 
@@ -35,6 +36,22 @@ QByteArray head(const ScriptedHttpServer::Answer& answer) {
     if (answer.contentLength)
         text += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
     return text + "\r\n";
+}
+
+// Ends the connection without a whole answer; a reset is sent by closing with a zero linger time.
+void hangUp(QTcpSocket* socket, const ScriptedHttpServer::Answer& answer) {
+    const QByteArray part = (head(answer) + answer.body).left(answer.answeredBytes);
+    if (!part.isEmpty()) {
+        socket->write(part);
+        socket->flush();
+    }
+    if (answer.hangUp == ScriptedHttpServer::Answer::HangUp::Reset) {
+        const linger now{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+    } else {
+        socket->disconnectFromHost();
+    }
 }
 
 // Sends the body a chunk at a time on a timer owned by the socket, so it stops when the socket goes.
@@ -81,6 +98,12 @@ ScriptedHttpServer::Answer ScriptedHttpServer::Answer::redirect(int status, cons
         answer.headers.emplaceBack("Location", location);
     answer.headers.emplaceBack("Content-Type", "application/json; charset=utf-8");
     answer.body = R"({"Success":true,"Rows":["from the redirect"]})";
+    return answer;
+}
+
+ScriptedHttpServer::Answer ScriptedHttpServer::Answer::hangingUp(HangUp how) {
+    Answer answer = json(R"({"Success":true,"Message":"","Rows":[]})");
+    answer.hangUp = how;
     return answer;
 }
 
@@ -131,6 +154,11 @@ void ScriptedHttpServer::accept() {
             while (takeRequest(*buffer, request)) {
                 requests_.append(request);
                 const Answer answer = script_ ? script_(request) : Answer::json("{}");
+                if (answer.hangUp != Answer::HangUp::Never) {
+                    emit requestReceived();
+                    hangUp(socket, answer);
+                    return;
+                }
                 socket->write(head(answer));
                 if (answer.trickleMs > 0)
                     trickle(socket, answer);

@@ -29,11 +29,18 @@ public:
         bool contentLength = true; // a Content-Length header with the body's size
         int trickleMs = 0;         // above 0: the body goes out chunkBytes at a time, one chunk per trickleMs
         qsizetype chunkBytes = 1;
+        // After reading the whole request, the connection ends instead of answering: closed in order or
+        // reset. answeredBytes of the answer (head and body) go out first.
+        enum class HangUp { Never, Close, Reset };
+        HangUp hangUp = HangUp::Never;
+        qsizetype answeredBytes = 0;
 
         // A 200 reply with a JSON content type; contentEncoding, when given, is sent as it stands.
         static Answer json(const QByteArray& body, const QByteArray& contentEncoding = {});
         // A redirect; location empty sends no Location header.
         static Answer redirect(int status, const QByteArray& location);
+        // No answer: the connection ends once the request is read.
+        static Answer hangingUp(HangUp how);
     };
 
     using Script = std::function<Answer(const Request&)>;

@@ -122,8 +122,18 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
 
 // A redirect is never followed: the log-on's password digest and the tokens must not go anywhere but the
 // bridge. The user learns where it pointed.
+// A call whose answer was lost is never sent again by the client: the user is told it may have run, so
+// that an insert or a save is not made twice without their asking.
 ErrorInfo inBridgeTerms(ErrorInfo error, const HttpReply& reply) {
-    if (error.domain != QLatin1String(HttpClient::ErrorDomain) || error.code != HttpClient::Redirected)
+    if (error.domain != QLatin1String(HttpClient::ErrorDomain))
+        return error;
+    if (error.code == HttpClient::AnswerLost) {
+        error.description = QStringLiteral("The connection to the bridge closed after the call was sent, "
+                                           "before its whole answer came: the bridge may have carried the "
+                                           "call out. Check before trying it again.");
+        return error;
+    }
+    if (error.code != HttpClient::Redirected)
         return error;
     const QString target = HttpClient::shownAddress(reply.redirectTarget);
     error.description =
