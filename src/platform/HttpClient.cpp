@@ -128,7 +128,10 @@ ErrorInfo networkError(const QNetworkReply* reply, const CallState& state, const
             description = QStringLiteral("The connection to %1 timed out.").arg(hostAndPort(url));
             break;
         case QNetworkReply::RemoteHostClosedError:
+            description = QStringLiteral("The server closed the connection before answering.");
+            break;
         case QNetworkReply::ContentReSendError:
+            // The network layer would have sent the request again on a new connection; it goes out once.
             description =
                 QStringLiteral("The server closed the connection before the whole request was sent.");
             break;

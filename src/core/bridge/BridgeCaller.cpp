@@ -121,9 +121,8 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
                        std::optional<ErrorInfo> refusal);
 
 // A redirect is never followed: the log-on's password digest and the tokens must not go anywhere but the
-// bridge. The user learns where it pointed.
-// A call whose answer was lost is never sent again by the client: the user is told it may have run, so
-// that an insert or a save is not made twice without their asking.
+// bridge; the user learns where it pointed. A call whose answer was lost is never sent again by the
+// client: the user is told it may have run, so that an insert or a save is not made twice unasked.
 ErrorInfo inBridgeTerms(ErrorInfo error, const HttpReply& reply) {
     if (error.domain != QLatin1String(HttpClient::ErrorDomain))
         return error;
