@@ -55,13 +55,13 @@ TEST(ContentDecodingFormatsTest, unpacksBrotliAndZstdAndSaysWhyWhenItCannot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray body = c.body;
-        const std::optional<QString> failure = ContentDecoding::decode(c.encoding, body);
+        const std::optional<ContentDecoding::Failure> failure = ContentDecoding::decode(c.encoding, body);
         if (c.error.isEmpty()) {
-            ASSERT_FALSE(failure.has_value()) << failure->toStdString();
+            ASSERT_FALSE(failure.has_value()) << failure->reason.toStdString();
             EXPECT_TRUE(body == c.expected) << body.size() << " bytes instead of " << c.expected.size();
         } else {
             ASSERT_TRUE(failure.has_value());
-            EXPECT_EQ(*failure, c.error);
+            EXPECT_EQ(failure->reason, c.error);
         }
     }
 }

@@ -93,6 +93,8 @@ TEST(ContentDecodingTest, refusesABodyOnceItUnpacksPastTheLargestSize) {
         {"zlib deflate past it", "deflate", Packing::pack(text, Packing::Format::Zlib), true},
         {"bare deflate past it", "deflate", Packing::pack(text, Packing::Format::BareDeflate), true},
         {"zeros far past it", "gzip", Packing::pack(QByteArray(8 * largest, '\0')), true},
+        {"brotli past it", "br", Packing::packBrotli(text), true},
+        {"zstd past it", "zstd", Packing::packZstd(text), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
