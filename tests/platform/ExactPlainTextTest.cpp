@@ -4,6 +4,7 @@
 #include "platform/ui/ExactTextEdit.h"
 #include "support/RandomTextEdits.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <random>
 
 namespace exact_plain_text {
@@ -21,6 +23,12 @@ using namespace Qt::Literals::StringLiterals;
 
 std::string spelt(const QString& text) {
     return speltText(text).toStdString();
+}
+
+// Bytes the heap has handed out and not had back (none counted where a sanitizer keeps the heap).
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Sets a colour on the line's layout, as a screen's colouring does: the document reports it with the
@@ -240,6 +248,43 @@ TEST(ExactPlainTextTest, aColouringReportedWithAnEditOverManyLinesLeavesThemThei
     QString expected = received;
     expected.insert(expected.lastIndexOf(u"line 1999"_s) + 9, u'x');
     EXPECT_EQ(exact->text(), expected);
+}
+
+// Keys typed on a long line cost one layout of the line each and keep what was typed, not the line: the
+// document's layout reports every time it lays a line out, and the heap shows what the typing kept.
+TEST(ExactPlainTextTest, keysTypedOnALongLineLayItOutOnceAndKeepWhatWasTyped) {
+    constexpr int kKeys = 50;
+    QString line;
+    for (int i = 0; line.size() < 100'000; ++i)
+        line += u"var v%1=f(%1);"_s.arg(i);
+    const QString received = u"// minified\r\n"_s + line + u"\r\nend\r\n"_s;
+    for (const auto wrap : {QPlainTextEdit::NoWrap, QPlainTextEdit::WidgetWidth}) {
+        SCOPED_TRACE(wrap == QPlainTextEdit::NoWrap ? "unwrapped" : "wrapped");
+        ExactTextEdit editor;
+        editor.setLineWrapMode(wrap);
+        auto* exact = new ExactPlainText(&editor, u"\r\n"_s);
+        exact->setText(received);
+        editor.resize(800, 600);
+        editor.show();
+        QTextCursor cursor(editor.document()->findBlockByNumber(1));
+        cursor.setPosition(cursor.position() + int(line.size() / 2));
+        editor.setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        int layouts = 0;
+        QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
+        QObject::connect(layout, &QAbstractTextDocumentLayout::updateBlock, [&] { ++layouts; });
+        QObject::connect(layout, &QAbstractTextDocumentLayout::update, [&] { ++layouts; });
+        const size_t heapBefore = heapInUse();
+        for (int key = 0; key < kKeys; ++key)
+            QTest::keyClick(&editor, Qt::Key_X);
+        const qint64 kept = qint64(heapInUse()) - qint64(heapBefore);
+        EXPECT_LE(layouts, kKeys);
+        // The line is 200 kB: a copy of it for each key would be 10 MB.
+        EXPECT_LT(kept, 2 * 1024 * 1024);
+        QString expected = received;
+        expected.insert(13 + line.size() / 2, QString(kKeys, u'x'));
+        EXPECT_EQ(exact->text(), expected);
+    }
 }
 
 TEST(ExactPlainTextTest, randomEditsOnABareEditorSendTheModelsText) {

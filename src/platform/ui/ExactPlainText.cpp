@@ -48,8 +48,10 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
     editor->viewport()->installEventFilter(this);
 }
 
-// A colouring set on a line's layout waits in the document to be reported with the next edit, which then
-// seems to reach every line coloured since: what waits is drawn before the user's input can edit.
+// A colouring set on a line's layout and not drawn yet is reported with the next edit as if it reached
+// every line coloured since; the edit is read from the caret, so that only costs a comparison of those
+// lines. It is not drawn here before each input: that would lay the caret's line out once more for every
+// key, which on a long line costs as much as the key itself.
 bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
     // Shift+Return would put a U+2028 inside the line, which the user sees as a line break but the
     // receiver does not: it starts a line, as Return does.
@@ -68,8 +70,6 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        if (editor_)
-            editor_->document()->markContentsDirty(editor_->textCursor().position(), 0);
         // The selection the input will replace: an Undo may have left it without a signal.
         followCaret();
         break;

@@ -139,8 +139,13 @@ void takeEndsByLines(const QList<Line>& was, const QStringList& now, QList<Line>
     QHash<QString, int> ids;
     std::vector<int> wasIds(static_cast<size_t>(rows));
     std::vector<int> nowIds(static_cast<size_t>(columns));
-    for (qsizetype i = 0; i < rows; ++i)
-        wasIds[size_t(i)] = ids.insert(was[i].text, int(ids.size())).value();
+    // A text met again keeps the id it was given first: a new id would leave the old one to a later text.
+    for (qsizetype i = 0; i < rows; ++i) {
+        auto id = ids.constFind(was[i].text);
+        if (id == ids.constEnd())
+            id = ids.insert(was[i].text, int(ids.size()));
+        wasIds[size_t(i)] = id.value();
+    }
     for (qsizetype j = 0; j < columns; ++j)
         nowIds[size_t(j)] = ids.contains(now[j]) ? ids.value(now[j]) : -1;
     // kept[i][j]: how many lines of was[i..] and now[j..] can be kept.
@@ -346,20 +351,67 @@ bool TextLineEnds::moveRange(qsizetype first, qsizetype count, qsizetype from, q
 
 void TextLineEnds::record(int step, qsizetype at, const QList<Line>& before, const QList<Line>& after) {
     history_.resize(done_);
-    history_.append(Change{step, at, before, after});
+    Change change{step, at, 0, 0, before, after};
+    if (!before.isEmpty() && !after.isEmpty()) {
+        const QString& firstWas = before.first().text;
+        const QString& firstNow = after.first().text;
+        const QString& lastWas = before.last().text;
+        const QString& lastNow = after.last().text;
+        const qsizetype headRoom = std::min(firstWas.size(), firstNow.size());
+        while (change.head < headRoom && firstWas.at(change.head) == firstNow.at(change.head))
+            ++change.head;
+        // On a side of one line, the head and tail share it and must not overlap.
+        qsizetype tailRoom = std::min(lastWas.size(), lastNow.size());
+        if (before.size() == 1)
+            tailRoom = std::min(tailRoom, firstWas.size() - change.head);
+        if (after.size() == 1)
+            tailRoom = std::min(tailRoom, firstNow.size() - change.head);
+        while (change.tail < tailRoom &&
+               lastWas.at(lastWas.size() - 1 - change.tail) == lastNow.at(lastNow.size() - 1 - change.tail))
+            ++change.tail;
+        // The part kept is a copy of its own: the line it was cut from is not kept alive through it.
+        for (QList<Line>* side : {&change.before, &change.after}) {
+            Line& first = (*side)[0];
+            Line& last = (*side)[side->size() - 1];
+            if (side->size() == 1) {
+                first.text = QStringView(first.text).sliced(change.head).chopped(change.tail).toString();
+            } else {
+                first.text = QStringView(first.text).sliced(change.head).toString();
+                last.text = QStringView(last.text).chopped(change.tail).toString();
+            }
+        }
+    }
+    history_.append(change);
     done_ = history_.size();
     swap(at, before.size(), after);
 }
 
+void TextLineEnds::apply(const Change& change, bool undo) {
+    const QList<Line>& from = undo ? change.after : change.before;
+    QList<Line> to = undo ? change.before : change.after;
+    const qsizetype at = std::clamp<qsizetype>(change.at, 0, lines_.size());
+    const qsizetype count = std::min(from.size(), lines_.size() - at);
+    if (!to.isEmpty() && count > 0) {
+        to.first().text.prepend(QStringView(lines_[at].text).left(change.head));
+        to.last().text.append(QStringView(lines_[at + count - 1].text).right(change.tail));
+    }
+    swap(at, count, to);
+}
+
 void TextLineEnds::restore(int step) {
-    while (done_ > 0 && history_[done_ - 1].step > step) {
-        const Change& change = history_[--done_];
-        swap(change.at, change.after.size(), change.before);
-    }
-    while (done_ < history_.size() && history_[done_].step <= step) {
-        const Change& change = history_[done_++];
-        swap(change.at, change.before.size(), change.after);
-    }
+    while (done_ > 0 && history_[done_ - 1].step > step)
+        apply(history_[--done_], true);
+    while (done_ < history_.size() && history_[done_].step <= step)
+        apply(history_[done_++], false);
+}
+
+qsizetype TextLineEnds::historyCharacters() const {
+    qsizetype characters = 0;
+    for (const Change& change : history_)
+        for (const QList<Line>* side : {&change.before, &change.after})
+            for (const Line& line : *side)
+                characters += line.text.capacity() + line.end.capacity();
+    return characters;
 }
 
 void TextLineEnds::swap(qsizetype at, qsizetype count, const QList<Line>& with) {

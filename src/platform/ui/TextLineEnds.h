@@ -63,18 +63,31 @@ public:
     // with the most used end, and nothing after the last line.
     QString joined(const QStringList& shown) const;
 
+    // The characters the edits kept to be taken back or made again hold, line ends included: what the
+    // edits changed, never the lines they were made on.
+    qsizetype historyCharacters() const;
+
 private:
     QList<Line> lines_{Line{}};
     // The edits in the order made, each able to be taken back; those before `done_` are in the lines.
+    // An edit keeps only the characters it changed: the `head` characters that the first line read
+    // before and after it and the `tail` characters that the last line did are left out of `before` and
+    // `after`, and read from the lines when the edit is taken back or made again. A key typed on a long
+    // line costs what was typed, not the line.
     struct Change {
         int step = 0;
         qsizetype at = 0;
+        qsizetype head = 0;
+        qsizetype tail = 0;
         QList<Line> before;
         QList<Line> after;
     };
     QList<Change> history_;
     qsizetype done_ = 0;
     void record(int step, qsizetype at, const QList<Line>& before, const QList<Line>& after);
+    // Puts `change`'s lines, as they were (`undo`) or as it made them, in place of the other side's.
+    void apply(const Change& change, bool undo);
     void swap(qsizetype at, qsizetype count, const QList<Line>& with);
+
     QString mostUsed_ = QStringLiteral("\n");
 };

@@ -1,0 +1,204 @@
+// Long lines in the editors that give their text back exactly, offscreen:
+// - keys typed in the middle of a 200,000-character line (a minified script) on a source page, beside the
+//   same keys typed in the middle of a short line of an ordinary file on another page in the same run: the
+//   time of a key and the heap the typing kept, with their ratios, and the time of a key on a bare editor
+//   given the long line, the toolkit's own share;
+// - one line of 10,000, 100,000 and 500,000 characters pasted from outside into a query tab, until shown and
+//   painted, with the ratio of each to the 10,000-character paste (a cost in proportion to the length gives
+//   10 and 50).
+#include "BenchMain.h"
+#include "PeakMemory.h"
+#include "modules/visualstudio/SourceContentViewController.h"
+#include "platform/Device.h"
+#include "query/QueryStudioContentViewController.h"
+#include "query/QueryStudioViewController.h"
+#include "shell/ShellClasses.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+constexpr qsizetype LongLine = 200'000;
+constexpr int Keys = 300;
+
+double msSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double ratio(double value, double yardstick) {
+    return yardstick > 0 ? value / yardstick : 0;
+}
+
+// Script text without a line end: statements one after another, as a minifier leaves them.
+QString minified(qsizetype length) {
+    QString line;
+    line.reserve(length + 40);
+    for (int i = 0; line.size() < length; ++i)
+        line += QStringLiteral("var v%1=f(a%1,\"s%1\");if(v%1)g(v%1);").arg(i);
+    line.truncate(length);
+    return line;
+}
+
+// A typed "x", as the window system delivers it.
+void typeX(QWidget* editor) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(editor, &press);
+    QCoreApplication::sendEvent(editor, &release);
+}
+
+struct Typing {
+    double msPerKey = 0;
+    double heapMb = 0;
+};
+
+// Keys typed at `column` of `line` on a shown source page holding `text`, each followed by its paint.
+Typing typeOnASourcePage(const QString& text, int line, int column) {
+    SourceContentViewController page;
+    page.view()->resize(1024, 768);
+    page.setContentSize(QSize(1024, 768));
+    page.setText(text);
+    page.view()->show();
+    QPlainTextEdit* source = page.source();
+    source->setFocus();
+    QTextCursor cursor(source->document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.position() + column);
+    source->setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    const size_t heapBefore = heapInUse();
+    const auto start = std::chrono::steady_clock::now();
+    for (int key = 0; key < Keys; ++key) {
+        typeX(source);
+        QCoreApplication::processEvents();
+    }
+    Typing made{msSince(start) / Keys, 0};
+    made.heapMb = double(qint64(heapInUse()) - qint64(heapBefore)) / (1024 * 1024);
+    if (page.text().size() != text.size() + Keys)
+        made.msPerKey = -1;
+    return made;
+}
+
+// The same keys on a bare editor that wraps no line either, given the same text: what the toolkit's own
+// layout of the line costs.
+double msPerKeyOnABareEditor(const QString& text, int line, int column) {
+    QPlainTextEdit bare;
+    bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+    bare.resize(1024, 768);
+    bare.setPlainText(text);
+    bare.show();
+    bare.setFocus();
+    QTextCursor cursor(bare.document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.position() + column);
+    bare.setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    const auto start = std::chrono::steady_clock::now();
+    for (int key = 0; key < Keys; ++key) {
+        typeX(&bare);
+        QCoreApplication::processEvents();
+    }
+    return msSince(start) / Keys;
+}
+
+void BM_TypeOnALongLine(benchmark::State& state) {
+    const QString longText =
+        QStringLiteral("// minified\r\n") + minified(LongLine) + QStringLiteral("\r\n}\r\n");
+    QString shortText;
+    for (int line = 0; line < 2000; ++line)
+        shortText += QStringLiteral("    if (count%1 > 0) return value%1; // line %1\r\n").arg(line);
+    Typing longSum;
+    Typing shortSum;
+    double bareSum = 0;
+    for (auto _ : state) {
+        bareSum += msPerKeyOnABareEditor(longText, 1, int(LongLine / 2));
+        const Typing shortLine = typeOnASourcePage(shortText, 1000, 10);
+        const Typing longLine = typeOnASourcePage(longText, 1, int(LongLine / 2));
+        if (shortLine.msPerKey < 0 || longLine.msPerKey < 0) {
+            state.SkipWithError("a page did not give back what was typed");
+            return;
+        }
+        state.SetIterationTime(longLine.msPerKey * Keys / 1000);
+        longSum.msPerKey += longLine.msPerKey;
+        longSum.heapMb += longLine.heapMb;
+        shortSum.msPerKey += shortLine.msPerKey;
+        shortSum.heapMb += shortLine.heapMb;
+    }
+    const double n = double(state.iterations());
+    state.counters["keys"] = Keys;
+    state.counters["short_key_ms"] = shortSum.msPerKey / n;
+    state.counters["long_key_ms"] = longSum.msPerKey / n;
+    state.counters["key_ratio"] = ratio(longSum.msPerKey, shortSum.msPerKey);
+    state.counters["bare_long_key_ms"] = bareSum / n;
+    state.counters["long_to_bare_ratio"] = ratio(longSum.msPerKey, bareSum);
+    state.counters["short_heap_MB"] = shortSum.heapMb / n;
+    state.counters["long_heap_MB"] = longSum.heapMb / n;
+}
+BENCHMARK(BM_TypeOnALongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A query tab of the studio shown in a window of its own, empty, the caret in its text.
+struct QueryTab {
+    QueryStudioViewController studio;
+    QueryStudioContentViewController* tab = nullptr;
+    QueryTab() {
+        tab = studio.addQueryPage(QStringLiteral("Query"));
+        QWidget* page = tab->view();
+        page->resize(1024, 768);
+        page->show();
+        tab->query()->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+// Ctrl+V of one line from outside into an empty query tab, until it is shown and painted.
+double msToPaste(qsizetype length) {
+    QueryTab shown;
+    QPlainTextEdit* query = shown.tab->query();
+    QApplication::clipboard()->setText(minified(length));
+    QCoreApplication::processEvents();
+    const auto start = std::chrono::steady_clock::now();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(query, &press);
+    shown.tab->view()->repaint();
+    QCoreApplication::processEvents();
+    const double ms = msSince(start);
+    return shown.tab->queryText().size() == length ? ms : -1;
+}
+
+void BM_PasteALongLine(benchmark::State& state) {
+    double sums[3] = {};
+    const qsizetype lengths[3] = {10'000, 100'000, 500'000};
+    for (auto _ : state) {
+        double total = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double ms = msToPaste(lengths[i]);
+            if (ms < 0) {
+                state.SkipWithError("the tab did not give back what was pasted");
+                return;
+            }
+            sums[i] += ms;
+            total += ms;
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["paste_10k_ms"] = sums[0] / n;
+    state.counters["paste_100k_ms"] = sums[1] / n;
+    state.counters["paste_500k_ms"] = sums[2] / n;
+    state.counters["ratio_100k_to_10k"] = ratio(sums[1], sums[0]);
+    state.counters["ratio_500k_to_10k"] = ratio(sums[2], sums[0]);
+}
+BENCHMARK(BM_PasteALongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return runGuiBenchmarks(argc, argv, [] {
+        registerShellClasses();
+        Device::setOverrideForTesting(QSizeF(1024, 768));
+    });
+}
