@@ -74,12 +74,25 @@ protected:
             << stops.join(", ").toStdString();
     }
 
-    // Share, then Mail CSV's Open, by keys.
+    // Share, then Mail CSV, by keys.
     void chooseMailCsvByKeys() {
         ASSERT_NO_FATAL_FAILURE(tabTo("Share", QAccessible::Button));
         key(window.get(), Qt::Key_Return);
         ASSERT_NE(waitSaying("Mail CSV", QAccessible::ListItem), nullptr);
-        ASSERT_NO_FATAL_FAILURE(tabTo("Open", QAccessible::Button, "Mail CSV"));
+        // The options are one Tab stop whose rows the arrows walk.
+        QStringList stops;
+        ASSERT_TRUE(KeyboardWalk::tabTo(
+            window.get(),
+            [](QAccessibleInterface* element) { return element->role() == QAccessible::ListItem; }, &stops))
+            << stops.join(", ").toStdString();
+        // Item by item: Right along a line of tiles, Down where a line ends or rows stand one to a line.
+        for (int item = 0; item < 12 && !focusedName().contains(QStringLiteral("Mail CSV")); ++item) {
+            const QString before = focusedName();
+            key(window.get(), Qt::Key_Right);
+            if (focusedName() == before)
+                key(window.get(), Qt::Key_Down);
+        }
+        ASSERT_TRUE(focusedName().contains(QStringLiteral("Mail CSV"))) << whereTheKeyboardIs().toStdString();
         key(window.get(), Qt::Key_Return);
     }
 
