@@ -78,6 +78,27 @@ void BuildOutputView::tellTurnedAway() {
         tr("A build status was cut off because the listener had no room for it, and is not shown."));
 }
 
+void BuildOutputView::tellTooSlow(qint64 bytesPerSecond) {
+    keepRefusalNote(tr("A build status was cut off because it came in slower than %1 bytes a second, and is "
+                       "not shown.")
+                        .arg(bytesPerSecond));
+}
+
+void BuildOutputView::tellStalled(qint64 seconds) {
+    keepRefusalNote(
+        tr("A build status was cut off because nothing more of it came for %1 seconds, and is not shown.")
+            .arg(seconds));
+}
+
+void BuildOutputView::tellEnded() {
+    keepRefusalNote(tr("A build status ended before all of it came, and is not shown."));
+}
+
+void BuildOutputView::tellMalformed() {
+    keepRefusalNote(
+        tr("A build status was refused because it was not sent as HTTP allows, and is not shown."));
+}
+
 void BuildOutputView::tellInvalidBytes() {
     outputNote_ = tr("Some bytes of this build status are not UTF-8 and show as %1.")
                       .arg(QChar(QChar::ReplacementCharacter));

@@ -31,6 +31,12 @@ public:
     void tellTooLarge(qint64 cap);
     // A post cut off part-way to give its place to a newer connection.
     void tellTurnedAway();
+    // Posts closed before their end for another reason: slower than the minimum rate, nothing more came
+    // for the timeout, the PC closed the connection, the body broke its framing.
+    void tellTooSlow(qint64 bytesPerSecond);
+    void tellStalled(qint64 seconds);
+    void tellEnded();
+    void tellMalformed();
     // Notes that the output just shown had bytes that are not UTF-8, shown as U+FFFD.
     void tellInvalidBytes();
     // True while an output is still going in.

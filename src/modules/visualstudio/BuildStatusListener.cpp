@@ -126,15 +126,28 @@ void Listener::start(int port) {
         throw PLNException(server->errorString());
     connect(server.get(), &ListenerServer::peerRefused, this,
             [this](const QHostAddress& peer) { emit peerRefused(peer, allowedPeers_); });
-    const auto tell = [](RequestHandler::Trouble trouble) {
-        return [trouble](const QUrl& url) {
-            const RequestHandlerPtr handler = ListenerHTTPConnection::handlerFor(true, url);
-            if (handler && handler->troubleTold)
-                handler->troubleTold(trouble);
-        };
+    const auto tell = [](const QUrl& url, RequestHandler::Trouble trouble) {
+        const RequestHandlerPtr handler = ListenerHTTPConnection::handlerFor(true, url);
+        if (handler && handler->troubleTold)
+            handler->troubleTold(trouble);
     };
-    connect(server.get(), &ListenerServer::bodyTooLarge, this, tell(RequestHandler::Trouble::TooLarge));
-    connect(server.get(), &ListenerServer::postTurnedAway, this, tell(RequestHandler::Trouble::TurnedAway));
+    connect(server.get(), &ListenerServer::bodyTooLarge, this,
+            [tell](const QUrl& url) { tell(url, RequestHandler::Trouble::TooLarge); });
+    connect(server.get(), &ListenerServer::postCutOff, this,
+            [tell](const QUrl& url, ListenerServer::Cut why) {
+                switch (why) {
+                case ListenerServer::Cut::TurnedAway:
+                    return tell(url, RequestHandler::Trouble::TurnedAway);
+                case ListenerServer::Cut::TooSlow:
+                    return tell(url, RequestHandler::Trouble::TooSlow);
+                case ListenerServer::Cut::Stalled:
+                    return tell(url, RequestHandler::Trouble::Stalled);
+                case ListenerServer::Cut::Ended:
+                    return tell(url, RequestHandler::Trouble::Ended);
+                case ListenerServer::Cut::Malformed:
+                    return tell(url, RequestHandler::Trouble::Malformed);
+                }
+            });
     httpServer_ = std::move(server);
     isStarted_ = true;
     // The URL carries the port listened on: the one the system chose for 0, the low 16 bits of one too big.

@@ -23,6 +23,10 @@ public:
         NotUtf8,    // passed on with each invalid byte as U+FFFD, told just after dataReceived
         TooLarge,   // over the size cap: refused, nothing passed on
         TurnedAway, // cut off part-way to give its place to a newer connection: nothing passed on
+        TooSlow,    // cut off for coming in slower than the minimum rate: nothing passed on
+        Stalled,    // cut off when nothing more of it came for the timeout: nothing passed on
+        Ended,      // the PC closed the connection before its end: nothing passed on
+        Malformed,  // its body broke the framing: refused, nothing passed on
     };
     using TroubleTold = std::function<void(Trouble trouble)>;
 
@@ -87,12 +91,15 @@ public:
     const QList<QHostAddress>& allowedPeers() const { return allowedPeers_; }
     bool acceptsPeer(const QHostAddress& peer) const;
 
-    // A connection idle this long, or a request unfinished this long after it began, is closed.
+    // A connection on which nothing moves this long is closed; a request that keeps moving is not, however
+    // long it takes.
     static constexpr std::chrono::milliseconds DefaultTimeout{15000};
     void setTimeout(std::chrono::milliseconds timeout);
-    // A request that comes in slower than this many bytes a second, once the grace has passed since its
-    // first byte, is closed.
+    std::chrono::milliseconds timeout() const { return timeout_; }
+    // A request that comes in slower than this many bytes a second over the last grace is closed.
     void setMinimumRate(qint64 bytesPerSecond, std::chrono::milliseconds grace);
+    qint64 minimumRate() const { return minimumRate_; }
+    std::chrono::milliseconds rateGrace() const { return rateGrace_; }
 
     // The local IPv4 address the system would use to reach the peer, as dotted text; "error" when there
     // is none.

@@ -5,8 +5,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,14 +97,14 @@ public:
 
     std::chrono::steady_clock::time_point lastActivity() const { return lastActivity_; }
     bool isWaitingForRoom() const { return waitingForRoom_; }
-    const QUrl& url() const { return url_; }
     // Its head has been read and its body would reach a handler.
     bool carriesPost() const { return handled_ && state_ != State::Head && state_ != State::Closing; }
-    // How readily it gives its place to a newcomer, the lowest first; see the server's comment.
-    enum class Standing { Useless, Idle, UnderWay, Busy };
-    Standing standing() const;
-    // Bytes a second that the request under way has come in at since its first byte.
-    double requestRate(std::chrono::steady_clock::time_point now) const;
+    // How readily it gives its place to a newcomer, the lowest first; one that moves never does.
+    enum class Standing { Useless, Idle, Slow, Moves };
+    Standing standing(std::chrono::steady_clock::time_point now) const;
+    // Bytes a second that the request under way has come in at over the last grace, counting only the
+    // time the server read it; over its whole life while younger than that.
+    double pace(std::chrono::steady_clock::time_point now) const;
     // Bytes have come that are not read yet, or an answer is still going out, while the peer reads what
     // it is sent: not quiet, however long ago it was last read. A post sent whole just after connecting is
     // like this until the server first reads it, and until its answer is out.
@@ -124,6 +127,8 @@ public:
     }
     // Works through what has come and reads on, until it needs more than has come or must wait.
     void pump();
+    // Closes at once; a post under way is told as cut off for that reason.
+    void cutOff(ListenerServer::Cut why);
     void drop();
 
 private:
@@ -131,9 +136,16 @@ private:
     enum class Line { Taken, NeedMore, Bad };
 
     void read();
+    // Bytes or answers moved: the connection is not idle.
+    void moved();
+    // Nothing moved for the timeout.
+    void idle();
     void beginRequest();
-    // Closes a request that comes in slower than the minimum rate once its grace has passed.
-    void checkRate();
+    // Counts what came since the last look, and closes a request slower than the minimum rate over the
+    // last grace.
+    void measurePace();
+    // Bytes read, and bytes come that are not read yet.
+    qint64 arrived() const { return received_ + unread(); }
     // True while the server itself holds back from reading this connection.
     bool isHeldBack() const;
     // One step; false once it needs more bytes, must wait, or the connection is closing.
@@ -156,6 +168,8 @@ private:
     // Answers and closes: what the peer still sends is read and thrown away until it closes or the
     // timeout passes, so that the answer reaches it rather than a reset. Always false.
     bool refuse(int status);
+    // The same for a body that breaks its framing; the post is told. Always false.
+    bool refuseBody(int status);
     void closeWhenSent();
 
     QPointer<ListenerServer> server_;
@@ -166,10 +180,20 @@ private:
     // Bytes read from the socket so far, and where the request under way began among them.
     qint64 received_ = 0;
     qint64 requestFrom_ = 0;
-    std::chrono::steady_clock::time_point requestBegan_;
-    // Where its rate is counted from: its beginning, or the last time the server held back from it.
-    qint64 rateFrom_ = 0;
-    std::chrono::steady_clock::time_point rateSince_;
+    // The pace of the request under way: seconds it has been read for, and bytes come meanwhile, at each
+    // look over the last grace, the oldest at or before its start.
+    struct Sample {
+        double read;
+        qint64 bytes;
+    };
+    std::deque<Sample> samples_;
+    double readFor_ = 0;
+    // Bytes come in the time counted, what had arrived at the last look, and when that was.
+    qint64 counted_ = 0;
+    qint64 seen_ = 0;
+    std::chrono::steady_clock::time_point lastLook_;
+    // Held back at some moment since the last look: that stretch is not counted.
+    bool heldSinceLook_ = false;
     State state_ = State::Head;
     QByteArray buffer_;
     qsizetype headScanned_ = 0;
@@ -193,30 +217,55 @@ ListenerConnection::ListenerConnection(ListenerServer* server, QTcpSocket* socke
     socket_->setParent(this);
     socket_->setReadBufferSize(kSocketBuffer);
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, &ListenerConnection::drop);
-    connect(&rateTimer_, &QTimer::timeout, this, &ListenerConnection::checkRate);
+    connect(&timer_, &QTimer::timeout, this, &ListenerConnection::idle);
+    connect(&rateTimer_, &QTimer::timeout, this, &ListenerConnection::measurePace);
     connect(socket_, &QTcpSocket::readyRead, this, &ListenerConnection::read);
     connect(socket_, &QTcpSocket::bytesWritten, this, [this] {
-        if (state_ != State::Closing && socket_->bytesToWrite() <= ListenerServer::MaxUnsent)
+        if (state_ == State::Closing)
+            return;
+        moved();
+        if (socket_->bytesToWrite() <= ListenerServer::MaxUnsent)
             pump();
     });
-    connect(socket_, &QTcpSocket::disconnected, this, &ListenerConnection::drop);
-    connect(socket_, &QTcpSocket::errorOccurred, this, &ListenerConnection::drop);
+    connect(socket_, &QTcpSocket::disconnected, this, [this] { cutOff(ListenerServer::Cut::Ended); });
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this] { cutOff(ListenerServer::Cut::Ended); });
     waitForRequest();
+    // Bytes that came while it waited for a place are read now: no signal will say they are there.
+    if (unread() > 0)
+        QMetaObject::invokeMethod(this, &ListenerConnection::read, Qt::QueuedConnection);
 }
 
-ListenerConnection::Standing ListenerConnection::standing() const {
+ListenerConnection::Standing ListenerConnection::standing(std::chrono::steady_clock::time_point now) const {
     // Refused already, or not reading what it is sent.
     if (state_ == State::Closing || socket_->bytesToWrite() > ListenerServer::MaxUnsent)
         return Standing::Useless;
-    if (isBusy())
-        return Standing::Busy;
-    return begun_ ? Standing::UnderWay : Standing::Idle;
+    if (!begun_)
+        return isBusy() ? Standing::Moves : Standing::Idle;
+    return pace(now) < double(server_->minimumRate()) ? Standing::Slow : Standing::Moves;
 }
 
-double ListenerConnection::requestRate(std::chrono::steady_clock::time_point now) const {
-    const double seconds = std::chrono::duration<double>(now - requestBegan_).count();
-    return double(received_ - requestFrom_) / qMax(seconds, 0.001);
+double ListenerConnection::pace(std::chrono::steady_clock::time_point now) const {
+    double read = readFor_;
+    qint64 bytes = counted_;
+    // Held back now, it has not moved since the last look by its own doing.
+    if (!heldSinceLook_ && !isHeldBack()) {
+        read += std::chrono::duration<double>(now - lastLook_).count();
+        bytes += arrived() - seen_;
+    }
+    const double window = std::chrono::duration<double>(server_->rateGrace()).count();
+    const Sample* from = &samples_.front();
+    for (const Sample& sample : samples_) {
+        if (sample.read > read - window)
+            break;
+        from = &sample;
+    }
+    return double(bytes - from->bytes) / qMax(read - from->read, 0.001);
+}
+
+void ListenerConnection::cutOff(ListenerServer::Cut why) {
+    if (carriesPost() && server_)
+        emit server_->postCutOff(url_, why);
+    drop();
 }
 
 void ListenerConnection::drop() {
@@ -251,7 +300,27 @@ void ListenerConnection::waitForRequest() {
 
 void ListenerConnection::read() {
     lastActivity_ = std::chrono::steady_clock::now();
+    moved();
     pump();
+}
+
+void ListenerConnection::moved() {
+    // Waiting for room, it is the server that holds it: no time is counted against it.
+    if (state_ != State::Closing && !waitingForRoom_)
+        timer_.start(server_->timeout());
+}
+
+void ListenerConnection::idle() {
+    if (state_ == State::Closing) {
+        drop();
+        return;
+    }
+    // Come while this thread was busy elsewhere: it did move.
+    if (unread() > 0 && socket_->bytesToWrite() <= ListenerServer::MaxUnsent) {
+        read();
+        return;
+    }
+    cutOff(ListenerServer::Cut::Stalled);
 }
 
 void ListenerConnection::pump() {
@@ -261,15 +330,21 @@ void ListenerConnection::pump() {
             return;
         }
         // Answers the peer does not read are not piled up: nothing more is read until they go out.
-        if (socket_->bytesToWrite() > ListenerServer::MaxUnsent)
+        if (socket_->bytesToWrite() > ListenerServer::MaxUnsent) {
+            heldSinceLook_ = true;
             return;
+        }
         if (state_ == State::Head && !begun_ && !buffer_.isEmpty())
             beginRequest();
         if (step())
             continue;
         if (state_ == State::Closing)
             continue;
-        if (waitingForRoom_ || buffer_.size() >= kSocketBuffer || socket_->bytesAvailable() == 0)
+        if (waitingForRoom_ || buffer_.size() >= kSocketBuffer) {
+            heldSinceLook_ = true;
+            return;
+        }
+        if (socket_->bytesAvailable() == 0)
             return;
         const QByteArray more = socket_->read(kSocketBuffer - buffer_.size());
         received_ += more.size();
@@ -279,16 +354,15 @@ void ListenerConnection::pump() {
 
 void ListenerConnection::beginRequest() {
     begun_ = true;
-    // The whole request must come within the timeout from its first byte, however slowly.
-    timer_.start(server_->timeout());
     // What is read already and not taken is this request's.
     requestFrom_ = received_ - buffer_.size();
-    requestBegan_ = std::chrono::steady_clock::now();
-    rateFrom_ = requestFrom_;
-    rateSince_ = requestBegan_;
-    // Looked at often enough that a slow request goes soon after its grace, at most once a second.
-    rateTimer_.start(
-        std::clamp(server_->rateGrace() / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(1000)));
+    lastLook_ = std::chrono::steady_clock::now();
+    readFor_ = 0;
+    seen_ = arrived();
+    counted_ = seen_;
+    samples_.assign({{0, requestFrom_}});
+    heldSinceLook_ = false;
+    rateTimer_.start(server_->paceTick());
 }
 
 bool ListenerConnection::isHeldBack() const {
@@ -296,24 +370,34 @@ bool ListenerConnection::isHeldBack() const {
            socket_->bytesToWrite() > ListenerServer::MaxUnsent;
 }
 
-void ListenerConnection::checkRate() {
+void ListenerConnection::measurePace() {
     if (state_ == State::Closing || !begun_) {
         rateTimer_.stop();
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    // Not read meanwhile, it could not move: counted afresh.
-    if (isHeldBack()) {
-        rateFrom_ = received_;
-        rateSince_ = now;
-        return;
+    const qint64 arrivedNow = arrived();
+    const bool held = heldSinceLook_ || isHeldBack();
+    heldSinceLook_ = isHeldBack();
+    // Not read for some of the time, it could not move: that stretch counts neither way.
+    if (!held) {
+        readFor_ += std::chrono::duration<double>(now - lastLook_).count();
+        counted_ += arrivedNow - seen_;
+        samples_.push_back({readFor_, counted_});
     }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - rateSince_);
-    if (elapsed < server_->rateGrace())
+    seen_ = arrivedNow;
+    lastLook_ = now;
+    // Kept: the latest look at least a grace back, and those after it.
+    const double window = std::chrono::duration<double>(server_->rateGrace()).count();
+    while (samples_.size() > 1 && samples_[1].read <= readFor_ - window)
+        samples_.pop_front();
+    if (held || readFor_ < window)
         return;
-    // What has come and is not read yet, as while this thread was busy elsewhere, counts too.
-    if ((received_ + unread() - rateFrom_) * 1000 < server_->minimumRate() * elapsed.count()) {
+    const Sample& from = samples_.front();
+    if (double(counted_ - from.bytes) < double(server_->minimumRate()) * (readFor_ - from.read)) {
         rateTimer_.stop();
+        if (carriesPost())
+            emit server_->postCutOff(url_, ListenerServer::Cut::TooSlow);
         refuse(408);
     }
 }
@@ -452,9 +536,15 @@ bool ListenerConnection::readHead() {
 bool ListenerConnection::takeRemaining() {
     // A body that reaches no handler is not kept, and needs no room.
     if (remaining_ > 0 && handled_ && !granted_) {
+        const bool waited = waitingForRoom_;
         waitingForRoom_ = !server_->reserve(remaining_);
-        if (waitingForRoom_)
+        if (waitingForRoom_) {
+            // Not idle by its own doing: the server holds it.
+            timer_.stop();
             return false;
+        }
+        if (waited)
+            moved();
         reserved_ += remaining_;
         granted_ = true;
         // Grown as it comes: a length declared and never sent costs no memory.
@@ -499,7 +589,7 @@ bool ListenerConnection::readChunkSize() {
     case Line::NeedMore:
         return false;
     case Line::Bad:
-        return refuse(400);
+        return refuseBody(400);
     case Line::Taken:
         break;
     }
@@ -517,7 +607,7 @@ bool ListenerConnection::readChunkSize() {
     while (rest.startsWith(' ') || rest.startsWith('\t'))
         rest = rest.sliced(1);
     if (digits == 0 || (digits < line.size() && !rest.startsWith(';')))
-        return refuse(400);
+        return refuseBody(400);
     if (over || bodyRead_ + chunk > server_->maxBodySize()) {
         if (handled_)
             emit server_->bodyTooLarge(url_);
@@ -540,7 +630,7 @@ bool ListenerConnection::readChunkEnd() {
     if (buffer_.size() < 2)
         return false;
     if (!buffer_.startsWith("\r\n"))
-        return refuse(400);
+        return refuseBody(400);
     buffer_.remove(0, 2);
     state_ = State::ChunkSize;
     return true;
@@ -552,13 +642,13 @@ bool ListenerConnection::readTrailer() {
     case Line::NeedMore:
         return false;
     case Line::Bad:
-        return refuse(400);
+        return refuseBody(400);
     case Line::Taken:
         break;
     }
     trailerSize_ += line.size() + 2;
     if (trailerSize_ > ListenerServer::MaxHeadSize)
-        return refuse(431);
+        return refuseBody(431);
     if (!line.isEmpty())
         return true;
     finishRequest();
@@ -597,6 +687,12 @@ bool ListenerConnection::refuse(int status) {
     return false;
 }
 
+bool ListenerConnection::refuseBody(int status) {
+    if (carriesPost())
+        emit server_->postCutOff(url_, ListenerServer::Cut::Malformed);
+    return refuse(status);
+}
+
 void ListenerConnection::closeWhenSent() {
     state_ = State::Closing;
     rateTimer_.stop();
@@ -613,17 +709,47 @@ void ListenerConnection::closeWhenSent() {
 
 // ---- the server ----
 
+namespace {
+
+// Connections taken in one turn while places are free, as Qt takes them by default.
+constexpr int kAcceptBatch = 30;
+
+QHostAddress peerOf(qintptr descriptor) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return {};
+    return QHostAddress(reinterpret_cast<const sockaddr*>(&address));
+}
+
+} // namespace
+
 ListenerServer::ListenerServer(Accepts accepts, Handles handles, Respond respond, qint64 maxBodySize,
                                std::chrono::milliseconds timeout, QObject* parent)
     : QTcpServer(parent), accepts_(std::move(accepts)), handles_(std::move(handles)),
-      respond_(std::move(respond)), maxBodySize_(maxBodySize), timeout_(timeout) {
+      respond_(std::move(respond)), maxBodySize_(maxBodySize), timeout_(timeout),
+      lookForPlace_(new QTimer(this)) {
+    setMaxPendingConnections(kAcceptBatch);
     // Out of descriptors, the server stops taking connections; it tries again shortly rather than never.
     connect(this, &QTcpServer::acceptError, this, [this] {
-        QTimer::singleShot(std::chrono::milliseconds(500), this, &QTcpServer::resumeAccepting);
+        QTimer::singleShot(std::chrono::milliseconds(500), this, [this] {
+            if (waitingNewcomer_ < 0)
+                resumeAccepting();
+        });
     });
+    // A holder that slows below the minimum rate gives its place to the newcomer waiting.
+    connect(lookForPlace_, &QTimer::timeout, this, &ListenerServer::admitWaiting);
 }
 
-ListenerServer::~ListenerServer() = default;
+ListenerServer::~ListenerServer() {
+    if (waitingNewcomer_ >= 0)
+        ::close(int(waitingNewcomer_));
+}
+
+std::chrono::milliseconds ListenerServer::paceTick() const {
+    // Often enough that a slow request goes soon after its grace, at most once a second.
+    return std::clamp(rateGrace_ / 4, std::chrono::milliseconds(10), std::chrono::milliseconds(1000));
+}
 
 qsizetype ListenerServer::waitingConnections() const {
     return std::count_if(connections_.cbegin(), connections_.cend(),
@@ -639,24 +765,31 @@ qint64 ListenerServer::unsentAnswerBytes() const {
 
 void ListenerServer::forget(ListenerConnection* connection) {
     connections_.removeOne(connection);
+    if (waitingNewcomer_ >= 0)
+        QMetaObject::invokeMethod(this, &ListenerServer::admitWaiting, Qt::QueuedConnection);
 }
 
 ListenerConnection* ListenerServer::leastUsedPlace() const {
     using Standing = ListenerConnection::Standing;
     const auto now = std::chrono::steady_clock::now();
     ListenerConnection* least = nullptr;
-    Standing leastStanding = Standing::Busy;
+    Standing leastStanding = Standing::Moves;
+    double leastPace = 0;
     for (ListenerConnection* connection : connections_) {
-        const Standing standing = connection->standing();
+        const Standing standing = connection->standing(now);
+        if (standing == Standing::Moves)
+            continue;
+        const double pace = standing == Standing::Slow ? connection->pace(now) : 0;
         bool less = !least || standing < leastStanding;
         if (least && standing == leastStanding) {
-            // A request under way by the rate it has come in at; any other by how long it has been quiet.
-            less = standing == Standing::UnderWay ? connection->requestRate(now) < least->requestRate(now)
-                                                  : connection->lastActivity() < least->lastActivity();
+            // A slow request by its pace; any other by how long it has been quiet.
+            less = standing == Standing::Slow ? pace < leastPace
+                                              : connection->lastActivity() < least->lastActivity();
         }
         if (less) {
             least = connection;
             leastStanding = standing;
+            leastPace = pace;
         }
     }
     return least;
@@ -679,25 +812,59 @@ void ListenerServer::release(qint64 bytes) {
 }
 
 void ListenerServer::incomingConnection(qintptr descriptor) {
-    auto* socket = new QTcpSocket;
-    if (!socket->setSocketDescriptor(descriptor)) {
-        delete socket;
-        return;
-    }
     // Refused before any byte of it is read.
-    if (!accepts_(socket->peerAddress())) {
-        const QHostAddress peer = socket->peerAddress();
-        socket->abort();
-        delete socket;
+    const QHostAddress peer = peerOf(descriptor);
+    if (!accepts_(peer)) {
+        ::close(int(descriptor));
         emit peerRefused(peer);
         return;
     }
-    // The newcomer may be the PC's post: it is never the one turned away.
-    if (connections_.size() >= MaxConnections) {
-        ListenerConnection* least = leastUsedPlace();
-        if (least->carriesPost())
-            emit postTurnedAway(least->url());
-        least->drop();
+    // Come before this one, it goes first.
+    admitWaiting();
+    if (connections_.size() >= MaxConnections && !leastUsedPlace()) {
+        waitForPlace(descriptor);
+        return;
     }
+    admit(descriptor);
+}
+
+void ListenerServer::waitForPlace(qintptr descriptor) {
+    // Taken in the same turn before the server stopped: one newcomer waits at a time, the others in the
+    // system's queue.
+    if (waitingNewcomer_ >= 0) {
+        ::close(int(descriptor));
+        return;
+    }
+    waitingNewcomer_ = descriptor;
+    // Also ends the turn of taking connections under way.
+    setMaxPendingConnections(0);
+    pauseAccepting();
+    lookForPlace_->start(paceTick());
+}
+
+void ListenerServer::admitWaiting() {
+    if (waitingNewcomer_ < 0)
+        return;
+    if (connections_.size() >= MaxConnections && !leastUsedPlace())
+        return;
+    const qintptr descriptor = std::exchange(waitingNewcomer_, -1);
+    lookForPlace_->stop();
+    admit(descriptor);
+    setMaxPendingConnections(kAcceptBatch);
+    if (isListening())
+        resumeAccepting();
+}
+
+void ListenerServer::admit(qintptr descriptor) {
+    auto* socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(int(descriptor));
+        return;
+    }
+    // The newcomer may be the PC's post: it takes the place of one that does least with it.
+    if (connections_.size() >= MaxConnections)
+        if (ListenerConnection* least = leastUsedPlace())
+            least->cutOff(Cut::TurnedAway);
     connections_.append(new ListenerConnection(this, socket));
 }

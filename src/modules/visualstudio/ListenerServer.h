@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 #include <chrono>
 #include <functional>
@@ -12,13 +13,14 @@ class ListenerConnection;
 
 // The HTTP/1.1 server under the build-status listener. It reads requests itself so that nothing a peer
 // sends can hold the process: a body declared over the cap is refused from the request head, before any
-// of it is read; a connection idle that long, or a request unfinished that long after it began, is closed;
-// so is a request that comes in slower than a minimum rate once a short grace has passed; the bodies held
-// at once are bounded, and a connection whose answers are not read stops being read. At most
-// MaxConnections are open at once, and a newcomer is never turned away: the holder that does least with
-// its place gives it up, one already refused or not reading its answers first, then the one idle the
-// longest, then the request coming in slowest, and one with bytes come unread or an answer going out only
-// when every other one has them too. Takes Content-Length and chunked bodies, "Expect: 100-continue" and
+// of it is read; a connection on which nothing moves for the timeout is closed, and so is a request that
+// comes in slower than a minimum rate over the last grace, counted only while the server reads it; a
+// request that keeps moving is never cut for its total time, the cap bounds it. The bodies held at once
+// are bounded, and a connection whose answers are not read stops being read. At most MaxConnections are
+// open at once. A newcomer takes the place of one that does least with it: one already refused or not
+// reading its answers first, then the one idle the longest, then the request moving slowest below the
+// minimum rate. When every place moves, the newcomer waits unread until one frees. A post closed before
+// its end is told, with why. Takes Content-Length and chunked bodies, "Expect: 100-continue" and
 // keep-alive, and refuses heads that others could read differently.
 class ListenerServer : public QTcpServer {
     Q_OBJECT
@@ -34,6 +36,16 @@ public:
     // A complete request: whether it is a POST, its target, its body.
     using Respond = std::function<Answer(bool post, const QUrl& url, const QByteArray& body)>;
 
+    // Why a request that would have reached a handler was closed before its end.
+    enum class Cut {
+        TurnedAway, // gave its place to a newcomer
+        TooSlow,    // came in slower than the minimum rate
+        Stalled,    // nothing more of it came for the timeout
+        Ended,      // the peer closed or broke the connection
+        Malformed,  // its body was framed in a way that is no proper request
+    };
+    Q_ENUM(Cut)
+
     static constexpr int MaxConnections = 32;
     // A request head (request line and header fields) longer than this is refused.
     static constexpr qsizetype MaxHeadSize = 16 * 1024;
@@ -42,8 +54,8 @@ public:
     static constexpr int HeldBodies = 3;
     // A connection is not read while more of its answers than this wait to be sent.
     static constexpr qint64 MaxUnsent = 16 * 1024;
-    // A request must come in at this many bytes a second on average, counted from its first byte, once
-    // the grace has passed; while the server does not read it, it is not counted against it.
+    // A request must come in at this many bytes a second over the last grace, once it has been read for
+    // that long; time and bytes while the server does not read it are not counted.
     static constexpr qint64 DefaultMinimumRate = 240;
     static constexpr std::chrono::milliseconds DefaultRateGrace{5000};
 
@@ -67,14 +79,16 @@ public:
     qsizetype waitingConnections() const;
     // Answers written and not yet taken by the system, all connections together.
     qint64 unsentAnswerBytes() const;
+    // A newcomer waits, unread, because every place is held by a connection that moves.
+    bool isNewcomerWaiting() const { return waitingNewcomer_ >= 0; }
 
 signals:
     // A connection from an address that may not post was refused before any byte of it was read.
     void peerRefused(const QHostAddress& peer);
     // A request that would have reached a handler was refused because its body is over the cap.
     void bodyTooLarge(const QUrl& url);
-    // A request that would have reached a handler was cut off to give its place to a newcomer.
-    void postTurnedAway(const QUrl& url);
+    // A request that would have reached a handler was closed before its end.
+    void postCutOff(const QUrl& url, ListenerServer::Cut why);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -82,8 +96,15 @@ protected:
 private:
     friend class ListenerConnection;
     void forget(ListenerConnection* connection);
-    // The connection that gives its place to a newcomer when every place is taken.
+    // The connection that gives its place to a newcomer when every place is taken; none when all move.
     ListenerConnection* leastUsedPlace() const;
+    // Takes a connection into a place, refused first when its address may not post.
+    void admit(qintptr descriptor);
+    // Stops taking connections while the waiting newcomer has no place; it gets the first that frees.
+    void waitForPlace(qintptr descriptor);
+    void admitWaiting();
+    // How often a request's pace is measured, and a waiting newcomer looks for a place.
+    std::chrono::milliseconds paceTick() const;
     bool handles(bool post, const QUrl& url) const { return handles_(post, url); }
     Answer respond(bool post, const QUrl& url, const QByteArray& body) const {
         return respond_(post, url, body);
@@ -102,4 +123,6 @@ private:
     std::chrono::milliseconds rateGrace_ = DefaultRateGrace;
     QList<ListenerConnection*> connections_;
     qint64 held_ = 0;
+    qintptr waitingNewcomer_ = -1;
+    QTimer* lookForPlace_;
 };

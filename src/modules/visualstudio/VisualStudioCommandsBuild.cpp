@@ -80,6 +80,20 @@ void VisualStudioCommands::build(bool wholeSolution, const QString& action) {
             case RequestHandler::Trouble::TurnedAway:
                 self->buildStatus->tellTurnedAway();
                 break;
+            case RequestHandler::Trouble::TooSlow:
+                self->buildStatus->tellTooSlow(Listener::singleton()->minimumRate());
+                break;
+            case RequestHandler::Trouble::Stalled:
+                self->buildStatus->tellStalled(
+                    std::chrono::duration_cast<std::chrono::seconds>(Listener::singleton()->timeout())
+                        .count());
+                break;
+            case RequestHandler::Trouble::Ended:
+                self->buildStatus->tellEnded();
+                break;
+            case RequestHandler::Trouble::Malformed:
+                self->buildStatus->tellMalformed();
+                break;
             }
         };
         listener->start();

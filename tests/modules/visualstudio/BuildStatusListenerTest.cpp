@@ -139,8 +139,10 @@ TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesThe
         }
         EXPECT_EQ(calls, callsBefore + (c.replaces ? 1 : 0));
         EXPECT_EQ(shown, c.replaces ? QStringLiteral("Build started") : before);
-        // Only a post too large for the tab is told to it.
+        // Only a post too large for the tab, or one whose sender went before its end, is told to it.
+        const bool cutShort = QByteArray(c.what) == "cut";
         EXPECT_EQ(troubles, c.status == 413 ? std::vector{RequestHandler::Trouble::TooLarge}
+                            : cutShort      ? std::vector{RequestHandler::Trouble::Ended}
                                             : std::vector<RequestHandler::Trouble>{});
         troubles.clear();
 
@@ -377,7 +379,29 @@ TEST_F(BuildStatusListenerTest, idleAndUnfinishedConnectionsAreClosedAfterTheTim
     }
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(shown, QStringLiteral("done"));
+    // The two posts stopped part-way are told.
+    EXPECT_EQ(troubles, std::vector(2, RequestHandler::Trouble::Stalled));
     EXPECT_EQ(curl("POST", "/buildstatus", "after").status, 200);
+}
+
+// The limits a listener runs under until told otherwise, as the PC's posts meet them.
+TEST_F(BuildStatusListenerTest, theLimitsHaveTheirDefaults) {
+    Listener::resetForTesting();
+    const Listener* fresh = Listener::singleton();
+    const struct {
+        const char* what;
+        qint64 value;
+        qint64 expected;
+    } cases[] = {
+        {"seconds nothing may move", std::chrono::milliseconds(fresh->timeout()).count(), 15000},
+        {"minimum bytes a second", fresh->minimumRate(), 240},
+        {"milliseconds before the rate counts", fresh->rateGrace().count(), 5000},
+        {"largest body", Listener::MaxBodySize, 8 * 1024 * 1024},
+        {"connections at once", ListenerServer::MaxConnections, 32},
+        {"largest bodies held at once", ListenerServer::HeldBodies, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.what;
 }
 
 // More connections than the cap from the PC's own address: each new one closes the one quiet the
@@ -454,8 +478,9 @@ TEST_F(BuildStatusListenerTest, thePcsPostFindsAPlaceWhenRequestsFromItsAddressH
         EXPECT_TRUE(readUntil(*post, "Received").startsWith("HTTP/1.1 200 OK\r\n"));
         EXPECT_EQ(shown, QStringLiteral("Build succeeded."));
         ASSERT_TRUE(QTest::qWaitFor([&] { return holding() == ListenerServer::MaxConnections - 1; }, kWait));
-        EXPECT_EQ(troubles.size(), toldBefore + 1);
-        EXPECT_EQ(troubles, std::vector(troubles.size(), RequestHandler::Trouble::TurnedAway));
+        // Told before: the holders of the case before, closed part-way by this side.
+        EXPECT_EQ(std::vector(troubles.cbegin() + qsizetype(toldBefore), troubles.cend()),
+                  std::vector{RequestHandler::Trouble::TurnedAway});
     }
 }
 

@@ -22,6 +22,15 @@ constexpr qint64 kMaxBody = 64 * 1024;
 const QByteArray kAnswer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
                            "8\r\nConnection: keep-alive\r\n\r\nReceived";
 
+// Why each post cut off was, in order. A vector: Qt 6.4 compares an empty list of plain values through
+// memcmp of a null pointer.
+std::vector<ListenerServer::Cut> cuts(const QSignalSpy& cutOff) {
+    std::vector<ListenerServer::Cut> why;
+    for (const QList<QVariant>& told : cutOff)
+        why.push_back(told.at(1).value<ListenerServer::Cut>());
+    return why;
+}
+
 class ListenerServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,43 +119,205 @@ TEST_F(ListenerServerTest, aPeerThatReadsNoAnswersIsNoLongerRead) {
     EXPECT_EQ(server->waitingConnections(), 0);
 }
 
-// A request trickled in closes once the timeout has passed since its first byte, however often a byte
-// comes; what it sent reaches nobody.
-TEST_F(ListenerServerTest, aTrickledRequestClosesOnceTheTimeoutHasPassedSinceItBegan) {
-    constexpr auto kTimeout = std::chrono::milliseconds(600);
+// A request that keeps moving at or above the minimum rate is never cut for its total time, however its
+// body is framed: it arrives whole long after the timeout, which bounds only a connection on which
+// nothing moves.
+TEST_F(ListenerServerTest, aRequestThatKeepsMovingIsNotCutForItsTotalTime) {
+    constexpr auto kTimeout = std::chrono::milliseconds(300);
+    constexpr qint64 kRate = 200;
     server->setTimeout(kTimeout);
+    server->setMinimumRate(kRate, kTimeout);
+    QSignalSpy cutOff(server.get(), &ListenerServer::postCutOff);
     const struct {
         const char* what;
         QByteArray begins;
-        QByteArray trickled;
+        QByteArray sent;
+        QByteArray body;
     } cases[] = {
-        {"a body", head(1000), QByteArray(1000, 'b')},
-        {"a chunk", "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3e8\r\n", QByteArray(1000, 'c')},
-        {"chunk sizes", "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
-         QByteArray("1\r\nc\r\n").repeated(200)},
-        {"a head", "POST /b HTTP/1.1\r\nX-Long: ", QByteArray(1000, 'h')},
+        {"a body", head(6000), QByteArray(6000, 'b'), QByteArray(6000, 'b')},
+        {"one chunk", "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n1770\r\n",
+         QByteArray(6000, 'c') + "\r\n0\r\n\r\n", QByteArray(6000, 'c')},
+        {"many chunks", "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+         QByteArray("1\r\nc\r\n").repeated(1000) + "0\r\n\r\n", QByteArray(1000, 'c')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        bodies.clear();
         const std::unique_ptr<QTcpSocket> socket = connect();
         QElapsedTimer since;
         since.start();
         socket->write(c.begins);
+        // Ten times the rate, a piece each twentieth of a second: all in only after ten timeouts.
+        constexpr qsizetype kPiece = kRate / 2;
         qsizetype sent = 0;
-        // A byte each twelfth of the timeout: far more often than the timeout, far from all before it.
-        QTimer trickle;
-        trickle.setInterval(kTimeout / 12);
-        QObject::connect(&trickle, &QTimer::timeout, [&] {
-            if (sent < c.trickled.size() && socket->state() == QAbstractSocket::ConnectedState)
-                socket->write(c.trickled.mid(sent++, 1));
+        QTimer steady;
+        steady.setInterval(50);
+        QObject::connect(&steady, &QTimer::timeout, [&] {
+            if (sent < c.sent.size() && socket->state() == QAbstractSocket::ConnectedState) {
+                socket->write(c.sent.mid(sent, kPiece));
+                sent += kPiece;
+            }
         });
-        trickle.start();
-        ASSERT_TRUE(closes(*socket)) << sent << " bytes trickled";
-        EXPECT_LT(sent, c.trickled.size());
-        // Qt's coarse timers may fire up to 5% early.
-        EXPECT_GE(since.elapsed(), kTimeout.count() * 9 / 10);
+        steady.start();
+        EXPECT_EQ(readUntil(*socket, "Received"), kAnswer);
+        EXPECT_EQ(bodies, QByteArrayList{c.body});
+        EXPECT_GE(since.elapsed(), 5 * kTimeout.count());
+    }
+    EXPECT_TRUE(cuts(cutOff).empty());
+}
+
+// Every post closed before its end is told, with why; a request not yet known to be a post is not.
+TEST_F(ListenerServerTest, everyPostClosedBeforeItsEndIsToldWithWhy) {
+    constexpr auto kTimeout = std::chrono::milliseconds(300);
+    server->setTimeout(kTimeout);
+    // Longer than the timeout, so that a post that stops is told as stopped, not as slow.
+    server->setMinimumRate(200, 3 * kTimeout);
+    using Cut = ListenerServer::Cut;
+    const struct {
+        const char* what;
+        QByteArray sent;
+        bool trickles; // a byte each twentieth of a second, below the rate
+        bool aborts;   // the peer breaks the connection once it is sent
+        std::vector<Cut> told;
+    } cases[] = {
+        {"below the minimum rate", head(1000), true, false, {Cut::TooSlow}},
+        {"nothing more for the timeout", head(1000) + "part", false, false, {Cut::Stalled}},
+        {"the peer gone part-way", head(1000) + "part", false, true, {Cut::Ended}},
+        {"a chunk that breaks its framing",
+         "POST /b HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n4\r\npartXX",
+         false,
+         false,
+         {Cut::Malformed}},
+        {"only a head, unfinished", "POST /b HTTP/1.1\r\nX-Long: ", false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy cutOff(server.get(), &ListenerServer::postCutOff);
+        const std::unique_ptr<QTcpSocket> socket = connect();
+        socket->write(c.sent);
+        QTimer trickle;
+        trickle.setInterval(50);
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write("t");
+        });
+        if (c.trickles)
+            trickle.start();
+        if (c.aborts) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server->heldBodyBytes() == 1000; }, kWait));
+            socket->abort();
+        } else {
+            ASSERT_TRUE(closes(*socket));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->connectionCount() == 0; }, kWait));
+        EXPECT_EQ(cuts(cutOff), c.told);
+        for (const QList<QVariant>& told : std::as_const(cutOff))
+            EXPECT_EQ(told.at(0).toUrl().path(), QStringLiteral("/b"));
     }
     EXPECT_TRUE(bodies.isEmpty());
+}
+
+// A post that the server holds back, waiting for room while bodies before it take all of it, is judged
+// by its own pace, not by the time it has waited: a newcomer takes the place of a request trickled in
+// below the rate, never the waiting post, and the post arrives once room frees.
+TEST_F(ListenerServerTest, aPostWaitingForRoomIsNotTheOneThatGivesWay) {
+    server->setTimeout(std::chrono::milliseconds(300));
+    QSignalSpy cutOff(server.get(), &ListenerServer::postCutOff);
+    const QByteArray body(kMaxBody, 'm');
+    std::vector<std::unique_ptr<QTcpSocket>> holders;
+    for (int n = 0; n < ListenerServer::HeldBodies; ++n)
+        holders.push_back(postUnderWay(kMaxBody, {}));
+    const std::unique_ptr<QTcpSocket> waiter = connect();
+    waiter->write(head(12, "Expect: 100-continue\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->waitingConnections() == 1; }, kWait));
+    std::vector<std::unique_ptr<QTcpSocket>> heads;
+    while (server->connectionCount() < ListenerServer::MaxConnections) {
+        const qsizetype before = server->connectionCount();
+        heads.push_back(connect());
+        heads.back()->write("POST /b HTTP/1.1\r\nX-Long: ");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->connectionCount() > before; }, kWait));
+    }
+    // The holders well over the rate, the heads far under it; the post has waited many timeouts before
+    // the newcomer comes.
+    qsizetype sent = 0;
+    QTimer move;
+    move.setInterval(20);
+    QObject::connect(&move, &QTimer::timeout, [&] {
+        if (sent + 64 >= kMaxBody)
+            return;
+        for (const auto& holder : holders)
+            holder->write(body.sliced(sent, 64));
+        sent += 64;
+        for (const auto& head : heads)
+            if (head->state() == QAbstractSocket::ConnectedState && sent % 320 == 0)
+                head->write("h");
+    });
+    move.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent >= kMaxBody / 8; }, kWait));
+    const std::unique_ptr<QTcpSocket> newcomer = connect();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(heads.cbegin(), heads.cend(), [](const auto& head) {
+                return head->state() == QAbstractSocket::UnconnectedState;
+            });
+        },
+        kWait));
+    EXPECT_EQ(waiter->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(server->waitingConnections(), 1);
+
+    // The rest of the bodies at once: room frees, and the post is told to go on.
+    move.stop();
+    for (const auto& holder : holders)
+        holder->write(body.sliced(sent));
+    for (const auto& holder : holders)
+        EXPECT_EQ(readUntil(*holder, "Received"), kAnswer);
+    EXPECT_EQ(readUntil(*waiter, "\r\n\r\n"), QByteArray("HTTP/1.1 100 Continue\r\n\r\n"));
+    waiter->write("Build done.\n");
+    EXPECT_EQ(readUntil(*waiter, "Received"), kAnswer);
+    EXPECT_TRUE(bodies.contains("Build done.\n"));
+    EXPECT_TRUE(cuts(cutOff).empty());
+}
+
+// Posts that hold every place and keep moving at or above the minimum rate do not give way to a
+// newcomer that has sent nothing: it waits, unread, and takes the first place that frees.
+TEST_F(ListenerServerTest, aSilentNewcomerMakesNoPostThatMovesGiveWay) {
+    // Below the default rate; over the whole life of each post, as the grace is long.
+    constexpr qint64 kRate = 200;
+    QSignalSpy cutOff(server.get(), &ListenerServer::postCutOff);
+    const QByteArray body(2000, 'p');
+    std::vector<std::unique_ptr<QTcpSocket>> posts;
+    for (int n = 0; n < ListenerServer::MaxConnections; ++n)
+        posts.push_back(postUnderWay(body.size(), {}));
+    // Five times the rate, a piece each twentieth of a second.
+    constexpr qsizetype kPiece = kRate / 4;
+    qsizetype sent = 0;
+    QTimer move;
+    move.setInterval(50);
+    QObject::connect(&move, &QTimer::timeout, [&] {
+        if (sent >= body.size())
+            return;
+        for (const auto& post : posts)
+            post->write(body.sliced(sent, kPiece));
+        sent += kPiece;
+    });
+    move.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent >= body.size() / 2; }, kWait));
+    std::vector<std::unique_ptr<QTcpSocket>> newcomers;
+    for (int n = 0; n < 3; ++n)
+        newcomers.push_back(connect());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->isNewcomerWaiting(); }, kWait));
+    EXPECT_EQ(server->connectionCount(), ListenerServer::MaxConnections);
+
+    for (const auto& post : posts)
+        EXPECT_EQ(readUntil(*post, "Received"), kAnswer);
+    EXPECT_EQ(bodies, QByteArrayList(ListenerServer::MaxConnections, body));
+    EXPECT_TRUE(cuts(cutOff).empty());
+    // Done, the posts free their places for the newcomers.
+    posts.clear();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !server->isNewcomerWaiting() && server->connectionCount() == 3; }, kWait));
+    for (const auto& newcomer : newcomers)
+        EXPECT_EQ(newcomer->state(), QAbstractSocket::ConnectedState);
 }
 
 // Bodies under way hold no more than a few bodies of the largest size, however many connections send
@@ -217,7 +388,7 @@ TEST_F(ListenerServerTest, aFloodOfNewConnectionsTakesTheirOwnPlacesNotThoseOfBo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bodies.clear();
-        QSignalSpy turnedAway(server.get(), &ListenerServer::postTurnedAway);
+        QSignalSpy cutOff(server.get(), &ListenerServer::postCutOff);
         std::vector<std::unique_ptr<QTcpSocket>> posts;
         for (int n = 0; n < c.underWay; ++n)
             posts.push_back(postUnderWay(10, "first"));
@@ -236,7 +407,7 @@ TEST_F(ListenerServerTest, aFloodOfNewConnectionsTakesTheirOwnPlacesNotThoseOfBo
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return closed(newcomers) == kNewcomers - room && closed(posts) == c.cut; }, kWait));
         EXPECT_EQ(newcomers.back()->state(), QAbstractSocket::ConnectedState);
-        EXPECT_EQ(turnedAway.count(), c.cut);
+        EXPECT_EQ(cuts(cutOff), std::vector(size_t(c.cut), ListenerServer::Cut::TurnedAway));
 
         for (const auto& post : posts) {
             if (post->state() != QAbstractSocket::ConnectedState)
@@ -254,7 +425,7 @@ TEST_F(ListenerServerTest, aFloodOfNewConnectionsTakesTheirOwnPlacesNotThoseOfBo
 // Requests begun and left part-way hold every place, and more keep coming. The PC's post, sent once,
 // takes the place of the one that has come in slowest and is answered; each post cut off for it is told.
 TEST_F(ListenerServerTest, requestsLeftUnfinishedGiveTheirPlacesToAPost) {
-    QSignalSpy turnedAway(server.get(), &ListenerServer::postTurnedAway);
+    QSignalSpy cutOff(server.get(), &ListenerServer::postCutOff);
     constexpr int kLeft = 50;
     std::vector<std::unique_ptr<QTcpSocket>> left;
     for (int n = 0; n < kLeft; ++n) {
@@ -271,7 +442,7 @@ TEST_F(ListenerServerTest, requestsLeftUnfinishedGiveTheirPlacesToAPost) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed() == kLeft - ListenerServer::MaxConnections; }, kWait));
     ASSERT_EQ(server->connectionCount(), ListenerServer::MaxConnections);
     // Only those whose head had been read were known to be posts.
-    const qsizetype toldBefore = turnedAway.count();
+    const qsizetype toldBefore = cutOff.count();
 
     const std::unique_ptr<QTcpSocket> post = connect();
     post->write(head(12) + "Build done.\n");
@@ -279,9 +450,10 @@ TEST_F(ListenerServerTest, requestsLeftUnfinishedGiveTheirPlacesToAPost) {
     EXPECT_EQ(bodies, QByteArrayList{"Build done.\n"});
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return closed() == kLeft - ListenerServer::MaxConnections + 1; }, kWait));
-    EXPECT_EQ(turnedAway.count(), toldBefore + 1);
-    for (const QList<QVariant>& told : std::as_const(turnedAway))
+    EXPECT_EQ(cutOff.count(), toldBefore + 1);
+    for (const QList<QVariant>& told : std::as_const(cutOff))
         EXPECT_EQ(told.at(0).toUrl().path(), QStringLiteral("/b"));
+    EXPECT_EQ(cuts(cutOff), std::vector(size_t(cutOff.count()), ListenerServer::Cut::TurnedAway));
 }
 
 // Every place is held by a request trickled in a byte at a time, too slowly to finish for ages. The post
@@ -301,7 +473,7 @@ TEST_F(ListenerServerTest, tricklingHoldersGiveAPlaceToAPost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         bodies.clear();
-        QSignalSpy turnedAway(server.get(), &ListenerServer::postTurnedAway);
+        QSignalSpy cutOff(server.get(), &ListenerServer::postCutOff);
         std::vector<std::unique_ptr<QTcpSocket>> holders;
         std::vector<QByteArray> heard(ListenerServer::MaxConnections);
         for (int n = 0; n < ListenerServer::MaxConnections; ++n) {
@@ -341,7 +513,7 @@ TEST_F(ListenerServerTest, tricklingHoldersGiveAPlaceToAPost) {
                        }) == 1;
             },
             kWait));
-        EXPECT_EQ(turnedAway.count(), c.told ? 1 : 0);
+        EXPECT_EQ(cuts(cutOff), std::vector(c.told ? 1u : 0u, ListenerServer::Cut::TurnedAway));
         trickle.stop();
         holders.clear();
         ASSERT_TRUE(QTest::qWaitFor([&] { return server->connectionCount() <= 1; }, kWait));

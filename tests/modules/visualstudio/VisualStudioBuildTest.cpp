@@ -347,6 +347,68 @@ TEST(BuildOutputViewTest, refusalsFromManyAddressesAreToldInAFewLines) {
     EXPECT_EQ(view.toPlainText(), expected.join(QLatin1Char('\n')) + QStringLiteral("\n\nBuild succeeded."));
 }
 
+// Every place held by requests that declare a body near the largest and trickle it a byte at a time, far
+// below the minimum rate: the PC's post, sent once they are under way, is answered "Received" and shown,
+// under notes on the posts cut off; one larger than the room they leave waits for it and is shown too.
+TEST_P(VisualStudioBuildTest, aPostAnsweredReceivedIsShownWhenTricklersHoldEveryPlace) {
+    QUrl url;
+    bridge.setHandler(kVisualStudioService, QStringLiteral("Build"), [&](const QJsonObject& body) {
+        url = QUrl(body.value("Parameters").toArray().at(2).toString());
+        return single(true, {"Build started."});
+    });
+    VisualStudioViewController* workspace = openSolution(false);
+    const MenuItemPtr build = buildItem(workspace, QStringLiteral("Build Solution"));
+    const struct {
+        const char* what;
+        QByteArray post;
+    } cases[] = {
+        {"a short post", "Build succeeded."},
+        {"a post larger than the room left", QByteArray(2'000'000, 'o') + "\nBuild succeeded."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        url.clear();
+        posted.clear();
+        build->menuItemHandler(build);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return url.isValid(); }, kWait));
+        // The slow ones go a few tenths of a second after they are read, so that the large post's wait
+        // for room stays short.
+        Listener::singleton()->setMinimumRate(ListenerServer::DefaultMinimumRate,
+                                              std::chrono::milliseconds(300));
+        std::vector<std::unique_ptr<QTcpSocket>> holders;
+        for (int n = 0; n < ListenerServer::MaxConnections; ++n) {
+            holders.push_back(std::make_unique<QTcpSocket>());
+            holders.back()->connectToHost(QHostAddress::LocalHost, quint16(url.port()));
+            holders.back()->write(
+                "POST /buildstatus HTTP/1.1\r\nHost: device\r\nContent-Length: 8000000\r\n\r\n");
+        }
+        int trickled = 0;
+        QTimer trickle;
+        trickle.setInterval(100);
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            for (const auto& holder : holders)
+                if (holder->state() == QAbstractSocket::ConnectedState)
+                    holder->write("b");
+            ++trickled;
+        });
+        trickle.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return trickled >= 5; }, kWait));
+
+        post(url, {c.post});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 1; }, kWait));
+        EXPECT_EQ(posted.first(), QByteArray("Received"));
+        BuildOutputView* output = workspace->commands()->buildStatus;
+        ASSERT_TRUE(output);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !output->isFilling(); }, kWait));
+        const QString text = output->toPlainText();
+        // Long lines are broken for showing: the post's start and end stand as sent.
+        EXPECT_TRUE(text.contains(QStringLiteral("\n\n") + QString::fromLatin1(c.post.left(16))));
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(c.post.right(100)))) << text.right(200).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("A build status was cut off because")))
+            << text.left(400).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioBuildTest, ::testing::Values(QSize(390, 844), QSize(1024, 768)));
 
 } // namespace
