@@ -11,3 +11,9 @@ QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
     data->setText(text);
     return data;
 }
+
+void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source || source->formats().isEmpty())
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}

@@ -11,4 +11,7 @@ public:
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    // A clipboard that holds nothing (nothing copied yet, or its owner quit) still hands Qt an object
+    // without formats, which Qt's own paste reads past the end of: such a paste does nothing.
+    void insertFromMimeData(const QMimeData* source) override;
 };
