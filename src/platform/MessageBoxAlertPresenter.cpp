@@ -1,10 +1,13 @@
 #include "platform/MessageBoxAlertPresenter.h"
 
 #include "platform/AlertView.h"
+#include "platform/MainWindow.h"
+#include "platform/ShownText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +16,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -21,6 +26,82 @@ constexpr QChar kBreak(0x200B);
 constexpr qsizetype kLongestRun = 30;
 // What the box leaves free on each side of the window it stands over.
 constexpr int kWindowMargin = 8;
+// Marks the windows that are alerts themselves.
+constexpr const char* kAlertWindow = "pellorinAlertWindow";
+
+// The window a new alert stands over: the active one, unless that is an alert, which would take the new
+// one with it, unanswered, when it closes; then the window that alert stands over.
+QWidget* hostWindow() {
+    QWidget* window = QApplication::activeWindow();
+    while (window && window->property(kAlertWindow).toBool())
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!window)
+        window = MainWindow::firstWindow();
+    return window;
+}
+
+// Centres the dialog over the window it stands over; one taller than the window keeps its title bar in it.
+void centreOver(QWidget* dialog, const QWidget* window) {
+    const QRect area = window->frameGeometry();
+    const QSize size = dialog->frameGeometry().size();
+    const int x = area.x() + (area.width() - size.width()) / 2;
+    const int y = area.y() + std::max(0, (area.height() - size.height()) / 2);
+    dialog->move(x, y);
+}
+
+// Keeps an alert over the window it stands over as that window moves or changes size.
+class KeepOverWindow : public QObject {
+public:
+    KeepOverWindow(QWidget* dialog, std::function<void()> refit)
+        : QObject(dialog), dialog_(dialog), refit_(std::move(refit)) {
+        if (dialog->parentWidget()) {
+            window_ = dialog->parentWidget()->window();
+            window_->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && dialog_->isVisible() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+            if (refit_)
+                refit_();
+            centreOver(dialog_, window_);
+        }
+        return false;
+    }
+
+private:
+    QWidget* dialog_;
+    QPointer<QWidget> window_;
+    std::function<void()> refit_;
+};
+
+// Marks the dialog as an alert and has it follow its window.
+void standOverWindow(QWidget* dialog, std::function<void()> refit = {}) {
+    dialog->setProperty(kAlertWindow, true);
+    new KeepOverWindow(dialog, std::move(refit));
+}
+
+// A dialog that goes without its answer (the window it stood over was closed) answers with its cancel
+// button, so its caller learns it and the alert is freed; an alert without one (quit or go on) is shown
+// again rather than answered for the user. Only once the dialog is gone, as answering closes it.
+void answerIfDestroyedUnanswered(QWidget* dialog, AlertView* alert, int cancelIndex) {
+    QPointer<AlertView> guarded(alert);
+    QObject::connect(dialog, &QObject::destroyed, alert, [guarded, cancelIndex] {
+        QMetaObject::invokeMethod(
+            guarded.data(),
+            [guarded, cancelIndex] {
+                if (!guarded || !guarded->isVisible())
+                    return;
+                if (cancelIndex >= 0)
+                    guarded->clickButtonAtIndex(cancelIndex);
+                else
+                    AlertPresenter::current()->present(guarded);
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 // A message box that stays inside the window it was opened over, however long an unbroken word of its
 // text is (a file's path in a save error): such words may wrap at any character.
@@ -30,13 +111,22 @@ public:
 
     void setPlainMessage(const QString& message) {
         message_ = message;
-        const QString shown = MessageBoxAlertPresenter::breakableText(message);
+        // Laying out megabytes would hold the screen for minutes: the box shows the beginning, as a grid's
+        // cell does, and a copy carries the whole.
+        const QString beginning = ShownText::beginning(message);
+        const QString shown = MessageBoxAlertPresenter::breakableText(beginning);
         setText(shown);
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label && shown != message) {
             // Readers get the text without the break marks.
-            label->setAccessibleName(message);
-            label->setAccessibleDescription(message);
+            label->setAccessibleName(beginning);
+            label->setAccessibleDescription(beginning);
         }
+    }
+
+    // Sizes the box anew for the window it stands over, as the window changes size.
+    void refit() {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
     }
 
 protected:
@@ -50,11 +140,15 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        QMessageBox::keyPressEvent(event);
-        if (event == QKeySequence::Copy && !message_.isEmpty()) {
+        // The box shows a long message's beginning, with break marks in it: a copy carries the whole
+        // message, exactly as it came.
+        if (event == QKeySequence::Copy) {
             if (QClipboard* clipboard = QGuiApplication::clipboard())
-                clipboard->setText(clipboard->text().remove(kBreak));
+                clipboard->setText(message_);
+            event->accept();
+            return;
         }
+        QMessageBox::keyPressEvent(event);
     }
 
 private:
@@ -97,8 +191,9 @@ void MessageBoxAlertPresenter::present(AlertView* alert) {
         presentSecureInput(alert);
         return;
     }
-    auto* box = new FittedMessageBox(QApplication::activeWindow());
+    auto* box = new FittedMessageBox(hostWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
+    standOverWindow(box, [box] { box->refit(); });
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowTitle(alert->title());
     // Messages come from servers and files: never read them as markup.
@@ -130,18 +225,21 @@ void MessageBoxAlertPresenter::present(AlertView* alert) {
     });
     // Answered elsewhere (by code): the box goes too.
     QObject::connect(alert, &AlertView::dismissed, box, &QWidget::close);
+    const QAbstractButton* escape = box->escapeButton();
+    answerIfDestroyedUnanswered(box, alert, escape ? static_cast<int>(buttons.indexOf(escape)) : -1);
     box->open();
 }
 
 void MessageBoxAlertPresenter::presentSecureInput(AlertView* alert) {
-    auto* dialog = new QInputDialog(QApplication::activeWindow());
+    auto* dialog = new QInputDialog(hostWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    standOverWindow(dialog);
     dialog->setInputMode(QInputDialog::TextInput);
     dialog->setTextEchoMode(QLineEdit::Password);
     const QString title = alert->title().trimmed();
     const QString message = alert->message().trimmed();
     dialog->setWindowTitle(title);
-    dialog->setLabelText(message.isEmpty() ? title : message);
+    dialog->setLabelText(ShownText::beginning(message.isEmpty() ? title : message));
     if (auto* field = dialog->findChild<QLineEdit*>())
         field->setAccessibleName(title);
 
@@ -168,5 +266,6 @@ void MessageBoxAlertPresenter::presentSecureInput(AlertView* alert) {
         guarded->clickButtonAtIndex(chosen >= 0 ? chosen : 0);
     });
     QObject::connect(alert, &AlertView::dismissed, dialog, &QWidget::close);
+    answerIfDestroyedUnanswered(dialog, alert, cancel);
     dialog->open();
 }

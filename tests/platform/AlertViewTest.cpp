@@ -4,11 +4,13 @@
 #include "platform/AlertViewDelegate.h"
 #include "platform/MessageBoxAlertPresenter.h"
 #include "platform/RecordingAlertPresenter.h"
+#include "platform/ShownText.h"
 #include "support/EventuallyAsserts.h"
 #include "support/ReviewPictures.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -273,6 +276,153 @@ TEST_F(MessageBoxAlertTest, aLongUnbrokenMessageWrapsInsideTheWindowAndStaysWhol
         EXPECT_TRUE(picture.save(reviewPicturePath(
             QStringLiteral("alert-long-name-%1.png").arg(size.width() >= 768 ? "tablet" : "phone"))));
         // Answered, the alert goes with its box.
+        alert->clickButtonAtIndex(0);
+        ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
+    }
+}
+
+// A window shown and active, as the application's is when an alert comes up over it.
+std::unique_ptr<QWidget> activeWindow(QRect geometry) {
+    auto window = std::make_unique<QWidget>();
+    window->setGeometry(geometry);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+}
+
+// A screen reader pressing Edit twice opens two alerts at once: the second is no child of the first, so
+// answering the first leaves the second open until it has its own answer.
+TEST_F(MessageBoxAlertTest, aSecondAlertWaitsForItsOwnAnswerWhenTheFirstIsAnswered) {
+    const auto window = activeWindow(QRect(100, 100, 1024, 768));
+    RecordingDelegate delegate;
+    const QPointer<AlertView> first(confirmation(&delegate, 1));
+    first->show();
+    ASSERT_EQ(openBoxes().size(), 1);
+    QMessageBox* firstBox = openBoxes().first();
+    // The first box has the keyboard, as it has when the second one comes.
+    firstBox->activateWindow();
+    ASSERT_EVENTUALLY(QApplication::activeWindow() == firstBox, 5000);
+    const QPointer<AlertView> second(confirmation(&delegate, 2));
+    second->show();
+    ASSERT_EQ(openBoxes().size(), 2);
+    QMessageBox* secondBox = openBoxes().at(0) == firstBox ? openBoxes().at(1) : openBoxes().at(0);
+    const QPointer<QMessageBox> secondGuard(secondBox);
+    EXPECT_EQ(secondBox->parentWidget(), window.get());
+
+    QTest::mouseClick(button(firstBox, "Ok"), Qt::LeftButton);
+    ASSERT_EVENTUALLY(first.isNull(), 5000);
+    flushDeletes();
+    ASSERT_TRUE(secondGuard);
+    EXPECT_TRUE(secondBox->isVisible());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+
+    QTest::mouseClick(button(secondBox, "Later"), Qt::LeftButton);
+    ASSERT_EQ(delegate.answers.size(), 2);
+    EXPECT_EQ(delegate.answers.at(0).tag, 1);
+    EXPECT_EQ(delegate.answers.at(1).tag, 2);
+    EXPECT_EQ(delegate.answers.at(1).index, 2);
+    ASSERT_EVENTUALLY(second.isNull() && openBoxes().isEmpty(), 5000);
+}
+
+// The window an alert stands over closes first: the alert is answered with its cancel button rather than
+// going unanswered, and is freed; one without a cancel button is not answered for the user but shown
+// again.
+TEST_F(MessageBoxAlertTest, anAlertWhoseWindowGoesIsAnsweredWithItsCancelButtonOrShownAgain) {
+    const struct {
+        const char* name;
+        bool secure;
+        QString cancel;
+    } cases[] = {
+        {"buttons", false, QStringLiteral("Cancel")},
+        {"secure", true, QStringLiteral("Cancel")},
+        {"quit or go on", false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = activeWindow(QRect(100, 100, 600, 500));
+        RecordingDelegate delegate;
+        auto* alert = new AlertView("Stop", "Stop the pool?", &delegate, c.cancel, {"Ok", "Later"});
+        alert->setAlertViewStyle(c.secure ? AlertView::Style::SecureTextInput : AlertView::Style::Default);
+        const QPointer<AlertView> guard(alert);
+        alert->show();
+        window.reset();
+        if (c.cancel.isNull()) {
+            ASSERT_EVENTUALLY_EQ(openBoxes().size(), 1, 5000);
+            EXPECT_TRUE(delegate.answers.isEmpty());
+            ASSERT_TRUE(guard);
+            QTest::mouseClick(button(openBoxes().first(), "Later"), Qt::LeftButton);
+        }
+        ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 1, 5000);
+        EXPECT_EQ(delegate.answers.first().index, c.cancel.isNull() ? 1 : 0);
+        ASSERT_EVENTUALLY(guard.isNull(), 5000);
+    }
+}
+
+// An alert open while the window narrows from a tablet's width to a phone's, or moves, stays over it.
+TEST_F(MessageBoxAlertTest, anAlertStaysCentredOverItsWindowAsTheWindowChanges) {
+    const auto window = activeWindow(QRect(100, 100, 1024, 768));
+    const QPointer<AlertView> alert(
+        new AlertView("Error", "The build could not be queued on this agent.", nullptr, QString(), {"OK"}));
+    alert->show();
+    ASSERT_EQ(openBoxes().size(), 1);
+    QMessageBox* box = openBoxes().first();
+    const auto centredOver = [&](const QRect& area) {
+        const QRect shown = box->frameGeometry();
+        return shown.left() >= area.left() && shown.right() <= area.right() &&
+               std::abs(shown.center().x() - area.center().x()) <= 1 &&
+               std::abs(shown.center().y() - area.center().y()) <= 1;
+    };
+    const QRect steps[] = {QRect(100, 100, 390, 700), QRect(400, 50, 390, 700), QRect(20, 30, 1024, 768)};
+    for (const QRect& step : steps) {
+        SCOPED_TRACE(QStringLiteral("%1,%2 %3x%4")
+                         .arg(step.x())
+                         .arg(step.y())
+                         .arg(step.width())
+                         .arg(step.height())
+                         .toStdString());
+        window->setGeometry(step);
+        ASSERT_EVENTUALLY(window->geometry() == step && centredOver(window->frameGeometry()), 5000);
+    }
+    alert->clickButtonAtIndex(0);
+    ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
+}
+
+// A bridge's message of any length: the box lays out and speaks its beginning, as a grid's cell does, and
+// a copy of the box carries the whole message exactly (a zero-width space of its own included).
+TEST_F(MessageBoxAlertTest, aLongMessageShowsItsBeginningAndACopyCarriesItWhole) {
+    QString huge;
+    for (int i = 0; huge.size() < 60000; ++i)
+        huge += QStringLiteral("line %1 of the build output\u00A0\u200Bwith_a_long_unbroken_run_of_text\r\n")
+                    .arg(i);
+    huge += QStringLiteral("the end");
+    const QString runs = QStringLiteral("see ") + QString(300, QLatin1Char('x')) + QStringLiteral("\u200B!");
+    const struct {
+        const char* name;
+        QString message;
+        QString beginning;
+    } cases[] = {
+        {"short, with long runs", runs, runs},
+        {"long", huge, huge.first(ShownText::CellUnits) + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointer<AlertView> alert(new AlertView("Build", c.message, nullptr, QString(), {"OK"}));
+        alert->show();
+        ASSERT_EQ(openBoxes().size(), 1);
+        QMessageBox* box = openBoxes().first();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // The marks the box adds break the runs; what is left is the beginning as it stands.
+        QString shown = label->text();
+        EXPECT_LE(shown.size(), 2 * (ShownText::CellUnits + 1));
+        EXPECT_EQ(shown.remove(QChar(0x200B)), QString(c.beginning).remove(QChar(0x200B)));
+        EXPECT_EQ(label->accessibleName(), c.beginning);
+
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.message);
         alert->clickButtonAtIndex(0);
         ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
     }
