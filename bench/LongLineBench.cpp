@@ -3,9 +3,11 @@
 //   same keys typed in the middle of a short line of an ordinary file on another page in the same run: the
 //   time of a key and the heap the typing kept, with their ratios, and the time of a key on a bare editor
 //   given the long line, the toolkit's own share;
-// - one line of 10,000, 100,000 and 500,000 characters pasted from outside into a query tab, until shown and
-//   painted, with the ratio of each to the 10,000-character paste (a cost in proportion to the length gives
-//   10 and 50).
+// - one line of 10,000, 100,000, 500,000 and 2,000,000 characters pasted from outside into a query tab, until
+//   shown and painted, with the ratio of each to the 10,000-character paste (a cost in proportion to the
+//   length gives 10, 50 and 200). On a display (QT_QPA_PLATFORM=xcb, under xvfb-run where there is none)
+//   another process holds the clipboard, so the paste comes through the window system's selection with
+//   its fonts; offscreen the program holds it itself.
 #include "BenchMain.h"
 #include "PeakMemory.h"
 #include "modules/visualstudio/SourceContentViewController.h"
@@ -18,7 +20,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTextBlock>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -154,11 +158,41 @@ struct QueryTab {
     }
 };
 
+constexpr const char* kHoldClipboard = "--hold-clipboard=";
+
+bool onADisplay() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The clipboard's owner in another process: this program run with kHoldClipboard, which says "held" once it
+// owns the line and quits when another owner takes it, when its parent ends it, or after a minute.
+int holdClipboard(int argc, char** argv, qsizetype length) {
+    QApplication app(argc, argv);
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->setText(minified(length));
+    QObject::connect(clipboard, &QClipboard::dataChanged, &app, [clipboard] {
+        if (!clipboard->ownsClipboard())
+            QCoreApplication::quit();
+    });
+    QTimer::singleShot(60'000, &app, &QCoreApplication::quit);
+    fputs("held\n", stdout);
+    fflush(stdout);
+    return app.exec();
+}
+
 // Ctrl+V of one line from outside into an empty query tab, until it is shown and painted.
 double msToPaste(qsizetype length) {
     QueryTab shown;
     QPlainTextEdit* query = shown.tab->query();
-    QApplication::clipboard()->setText(minified(length));
+    QProcess owner;
+    if (onADisplay()) {
+        owner.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("%1%2").arg(QLatin1String(kHoldClipboard)).arg(length)});
+        if (!owner.waitForReadyRead(30'000) || !owner.readLine().startsWith("held"))
+            return -1;
+    } else {
+        QApplication::clipboard()->setText(minified(length));
+    }
     QCoreApplication::processEvents();
     const auto start = std::chrono::steady_clock::now();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
@@ -166,15 +200,17 @@ double msToPaste(qsizetype length) {
     shown.tab->view()->repaint();
     QCoreApplication::processEvents();
     const double ms = msSince(start);
+    owner.kill();
+    owner.waitForFinished(10'000);
     return shown.tab->queryText().size() == length ? ms : -1;
 }
 
 void BM_PasteALongLine(benchmark::State& state) {
-    double sums[3] = {};
-    const qsizetype lengths[3] = {10'000, 100'000, 500'000};
+    double sums[4] = {};
+    const qsizetype lengths[4] = {10'000, 100'000, 500'000, 2'000'000};
     for (auto _ : state) {
         double total = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             const double ms = msToPaste(lengths[i]);
             if (ms < 0) {
                 state.SkipWithError("the tab did not give back what was pasted");
@@ -189,14 +225,19 @@ void BM_PasteALongLine(benchmark::State& state) {
     state.counters["paste_10k_ms"] = sums[0] / n;
     state.counters["paste_100k_ms"] = sums[1] / n;
     state.counters["paste_500k_ms"] = sums[2] / n;
+    state.counters["paste_2M_ms"] = sums[3] / n;
     state.counters["ratio_100k_to_10k"] = ratio(sums[1], sums[0]);
     state.counters["ratio_500k_to_10k"] = ratio(sums[2], sums[0]);
+    state.counters["ratio_2M_to_10k"] = ratio(sums[3], sums[0]);
+    state.SetLabel(onADisplay() ? "pasted from another process on the display" : "offscreen");
 }
 BENCHMARK(BM_PasteALongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && qstrncmp(argv[1], kHoldClipboard, qstrlen(kHoldClipboard)) == 0)
+        return holdClipboard(argc, argv, QByteArray(argv[1] + qstrlen(kHoldClipboard)).toLongLong());
     return runGuiBenchmarks(argc, argv, [] {
         registerShellClasses();
         Device::setOverrideForTesting(QSizeF(1024, 768));
