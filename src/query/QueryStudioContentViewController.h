@@ -47,6 +47,10 @@ public:
     // Taken as the unedited text, as a file or a script hands it over.
     void setQueryText(const QString& text);
     void setResultText(const QString& text);
+    // The file the text was read from when it is not all of what the file holds (a byte that is no text,
+    // half a surrogate pair), and what the user was told at opening; saving over that file asks first.
+    QString inexactSourcePath;
+    QString inexactReading;
     bool isNonQuery() const;
     bool isAsync() const;
     // The size of the page's scrolled content.

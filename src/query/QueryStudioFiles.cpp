@@ -11,7 +11,25 @@
 #include "shell/presentation/FileBrowserDialog.h"
 #include "shell/tabs/MultiTabView.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
+
+namespace {
+
+// The file a path finally names, links followed; empty when there is none.
+QString queryFileFinalPath(const FileInfoPtr& file) {
+    if (!file || !file->parent)
+        return {};
+    return QFileInfo(file->parent->fullName + QLatin1Char('/') + file->name).canonicalFilePath();
+}
+
+bool overwritesInexactSource(const QueryStudioContentViewController& content, const FileInfoPtr& file) {
+    if (content.inexactSourcePath.isEmpty())
+        return false;
+    return queryFileFinalPath(file) == content.inexactSourcePath;
+}
+
+} // namespace
 
 void QueryStudioViewController::fileBrowseCompleted(const FileInfoPtr& file, QObject* sender) {
     QueryGuard::run("fileDialog", [this, file, sender] {
@@ -39,8 +57,11 @@ void QueryStudioViewController::saveQuery(const FileInfoPtr& file) {
         }
     }
     if (FileManager::isFileExists(file)) {
-        AlertViewHelper::showAlertWithTitle(LocalizedStrings::Confirmation(),
-                                            LocalizedStrings::FileAlreadyExistsOverwrite(), this,
+        // Over the file the text was read from, the question says what the save cannot write back.
+        QString question = LocalizedStrings::FileAlreadyExistsOverwrite();
+        if (overwritesInexactSource(*content, file))
+            question = content->inexactReading + QStringLiteral("\r\n") + question;
+        AlertViewHelper::showAlertWithTitle(LocalizedStrings::Confirmation(), question, this,
                                             OverwriteAlertTag);
         return;
     }
@@ -50,10 +71,16 @@ void QueryStudioViewController::saveQuery(const FileInfoPtr& file) {
 // The write replaces the file whole or not at all; a failure leaves the title and says why.
 void QueryStudioViewController::localSaveFile() {
     const TabPagePtr shown = fromTab();
-    const QueryStudioContentViewController* content = contentOf(shown);
+    QueryStudioContentViewController* content = contentOf(shown);
     if (!content || !saveFileInfo)
         return;
+    const bool overSource = overwritesInexactSource(*content, saveFileInfo);
     FileManager::writeToTextFile(saveFileInfo, content->queryText());
+    // The file now holds what the tab shows.
+    if (overSource) {
+        content->inexactSourcePath.clear();
+        content->inexactReading.clear();
+    }
     shown->title = saveFileInfo->name;
     multiTab_->refreshTitle();
     MessageHelper::ShowMessage(LocalizedStrings::SaveSuccess(), false);
@@ -61,11 +88,16 @@ void QueryStudioViewController::localSaveFile() {
 
 void QueryStudioViewController::openQuery(const FileInfoPtr& file) {
     // Read first: a file that cannot be read adds no tab.
-    const QString text = FileManager::readtTextFile(file);
+    const TextFileDecoding::DecodedText read = FileManager::readTextFileDecoded(file);
     QueryStudioContentViewController* content = addQueryPage(file->name);
     // Shown before the text goes in: a long text is laid out once, for the page it shows in.
     multiTab_->selectLastTab();
-    content->setQueryText(text);
+    content->setQueryText(read.text);
+    if (!read.isExact()) {
+        content->inexactSourcePath = queryFileFinalPath(file);
+        content->inexactReading = FileManager::describeInexactReading(file->name, read);
+        MessageHelper::ShowMessage(content->inexactReading, false);
+    }
     // The keyboard goes with what the user chose: into the opened query.
     if (QPlainTextEdit* query = content->query(); query && query->isVisible())
         query->setFocus(Qt::OtherFocusReason);

@@ -336,6 +336,126 @@ TEST_F(QueryFilesTest, aFileOpenedAndSavedUntouchedKeepsItsBytesAndAPastedNoBrea
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Successfully Saved.")});
 }
 
+// Files other programs wrote, opened and saved over with no edit. Text that reads whole is saved as the
+// same characters in UTF-8 without a question beyond the overwrite one. Where something is no text in the
+// file's encoding the user is told at opening which bytes and where, and asked again before the save
+// writes over them; Cancel leaves the file as it was.
+TEST_F(QueryFilesTest, filesFromOtherProgramsAreReadAsTheyAreAndSavedOverOnlyAfterBeingTold) {
+    const QString surrogate = QString::fromUtf16(u"\U0001F600");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString shown;
+        QString told; // what opening says; empty when the file reads whole
+    } cases[] = {
+        {"UTF-8 with a stray byte", "SELECT 'caf\xc3\xa9';\r\n-- \xff\r\n",
+         QString::fromUtf16(u"SELECT 'caf\u00e9';\r\n-- \uFFFD\r\n"),
+         QStringLiteral("was read as UTF-8, but some of it is no text in that encoding: the byte 0xFF at "
+                        "offset 20.")},
+        {"a UTF-8 mark and an invalid byte", "\xef\xbb\xbfSELECT 1 -- \xc3",
+         QString::fromUtf16(u"SELECT 1 -- \uFFFD"),
+         QStringLiteral("an incomplete character (0xC3) at offset 15.")},
+        {"UTF-16 with a lone surrogate",
+         QByteArray("\xff\xfe"
+                    "a\0\x00\xd8"
+                    "b\0",
+                    8),
+         QString::fromUtf16(u"a\uFFFDb"),
+         QStringLiteral("was read as UTF-16LE, but some of it is no text in that encoding: half a surrogate "
+                        "pair (0x00 0xD8) at offset 4.")},
+        {"UTF-16 with an odd last byte", QByteArray("\xfe\xff\0a\0b\0", 7),
+         QStringLiteral("ab") + QChar(0xFFFD), QStringLiteral("an incomplete character (0x00) at offset 6.")},
+        {"UTF-16 whose first character is U+0000",
+         QByteArray("\xff\xfe\0\0S\0"
+                    "=\0\x3d\xd8\x00\xde",
+                    12),
+         QChar(0) + QStringLiteral("S=") + surrogate,
+         {}},
+        {"Windows-1252",
+         "SELECT \x93quoted\x94 \x96 caf\xe9\x85",
+         QString::fromUtf16(u"SELECT \u201cquoted\u201d \u2013 caf\u00e9\u2026"),
+         {}},
+    };
+    QueryStudioViewController* studio = openStudio();
+    int tabs = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile(QStringLiteral("other.sql"), c.bytes);
+        alerts.clear();
+        // The open dialog's answer.
+        studio->openQuery(chosen(documents, QStringLiteral("other.sql")));
+        ASSERT_EQ(studio->multiTab()->tabPages().size(), ++tabs);
+        ASSERT_EVENTUALLY_EQ(studio->multiTab()->currentIndex(), tabs - 1, kWait);
+        EXPECT_EQ(studio->contentController()->queryText(), c.shown);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages().first().startsWith(QStringLiteral("\"other.sql\" was read as")));
+            EXPECT_TRUE(messages().first().contains(c.told)) << messages().first().toStdString();
+            ASSERT_TRUE(alerts.answer(0, 0));
+        }
+
+        for (const int answer : {0, 1}) {
+            if (answer == 0 && c.told.isEmpty())
+                continue;
+            alerts.clear();
+            tapToolbar(studio, "Save");
+            studio->fileBrowseCompleted(chosen(documents, QStringLiteral("other.sql")), dialog(studio));
+            ASSERT_EQ(alerts.count(), 1);
+            EXPECT_EQ(alerts.shown().first().tag, 1000) << alerts.shown().first().message.toStdString();
+            const QString question = alerts.shown().first().message;
+            EXPECT_TRUE(question.endsWith(QStringLiteral("File already exists. Overwrite?")));
+            EXPECT_EQ(question.contains(QStringLiteral("no text in that encoding")), !c.told.isEmpty())
+                << question.toStdString();
+            ASSERT_TRUE(alerts.answer(0, answer));
+            EXPECT_EQ(contentsOf(documents + "/other.sql").toHex().toStdString(),
+                      (answer ? c.shown.toUtf8() : c.bytes).toHex().toStdString());
+            if (answer) {
+                EXPECT_EQ(messages().last(), QStringLiteral("Successfully Saved."));
+            }
+        }
+        // Once saved, the file holds what is shown: a second save asks only the overwrite question.
+        alerts.clear();
+        tapToolbar(studio, "Save");
+        studio->fileBrowseCompleted(chosen(documents, QStringLiteral("other.sql")), dialog(studio));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("File already exists. Overwrite?")});
+        ASSERT_TRUE(alerts.answer(0, 0));
+    }
+}
+
+// A tab read inexactly warns again only over the file it came from, also through a link to it; saved
+// under another name, the file it came from stays as it was.
+TEST_F(QueryFilesTest, theQuestionBeforeOverwritingFollowsTheFileTheTextCameFrom) {
+    makeFile(QStringLiteral("source.sql"), "SELECT 'caf\xc3\xa9' -- \xff");
+    ASSERT_TRUE(QFile::link(documents + "/source.sql", documents + "/alias.sql"));
+    makeFile(QStringLiteral("other.sql"), "old");
+    QueryStudioViewController* studio = openStudio();
+    studio->openQuery(chosen(documents, QStringLiteral("source.sql")));
+    ASSERT_EVENTUALLY_EQ(studio->multiTab()->currentIndex(), 1, kWait);
+    ASSERT_EQ(alerts.count(), 1);
+    ASSERT_TRUE(alerts.answer(0, 0));
+    const struct {
+        const char* name;
+        bool warns;
+    } cases[] = {{"other.sql", false}, {"alias.sql", true}, {"source.sql", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        studio->saveQuery(chosen(documents, QLatin1String(c.name)));
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.shown().first().message.contains(QStringLiteral("the byte 0xFF at offset 18")),
+                  c.warns);
+        ASSERT_TRUE(alerts.answer(0, 0));
+    }
+    alerts.clear();
+    studio->saveQuery(chosen(documents, QStringLiteral("other.sql")));
+    ASSERT_TRUE(alerts.answer(0, 1));
+    EXPECT_EQ(contentsOf(documents + "/other.sql"),
+              QString::fromUtf16(u"SELECT 'caf\u00e9' -- \uFFFD").toUtf8());
+    EXPECT_EQ(contentsOf(documents + "/source.sql"), QByteArray("SELECT 'caf\xc3\xa9' -- \xff"));
+}
+
 // Texts handed to a tab edited at random with the keys, the clipboard and drags: what Save writes and a run
 // sends is always the text as the user sees it, untouched lines keeping their own ends.
 TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {

@@ -13,7 +13,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <QStringList>
 
 namespace {
 
@@ -159,6 +159,10 @@ void FileManager::writeToTextFile(const FileInfoPtr& info, const QString& conten
 }
 
 QString FileManager::readtTextFile(const FileInfoPtr& info) {
+    return readTextFileDecoded(info).text;
+}
+
+TextFileDecoding::DecodedText FileManager::readTextFileDecoded(const FileInfoPtr& info) {
     const QString path = pathOf(info);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -168,16 +172,55 @@ QString FileManager::readtTextFile(const FileInfoPtr& info) {
     if (file.error() != QFileDevice::NoError)
         fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"),
                                                     info->name, file.errorString()));
-    // A byte order mark names the encoding; otherwise UTF-8 when the bytes are valid UTF-8, else Latin-1.
-    if (const auto encoding = QStringConverter::encodingForData(data)) {
-        QStringDecoder decoder(*encoding);
-        return decoder.decode(data);
+    return TextFileDecoding::decode(data);
+}
+
+namespace {
+
+QString markedBytesText(const QByteArray& bytes) {
+    QStringList each;
+    for (const char byte : bytes)
+        each << QStringLiteral("0x") +
+                    QString::number(uchar(byte), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    return each.join(QLatin1Char(' '));
+}
+
+QString describeReadingMark(const TextFileDecoding::Mark& mark) {
+    using TextFileDecoding::MarkKind;
+    const QString offset = QString::number(mark.offset);
+    switch (mark.kind) {
+    case MarkKind::LoneSurrogate:
+        return LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("half a surrogate pair (%@) at offset %@"), markedBytesText(mark.bytes), offset);
+    case MarkKind::CutShort:
+        return LocalizedStrings::getMessageWithFormat(
+            QStringLiteral("an incomplete character (%@) at offset %@"), markedBytesText(mark.bytes), offset);
+    case MarkKind::InvalidBytes:
+        break;
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(data);
+    return LocalizedStrings::getMessageWithFormat(mark.bytes.size() == 1
+                                                      ? QStringLiteral("the byte %@ at offset %@")
+                                                      : QStringLiteral("the bytes %@ at offset %@"),
+                                                  markedBytesText(mark.bytes), offset);
+}
+
+} // namespace
+
+QString FileManager::describeInexactReading(const QString& name,
+                                            const TextFileDecoding::DecodedText& decoded) {
+    if (decoded.isExact())
+        return {};
+    QStringList places;
+    for (const TextFileDecoding::Mark& mark : decoded.marks)
+        places << describeReadingMark(mark);
+    QString where = places.join(QStringLiteral(", "));
+    if (decoded.markCount > decoded.marks.size())
+        where += LocalizedStrings::getMessageWithFormat(
+            QStringLiteral(" and %@ more"), QString::number(decoded.markCount - decoded.marks.size()));
+    return LocalizedStrings::getMessageWithFormat(
+        QStringLiteral("\"%@\" was read as %@, but some of it is no text in that encoding: %@. It is shown "
+                       "as \uFFFD, and saving over the file writes that character in its place."),
+        name, TextFileDecoding::encodingName(decoded.encoding), where);
 }
 
 QString FileManager::writeLogFile(const QString& name, const QString& content) {

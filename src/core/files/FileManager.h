@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/FileInfo.h"
+#include "core/files/TextFileDecoding.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,10 @@ public:
     static void removeFileInfo(const FileInfoPtr& info);
     static void writeToTextFile(const FileInfoPtr& info, const QString& content);
     static QString readtTextFile(const FileInfoPtr& info);
+    // The same text with the encoding it was read in and where it is not what the file holds.
+    static TextFileDecoding::DecodedText readTextFileDecoded(const FileInfoPtr& info);
+    // Says where a text read from the file differs from the file's bytes; empty when it does not.
+    static QString describeInexactReading(const QString& name, const TextFileDecoding::DecodedText& decoded);
     // Writes "<name>_<date and time>.txt" into the "logs" folder; failures are ignored. Returns its path.
     static QString writeLogFile(const QString& name, const QString& content);
 
