@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +16,8 @@
 namespace AtomicFile {
 
 namespace {
+
+std::atomic<BeforeReplaceHook> beforeReplaceHook{nullptr};
 
 ErrorInfo failure(const QString& path, int code, const QString& reason) {
     return ErrorInfo{QLatin1String(kDomain), code,
@@ -108,6 +111,10 @@ ErrorInfo finalTarget(const QString& path, QByteArray* target) {
 
 } // namespace
 
+void setBeforeReplaceHookForTesting(BeforeReplaceHook hook) {
+    beforeReplaceHook.store(hook);
+}
+
 ErrorInfo refusal(const QString& path) {
     QByteArray target;
     return finalTarget(path, &target);
@@ -146,6 +153,16 @@ ErrorInfo write(const QString& path, const QByteArray& data) {
         error = syncError;
     if (::close(handle) != 0 && !error)
         error = errno;
+    if (const BeforeReplaceHook hook = beforeReplaceHook.load(); hook && !error)
+        hook(targetName);
+    // The path may have become a pipe or a socket, or a link elsewhere, while the data was written: what
+    // stands there is looked at again right before the rename, which would put a file in its place.
+    if (!error) {
+        if (ErrorInfo refused = finalTarget(path, &targetName); !refused.isNull()) {
+            ::unlink(temporary.constData());
+            return refused;
+        }
+    }
     if (!error && ::rename(temporary.constData(), targetName.constData()) != 0)
         error = errno;
     if (error) {

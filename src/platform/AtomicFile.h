@@ -19,4 +19,9 @@ ErrorInfo write(const QString& path, const QByteArray& data);
 // a folder, a file that may not be written), described as write describes it; null when nothing does.
 ErrorInfo refusal(const QString& path);
 
+// Called with the final file's path once the new contents are written beside it and before they replace
+// it (tests only: the place where something else may change what stands at the path). Null turns it off.
+using BeforeReplaceHook = void (*)(const QByteArray& finalPath);
+void setBeforeReplaceHookForTesting(BeforeReplaceHook hook);
+
 } // namespace AtomicFile

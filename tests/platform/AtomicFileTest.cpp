@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -288,6 +289,79 @@ TEST(AtomicFileTest, aPipeASocketOrADeviceIsRefusedWithWhatItIs) {
     ASSERT_EQ(::stat("/dev/null", &entry), 0);
     EXPECT_TRUE(S_ISCHR(entry.st_mode));
     ::close(listening);
+}
+
+// What the path turns into while the new contents are being written, by the hook before the rename.
+enum class Swap { Pipe, Socket, LinkToDevice, Nothing };
+Swap swapTo = Swap::Nothing;
+int swappedSocket = -1;
+
+void swapTarget(const QByteArray& finalPath) {
+    if (swapTo == Swap::Nothing)
+        return;
+    ::unlink(finalPath.constData());
+    switch (swapTo) {
+    case Swap::Pipe:
+        ::mkfifo(finalPath.constData(), 0600);
+        break;
+    case Swap::Socket: {
+        swappedSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, finalPath.constData(),
+                    std::min(size_t(finalPath.size()), sizeof(address.sun_path) - 1));
+        ::bind(swappedSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        break;
+    }
+    case Swap::LinkToDevice:
+        ::symlink("/dev/null", finalPath.constData());
+        break;
+    case Swap::Nothing:
+        break;
+    }
+}
+
+// A file that turns into a pipe, a socket or a link to a device while the save is being written is
+// still refused: what stands there is looked at again before the rename would put a file in its place.
+// It stays what it became, and no temporary is left.
+TEST(AtomicFileTest, aTargetThatBecomesAPipeOrSocketDuringTheWriteIsStillRefused) {
+    const struct {
+        Swap swap;
+        const char* reason;
+        mode_t kind;
+    } cases[] = {
+        {Swap::Pipe, "It is a named pipe, not a regular file", S_IFIFO},
+        {Swap::Socket, "It is a socket, not a regular file", S_IFSOCK},
+        {Swap::LinkToDevice, "It is a device, not a regular file", S_IFLNK},
+    };
+    AtomicFile::setBeforeReplaceHookForTesting(swapTarget);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("report.sql"));
+        swapTo = Swap::Nothing;
+        ASSERT_TRUE(AtomicFile::write(path, "old text").isNull());
+        swapTo = c.swap;
+        const ErrorInfo error = AtomicFile::write(path, "new text");
+        EXPECT_EQ(error.description.toStdString(),
+                  QStringLiteral("The file \"report.sql\" could not be saved: %1.")
+                      .arg(QLatin1String(c.reason))
+                      .toStdString());
+        struct stat entry {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &entry), 0);
+        EXPECT_EQ(entry.st_mode & S_IFMT, c.kind);
+        EXPECT_EQ(entriesBelow(folder.path()), std::string("report.sql") + (c.kind == S_IFLNK ? "@" : ""));
+        if (swappedSocket >= 0)
+            ::close(std::exchange(swappedSocket, -1));
+    }
+    // Left alone meanwhile, the same write goes through.
+    swapTo = Swap::Nothing;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.sql"));
+    EXPECT_TRUE(AtomicFile::write(path, "new text").isNull());
+    AtomicFile::setBeforeReplaceHookForTesting(nullptr);
+    EXPECT_EQ(contents(path), QByteArray("new text"));
 }
 
 // The real thing: a small file system filled up but for 8 KB, where an earlier export is saved again
