@@ -5,6 +5,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QUrl>
 
 namespace {
@@ -29,10 +32,57 @@ DoralinSectionDocument::DoralinSectionDocument(const QString& html, qreal textWi
     preloadImages(html);
     // The layout is made after the import: one made before follows every insertion, at twice the cost.
     setHtml(html);
+    cutLongRuns();
     documentLayout()->setPaintDevice(pointDevice());
     // All of it now: a long text would otherwise finish on a timer of the thread that made it, and
     // sections made on the pool are drawn on the main thread.
     documentLayout()->blockBoundingRect(lastBlock());
+}
+
+QList<qsizetype> DoralinSectionDocument::runEnds(const QString& text, qsizetype limit) {
+    // A run holds at least one whole character.
+    limit = qMax<qsizetype>(limit, 2);
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (text.size() - start > limit) {
+        qsizetype end = start + limit;
+        characters.setPosition(end);
+        if (!characters.isAtBoundary()) {
+            const qsizetype before = characters.toPreviousBoundary();
+            if (before > start)
+                end = before;
+            else if (text.at(end).isLowSurrogate() && text.at(end - 1).isHighSurrogate())
+                --end; // a combining sequence longer than a run: cut it between its characters
+        }
+        ends.append(end);
+        start = end;
+    }
+    ends.append(text.size());
+    return ends;
+}
+
+// Every other run of a long block takes a property that draws nothing, so that no run of one format is
+// longer than RunLimit and the engine never has to cut one itself.
+void DoralinSectionDocument::cutLongRuns() {
+    QTextCharFormat marked;
+    marked.setProperty(QTextFormat::UserProperty + 1, true);
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.size() <= RunLimit)
+            continue;
+        const QList<qsizetype> ends = runEnds(text, RunLimit);
+        QTextCursor cursor(this);
+        qsizetype start = 0;
+        for (qsizetype k = 0; k < ends.size(); ++k) {
+            if (k % 2 == 1) {
+                cursor.setPosition(block.position() + int(start));
+                cursor.setPosition(block.position() + int(ends.at(k)), QTextCursor::KeepAnchor);
+                cursor.mergeCharFormat(marked);
+            }
+            start = ends.at(k);
+        }
+    }
 }
 
 qreal DoralinSectionDocument::height() const {

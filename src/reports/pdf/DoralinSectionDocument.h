@@ -13,10 +13,18 @@ public:
     // Why an image of the section could not be loaded; empty when all loaded.
     QString error() const { return error_; }
 
+    // Where a text is cut into runs of at most `limit` code units: whole characters, and whole
+    // combining sequences unless one alone is longer than a run. The ends of the runs, the last the size.
+    static QList<qsizetype> runEnds(const QString& text, qsizetype limit);
+    // Runs of one format are kept this short: Qt's text engine shapes longer ones in items of 4,096 code
+    // units cut wherever that falls, and a character across the cut prints as two U+FFFD.
+    static constexpr qsizetype RunLimit = 2048;
+
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     void preloadImages(const QString& html);
+    void cutLongRuns();
     QString error_;
 };

@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "reports/pdf/DoralinSectionDocument.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -163,6 +164,63 @@ TEST(ReportGenerator, halfACharacterInACellShowsAsAReplacementCharacter) {
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages.first().contains(QString::fromUtf16(u"left\uFFFDright")))
         << pages.first().toStdString();
+}
+
+// A long value whose character of two code units stands where the text engine would cut it on its own
+// (after 4,095 or 8,191 others) prints whole: no U+FFFD, nothing around it lost.
+TEST(ReportGenerator, aCharacterOfTwoCodeUnitsAtTheEdgeOfALongValuePrintsWhole) {
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const struct {
+        const char* name;
+        QString value;
+    } cases[] = {
+        {"after 4,095 units", QString(4095, QLatin1Char('q')) + emoji},
+        {"after 8,191 units", QString(8191, QLatin1Char('q')) + emoji + QStringLiteral("z")},
+        {"one on each edge",
+         QString(4095, QLatin1Char('q')) + emoji + QString(4094, QLatin1Char('q')) + emoji},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeReport report;
+        report.rowCount = 1;
+        const QString value = c.value;
+        report.cell = [&value](quint64, int column) {
+            return column == 2 ? value : QStringLiteral("cell %1").arg(column);
+        };
+        ASSERT_TRUE(report.run(report.templateText()).isEmpty());
+        ASSERT_TRUE(report.failure.isEmpty()) << report.failure.toStdString();
+        const QString text = pdfPages(report.pdf).join(QString());
+        EXPECT_EQ(text.count(QChar(0xFFFD)), 0);
+        EXPECT_EQ(text.count(QLatin1Char('q')), c.value.count(QLatin1Char('q')));
+    }
+}
+
+// Runs are cut on whole characters, and before a letter's combining marks rather than between them; a
+// combining sequence longer than a run is cut between its characters, never inside one.
+TEST(ReportGenerator, longTextIsCutIntoRunsOnWholeCharacters) {
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const QString accented = QString::fromUtf16(u"e\u0301\u0323");
+    const struct {
+        const char* name;
+        QString text;
+        qsizetype limit;
+        QList<qsizetype> ends;
+    } cases[] = {
+        {"short enough", QStringLiteral("abcd"), 4, {4}},
+        {"plain letters", QStringLiteral("abcdefghij"), 4, {4, 8, 10}},
+        {"a pair across the edge", QStringLiteral("abc") + emoji + QStringLiteral("de"), 4, {3, 7}},
+        {"a pair right at the edge", QStringLiteral("abcd") + emoji, 4, {4, 6}},
+        {"marks across the edge", QStringLiteral("ab") + accented + QStringLiteral("cd"), 4, {2, 6, 7}},
+        {"marks longer than a run",
+         QStringLiteral("e") + QString::fromUtf16(u"\u0301").repeated(6),
+         4,
+         {4, 7}},
+        {"pairs longer than a run", emoji + QString::fromUtf16(u"\U0001F3FB").repeated(3), 3, {2, 4, 6, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DoralinSectionDocument::runEnds(c.text, c.limit), c.ends);
+    }
 }
 
 TEST(ReportGenerator, refusesASecondReportWhileOneRendersAndTheFirstGoesOn) {
