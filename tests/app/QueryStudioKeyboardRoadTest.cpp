@@ -365,6 +365,57 @@ TEST_P(QueryStudioKeyboardRoadTest, theOpenQueryDialogIsWalkedByKeyboardLeftByEs
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == opener; }, kWait)) << focusSaid();
 }
 
+// A query file another program wrote with a stray byte: opening it by keyboard says which byte and where,
+// and saving over it by keyboard asks first; Cancel leaves the file as it was, Ok writes what is shown.
+TEST_P(QueryStudioKeyboardRoadTest, aFileWithAStrayByteIsOpenedSayingWhereAndSavedOverOnlyWhenConfirmed) {
+    const QByteArray written("SELECT 'caf\xc3\xa9' -- \xff");
+    ASSERT_NO_FATAL_FAILURE(writeQuery(QStringLiteral("stray.sql"), written));
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+
+    ASSERT_TRUE(tabTo(QStringLiteral("Open")));
+    key(Qt::Key_Space);
+    ASSERT_NE(dialogOf(studio), nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return KeyboardWalk::focusedName() == QStringLiteral("stray.sql"); }, kWait))
+        << focusSaid();
+    int before = alerts.count();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, kWait));
+    const QString told = alerts.shown().at(before).message;
+    EXPECT_TRUE(told.contains(QStringLiteral("the byte 0xFF at offset 18"))) << told.toStdString();
+    ASSERT_TRUE(alerts.answer(before, 0));
+    ASSERT_TRUE(dialogGone(studio));
+    ASSERT_EQ(studio->multiTab()->tabPages().size(), 2);
+    EXPECT_EQ(studio->contentController()->queryText(), QString::fromUtf16(u"SELECT 'caf\u00e9' -- \uFFFD"));
+
+    const QString path = FileManager::documentsDirectory() + QStringLiteral("/stray.sql");
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer ? "Ok" : "Cancel");
+        ASSERT_TRUE(tabTo(QStringLiteral("Save")));
+        key(Qt::Key_Space);
+        FileBrowserViewController* save = dialogOf(studio);
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->fileName()->text(), QStringLiteral("stray.sql"));
+        ASSERT_TRUE(tabTo(save->fileName())) << focusSaid();
+        before = alerts.count();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, kWait));
+        const QString question = alerts.shown().at(before).message;
+        EXPECT_TRUE(question.contains(QStringLiteral("the byte 0xFF at offset 18")))
+            << question.toStdString();
+        EXPECT_TRUE(question.endsWith(QStringLiteral("File already exists. Overwrite?")))
+            << question.toStdString();
+        ASSERT_TRUE(alerts.answer(before, answer));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toHex(),
+                  (answer ? QString::fromUtf16(u"SELECT 'caf\u00e9' -- \uFFFD").toUtf8() : written).toHex());
+        ASSERT_TRUE(dialogGone(studio));
+    }
+    EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Successfully Saved."));
+}
+
 TEST_P(QueryStudioKeyboardRoadTest, aRunItsSwitchesItsResultGridAndItsExportOptionsAreWorkedByKeys) {
     QueryStudioViewController* studio = openStudioByKeyboard();
     ASSERT_NE(studio, nullptr);
