@@ -1,7 +1,12 @@
 // The Oracle road: log on to a saved connection, open a schema's tables, open a table's Dependencies,
 // Script one of its constraints (a foreign key) into the studio, then design a one-column table and Script
-// it. A picture of the module's first screen, the schemas, is written for review.
+// it; then, many times over, Back from the studio to the designer while a slow bridge still runs the
+// script. A picture of the module's first screen, the schemas, is written for review.
 #include "DatabaseRoadFixture.h"
+#include "core/strings/LocalizedStrings.h"
+
+#include <QPointer>
+#include <iterator>
 
 namespace {
 
@@ -44,6 +49,9 @@ protected:
                                              QStringLiteral("system"), QStringLiteral("Pa55word"));
         ASSERT_TRUE(connection->Save());
     }
+
+    void designItemsWithOneColumn();
+    void saveColumn(const QString& name);
 };
 
 TEST_P(OracleRoadTest, logsOnOpensATablesDependenciesScriptsAForeignKeyAndDesignsATable) {
@@ -153,6 +161,127 @@ TEST_P(OracleRoadTest, editsATableWhoseGreyedNameAScreenReaderCannotChange) {
     ASSERT_EQ(alter.size(), 4);
     EXPECT_EQ(alter[1].toString(), QStringLiteral("ORDERS"));
     EXPECT_EQ(alter[2].toString(), QStringLiteral("SALES"));
+}
+
+// The designer of a new table ITEMS of SALES with its one column ID saved, reached from the schemas.
+void OracleRoadTest::designItemsWithOneColumn() {
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("Oracle"), QStringLiteral("Sales Oracle"),
+                                  QStringLiteral("SCREEN_ORACLE_USERS")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("SALES")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_USER_HOME")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Tables")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE")));
+    ASSERT_NE(waitSaying(QStringLiteral("ORDERS"), QAccessible::ListItem), nullptr);
+    ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID")));
+    QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("ITEMS")));
+    ASSERT_NO_FATAL_FAILURE(saveColumn(QStringLiteral("ID")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID")));
+    ASSERT_NE(waitSaying(QStringLiteral("ID"), QAccessible::ListItem), nullptr);
+}
+
+// The designer's Add, a NUMBER column of that name, and its Save pressed; the form may still be closing.
+void OracleRoadTest::saveColumn(const QString& name) {
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Add")));
+    QAccessibleInterface* column = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(AccessibleTree::typeInto(column, name));
+    // By its whole name: the designer's rows behind a popover say "NUMBER" too.
+    ASSERT_NO_FATAL_FAILURE(pickFromRow(QStringLiteral("Type"), QStringLiteral("NUMBER")));
+    ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Save")));
+}
+
+// Back from the studio to the designer while the studio's run is still coming from a slow bridge, and
+// right after it came, many times over: the studio stays until its run (and, run in the background, its
+// question) is done, then goes, and the designer below keeps its column and scripts again.
+TEST_P(OracleRoadTest, backFromTheStudioWhileItsRunIsUnderWayLeavesTheDesignerWhole) {
+    QJsonObject result = FakeBridge::textTableReply({"ID"}, {{"1"}}, QStringLiteral("ITEMS"), 20);
+    result.insert(QStringLiteral("Message"), QStringLiteral("1 rows."));
+    bridge.addReply(QStringLiteral("Quorral.Bridge.Oracle.Script, Quorral.Bridge.Oracle"),
+                    QStringLiteral("Execute"), result);
+    ASSERT_NO_FATAL_FAILURE(designItemsWithOneColumn());
+
+    enum class Leave { AtOnce, OnceSent, OnceShown };
+    struct Way {
+        const char* what;
+        bool newColumnFirst; // Script pressed straight after a new column's Save
+        bool background;
+        Leave leave;
+        int answer; // the button chosen on a background run's question: 0 Cancel, 1 Ok
+        double delaySeconds;
+    };
+    const Way ways[] = {
+        {"a run, Back at once", false, false, Leave::AtOnce, -1, 0.3},
+        {"a new column, a run, Back once it is sent", true, false, Leave::OnceSent, -1, 0.3},
+        {"a run, Back once its result shows", false, false, Leave::OnceShown, -1, 0.05},
+        {"in the background, Back at once, the question cancelled", false, true, Leave::AtOnce, 0, 0.3},
+        {"a new column, in the background, Back once it is sent, the result asked for", true, true,
+         Leave::OnceSent, 1, 0.2},
+        {"a run on a quick bridge, Back at once", false, false, Leave::AtOnce, -1, 0.01},
+    };
+    constexpr int kRounds = 20;
+    const QString designer = QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID");
+    int columns = 1;
+    for (int round = 0; round < kRounds; ++round) {
+        const Way& way = ways[round % std::size(ways)];
+        SCOPED_TRACE(QStringLiteral("round %1: %2").arg(round).arg(QLatin1String(way.what)).toStdString());
+        FakeBridge::Behaviour slow;
+        slow.delaySeconds = way.delaySeconds;
+        bridge.setBehaviour(slow);
+        const int alertsBefore = alerts.count();
+        if (way.newColumnFirst) {
+            ASSERT_NO_FATAL_FAILURE(saveColumn(QStringLiteral("C%1").arg(round)));
+            ++columns;
+        }
+
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+        const QPointer<QueryStudioViewController> studio(waitForStudio());
+        ASSERT_FALSE(studio.isNull());
+        QueryStudioContentViewController* tab = studio->contentController();
+        EXPECT_EQ(tab->queryText(), kItemsScript);
+        EXPECT_EQ(
+            lastParametersOf(QStringLiteral("CreateTable")).at(3).toObject().value("Rows").toArray().size(),
+            columns);
+        if (way.background) {
+            QTest::mouseClick(tab->async(), Qt::LeftButton);
+            ASSERT_TRUE(tab->isAsync());
+        }
+        const int sent = requestsOf(QStringLiteral("Execute"));
+        ASSERT_TRUE(AccessibleTree::press(QAccessible::queryAccessibleInterface(tab->executeButton())));
+        if (way.leave == Leave::OnceSent) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Execute")) > sent; }, kWait));
+        } else if (way.leave == Leave::OnceShown) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return tab->result()->toPlainText() == QStringLiteral("1 rows."); }, kWait));
+        }
+        // A screen reader presses Back also while the run's overlay covers the page.
+        ASSERT_TRUE(AccessibleTree::press(QAccessible::queryAccessibleInterface(tab->backButton())));
+        ASSERT_TRUE(waitForScreen(designer)) << topScreenId().toStdString();
+
+        if (way.background) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > alertsBefore; }, kWait));
+            const RecordingAlertPresenter::Shown question = alerts.shown().at(alertsBefore);
+            EXPECT_EQ(question.message, LocalizedStrings::QueryExecutionCompleted());
+            ASSERT_TRUE(alerts.answer(alertsBefore, way.answer));
+            if (way.answer == 1) {
+                // The result is shown where the person is: the studio comes back with it, and leaves again.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return top() == studio.data(); }, kWait));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return tab->result()->toPlainText() == QStringLiteral("1 rows."); }, kWait));
+                ASSERT_TRUE(AccessibleTree::press(QAccessible::queryAccessibleInterface(tab->backButton())));
+                ASSERT_TRUE(waitForScreen(designer)) << topScreenId().toStdString();
+            }
+        }
+        // Its work done, the studio goes; nothing else was said.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return studio.isNull(); }, kWait));
+        EXPECT_EQ(alerts.count(), alertsBefore + (way.background ? 1 : 0))
+            << alerts.shown().constLast().message.toStdString();
+        EXPECT_EQ(requestsOf(QStringLiteral("Execute")), sent + 1);
+        EXPECT_EQ(top()->title(), QStringLiteral("Add Table"));
+        ASSERT_NE(waitSaying(QStringLiteral("ID"), QAccessible::ListItem), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, OracleRoadTest,
