@@ -121,6 +121,24 @@ protected:
         return false;
     }
 
+    // The explorer panel's frame in the window; empty while it is not made.
+    QRect panelFrame() const {
+        NavigationController* panel = workspace()->explorerPanel();
+        return panel ? inWindow(panel) : QRect();
+    }
+
+    // A phone's form row in the panel has brought up the soft keyboard: its bar docks at the foot of the
+    // form, inside the panel, and the panel keeps the frame it had, however often the bar is placed again.
+    void expectThePanelKeepsItsFrameUnderTheKeyboard(const QRect& before) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return SoftKeyboard::shared().isVisible(); }, kWait))
+            << "the row brought up no soft keyboard";
+        EXPECT_EQ(panelFrame(), before)
+            << "the panel is " << panelFrame().height() << " high, was " << before.height();
+        const QRect keyboard(window->mapFromGlobal(SoftKeyboard::shared().frame().topLeft().toPoint()),
+                             SoftKeyboard::shared().frame().size().toSize());
+        EXPECT_TRUE(before.contains(keyboard)) << "the bar docked outside the panel";
+    }
+
     // The solution open in an active window, its explorer at the solution, and the bridge ready to add a
     // solution folder.
     void openSolutionReadyForAFolder() {
@@ -889,6 +907,7 @@ TEST_P(VisualStudioRoadTest, escapeFromTheSolutionFolderFormGivesTheKeyboardBack
 // makes the folder. Where no solution folder can be added (a project's level), the user is told why.
 TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAndTabWalksIt) {
     ASSERT_NO_FATAL_FAILURE(openSolutionReadyForAFolder());
+    const QRect panel = panelFrame();
     ASSERT_NO_FATAL_FAILURE(chooseByKeys(QStringLiteral("Solution"), QStringLiteral("Add Solution Folder")));
     ASSERT_NE(waitFor(QStringLiteral("Create Solution Folder"), QAccessible::StaticText), nullptr)
         << AccessibleTree::names(window.get(), QAccessible::StaticText).join(" | ").toStdString();
@@ -904,9 +923,12 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAn
     }
     ASSERT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Name"), QAccessible::EditableText))
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    if (!tablet()) {
+        ASSERT_NO_FATAL_FAILURE(expectThePanelKeepsItsFrameUnderTheKeyboard(panel));
+    }
     screenshot(QStringLiteral("solution-folder-form-by-keys"));
     KeyboardWalk::typeOver(QStringLiteral("Docs"));
-    // The phone's panel shrinks above the soft keyboard the row brought up; the row keeps the keyboard.
+    // The row keeps the keyboard, in sight, while the name is typed.
     ASSERT_TRUE(KeyboardWalk::isOn(QStringLiteral("Name"), QAccessible::EditableText))
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
 
@@ -955,10 +977,11 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderFormChosenByKeysTakesTheKeyboardAn
     EXPECT_EQ(requestsOf(QStringLiteral("AddSolutionFolder")), 1);
 }
 
-// The same form by the mouse: a click on the Name row brings up a phone's soft keyboard, whose panel
-// shrinks above it; the row keeps the keyboard, and the typed name goes with a click on Save.
+// The same form by the mouse: a click on the Name row brings up a phone's soft keyboard, whose bar docks
+// at the form's foot in the panel; the row keeps the keyboard, and the typed name goes with a click on Save.
 TEST_P(VisualStudioRoadTest, theSolutionFolderNameTypedAfterAClickGoesWithAClickOnSave) {
     ASSERT_NO_FATAL_FAILURE(openSolutionReadyForAFolder());
+    const QRect panel = panelFrame();
     press(QStringLiteral("Solution"), QAccessible::Button);
     press(QStringLiteral("Add Solution Folder"), QAccessible::MenuItem);
     QAccessibleInterface* name = waitFor(QStringLiteral("Name"), QAccessible::EditableText);
@@ -967,7 +990,9 @@ TEST_P(VisualStudioRoadTest, theSolutionFolderNameTypedAfterAClickGoesWithAClick
     ASSERT_FALSE(field.isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return KeyboardWalk::shows(field); }, kWait));
     QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tablet() || SoftKeyboard::shared().isVisible(); }, kWait));
+    if (!tablet()) {
+        ASSERT_NO_FATAL_FAILURE(expectThePanelKeepsItsFrameUnderTheKeyboard(panel));
+    }
     ASSERT_TRUE(KeyboardWalk::isOn(QStringLiteral("Name"), QAccessible::EditableText))
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
     KeyboardWalk::typeOver(QStringLiteral("Docs"));

@@ -14,6 +14,7 @@
 #include "platform/Device.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ui/InputDock.h"
 #include "platform/ui/ScreenOrderFocus.h"
 #include "shell/controllers/MainCollectionViewController.h"
 #include "shell/menus/MenuBarView.h"
@@ -475,7 +476,12 @@ void VisualStudioViewController::keepKeyboardOffCoveredPages(QWidget* old, QWidg
 }
 
 void VisualStudioViewController::keyboardMoved(const KeyboardNotification& notification, bool willShow) {
-    keyboardFrame_ = willShow ? notification.frameEnd : QRectF();
+    // The bar of an editor inside the panel docks at the foot of the panel's own form, which makes room
+    // for it; ending the panel above that bar would move the bar up with it, round after round, until
+    // the panel is gone.
+    const QWidget* editor = InputDock::dockedEditor();
+    const bool panelsOwn = controller_ && editor && controller_->isAncestorOf(editor);
+    keyboardFrame_ = willShow && !panelsOwn ? notification.frameEnd : QRectF();
     if (explorerVisible_)
         layoutExplorerPanel(explorerButton());
 }
