@@ -64,7 +64,7 @@ std::optional<Failure> inflateAll(const QByteArray& packed, int windowBits, qint
         written += room - stream.avail_out;
 
         if (maxBytes > 0 && written > maxBytes)
-            return Failure{QStringLiteral("it unpacks to more than %1 bytes").arg(maxBytes), true};
+            return ContentDecoding::pastLargestSize(maxBytes);
         if (written > ContentDecoding::ExpansionCheckThreshold &&
             written > ContentDecoding::MaxExpansion * std::max<qsizetype>(1, consumed()))
             return because(QStringLiteral("it unpacks to more than %1 times its size")
@@ -104,6 +104,10 @@ std::optional<Failure> inflateAll(const QByteArray& packed, int windowBits, qint
 
 } // namespace
 
+Failure ContentDecoding::pastLargestSize(qint64 maxBytes) {
+    return Failure{QStringLiteral("it unpacks to more than %1 bytes").arg(maxBytes), true};
+}
+
 std::optional<Failure> ContentDecoding::decode(const QByteArray& contentEncoding, QByteArray& body,
                                                qint64 maxBytes) {
     const QByteArray encoding = contentEncoding.trimmed().toLower();
@@ -119,13 +123,8 @@ std::optional<Failure> ContentDecoding::decode(const QByteArray& contentEncoding
     QByteArray out;
     std::optional<Failure> failure;
     if (encoding == "br" || encoding == "zstd") {
-        const std::optional<QString> reason = encoding == "br"
-                                                  ? ContentDecodingFormats::unpackBrotli(body, out)
-                                                  : ContentDecodingFormats::unpackZstd(body, out);
-        if (reason)
-            failure = because(*reason);
-        else if (maxBytes > 0 && out.size() > maxBytes)
-            failure = Failure{QStringLiteral("it unpacks to more than %1 bytes").arg(maxBytes), true};
+        failure = encoding == "br" ? ContentDecodingFormats::unpackBrotli(body, out, maxBytes)
+                                   : ContentDecodingFormats::unpackZstd(body, out, maxBytes);
     } else {
         failure = inflateAll(body, kZlibOrGzip, maxBytes, out);
     }

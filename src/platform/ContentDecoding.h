@@ -22,6 +22,8 @@ public:
         QString reason;
         bool tooLarge = false; // it unpacks to more than the largest size asked for
     };
+    // The failure of a body that unpacks past maxBytes, whatever its encoding.
+    static Failure pastLargestSize(qint64 maxBytes);
 
     // Replaces body by its unpacked bytes as contentEncoding (the header's value) says; no encoding or
     // "identity" leaves it alone. maxBytes > 0 refuses a body once it unpacks past that many bytes, so a

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ContentDecoding.h"
+
 #include <QByteArray>
-#include <QString>
 #include <optional>
 
 // Unpackers of the Content-Encodings "br" and "zstd", beside the zlib ones in ContentDecoding. A bridge
@@ -12,9 +13,12 @@ namespace ContentDecodingFormats {
 // many times its packed size is refused. These formats pack text much tighter than gzip does.
 constexpr qsizetype MaxExpansion = 100;
 
-// The whole of packed unpacked into out; why not when it cannot be.
-std::optional<QString> unpackBrotli(const QByteArray& packed, QByteArray& out);
+// The whole of packed unpacked into out, at most maxBytes of it (0: no limit); why not when it cannot be.
+// Past maxBytes it stops at once, out never holding more than one byte beyond it.
+std::optional<ContentDecoding::Failure> unpackBrotli(const QByteArray& packed, QByteArray& out,
+                                                     qint64 maxBytes = 0);
 // Frames one after another unpack one after another, as the format allows.
-std::optional<QString> unpackZstd(const QByteArray& packed, QByteArray& out);
+std::optional<ContentDecoding::Failure> unpackZstd(const QByteArray& packed, QByteArray& out,
+                                                   qint64 maxBytes = 0);
 
 } // namespace ContentDecodingFormats

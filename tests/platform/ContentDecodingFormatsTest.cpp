@@ -1,6 +1,7 @@
-#include "platform/ContentDecoding.h"
+#include "platform/ContentDecodingFormats.h"
 #include "support/Packing.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +63,51 @@ TEST(ContentDecodingFormatsTest, unpacksBrotliAndZstdAndSaysWhyWhenItCannot) {
         } else {
             ASSERT_TRUE(failure.has_value());
             EXPECT_EQ(failure->reason, c.error);
+        }
+    }
+}
+
+// A body is refused as soon as it unpacks past the largest size, so its buffer never holds more than one byte
+// beyond it: a small packed body with a ratio under the bomb rule cannot take memory far past the limit.
+TEST(ContentDecodingFormatsTest, stopsUnpackingOnceTheBodyPassesTheLargestSize) {
+    const qint64 largest = 300001; // not a size the buffer grows to by itself
+    const QByteArray rows = listText(4 * 1024 * 1024);
+    const QByteArray exact = rows.left(largest);
+    const QByteArray zeros(64 * 1024 * 1024, '\0');
+    using Unpack =
+        std::function<std::optional<ContentDecoding::Failure>(const QByteArray&, QByteArray&, qint64)>;
+    const Unpack brotli = ContentDecodingFormats::unpackBrotli;
+    const Unpack zstd = ContentDecodingFormats::unpackZstd;
+    struct Case {
+        const char* name;
+        Unpack unpack;
+        QByteArray body;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"brotli, exactly the largest size", brotli, Packing::packBrotli(exact), false},
+        {"zstd, exactly the largest size", zstd, Packing::packZstd(exact), false},
+        {"brotli, one byte past it", brotli, Packing::packBrotli(rows.left(largest + 1)), true},
+        {"zstd, one byte past it", zstd, Packing::packZstd(rows.left(largest + 1)), true},
+        {"brotli rows far past it", brotli, Packing::packBrotli(rows), true},
+        {"zstd rows far past it", zstd, Packing::packZstd(rows), true},
+        {"zstd, past it in the second frame", zstd, Packing::packZstd(exact) + Packing::packZstd("x"), true},
+        // Past the largest size long before the ratio rule looks, so it is told as too large.
+        {"brotli zeros", brotli, Packing::packBrotli(zeros), true},
+        {"zstd zeros", zstd, Packing::packZstd(zeros), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray out;
+        const std::optional<ContentDecoding::Failure> failure = c.unpack(c.body, out, largest);
+        if (!c.tooLarge) {
+            ASSERT_FALSE(failure.has_value()) << failure->reason.toStdString();
+            EXPECT_TRUE(out == exact) << out.size() << " bytes instead of " << exact.size();
+        } else {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_TRUE(failure->tooLarge) << failure->reason.toStdString();
+            EXPECT_EQ(failure->reason, "it unpacks to more than 300001 bytes");
+            EXPECT_LE(out.size(), largest + 1);
         }
     }
 }

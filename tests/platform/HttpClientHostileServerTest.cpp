@@ -193,6 +193,8 @@ TEST_F(HttpClientHostileServerTest, aReplyPastTheLargestSizeEndsTheCallAndSaysSo
         {"packed in two members", Answer::json(Packing::pack(unpacksPast.left(600 * 1024)) +
                                                    Packing::pack(unpacksPast.mid(600 * 1024)),
                                                "gzip")},
+        {"packed with brotli, past it only unpacked", Answer::json(Packing::packBrotli(unpacksPast), "br")},
+        {"packed with zstd, past it only unpacked", Answer::json(Packing::packZstd(unpacksPast), "zstd")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,12 +208,19 @@ TEST_F(HttpClientHostileServerTest, aReplyPastTheLargestSizeEndsTheCallAndSaysSo
         EXPECT_EQ(call->poolCalls, 0);
     }
 
-    for (const QByteArray& encoding : {QByteArray(), QByteArray("gzip")}) {
-        SCOPED_TRACE(encoding.isEmpty() ? "plain, within" : "packed, within");
-        const QByteArray within = rowsReplyOfSize(1000 * 1000);
-        server.setScript([&](const auto&) {
-            return Answer::json(encoding.isEmpty() ? within : Packing::pack(within), encoding);
-        });
+    const QByteArray within = rowsReplyOfSize(1000 * 1000);
+    const struct {
+        QByteArray encoding;
+        QByteArray body;
+    } withinCases[] = {
+        {{}, within},
+        {"gzip", Packing::pack(within)},
+        {"br", Packing::packBrotli(within)},
+        {"zstd", Packing::packZstd(within)},
+    };
+    for (const auto& c : withinCases) {
+        SCOPED_TRACE(c.encoding.isEmpty() ? "plain, within" : c.encoding.toStdString() + ", within");
+        server.setScript([&](const auto&) { return Answer::json(c.body, c.encoding); });
         const auto call = post(server.url(), capped);
         ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
         EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString(), "end");
