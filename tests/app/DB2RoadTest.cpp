@@ -50,6 +50,15 @@ protected:
         ASSERT_NE(studio, nullptr);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        // The pushed studio takes the keyboard once the push has settled, as it does before a user can
+        // act: a key sent earlier would see the keyboard moved after it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QWidget* focus = QApplication::focusWidget();
+                return focus && studio->view()->isAncestorOf(focus);
+            },
+            kWait))
+            << KeyboardWalk::whereTheKeyboardIs().toStdString();
     }
 };
 
