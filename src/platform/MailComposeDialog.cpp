@@ -1,6 +1,8 @@
 #include "platform/MailComposeDialog.h"
 
 #include "platform/AlertView.h"
+#include "platform/MainWindow.h"
+#include "platform/NavigationController.h"
 #include "platform/ui/ExactPlainText.h"
 #include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/OverlayFocus.h"
@@ -25,6 +27,9 @@ MailComposeDialog::MailComposeDialog(const MailDraft& draft, QWidget* parent)
     // Asked for from a menu that is still closing, the keyboard belongs to what opened the menu.
     if (QWidget* focus = QApplication::focusWidget())
         opener_ = OverlayFocus::returnsTo(focus);
+    // Asked for while a call holds the bars, the keyboard is set aside from the bar button that asked.
+    else if (auto* window = qobject_cast<MainWindow*>(parent ? parent->window() : nullptr))
+        opener_ = window->navigationController()->keyboardSetAside();
     if (opener_) {
         openerWindow_ = opener_->window();
         openerName_ = opener_->objectName();

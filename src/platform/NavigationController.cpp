@@ -68,6 +68,7 @@ void NavigationController::discard(ViewController* controller) {
     if (!controller)
         return;
     openers_.remove(controller);
+    openerNames_.remove(controller);
     if (controller->isViewLoaded())
         screens_->removeWidget(controller->view());
     if (controller->rightBarButtonItem() && bar_->rightItem() == controller->rightBarButtonItem())
@@ -116,7 +117,9 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     // What the keyboard goes back to when this screen is popped: in a menu or popover that is closing,
     // the control that opened that; pushed at the end of a call that held the bars, the bar's control
     // the keyboard had to leave.
-    openers_.insert(controller, focus ? OverlayFocus::returnsTo(focus) : barKeyboard_.data());
+    QWidget* opener = focus ? OverlayFocus::returnsTo(focus) : barKeyboard_.data();
+    openers_.insert(controller, opener);
+    openerNames_.insert(controller, opener ? opener->objectName() : QString());
     stack_.append(controller);
     adopt(controller);
     transition(old, controller, animated);
@@ -179,6 +182,19 @@ void NavigationController::focusAfterPop(QWidget* opener) {
         target->setFocus(Qt::OtherFocusReason);
 }
 
+QWidget* NavigationController::openerOf(const ViewController* controller) const {
+    if (QWidget* opener = openers_.value(controller))
+        return opener;
+    const QString name = openerNames_.value(controller);
+    if (name.isEmpty())
+        return nullptr;
+    for (QWidget* bar : {static_cast<QWidget*>(bar_), toolbar_})
+        for (QWidget* widget : bar->findChildren<QWidget*>(name))
+            if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus))
+                return widget;
+    return nullptr;
+}
+
 // Whether the keyboard is with the controllers about to be popped: on their screens, on the bars, or on
 // nothing at all.
 bool NavigationController::keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const {
@@ -198,9 +214,10 @@ bool NavigationController::popViewControllerAnimated(bool animated) {
     if (stack_.size() <= 1)
         return false;
     const bool keyboardLeaves = keyboardLeavesWith({stack_.last()});
-    const QPointer<QWidget> opener = openers_.value(stack_.last());
     ViewController* top = stack_.takeLast();
     transition(top, topViewController(), animated);
+    // Looked up once the bars show the screen below: its buttons may have been rebuilt meanwhile.
+    const QPointer<QWidget> opener = openerOf(top);
     discard(top);
     emit viewControllersChanged();
     if (keyboardLeaves)
@@ -215,9 +232,9 @@ void NavigationController::popToViewController(ViewController* controller, bool 
     ViewController* top = topViewController();
     const auto removed = stack_.mid(at + 1);
     const bool keyboardLeaves = keyboardLeavesWith(removed);
-    const QPointer<QWidget> opener = openers_.value(removed.first());
     stack_.resize(at + 1);
     transition(top, controller, animated);
+    const QPointer<QWidget> opener = openerOf(removed.first());
     for (const QPointer<ViewController>& each : removed)
         discard(each);
     emit viewControllersChanged();
@@ -275,7 +292,11 @@ void NavigationController::setBarsEnabled(bool enabled) {
     if (!enabled)
         return;
     const QPointer<QWidget> had = std::exchange(barKeyboard_, nullptr);
-    if (had && !QApplication::focusWidget() && had->isVisible() && had->isEnabled())
+    // A window opened meanwhile (the mail window) has the keyboard: this one still gets it back there
+    // for when that one closes, unless something here took it.
+    QWidget* now = QApplication::focusWidget();
+    const bool free = !now || (now->window() != window() && !window()->focusWidget());
+    if (had && free && had->isVisible() && had->isEnabled())
         had->setFocus(Qt::OtherFocusReason);
 }
 

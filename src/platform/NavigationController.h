@@ -49,6 +49,8 @@ public:
     // Both bars on or off (off while a call runs). A bar button that had the keyboard as they went off
     // gets it back as they come on, unless something else took it meanwhile.
     void setBarsEnabled(bool enabled);
+    // The bar button whose keyboard the bars set aside while they are off; null when none.
+    QWidget* keyboardSetAside() const { return barKeyboard_.data(); }
 
 signals:
     void viewControllersChanged();
@@ -71,6 +73,8 @@ private:
     void focusPushedScreen(ViewController* pushed);
     bool keyboardLeavesWith(const QList<QPointer<ViewController>>& popped) const;
     void focusAfterPop(QWidget* opener);
+    // The control that opened the controller, or the bar's button of the same name that replaced it.
+    QWidget* openerOf(const ViewController* controller) const;
     void discard(ViewController* controller);
     void updateBars();
     void updateToolbarItems();
@@ -86,6 +90,8 @@ private:
     QList<QPointer<ViewController>> stack_;
     // Per pushed controller, the control the keyboard was on (or returns to) when it was pushed.
     QHash<const ViewController*, QPointer<QWidget>> openers_;
+    // And that control's name: a bar rebuilt meanwhile (a new width) offers the same action under it.
+    QHash<const ViewController*, QString> openerNames_;
     QPointer<ViewController> titleSource_;
     QPointer<QWidget> barKeyboard_;
 };

@@ -150,10 +150,18 @@ void ReportController::mailData(const QByteArray& data, const QString& mime, con
         ReportController* self = keep();
         if (!self)
             return;
-        // No recipient: the user fills the To field in the composer.
-        MailHelper::sendEmailToWithFile(QString(), self->title, data, mime,
-                                        QStringLiteral("%1.%2").arg(self->title, extension),
-                                        self->mainGridViewController.data());
+        // The work is done: the bars come back first, with the keyboard on the button that asked, so the
+        // mail window (or the alert that there is no mail program) knows where to give it back.
+        self->hideHud();
+        Dispatch::dispatchMain([keep, data, mime, extension] {
+            ReportController* self = keep();
+            if (!self)
+                return;
+            // No recipient: the user fills the To field in the composer.
+            MailHelper::sendEmailToWithFile(QString(), self->title, data, mime,
+                                            QStringLiteral("%1.%2").arg(self->title, extension),
+                                            self->mainGridViewController.data());
+        });
     });
 }
 

@@ -130,6 +130,8 @@ ImageButton* ToolBar::makeButton(quint32 bit) {
                                            QByteArray(definition.action), delegate_.data(), definition.tag);
             const QString caption = buttonCaption(bit);
             button->button()->setAccessibleName(caption);
+            // Named for its action, so the same button made again for another width is found again.
+            button->button()->setObjectName(QStringLiteral("%1Button").arg(QLatin1String(definition.action)));
             button->button()->setToolTip(caption);
             return button;
         }
