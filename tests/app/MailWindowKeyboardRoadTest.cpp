@@ -268,6 +268,35 @@ TEST_P(MailWindowKeyboardRoadTest, aTypedMailIsAskedAboutBeforeItGoesAndTheKeybo
     }
 }
 
+// The window goes to the other width while the mail window is open: the bars are made again for it, and
+// Cancel still gives the keyboard to the Share button that now stands there, not to the first control.
+TEST_P(MailWindowKeyboardRoadTest, aResizeWhileTheMailIsOpenStillGivesTheKeyboardBackToShare) {
+    // A phone's options are a screen of their own, which the narrower bars do not rebuild under it.
+    if (!tablet())
+        GTEST_SKIP() << "the options float over the grid only on a tablet";
+    ASSERT_NO_FATAL_FAILURE(openServicesForKeys());
+    ASSERT_NO_FATAL_FAILURE(chooseMailCsvByKeys());
+    MailComposeDialog* dialog = waitForMailWindow();
+    ASSERT_NE(dialog, nullptr) << whereTheKeyboardIs().toStdString();
+    window->resize(tablet() ? AppFixture::kPhone : AppFixture::kTablet);
+    // The bar's Share, made again for the new width.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QAccessibleInterface* share = AccessibleTree::find(window.get(), "Share", QAccessible::Button);
+            return window->width() == AppFixture::kPhone.width() && share && !share->state().disabled;
+        },
+        kWait));
+    QStringList stops;
+    ASSERT_TRUE(KeyboardWalk::tabTo(dialog, "Cancel", QAccessible::Button, &stops))
+        << stops.join(", ").toStdString();
+    key(dialog, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownComposeDialog() == nullptr; }, kWait));
+    ASSERT_NO_FATAL_FAILURE(activateAsTheDesktopDoes());
+    EXPECT_TRUE(waitUntilOn("Share", QAccessible::Button)) << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    EXPECT_TRUE(isOn("Share", QAccessible::Button)) << whereTheKeyboardIs().toStdString();
+}
+
 // No mail program: Return on the alert that says so leaves the keyboard where Mail CSV was chosen from.
 TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertGivesTheKeyboardBackWhereMailCsvWasChosen) {
     mailProgram = false;
