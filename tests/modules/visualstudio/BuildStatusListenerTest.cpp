@@ -141,9 +141,15 @@ TEST_F(BuildStatusListenerTest, onlyAPostOfTextToTheBuildPathFromThePcReachesThe
         EXPECT_EQ(shown, c.replaces ? QStringLiteral("Build started") : before);
         // Only a post too large for the tab, or one whose sender went before its end, is told to it.
         const bool cutShort = QByteArray(c.what) == "cut";
-        EXPECT_EQ(troubles, c.status == 413 ? std::vector{RequestHandler::Trouble::TooLarge}
-                            : cutShort      ? std::vector{RequestHandler::Trouble::Ended}
-                                            : std::vector<RequestHandler::Trouble>{});
+        const std::vector<RequestHandler::Trouble> told =
+            c.status == 413 ? std::vector{RequestHandler::Trouble::TooLarge}
+            : cutShort      ? std::vector{RequestHandler::Trouble::Ended}
+                            : std::vector<RequestHandler::Trouble>{};
+        // The sender's end reaches the listener as an event of its own, after the sender's process is gone.
+        if (!told.empty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !troubles.empty(); }, kWait));
+        }
+        EXPECT_EQ(troubles, told);
         troubles.clear();
 
         // A good post works after each.
