@@ -129,30 +129,30 @@ private:
     void serve(int fd) {
         std::string pending;
         char chunk[64 * 1024];
+        // Appends what the peer sends next; false once it is gone or silent.
+        const auto readMore = [&] {
+            if (!waitReadable(fd))
+                return false;
+            const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                return false;
+            pending.append(chunk, size_t(got));
+            return true;
+        };
         for (;;) {
             size_t headEnd;
-            while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-                if (!waitReadable(fd))
+            while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos)
+                if (!readMore())
                     return;
-                const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
-                if (got <= 0)
-                    return;
-                pending.append(chunk, size_t(got));
-            }
             std::string head = pending.substr(0, headEnd);
             for (char& c : head)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             size_t bodyLength = 0;
             if (const size_t at = head.find("content-length:"); at != std::string::npos)
                 bodyLength = std::stoul(head.substr(at + 15));
-            while (pending.size() < headEnd + 4 + bodyLength) {
-                if (!waitReadable(fd))
+            while (pending.size() < headEnd + 4 + bodyLength)
+                if (!readMore())
                     return;
-                const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
-                if (got <= 0)
-                    return;
-                pending.append(chunk, size_t(got));
-            }
             pending.erase(0, headEnd + 4 + bodyLength);
             const std::string answer =
                 "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\n" +

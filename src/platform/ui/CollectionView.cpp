@@ -522,30 +522,16 @@ void CollectionView::updateTabStops() {
 }
 
 void CollectionView::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (current_ >= 0 && current_ < itemCount_) {
-            scrollToItem(current_);
-            if (CollectionViewCell* cell = visible_.value(current_)) {
-                cell->setFocus(Qt::OtherFocusReason);
-                cellKeyPressed(cell, event->key(), event->modifiers());
-                event->accept();
-                return;
-            }
+    const int key = event->key();
+    const bool acts = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if ((acts || CollectionViewCell::isRowWalkKey(key)) && current_ >= 0 && current_ < itemCount_) {
+        scrollToItem(current_);
+        if (CollectionViewCell* cell = visible_.value(current_)) {
+            cell->setFocus(Qt::OtherFocusReason);
+            cellKeyPressed(cell, key, event->modifiers());
+            event->accept();
+            return;
         }
-        break;
-    default:
-        break;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

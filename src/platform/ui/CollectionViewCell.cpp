@@ -16,6 +16,22 @@ CollectionViewCell::CollectionViewCell(CollectionView* view, const QString& reus
     setFocusPolicy(Qt::StrongFocus);
 }
 
+bool CollectionViewCell::isRowWalkKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CollectionViewCell::setSelected(bool selected) {
     if (selected_ == selected)
         return;
@@ -47,19 +63,8 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* press = static_cast<QKeyEvent*>(event);
-        switch (press->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            break;
-        default:
+        if (!CollectionViewCell::isRowWalkKey(press->key()))
             return false;
-        }
         auto* control = qobject_cast<QWidget*>(watched);
         QWidget* at = control ? control->parentWidget() : nullptr;
         while (at && !qobject_cast<CollectionViewCell*>(at))

@@ -30,6 +30,8 @@ public:
     // is no stop of its own, the row stands for it; it still takes the keyboard when given it.
     static void setRowAction(QWidget* control);
     static bool isRowAction(const QWidget* control);
+    // The keys that move among the rows of a list.
+    static bool isRowWalkKey(int key);
     // The row action this cell shows, null when none shows.
     QWidget* rowAction() const;
 
