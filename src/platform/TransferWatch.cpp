@@ -1,5 +1,7 @@
 #include "platform/TransferWatch.h"
 
+#include "platform/SendQueueProbe.h"
+
 #include <QNetworkReply>
 #include <climits>
 #include <cmath>
@@ -11,26 +13,38 @@ int milliseconds(double seconds) {
     return ms >= INT_MAX ? INT_MAX : qMax(1, static_cast<int>(ms));
 }
 
+// Reading the system's socket tables costs a little; twice a second is enough to see a buffer drain.
+constexpr int kDrainProbeMs = 500;
+
 } // namespace
 
 TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits,
                              std::function<void(Limit)> expire)
-    : QObject(reply), limits_(limits), expire_(std::move(expire)) {
+    : QObject(reply), limits_(limits), expire_(std::move(expire)), host_(reply->url().host()),
+      port_(quint16(reply->url().port(reply->url().scheme() == QLatin1String("https") ? 443 : 80))) {
     clock_.start();
 
+    // A coarse timer may fire a twentieth early: a limit is never reached before its time.
+    idle_.setTimerType(Qt::PreciseTimer);
     idle_.setSingleShot(true);
     idle_.setInterval(milliseconds(limits_.timeoutSeconds));
-    connect(&idle_, &QTimer::timeout, this, [this] { this->expire(Limit::Idle); });
+    connect(&idle_, &QTimer::timeout, this, &TransferWatch::idleElapsed);
 
     // A few samples per window are enough to average over it.
+    pace_.setTimerType(Qt::PreciseTimer);
     pace_.setInterval(qMax(10, milliseconds(limits_.windowSeconds) / 4));
     connect(&pace_, &QTimer::timeout, this, &TransferWatch::checkPace);
+
+    drain_.setInterval(kDrainProbeMs);
+    connect(&drain_, &QTimer::timeout, this, &TransferWatch::sampleDrain);
 
     connect(reply, &QNetworkReply::uploadProgress, this, &TransferWatch::sent);
     connect(reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64) { this->received(received); });
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         headReceived_ = true;
+        if (drain_.isActive())
+            stopDrain();
         moved();
     });
     // Progress signals may be spaced out; the bytes waiting to be read count the same.
@@ -44,9 +58,11 @@ TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits,
 void TransferWatch::stop() {
     idle_.stop();
     pace_.stop();
+    drain_.stop();
 }
 
 void TransferWatch::moved() {
+    lastMovedMs_ = clock_.elapsed();
     if (!expired_)
         idle_.start();
 }
@@ -60,8 +76,48 @@ void TransferWatch::sent(qint64 bytesSent, qint64 bytesTotal) {
     }
     if (bytesTotal >= 0 && bytesSent >= bytesTotal && !requestSent_) {
         requestSent_ = true;
-        sendingSinceMs_ = -1;
+        watchDrain();
     }
+}
+
+// All of the request is with the system now. While part of it still waits in the send buffer it is going
+// out (and judged as such); once that is empty, or where it cannot be told, the server's thinking is the
+// idle time-out's to judge.
+void TransferWatch::watchDrain() {
+    if (!probe_ && !host_.isEmpty())
+        probe_ = new SendQueueProbe(host_, port_, this);
+    if (!probe_ || answerStarted() || expired_) {
+        stopDrain();
+        return;
+    }
+    lastProbeMs_ = clock_.elapsed();
+    const std::optional<qint64> queued = probe_->queuedBytes();
+    if (!queued || *queued == 0) {
+        stopDrain();
+        return;
+    }
+    queuedBytes_ = *queued;
+    drain_.start();
+}
+
+void TransferWatch::sampleDrain() {
+    lastProbeMs_ = clock_.elapsed();
+    const std::optional<qint64> queued = probe_->queuedBytes();
+    if (queued && *queued < queuedBytes_) {
+        drainedBytes_ += queuedBytes_ - *queued;
+        moved();
+    }
+    if (!queued || *queued == 0) {
+        stopDrain();
+        return;
+    }
+    // More than before: another call's request to the same server; it moves nothing of this one.
+    queuedBytes_ = *queued;
+}
+
+void TransferWatch::stopDrain() {
+    drain_.stop();
+    sendingSinceMs_ = -1;
 }
 
 void TransferWatch::received(qint64 totalBytes) {
@@ -74,12 +130,34 @@ void TransferWatch::received(qint64 totalBytes) {
     }
     if (firstByteMs_ < 0)
         firstByteMs_ = clock_.elapsed();
+    if (drain_.isActive())
+        stopDrain();
     moved();
 }
 
+void TransferWatch::idleElapsed() {
+    // The look at the send buffer may be late on a busy machine: take one more before giving up.
+    if (drain_.isActive()) {
+        const qint64 drained = drainedBytes_;
+        sampleDrain();
+        if (drainedBytes_ > drained)
+            return;
+    }
+    expire(Limit::Idle);
+}
+
 void TransferWatch::checkPace() {
-    const qint64 now = clock_.elapsed();
-    samples_.push_back({now, sentBytes_ + receivedBytes_});
+    qint64 now = clock_.elapsed();
+    // Nothing moved at all: that is the idle limit's to say, whichever timer comes first.
+    if (now - lastMovedMs_ >= milliseconds(limits_.timeoutSeconds)) {
+        idleElapsed();
+        if (expired_)
+            return;
+        now = clock_.elapsed();
+    }
+    if (drain_.isActive() && now - lastProbeMs_ >= kDrainProbeMs)
+        sampleDrain();
+    samples_.push_back({now, sentBytes_ + drainedBytes_ + receivedBytes_});
     const qint64 windowMs = milliseconds(limits_.windowSeconds);
     while (samples_.size() > 1 && samples_[1].ms <= now - windowMs)
         samples_.pop_front();
@@ -90,7 +168,8 @@ void TransferWatch::checkPace() {
     const Sample& oldest = samples_.front();
     if (now - oldest.ms < windowMs)
         return;
-    const double rate = double(sentBytes_ + receivedBytes_ - oldest.bytes) * 1000.0 / double(now - oldest.ms);
+    const double rate =
+        double(sentBytes_ + drainedBytes_ + receivedBytes_ - oldest.bytes) * 1000.0 / double(now - oldest.ms);
     if (rate < limits_.minimumBytesPerSecond)
         expire(Limit::Pace);
 }

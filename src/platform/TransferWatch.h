@@ -9,11 +9,14 @@
 #include <functional>
 
 class QNetworkReply;
+class SendQueueProbe;
 
 // Ends a network reply that overstays its limits: nothing moving either way for the time-out, or, once
 // the time-out has passed, bytes moving slower than the minimum rate over a whole window while the request
 // goes out or the reply comes in; or a reply that grows past the largest size. A transfer that keeps
-// moving is never cut for its total time. Lives as a child of the reply.
+// moving is never cut for its total time. A request the network layer has handed over all of may still
+// be draining from the system's send buffer to a slow server: while that buffer shrinks, it is moving.
+// Lives as a child of the reply.
 class TransferWatch : public QObject {
 public:
     enum class Limit { Idle, Pace, Size };
@@ -31,16 +34,28 @@ private:
     void moved();
     void sent(qint64 bytesSent, qint64 bytesTotal);
     void received(qint64 totalBytes);
+    void idleElapsed();
     void checkPace();
     void expire(Limit limit);
+    void watchDrain();
+    void sampleDrain();
+    void stopDrain();
 
     TransferLimits limits_;
     std::function<void(Limit)> expire_;
     QElapsedTimer clock_;
     QTimer idle_;
     QTimer pace_;
+    QTimer drain_;
+    SendQueueProbe* probe_ = nullptr; // made once the request starts going out
+    QString host_;
+    quint16 port_ = 0;
     qint64 sentBytes_ = 0;
     qint64 receivedBytes_ = 0;
+    qint64 drainedBytes_ = 0; // left the send buffer after the whole request was handed over
+    qint64 queuedBytes_ = 0;  // in the send buffer at the last look
+    qint64 lastProbeMs_ = 0;
+    qint64 lastMovedMs_ = 0;
     bool requestSent_ = false;
     bool headReceived_ = false;
     // When the request started going out (while it still is), and when the reply's first byte came; -1:
@@ -49,7 +64,7 @@ private:
     qint64 firstByteMs_ = -1;
     struct Sample {
         qint64 ms;
-        qint64 bytes; // sent and received
+        qint64 bytes; // sent, drained and received
     };
     std::deque<Sample> samples_;
     bool expired_ = false;
