@@ -5,12 +5,15 @@
 #include "AppFixture.h"
 #include "core/helpers/DeviceHelper.h"
 #include "framework/factory/ScreenFactory.h"
+#include "platform/ui/ExactPlainText.h"
 
 #include "shell/popover/TrevaneTouchView.h"
 #include "support/ReviewPictures.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/SlowReadingBridge.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 
 namespace {
@@ -501,6 +504,91 @@ TEST_P(TFSWorkItemKeyboardTest, aSaveWhoseAnswerIsLostReachesTheBridgeOnceAndSay
     EXPECT_EQ(resetting.requests().size(), 1);
     for (int n = before; n < alerts.count(); ++n)
         EXPECT_NE(alerts.shown()[n].message, QStringLiteral("Work item updated."));
+}
+
+// A Save of megabytes of text to a bridge that takes it in slowly. One that stops taking it ends the call
+// with the time-out's message, and the form still holds every character pasted; Save again to one that
+// keeps taking it, however long past the time-out that lasts, and the bridge gets all of it.
+TEST_P(TFSWorkItemKeyboardTest, aLongTextSavedToASlowBridgeGoesWholeOrSaysItStoppedAndKeepsIt) {
+    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
+    for (const QString& step :
+         {QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"), QStringLiteral("Projects"),
+          QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}) {
+        open(step);
+        ASSERT_TRUE(waitForTitle(step)) << topTitle().toStdString();
+    }
+    QAccessibleInterface* row = waitSaying(QStringLiteral("Item 104"), QAccessible::ListItem);
+    ASSERT_NE(row, nullptr);
+    auto* cell = qobject_cast<QWidget*>(row->object());
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, cell->height() / 2));
+    press(QStringLiteral("Edit"));
+    ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+
+    // Two megabytes of lines, with a no-break space and a line separator the bridge must get as they are.
+    QString text;
+    for (int line = 0; text.size() < 2 * 1024 * 1024; ++line)
+        text += QStringLiteral("Step %1 of the repro:\u00a0open, save\u2028and look again.\n").arg(line);
+    // Opens the Detail text, runs what is given on its editor, and goes back to the form.
+    auto inDetail = [&](const std::function<void(QPlainTextEdit*)>& act) {
+        QAccessibleInterface* detail =
+            AccessibleTree::waitForRow(window.get(), QStringLiteral("Detail"), kWait);
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(AccessibleTree::press(detail));
+        QPlainTextEdit* view = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                view = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+                return view != nullptr;
+            },
+            kWait));
+        act(view);
+        if (tablet()) {
+            ASSERT_NO_FATAL_FAILURE(tapBesideThePopover());
+        } else {
+            key(Qt::Key_Escape);
+        }
+        ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+    };
+    ASSERT_NO_FATAL_FAILURE(inDetail([&](QPlainTextEdit* view) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_NE(ExactPlainText::of(view), nullptr);
+        EXPECT_TRUE(ExactPlainText::of(view)->text() == text);
+    }));
+
+    // Half a megabyte a second, against a time-out of one second.
+    constexpr qint64 kPace = 512 * 1024;
+    const auto saveTo = [&](SlowReadingBridge& slow) {
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), slow.port(), 1});
+        const int before = alerts.count();
+        press(QStringLiteral("Save"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, 60000));
+        return before < alerts.count() ? alerts.shown()[before].message : QString();
+    };
+
+    {
+        SlowReadingBridge stalling(kPace, 1024 * 1024, {});
+        ASSERT_TRUE(stalling.start());
+        const QString told = saveTo(stalling);
+        EXPECT_TRUE(told.contains(QStringLiteral("The server did not answer within 1 second.")))
+            << told.toStdString();
+        EXPECT_EQ(stalling.bodyBytesRead(), 1024 * 1024);
+        alerts.answer(alerts.count() - 1, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(inDetail([&](QPlainTextEdit* view) {
+        ASSERT_NE(ExactPlainText::of(view), nullptr);
+        EXPECT_TRUE(ExactPlainText::of(view)->text() == text);
+    }));
+
+    SlowReadingBridge slow(kPace, -1, R"({"Success":true,"Message":"","Rows":["Work item updated."]})");
+    ASSERT_TRUE(slow.start());
+    EXPECT_EQ(saveTo(slow), QStringLiteral("Work item updated."));
+    const QJsonArray sent = QJsonDocument::fromJson(slow.body()).object().value("Parameters").toArray();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[2].toObject().value("Id").toString(), QStringLiteral("104"));
+    EXPECT_TRUE(sent[2].toObject().value("Description").toString() == text);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, TFSWorkItemKeyboardTest,
