@@ -5,6 +5,7 @@
 #include "platform/ShownText.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -28,6 +29,29 @@ constexpr qsizetype kLongestRun = 30;
 constexpr int kWindowMargin = 8;
 // Marks the windows that are alerts themselves.
 constexpr const char* kAlertWindow = "pellorinAlertWindow";
+
+// Whether the box puts a break mark before the character, which ends or continues the current run.
+bool breaksBefore(QChar c, qsizetype& run) {
+    run = c.isSpace() ? 0 : run + 1;
+    return run > kLongestRun && !c.isLowSurrogate();
+}
+
+// For each position in the box's text as its label holds it, the index in the shown text it stands for:
+// the label counts a break mark as a character, and a CR LF as one paragraph mark.
+QList<qsizetype> labelPositions(const QString& shown) {
+    QList<qsizetype> origins;
+    origins.reserve(shown.size() + shown.size() / kLongestRun + 1);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (breaksBefore(shown.at(i), run))
+            origins.append(i);
+        origins.append(i);
+        if (shown.at(i) == QLatin1Char('\r') && i + 1 < shown.size() && shown.at(i + 1) == QLatin1Char('\n'))
+            breaksBefore(shown.at(++i), run);
+    }
+    origins.append(shown.size());
+    return origins;
+}
 
 // The window a new alert stands over: the active one, unless that is an alert, which would take the new
 // one with it, unanswered, when it closes; then the window that alert stands over.
@@ -116,11 +140,40 @@ public:
         const QString beginning = ShownText::beginning(message);
         const QString shown = MessageBoxAlertPresenter::breakableText(beginning);
         setText(shown);
-        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label && shown != message) {
-            // Readers get the text without the break marks.
-            label->setAccessibleName(beginning);
-            label->setAccessibleDescription(beginning);
+        // What the beginning holds of the message, without the "…" after a cut one.
+        keptUnits_ = beginning.size() - (message.size() > ShownText::CellUnits ? 1 : 0);
+        labelPositions_ = labelPositions(beginning);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            if (shown != message) {
+                // Readers get the text without the break marks.
+                label->setAccessibleName(beginning);
+                label->setAccessibleDescription(beginning);
+            }
+            // The label's own Copy would carry the break marks and turn line ends into paragraph marks.
+            label->setContextMenuPolicy(Qt::ActionsContextMenu);
+            auto* copy = new QAction(QCoreApplication::translate("MessageBoxAlertPresenter", "Copy"), label);
+            connect(copy, &QAction::triggered, this, &FittedMessageBox::copyToClipboard);
+            label->addAction(copy);
         }
+    }
+
+    // The characters of the message selected in the box, or the whole message when none are.
+    void copyToClipboard() const {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            return;
+        const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !label->hasSelectedText()) {
+            clipboard->setText(message_);
+            return;
+        }
+        const qsizetype start = label->selectionStart();
+        const qsizetype end = start + label->selectedText().size();
+        const auto messageIndex = [this](qsizetype position) {
+            return std::min(labelPositions_.value(position, keptUnits_), keptUnits_);
+        };
+        const qsizetype from = messageIndex(start);
+        clipboard->setText(message_.mid(from, messageIndex(end) - from));
     }
 
     // Sizes the box anew for the window it stands over, as the window changes size.
@@ -140,11 +193,10 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        // The box shows a long message's beginning, with break marks in it: a copy carries the whole
-        // message, exactly as it came.
+        // The box shows a long message's beginning, with break marks in it: a copy carries what is selected,
+        // or else the whole message, exactly as it came.
         if (event == QKeySequence::Copy) {
-            if (QClipboard* clipboard = QGuiApplication::clipboard())
-                clipboard->setText(message_);
+            copyToClipboard();
             event->accept();
             return;
         }
@@ -169,6 +221,8 @@ private:
     }
 
     QString message_;
+    qsizetype keptUnits_ = 0;
+    QList<qsizetype> labelPositions_;
 };
 
 } // namespace
@@ -178,8 +232,7 @@ QString MessageBoxAlertPresenter::breakableText(const QString& text) {
     shown.reserve(text.size());
     qsizetype run = 0;
     for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestRun && !c.isLowSurrogate())
+        if (breaksBefore(c, run))
             shown.append(kBreak);
         shown.append(c);
     }

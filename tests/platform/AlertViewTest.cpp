@@ -9,6 +9,7 @@
 #include "support/ReviewPictures.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
@@ -423,6 +426,73 @@ TEST_F(MessageBoxAlertTest, aLongMessageShowsItsBeginningAndACopyCarriesItWhole)
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.message);
+        alert->clickButtonAtIndex(0);
+        ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
+    }
+}
+
+// Part of a message selected in the box copies as exactly those characters of the message, by the keys or
+// the box's menu: no break marks the box added, each line end as it came rather than the paragraph mark the
+// box holds it as, a NUL as a NUL, and nothing of the "…" after a long message's beginning.
+TEST_F(MessageBoxAlertTest, aSelectionInTheBoxCopiesExactlyThoseCharactersOfTheMessage) {
+    const QString run = QString(45, QLatin1Char('r'));
+    const QString lines = QStringLiteral("one\r\ntwo\rthree\nfour\u2028five\u2029six ") + run + QChar(0) +
+                          QStringLiteral("z \u00A0e\u0301 \U0001F600 end");
+    QString words;
+    while (words.size() < 2 * ShownText::CellUnits)
+        words += QStringLiteral("word ");
+    const struct {
+        const char* name;
+        QString message;
+        QString from; // the selection begins where this first stands in the box's text ...
+        QString to;   // ... and ends after the first of this there after it; empty: the box's text's end
+        QString copied;
+    } cases[] = {
+        {"across line ends", lines, "two", "five", QStringLiteral("two\rthree\nfour\u2028five")},
+        {"over a CRLF", lines, "ne", "tw", QStringLiteral("ne\r\ntw")},
+        {"across marks, a NUL and a pair", lines, "six", "\U0001F600",
+         QStringLiteral("six ") + run + QChar(0) + QStringLiteral("z \u00A0e\u0301 \U0001F600")},
+        {"to the end of a cut message", words, QString(), QString(), words.mid(ShownText::CellUnits - 6, 6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointer<AlertView> alert(new AlertView("Build", c.message, nullptr, QString(), {"OK"}));
+        alert->show();
+        ASSERT_EQ(openBoxes().size(), 1);
+        QMessageBox* box = openBoxes().first();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        // Positions as the box counts them: in a document of its text, as Qt makes one of plain text.
+        QTextDocument document;
+        document.setPlainText(label->text());
+        const int length = document.characterCount() - 1;
+        int start = length - 7;
+        int end = length;
+        if (!c.from.isEmpty()) {
+            const QTextCursor first = document.find(c.from);
+            ASSERT_FALSE(first.isNull());
+            start = first.selectionStart();
+            const QTextCursor last = document.find(c.to, start);
+            ASSERT_FALSE(last.isNull());
+            end = last.selectionEnd();
+        }
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(byMenu ? "menu" : "keys");
+            label->setSelection(start, end - start);
+            ASSERT_TRUE(label->hasSelectedText());
+            QGuiApplication::clipboard()->clear();
+            if (byMenu) {
+                QAction* copy = nullptr;
+                for (QAction* action : label->actions())
+                    if (action->text() == QStringLiteral("Copy"))
+                        copy = action;
+                ASSERT_NE(copy, nullptr);
+                copy->trigger();
+            } else {
+                QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            }
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+        }
         alert->clickButtonAtIndex(0);
         ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
     }
