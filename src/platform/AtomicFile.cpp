@@ -81,18 +81,6 @@ int finalPath(const QByteArray& path, QByteArray* target) {
     return 0;
 }
 
-// What stands at the path when it is neither a folder nor a regular file: a rename would put a regular
-// file in its place and the pipe, device or socket that was there would be gone.
-QString specialKind(mode_t mode) {
-    if (S_ISFIFO(mode))
-        return QCoreApplication::translate("AtomicFile", "It is a named pipe, not a regular file");
-    if (S_ISSOCK(mode))
-        return QCoreApplication::translate("AtomicFile", "It is a socket, not a regular file");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QCoreApplication::translate("AtomicFile", "It is a device, not a regular file");
-    return QCoreApplication::translate("AtomicFile", "It is not a regular file");
-}
-
 // The final file, or what refuses the write before a byte of it is written: a link that ends nowhere or
 // loops, a folder, something that is not a regular file, or a file that may not be written, which is not
 // replaced behind its back.
@@ -105,7 +93,8 @@ ErrorInfo finalTarget(const QString& path, QByteArray* target) {
     if (S_ISDIR(existing.st_mode))
         return systemFailure(path, EISDIR);
     if (!S_ISREG(existing.st_mode))
-        return failure(path, EINVAL, specialKind(existing.st_mode));
+        // A rename would put a regular file in the place of the pipe, device or socket that was there.
+        return failure(path, EINVAL, FileWriting::specialKind(existing.st_mode));
     return ::access(target->constData(), W_OK) == 0 ? ErrorInfo{} : systemFailure(path, errno);
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDevice>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace FileWriting {
 
@@ -20,6 +21,16 @@ bool writeAll(QIODevice& device, QByteArrayView bytes) {
 
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString specialKind(unsigned mode) {
+    if (S_ISFIFO(mode))
+        return QCoreApplication::translate("AtomicFile", "It is a named pipe, not a regular file");
+    if (S_ISSOCK(mode))
+        return QCoreApplication::translate("AtomicFile", "It is a socket, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QCoreApplication::translate("AtomicFile", "It is a device, not a regular file");
+    return QCoreApplication::translate("AtomicFile", "It is not a regular file");
 }
 
 QString reason(const QFileDevice& file) {

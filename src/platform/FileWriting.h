@@ -19,4 +19,8 @@ QString reason(const QFileDevice& file);
 // Why a system call failed, from errno's value.
 QString systemReason(int error);
 
+// What stands at a path that is neither a folder nor a regular file, from its stat mode ("It is a named
+// pipe, not a regular file").
+QString specialKind(unsigned mode);
+
 } // namespace FileWriting

@@ -4,9 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -223,6 +229,55 @@ TEST_F(FileHelperTest, failuresOfTheFileSystemAreThrown) {
         EXPECT_EQ(error.name(), QStringLiteral("PLNException"));
         EXPECT_TRUE(error.reason().contains(QStringLiteral("missing.txt")));
     }
+}
+
+// A named pipe, a device or a folder at the name is no text file: reading it is refused at once and says
+// what stands there, rather than holding the screen until something writes to the pipe, or reading a device
+// that never ends.
+TEST_F(FileHelperTest, readingRefusesAtOnceWhatIsNoRegularFile) {
+    const QString documents = FileManager::documentsDirectory();
+    const QByteArray pipe = QFile::encodeName(documents + "/pipe.sql");
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), documents + "/device.sql"));
+    ASSERT_TRUE(QDir(documents).mkdir(QStringLiteral("folder.sql")));
+    // Should a read wait on the pipe after all, a writer comes in the end, so the test ends and fails.
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool done = false;
+    std::thread writer([&] {
+        std::unique_lock lock(mutex);
+        if (!condition.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
+            const int handle = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (handle >= 0)
+                ::close(handle);
+        }
+    });
+    const struct {
+        const char* name;
+        const char* told;
+    } cases[] = {
+        {"pipe.sql", "named pipe"},
+        {"device.sql", "device"},
+        {"folder.sql", "directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString reason;
+        try {
+            FileManager::readtTextFile(entry(QString::fromLatin1(c.name)));
+        } catch (const PLNException& error) {
+            reason = error.reason();
+        }
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.name)) &&
+                    reason.contains(QString::fromLatin1(c.told), Qt::CaseInsensitive))
+            << reason.toStdString();
+    }
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    condition.notify_all();
+    writer.join();
 }
 
 TEST_F(FileHelperTest, createsNamedFoldersOnlyOnce) {

@@ -5,6 +5,7 @@
 #include "core/helpers/DateHelper.h"
 #include "core/strings/LocalizedStrings.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileWriting.h"
 
 #include <QDebug>
 #include <QDir>
@@ -14,6 +15,10 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,10 +169,28 @@ QString FileManager::readtTextFile(const FileInfoPtr& info) {
 
 TextFileDecoding::DecodedText FileManager::readTextFileDecoded(const FileInfoPtr& info) {
     const QString path = pathOf(info);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto cannotRead = [&info](const QString& why) {
         fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"),
-                                                    info->name, file.errorString()));
+                                                    info->name, why));
+    };
+    // Opened without waiting and read only when it is a regular file: a named pipe would hold the screen
+    // until something wrote to it, and a device may give bytes without end.
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        cannotRead(FileWriting::systemReason(errno));
+    struct stat entry {};
+    const int statError = ::fstat(handle, &entry) == 0 ? 0 : errno;
+    if (statError || !S_ISREG(entry.st_mode)) {
+        ::close(handle);
+        cannotRead(statError                ? FileWriting::systemReason(statError)
+                   : S_ISDIR(entry.st_mode) ? FileWriting::systemReason(EISDIR)
+                                            : FileWriting::specialKind(entry.st_mode));
+    }
+    QFile file;
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        cannotRead(file.errorString());
+    }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         fail(LocalizedStrings::getMessageWithFormat(QStringLiteral("The file \"%@\" could not be read: %@"),
