@@ -219,6 +219,11 @@ QString speltText(const QString& text) {
 
 namespace {
 
+// A position the user can put the caret at: never between the halves of a surrogate pair.
+int caretPlace(const QTextDocument* document, int position) {
+    return position > 0 && document->characterAt(position).isLowSurrogate() ? position - 1 : position;
+}
+
 QString receivedText(std::mt19937& random) {
     const QStringList ends{u"\r\n"_s, u"\n"_s, u"\r"_s};
     const QStringList texts{u"class A"_s,  u"{"_s,        u"}"_s,       QString(), u"int a;"_s,
@@ -280,8 +285,8 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                     position = -1;
                 }
                 if (position >= 0) {
-                    cursor.setPosition(anchor);
-                    cursor.setPosition(position, QTextCursor::KeepAnchor);
+                    cursor.setPosition(caretPlace(document, anchor));
+                    cursor.setPosition(caretPlace(document, position), QTextCursor::KeepAnchor);
                     editor->setTextCursor(cursor);
                 }
             }
@@ -308,31 +313,54 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 model.replace(from, to, u"\n"_s);
                 what = u"Return at %1-%2"_s.arg(from).arg(to);
                 break;
-            case 3:
+            case 3: {
+                // A character of two units goes whole; a combining mark goes on its own.
+                const int stepBack = from > 0 ? caretPlace(document, from - 1) : 0;
                 QTest::keyClick(editor, Qt::Key_Backspace);
                 if (from != to)
                     model.replace(from, to, {});
                 else if (from > 0)
-                    model.replace(from - 1, from, {});
+                    model.replace(stepBack, from, {});
                 what = u"Backspace at %1-%2"_s.arg(from).arg(to);
                 break;
-            case 4:
+            }
+            case 4: {
+                // Delete takes what the caret would step over: a character with its combining marks.
+                QTextCursor next(document);
+                next.setPosition(from);
+                next.movePosition(QTextCursor::NextCharacter);
+                // Read before the key: the cursor follows the document's changes.
+                const int stepOver = next.position();
                 QTest::keyClick(editor, Qt::Key_Delete);
                 if (from != to)
                     model.replace(from, to, {});
                 else if (from < count)
-                    model.replace(from, from + 1, {});
+                    model.replace(from, stepOver, {});
                 what = u"Delete at %1-%2"_s.arg(from).arg(to);
                 break;
+            }
             case 5: {
-                // Pasted lines read as no line there was, so that which line is new is never in doubt.
+                // Pasted lines read as no line there was, so that which line is new is never in doubt. Text
+                // from another program brings its own line ends, each of which starts a line here, and
+                // characters of its own.
+                const QStringList characters{u"\u00a0"_s, u"\u2028"_s, u"\u0085"_s, u"\U0001F600"_s,
+                                             u"e\u0301"_s};
+                const QStringList ends{u"\n"_s, u"\r\n"_s, u"\r"_s};
                 QString clip = u"p%1"_s.arg(++pasted);
-                const int lines = int(random() % 3);
-                for (int i = 0; i < lines; ++i)
-                    clip += (random() % 2 ? u"\u00a0"_s : u"\u2028"_s) + u"\nq%1-%2"_s.arg(pasted).arg(i);
+                QString lines = clip;
+                const int more = int(random() % 3);
+                for (int i = 0; i < more; ++i) {
+                    const QString character = characters[random() % characters.size()];
+                    const QString line = u"q%1-%2"_s.arg(pasted).arg(i);
+                    clip += character + ends[random() % ends.size()] + line;
+                    lines += character + u"\n"_s + line;
+                }
                 QApplication::clipboard()->setText(clip);
-                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-                model.replace(from, to, clip);
+                if (random() % 2)
+                    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+                else
+                    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+                model.replace(from, to, lines);
                 what = u"paste \"%1\" at %2-%3"_s.arg(speltText(clip)).arg(from).arg(to);
                 break;
             }
@@ -346,8 +374,8 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 if (from == to)
                     continue;
                 // Dropped before or after the selection, at a line's start as often as not.
-                int dropAt =
-                    random() % 2 ? int(random() % (from + 1)) : to + int(random() % (count - to + 1));
+                int dropAt = caretPlace(document, random() % 2 ? int(random() % (from + 1))
+                                                               : to + int(random() % (count - to + 1)));
                 if (random() % 2) {
                     QTextCursor drop(document);
                     drop.setPosition(dropAt);
