@@ -399,7 +399,9 @@ TEST_P(VisualStudioBuildTest, aPostAnsweredReceivedIsShownWhenTricklersHoldEvery
         EXPECT_EQ(posted.first(), QByteArray("Received"));
         BuildOutputView* output = workspace->commands()->buildStatus;
         ASSERT_TRUE(output);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !output->isFilling(); }, kWait));
+        // Two million characters go into the tab a turn at a time: slow under the sanitizers on a loaded
+        // machine, though every turn moves on.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !output->isFilling(); }, 6 * kWait));
         const QString text = output->toPlainText();
         // Long lines are broken for showing: the post's start and end stand as sent.
         EXPECT_TRUE(text.contains(QStringLiteral("\n\n") + QString::fromLatin1(c.post.left(16))));
