@@ -10,7 +10,10 @@ supp="$PWD/scripts/sanitize"
 jobs=${JOBS:-$(nproc)}
 
 # The options are exported before the build too: test discovery runs every test program once.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1"
+# The application installs its own handler of fatal signals, which logs and ends the process without a
+# word from AddressSanitizer: a fault is reported by the sanitizer, with its stack, unless a test is about
+# that handler.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:allow_user_segv_handler=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp"
 
@@ -35,8 +38,12 @@ slow='^ReportGenerator\.'
 pdf='^FilePreviewTest\.|ShellAccessibleNamesTest\.theWebVideoAndPreviewViewsNameEveryControl/'
 pdf_supp="$(cd "$dir" && pwd)/lsan-pdf-preview.supp"
 cat "$supp/lsan.supp" "$supp/pdf-preview.supp" >"$pdf_supp"
+# The crash handlers' own tests install them and look at what the signals are set to.
+handlers='^(CaughtExceptionTest|UncaughtException[A-Za-z]*|RealFaults/FatalSignalTest|FatalSignal|BrokenPipeTest)\.'
 status=0
-(cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900 -E "$slow|$pdf") || status=1
+(cd "$dir" && ctest --output-on-failure -j "$test_jobs" --timeout 900 -E "$slow|$pdf|$handlers") || status=1
+(cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS/:allow_user_segv_handler=0/}" \
+    ctest --output-on-failure -j "$test_jobs" --timeout 900 -R "$handlers") || status=1
 (cd "$dir" && ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" \
     ctest --output-on-failure -j "$test_jobs" --timeout 900 -R "$slow") || status=1
 (cd "$dir" && LSAN_OPTIONS="suppressions=$pdf_supp" \
