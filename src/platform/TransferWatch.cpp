@@ -147,16 +147,17 @@ void TransferWatch::idleElapsed() {
 }
 
 void TransferWatch::checkPace() {
-    qint64 now = clock_.elapsed();
     // Nothing moved at all: that is the idle limit's to say, whichever timer comes first.
-    if (now - lastMovedMs_ >= milliseconds(limits_.timeoutSeconds)) {
+    if (clock_.elapsed() - lastMovedMs_ >= milliseconds(limits_.timeoutSeconds)) {
         idleElapsed();
         if (expired_)
             return;
-        now = clock_.elapsed();
     }
-    if (drain_.isActive() && now - lastProbeMs_ >= kDrainProbeMs)
+    if (drain_.isActive() && clock_.elapsed() - lastProbeMs_ >= kDrainProbeMs)
         sampleDrain();
+    // Read after the look at the buffer (which takes a while on a busy machine): a sample never
+    // predates the bytes it counts.
+    const qint64 now = clock_.elapsed();
     samples_.push_back({now, sentBytes_ + drainedBytes_ + receivedBytes_});
     const qint64 windowMs = milliseconds(limits_.windowSeconds);
     while (samples_.size() > 1 && samples_[1].ms <= now - windowMs)

@@ -11,9 +11,11 @@
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "support/PrivateHome.h"
 #include "support/ScriptedHttpServer.h"
+#include "support/SlowReadingBridge.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
@@ -599,6 +601,75 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunWhoseAnswerIsLostReachesTheBridgeOnceAnd
             return button && !button->state().disabled;
         },
         kWait));
+}
+
+// A statement of megabytes run against a bridge that takes it in slowly. One that stops taking it ends
+// the run with the time-out's message and the statement stays as pasted; run again against one that keeps
+// taking it, however long past the time-out that lasts, and the bridge gets all of it and its answer shows.
+TEST_P(QueryStudioKeyboardRoadTest, aLongStatementRunAgainstASlowBridgeGoesWholeOrSaysItStoppedAndKeepsIt) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    QString statement = QStringLiteral("INSERT INTO Notes (Body) VALUES ('");
+    for (int line = 0; statement.size() < 2 * 1024 * 1024; ++line)
+        statement += QStringLiteral("Note %1:\u00a0checked\u2028and filed.\n").arg(line);
+    statement += QStringLiteral("');");
+    QGuiApplication::clipboard()->setText(statement);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(tab->queryText() == statement);
+
+    // Half a megabyte a second, against a time-out of one second.
+    constexpr qint64 kPace = 512 * 1024;
+    // Either limit may end a run whose bridge stops taking it: the last bytes the system lets through may
+    // come slower than the minimum rate before the time-out passes with nothing.
+    const QStringList stopped = {QStringLiteral("The server did not answer within 1 second."),
+                                 QStringLiteral("The transfer with the server ran slower than 2048 bytes a "
+                                                "second for 1 second, so it was ended.")};
+    const auto runAgainst = [&](SlowReadingBridge& slow, const QStringList& outcomes) {
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), slow.port(), 1});
+        ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
+        key(Qt::Key_Space);
+        const auto told = [&] {
+            for (const QString& outcome : outcomes) {
+                if (tab->result()->toPlainText().contains(outcome))
+                    return true;
+                for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
+                    if (shown.message.contains(outcome))
+                        return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(told, 60000))
+            << tab->result()->toPlainText().toStdString() << " / bridge read " << slow.bodyBytesRead()
+            << " / alerts " << alerts.count() << " / keyboard on " << focusSaid() << " / "
+            << (alerts.count() ? alerts.shown().last().message.toStdString() : std::string());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* button =
+                    AccessibleTree::find(window.get(), QStringLiteral("Execute"), QAccessible::Button);
+                return button && !button->state().disabled;
+            },
+            kWait));
+    };
+
+    {
+        SlowReadingBridge stalling(kPace, 1024 * 1024, {});
+        ASSERT_TRUE(stalling.start());
+        ASSERT_NO_FATAL_FAILURE(runAgainst(stalling, stopped));
+        EXPECT_EQ(stalling.bodyBytesRead(), 1024 * 1024);
+        EXPECT_TRUE(tab->queryText() == statement);
+    }
+    for (int shown = 0; shown < alerts.count(); ++shown)
+        alerts.answer(shown, 0);
+
+    SlowReadingBridge slow(kPace, -1, R"({"Success":true,"Message":"1 row affected.","Tables":[]})");
+    ASSERT_TRUE(slow.start());
+    ASSERT_NO_FATAL_FAILURE(runAgainst(slow, {QStringLiteral("1 row affected.")}));
+    const QJsonArray sent = QJsonDocument::fromJson(slow.body()).object().value("Parameters").toArray();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_TRUE(sent[1].toString() == statement);
+    EXPECT_TRUE(tab->queryText() == statement);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, QueryStudioKeyboardRoadTest,

@@ -572,7 +572,11 @@ TEST_P(TFSWorkItemKeyboardTest, aLongTextSavedToASlowBridgeGoesWholeOrSaysItStop
         SlowReadingBridge stalling(kPace, 1024 * 1024, {});
         ASSERT_TRUE(stalling.start());
         const QString told = saveTo(stalling);
-        EXPECT_TRUE(told.contains(QStringLiteral("The server did not answer within 1 second.")))
+        // Either limit may end it: the last bytes the system lets through may come slower than the
+        // minimum rate before the time-out passes with nothing.
+        EXPECT_TRUE(told.contains(QStringLiteral("The server did not answer within 1 second.")) ||
+                    told.contains(QStringLiteral("The transfer with the server ran slower than 2048 bytes a "
+                                                 "second for 1 second, so it was ended.")))
             << told.toStdString();
         EXPECT_EQ(stalling.bodyBytesRead(), 1024 * 1024);
         alerts.answer(alerts.count() - 1, 0);

@@ -49,10 +49,13 @@ TEST(HttpClientSlowReaderTest, aServerThatStopsTakingTheRequestEndsTheCallAfterT
     // It takes the first half at the same pace, then nothing more.
     SlowReadingBridge bridge(kTakenBytesPerSecond, kSaveBytes / 2, {});
     ASSERT_TRUE(bridge.start());
+    // The idle limit alone: the last few bytes the system lets through as the server stops may otherwise
+    // end the call on the minimum rate first, which is as true.
+    TransferLimits idleOnly(kDrainTimeout);
+    idleOnly.minimumBytesPerSecond = 0;
 
     auto call = std::make_shared<HttpClientCall>();
-    HttpClient::postJson(bridge.url(), saveOfSize(kSaveBytes), TransferLimits(kDrainTimeout), true,
-                         call->onPool(), call->done());
+    HttpClient::postJson(bridge.url(), saveOfSize(kSaveBytes), idleOnly, true, call->onPool(), call->done());
     ASSERT_TRUE(call->waitForDone(60000));
 
     ASSERT_TRUE(call->reply.error.has_value());
