@@ -7,15 +7,21 @@
 //   shown and painted, with the ratio of each to the 10,000-character paste (a cost in proportion to the
 //   length gives 10, 50 and 200). On a display (QT_QPA_PLATFORM=xcb, under xvfb-run where there is none)
 //   another process holds the clipboard, so the paste comes through the window system's selection with
-//   its fonts; offscreen the program holds it itself.
+//   its fonts; offscreen the program holds it itself;
+// - what a reader (a screen reader on the accessibility bus) and an input method ask at the caret at every
+//   caret move, in the middle of a shown 2,000,000-character query line beside a 10,000-character one in the
+//   same run: the time of one round of questions, with their ratio (1 when a round does not grow with the
+//   line; 200 when each question copies or scans the whole line).
 #include "BenchMain.h"
 #include "PeakMemory.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "platform/Device.h"
+#include "platform/ui/TextEditAccessible.h"
 #include "query/QueryStudioContentViewController.h"
 #include "query/QueryStudioViewController.h"
 #include "shell/ShellClasses.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -233,6 +239,64 @@ void BM_PasteALongLine(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteALongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One round of what a reader and an input method ask at the caret, as a screen reader does at each caret
+// move. Returns the characters handed back, so nothing is optimised away.
+qsizetype askAtTheCaret(QPlainTextEdit* query) {
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(query)->textInterface();
+    int start = 0;
+    int end = 0;
+    const int caret = text->cursorPosition();
+    qsizetype handed = text->characterCount();
+    handed += text->text(qMax(0, caret - 10), caret).size();
+    handed += text->attributes(caret, &start, &end).size();
+    handed += text->characterRect(caret).width();
+    for (const auto boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                QAccessible::SentenceBoundary, QAccessible::LineBoundary})
+        handed += text->textAtOffset(caret, boundary, &start, &end).size();
+    handed += text->textBeforeOffset(caret, QAccessible::WordBoundary, &start, &end).size();
+    handed += text->textAfterOffset(caret, QAccessible::LineBoundary, &start, &end).size();
+    handed += query->inputMethodQuery(Qt::ImSurroundingText).toString().size();
+    return handed;
+}
+
+// Rounds of questions at the caret in the middle of one shown query line of `length` characters, in ms per
+// round.
+double msPerRoundAtTheCaret(qsizetype length, int rounds) {
+    QueryTab shown;
+    QPlainTextEdit* query = shown.tab->query();
+    query->setPlainText(minified(length));
+    QTextCursor caret = query->textCursor();
+    caret.setPosition(int(length / 2));
+    query->setTextCursor(caret);
+    shown.tab->view()->repaint();
+    QCoreApplication::processEvents();
+    askAtTheCaret(query); // the first round, apart
+    qsizetype handed = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round)
+        handed += askAtTheCaret(query);
+    benchmark::DoNotOptimize(handed);
+    return msSince(start) / rounds;
+}
+
+void BM_ReaderAtTheCaretOfALongLine(benchmark::State& state) {
+    constexpr int Rounds = 20;
+    double shortSum = 0;
+    double longSum = 0;
+    for (auto _ : state) {
+        const double shortRound = msPerRoundAtTheCaret(10'000, Rounds);
+        const double longRound = msPerRoundAtTheCaret(2'000'000, Rounds);
+        state.SetIterationTime(longRound * Rounds / 1000);
+        shortSum += shortRound;
+        longSum += longRound;
+    }
+    const double n = double(state.iterations());
+    state.counters["round_10k_ms"] = shortSum / n;
+    state.counters["round_2M_ms"] = longSum / n;
+    state.counters["ratio_2M_to_10k"] = ratio(longSum, shortSum);
+}
+BENCHMARK(BM_ReaderAtTheCaretOfALongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -240,6 +304,8 @@ int main(int argc, char** argv) {
         return holdClipboard(argc, argv, QByteArray(argv[1] + qstrlen(kHoldClipboard)).toLongLong());
     return runGuiBenchmarks(argc, argv, [] {
         registerShellClasses();
+        // Readers meet the editors through the program's own accessibility interface.
+        TextEditAccessible::install();
         Device::setOverrideForTesting(QSizeF(1024, 768));
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/ExactTextEdit.h"
 
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
 
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
@@ -16,4 +17,39 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || source->formats().isEmpty())
         return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+QVariant ExactTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query != Qt::ImSurroundingText && query != Qt::ImCursorPosition && query != Qt::ImAnchorPosition)
+        return QPlainTextEdit::inputMethodQuery(query);
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const int length = block.length() - 1;
+    if (length <= 2 * SurroundingReach)
+        return QPlainTextEdit::inputMethodQuery(query);
+    // The stretch of the line around the caret, on whole characters; the caret and the anchor are told
+    // within it, as Qt tells them within the line.
+    const int caret = cursor.positionInBlock();
+    int from = qMax(0, caret - SurroundingReach);
+    int to = qMin(length, caret + SurroundingReach);
+    QTextCursor stretch(block);
+    stretch.setPosition(block.position() + from);
+    stretch.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+    QString surrounding = stretch.selectedText();
+    if (from > 0 && !surrounding.isEmpty() && surrounding.front().isLowSurrogate()) {
+        surrounding.remove(0, 1);
+        ++from;
+    }
+    if (to < length && !surrounding.isEmpty() && surrounding.back().isHighSurrogate()) {
+        surrounding.chop(1);
+        --to;
+    }
+    switch (query) {
+    case Qt::ImSurroundingText:
+        return surrounding;
+    case Qt::ImCursorPosition:
+        return caret - from;
+    default:
+        return qBound(0, cursor.anchor() - block.position() - from, to - from);
+    }
 }

@@ -9,6 +9,13 @@ class ExactTextEdit : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // An input method that reads the text around the caret is handed at most this many characters either
+    // side of it. Qt hands over the caret's whole line at every caret move, which on a line of millions of
+    // characters (a minified script, a long paste) is a copy of all of it each time.
+    static constexpr int SurroundingReach = 1024;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     // A clipboard that holds nothing (nothing copied yet, or its owner quit) still hands Qt an object

@@ -2,14 +2,53 @@
 
 #include "platform/ui/WidgetDestruction.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <mutex>
+#include <utility>
 
 namespace {
+
+// How far either side of an offset a character, word or sentence is looked for. A longer word or sentence
+// is read up to there.
+constexpr int NearbyReach = 4096;
+
+// A stretch of a longer text, handed to Qt's own boundary rules as if it were the whole text.
+class TextStretch : public QAccessibleTextInterface {
+public:
+    explicit TextStretch(QString text) : text_(std::move(text)) {}
+
+    QString text(int startOffset, int endOffset) const override {
+        return text_.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(text_.size()); }
+
+    // The boundary rules ask nothing else.
+    void addSelection(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return QString();
+    }
+    int cursorPosition() const override { return 0; }
+    QRect characterRect(int) const override { return QRect(); }
+    int selectionCount() const override { return 0; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    void removeSelection(int) override {}
+    void setCursorPosition(int) override {}
+    void setSelection(int, int, int) override {}
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QString text_;
+};
 
 QAccessibleInterface* textEditFactory(const QString& className, QObject* object) {
     if (widgetIsBeingDestroyed(object))
@@ -27,6 +66,32 @@ QAccessibleInterface* textEditFactory(const QString& className, QObject* object)
             return new TextEditAccessible(view, QAccessible::EditableText);
     }
     return nullptr;
+}
+
+// The character, word or sentence at an offset, by Qt's own rules, except at the end of the text, where
+// nothing is: Qt's own search past the end never ends when the text ends in a word (the caret after a
+// paste or a typed word at the end), and the program freezes.
+QString itemAt(const QString& text, int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+               int* endOffset) {
+    *startOffset = *endOffset = -1;
+    if (text.isEmpty() || offset < 0 || offset >= text.size())
+        return QString();
+    const QTextBoundaryFinder::BoundaryType type =
+        boundaryType == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
+        : boundaryType == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                    : QTextBoundaryFinder::Sentence;
+    const auto itemEdge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+    QTextBoundaryFinder boundary(type, text);
+    boundary.setPosition(offset);
+    while (!(boundary.boundaryReasons() & itemEdge) && boundary.toPreviousBoundary() > 0) {
+    }
+    *startOffset = qMax(0, boundary.position());
+    int end = -1;
+    do {
+        end = boundary.toNextBoundary();
+    } while (end >= 0 && !(boundary.boundaryReasons() & itemEdge));
+    *endOffset = end < 0 ? int(text.size()) : end;
+    return text.mid(*startOffset, *endOffset - *startOffset);
 }
 
 } // namespace
@@ -51,6 +116,10 @@ QTextEdit* TextEditAccessible::rich() const {
 
 QString TextEditAccessible::plainText() const {
     return plain() ? plain()->toPlainText() : rich()->toPlainText();
+}
+
+QTextDocument* TextEditAccessible::document() const {
+    return plain() ? plain()->document() : rich()->document();
 }
 
 bool TextEditAccessible::readOnly() const {
@@ -217,28 +286,147 @@ void TextEditAccessible::selection(int selectionIndex, int* startOffset, int* en
 QString TextEditAccessible::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset)
         return QString();
-    return plainText().mid(startOffset, endOffset - startOffset);
+    // Only the span is read, with the characters the whole plain text would give for it.
+    QString spanned = span(startOffset, endOffset).selectedText();
+    for (QChar& each : spanned) {
+        switch (each.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // a frame's start
+        case 0xFDD1: // a frame's end
+            each = QLatin1Char('\n');
+            break;
+        case QChar::Nbsp:
+            each = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return spanned;
+}
+
+QString TextEditAccessible::nearbyText(int offset, QAccessible::TextBoundaryType boundaryType, int step,
+                                       int* startOffset, int* endOffset) const {
+    const int count = characterCount();
+    if (offset == -1)
+        offset = count;
+    int from = qBound(0, offset - NearbyReach, count);
+    const int to = qBound(from, offset + NearbyReach, count);
+    QString near = text(from, to);
+    // The stretch holds whole characters.
+    if (from > 0 && !near.isEmpty() && near.front().isLowSurrogate()) {
+        near.remove(0, 1);
+        ++from;
+    }
+    if (to < count && !near.isEmpty() && near.back().isHighSurrogate())
+        near.chop(1);
+    const TextStretch stretch(near);
+    const int local = offset - from;
+    QString found;
+    if (step < 0)
+        found = stretch.textBeforeOffset(local, boundaryType, startOffset, endOffset);
+    else if (step > 0)
+        found = stretch.textAfterOffset(local, boundaryType, startOffset, endOffset);
+    else
+        found = itemAt(near, local, boundaryType, startOffset, endOffset);
+    if (*startOffset >= 0) {
+        *startOffset += from;
+        *endOffset += from;
+    }
+    return found;
+}
+
+QString TextEditAccessible::shownLine(int offset, int step, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = -1;
+    const int count = characterCount();
+    if (offset == -1)
+        offset = count;
+    if (offset < 0 || offset > count)
+        return QString();
+    QTextDocument* doc = document();
+    QTextBlock block = doc->findBlock(offset);
+    if (!block.isValid())
+        block = doc->lastBlock();
+    // A block not laid out yet is laid out when asked for its bounds; one that is not (a view never
+    // sized) is one line.
+    const auto linesOf = [doc](const QTextBlock& each) {
+        doc->documentLayout()->blockBoundingRect(each);
+        return each.layout() ? qMax(1, each.layout()->lineCount()) : 1;
+    };
+    int lines = linesOf(block);
+    int index = 0;
+    if (block.layout() && block.layout()->lineCount() > 0) {
+        const QTextLine line = block.layout()->lineForTextPosition(offset - block.position());
+        index = line.isValid() ? line.lineNumber() : lines - 1;
+    }
+    index += step;
+    while (index < 0) {
+        block = block.previous();
+        if (!block.isValid())
+            return QString();
+        lines = linesOf(block);
+        index += lines;
+    }
+    while (index >= lines) {
+        index -= lines;
+        block = block.next();
+        if (!block.isValid())
+            return QString();
+        lines = linesOf(block);
+    }
+    const QTextLayout* layout = block.layout();
+    int start = block.position();
+    int end = block.position() + block.length() - 1;
+    if (layout && index < layout->lineCount()) {
+        const QTextLine line = layout->lineAt(index);
+        start = block.position() + line.textStart();
+        if (index + 1 < layout->lineCount())
+            end = block.position() + layout->lineAt(index + 1).textStart();
+    }
+    // The last line of a block ends with its line end, as a line of the plain text would.
+    if (end == block.position() + block.length() - 1 && block.next().isValid())
+        ++end;
+    *startOffset = start;
+    *endOffset = qMin(end, count);
+    return text(*startOffset, *endOffset);
+}
+
+QString TextEditAccessible::textNear(int offset, QAccessible::TextBoundaryType boundaryType, int step,
+                                     int* startOffset, int* endOffset) const {
+    if (offset == -2)
+        offset = cursorPosition();
+    switch (boundaryType) {
+    case QAccessible::CharBoundary:
+    case QAccessible::WordBoundary:
+    case QAccessible::SentenceBoundary:
+        return nearbyText(offset, boundaryType, step, startOffset, endOffset);
+    case QAccessible::LineBoundary:
+        return shownLine(offset, step, startOffset, endOffset);
+    default:
+        break;
+    }
+    // A paragraph or the whole text: the answer is that long anyway.
+    if (step < 0)
+        return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    if (step > 0)
+        return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 QString TextEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const {
-    if (offset == -2)
-        offset = cursorPosition();
-    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    return textNear(offset, boundaryType, -1, startOffset, endOffset);
 }
 
 QString TextEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
-    if (offset == -2)
-        offset = cursorPosition();
-    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    return textNear(offset, boundaryType, 1, startOffset, endOffset);
 }
 
 QString TextEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
-    if (offset == -2)
-        offset = cursorPosition();
-    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    return textNear(offset, boundaryType, 0, startOffset, endOffset);
 }
 
 void TextEditAccessible::removeSelection(int selectionIndex) {
@@ -259,7 +447,8 @@ void TextEditAccessible::setSelection(int selectionIndex, int startOffset, int e
 }
 
 int TextEditAccessible::characterCount() const {
-    return int(plainText().size());
+    // The document counts the separator after its last block too.
+    return qMax(0, document()->characterCount() - 1);
 }
 
 void TextEditAccessible::scrollToSubstring(int startIndex, int endIndex) {

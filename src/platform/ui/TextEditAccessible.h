@@ -5,6 +5,7 @@
 
 class QAbstractScrollArea;
 class QPlainTextEdit;
+class QTextDocument;
 class QTextEdit;
 
 // Screen readers and other assistive tools see a multi-line text view (plain or rich, a text browser
@@ -62,6 +63,7 @@ private:
     QTextEdit* rich() const;
 
     QString plainText() const;
+    QTextDocument* document() const;
     bool readOnly() const;
     // The view takes no text from the user now.
     bool displayOnly() const;
@@ -74,4 +76,14 @@ private:
     QTextCursor span(int startOffset, int endOffset) const;
     // Puts the text over the span when the view takes text, as typing over a selection would.
     void edit(int startOffset, int endOffset, const QString& text);
+    // A character, word or sentence boundary's answer, read from the text near the offset only: a reader
+    // asks at every caret move, and a long line must not be copied and scanned whole each time.
+    QString nearbyText(int offset, QAccessible::TextBoundaryType boundaryType, int step, int* startOffset,
+                       int* endOffset) const;
+    // The shown line `step` lines from the one holding the offset (its line end included), as the view
+    // wraps it: a one-line text of millions of characters is read a screen line at a time.
+    QString shownLine(int offset, int step, int* startOffset, int* endOffset) const;
+    // The answer at, before (step -1) or after (step 1) the offset.
+    QString textNear(int offset, QAccessible::TextBoundaryType boundaryType, int step, int* startOffset,
+                     int* endOffset) const;
 };

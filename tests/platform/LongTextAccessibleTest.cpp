@@ -1,0 +1,238 @@
+// A reader (a screen reader, the accessibility bus) asks about the text at the caret at every caret move
+// and every change: the character, word, sentence and shown line there, how long the text is, the run of
+// attributes. On a one-line text of a million characters each answer must come from near the caret, read
+// the way Qt's own rules read the whole text, and a line is the line the view shows.
+#include "platform/ui/TextEditAccessible.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+// Bytes asked of the heap by this thread while counting, to tell an answer that copies the whole text from
+// one that reads near the offset. The sanitizers bring their own heap.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define COUNTS_HEAP_BYTES 1
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_realloc(void* block, size_t size);
+
+namespace {
+thread_local bool countingHeap = false;
+thread_local size_t heapBytesAsked = 0;
+} // namespace
+
+extern "C" void* malloc(size_t size) noexcept {
+    if (countingHeap)
+        heapBytesAsked += size;
+    return __libc_malloc(size);
+}
+
+extern "C" void* realloc(void* block, size_t size) noexcept {
+    if (countingHeap)
+        heapBytesAsked += size;
+    return __libc_realloc(block, size);
+}
+#endif
+
+namespace {
+
+// Qt's own boundary rules over a whole text, as the reference.
+class WholeText : public QAccessibleTextInterface {
+public:
+    explicit WholeText(QString text) : text_(std::move(text)) {}
+    QString text(int startOffset, int endOffset) const override {
+        return text_.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(text_.size()); }
+    void addSelection(int, int) override {}
+    QString attributes(int, int* s, int* e) const override {
+        *s = *e = 0;
+        return QString();
+    }
+    int cursorPosition() const override { return 0; }
+    QRect characterRect(int) const override { return QRect(); }
+    int selectionCount() const override { return 0; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void selection(int, int* s, int* e) const override { *s = *e = 0; }
+    void removeSelection(int) override {}
+    void setCursorPosition(int) override {}
+    void setSelection(int, int, int) override {}
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QString text_;
+};
+
+// Sentences of words with marks, an emoji, a no-break space and a line separator, run together on one line.
+QString prose(qsizetype length) {
+    QString text;
+    for (int i = 0; text.size() < length; ++i)
+        text += QStringLiteral("Row %1 of the log\u00a0said \"ok\" \U0001F600 and went on, then stopped. ")
+                    .arg(i) +
+                (i % 7 == 0 ? QStringLiteral("Next\u2028part? ") : QString());
+    text.truncate(length);
+    return text;
+}
+
+struct Answer {
+    QString text;
+    int start = -1;
+    int end = -1;
+    bool operator==(const Answer& other) const = default;
+};
+
+std::string shown(const Answer& answer) {
+    return "[" + std::to_string(answer.start) + ", " + std::to_string(answer.end) + ") \"" +
+           answer.text.toStdString() + "\"";
+}
+
+Answer ask(const QAccessibleTextInterface* text, int step, int offset, QAccessible::TextBoundaryType type) {
+    Answer answer;
+    if (step < 0)
+        answer.text = text->textBeforeOffset(offset, type, &answer.start, &answer.end);
+    else if (step > 0)
+        answer.text = text->textAfterOffset(offset, type, &answer.start, &answer.end);
+    else
+        answer.text = text->textAtOffset(offset, type, &answer.start, &answer.end);
+    return answer;
+}
+
+TEST(LongTextAccessibleTest, characterWordAndSentenceAnswersAreQtsOwnAnywhereInALine) {
+    // Longer than twice the stretch read either side, so offsets far from both ends are read from a stretch.
+    const QString line = prose(20'000) + QStringLiteral("end");
+    QPlainTextEdit view(line);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(element, nullptr);
+    const QAccessibleTextInterface* text = element->textInterface();
+    const WholeText whole(view.toPlainText());
+    ASSERT_EQ(text->characterCount(), whole.characterCount());
+    EXPECT_EQ(text->text(4090, 4200), whole.text(4090, 4200));
+
+    QList<int> offsets{-1, 0, 1, 2, int(line.size()) - 1, int(line.size())};
+    for (int offset = 3; offset < line.size(); offset += 97)
+        offsets << offset;
+    for (int edge : {4096, 8192, 10'000, 15'904})
+        for (int near = edge - 3; near <= edge + 3; ++near)
+            offsets << near;
+    for (const auto type :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+        // Nothing is at the end, where the caret stands after a paste; Qt's own search never comes back.
+        EXPECT_EQ(ask(text, 0, int(line.size()), type), Answer());
+        EXPECT_EQ(ask(text, 0, -1, type), Answer());
+        for (int step : {-1, 0, 1}) {
+            for (int offset : offsets) {
+                if (step == 0 && (offset == -1 || offset == line.size()))
+                    continue;
+                const Answer got = ask(text, step, offset, type);
+                const Answer expected = ask(&whole, step, offset, type);
+                ASSERT_EQ(got, expected) << "boundary " << type << ", step " << step << ", offset " << offset
+                                         << ": " << shown(got) << " instead of " << shown(expected);
+            }
+        }
+    }
+}
+
+// A long line wrapped by the view is read a shown line at a time: the lines follow one another, each with
+// the line end of its text line at the last, and together they are the text.
+TEST(LongTextAccessibleTest, aWrappedLineIsReadAsTheViewShowsIt) {
+    const QString text = prose(6'000) + QStringLiteral("\nlast line");
+    QPlainTextEdit view(text);
+    view.resize(400, 300);
+    view.show();
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(element, nullptr);
+    const QAccessibleTextInterface* reader = element->textInterface();
+    const QTextLayout* layout = view.document()->firstBlock().layout();
+    view.document()->documentLayout()->blockBoundingRect(view.document()->firstBlock());
+    ASSERT_GT(layout->lineCount(), 20);
+
+    QString read;
+    int lines = 0;
+    Answer previous;
+    for (int offset = 0; offset < reader->characterCount() && lines < 1000; ++lines) {
+        const Answer line = ask(reader, 0, offset, QAccessible::LineBoundary);
+        ASSERT_EQ(line.start, offset);
+        ASSERT_GT(line.end, line.start);
+        ASSERT_LT(line.text.size(), 200) << shown(line);
+        if (lines < layout->lineCount()) {
+            EXPECT_EQ(line.start, layout->lineAt(lines).textStart());
+        }
+        // Any offset inside gives the same line; the one before and after are its neighbours.
+        EXPECT_EQ(ask(reader, 0, (line.start + line.end) / 2, QAccessible::LineBoundary), line);
+        if (lines > 0) {
+            EXPECT_EQ(ask(reader, -1, offset, QAccessible::LineBoundary), previous);
+            EXPECT_EQ(ask(reader, 1, previous.start, QAccessible::LineBoundary), line);
+        }
+        read += line.text;
+        previous = line;
+        offset = line.end;
+    }
+    EXPECT_EQ(read, view.toPlainText());
+    EXPECT_EQ(previous.text.toStdString(), "last line");
+    EXPECT_EQ(ask(reader, 1, previous.start, QAccessible::LineBoundary), Answer());
+    EXPECT_EQ(ask(reader, -1, 0, QAccessible::LineBoundary), Answer());
+}
+
+#ifdef COUNTS_HEAP_BYTES
+// What one question took from the heap.
+template <typename Question> size_t heapBytesFor(Question question) {
+    heapBytesAsked = 0;
+    countingHeap = true;
+    question();
+    countingHeap = false;
+    return heapBytesAsked;
+}
+#endif
+
+// Each question at the caret of a shown one-line text of a million characters takes a small part of what
+// one copy of the text would (2 MB): nothing reads the whole text per question.
+TEST(LongTextAccessibleTest, questionsAtTheCaretOfAMillionCharacterLineDoNotCopyTheLine) {
+#ifndef COUNTS_HEAP_BYTES
+    GTEST_SKIP() << "the heap is the sanitizer's here, and is not counted";
+#else
+    const QString line = prose(1'000'000);
+    QPlainTextEdit view;
+    view.resize(600, 400);
+    view.setPlainText(line);
+    view.show();
+    QTextCursor caret = view.textCursor();
+    caret.setPosition(500'000);
+    view.setTextCursor(caret);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(element, nullptr);
+    QAccessibleTextInterface* text = element->textInterface();
+    // The view lays the line out once, as it does to show it.
+    view.document()->documentLayout()->blockBoundingRect(view.document()->firstBlock());
+
+    const size_t oneCopy = size_t(line.size()) * sizeof(QChar);
+    const size_t budget = oneCopy / 16;
+    int start = 0;
+    int end = 0;
+    const std::pair<const char*, std::function<void()>> questions[] = {
+        {"character count", [&] { EXPECT_EQ(text->characterCount(), line.size()); }},
+        {"caret", [&] { EXPECT_EQ(text->cursorPosition(), 500'000); }},
+        {"text before the caret", [&] { EXPECT_EQ(text->text(499'990, 500'000), line.mid(499'990, 10)); }},
+        {"attributes", [&] { text->attributes(500'000, &start, &end); }},
+        {"character rectangle", [&] { text->characterRect(500'000); }},
+        {"character", [&] { text->textAtOffset(-2, QAccessible::CharBoundary, &start, &end); }},
+        {"word", [&] { text->textAtOffset(-2, QAccessible::WordBoundary, &start, &end); }},
+        {"word before", [&] { text->textBeforeOffset(-2, QAccessible::WordBoundary, &start, &end); }},
+        {"sentence", [&] { text->textAtOffset(-2, QAccessible::SentenceBoundary, &start, &end); }},
+        {"line", [&] { text->textAtOffset(-2, QAccessible::LineBoundary, &start, &end); }},
+        {"line after", [&] { text->textAfterOffset(-2, QAccessible::LineBoundary, &start, &end); }},
+    };
+    for (const auto& [name, question] : questions) {
+        const size_t bytes = heapBytesFor(question);
+        EXPECT_LT(bytes, budget) << name << " took " << bytes << " bytes; one copy of the text is "
+                                 << oneCopy;
+    }
+#endif
+}
+
+} // namespace
