@@ -11,11 +11,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
+#include <QSet>
 #include <QSslError>
 #include <QStringList>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -37,31 +38,37 @@ struct CallState {
     QList<QSslError> sslErrors;
 };
 
-// Two process-wide managers: connections opened while certificates are ignored sit in their own
-// connection cache, so a validating call can never reuse a connection that skipped validation.
-QPointer<QNetworkAccessManager>& managerSlot(bool validateTls) {
-    static QPointer<QNetworkAccessManager> validating;
-    static QPointer<QNetworkAccessManager> trusting;
-    return validateTls ? validating : trusting;
+// Each call has a manager of its own, so a connection is never kept from one call for the next: a
+// kept connection the server closed while idle, as every server does after a while, would take the
+// next call without a word back, and a call that went out is never sent again by the client. This also
+// keeps connections that skipped certificate validation away from validating calls.
+QSet<QNetworkAccessManager*>& liveManagers() {
+    static QSet<QNetworkAccessManager*> managers;
+    return managers;
 }
 
-// Deleted while the application object still exists: their network threads tidy up TLS state on exit
-// and need it.
-void deleteManagers() {
-    delete managerSlot(true).data();
-    delete managerSlot(false).data();
+bool& deletionPlanned() {
+    static bool planned = false;
+    return planned;
 }
 
-QNetworkAccessManager* manager(bool validateTls) {
-    QPointer<QNetworkAccessManager>& slot = managerSlot(validateTls);
-    if (!slot) {
-        if (!managerSlot(!validateTls))
-            qAddPostRoutine(deleteManagers);
-        slot = new QNetworkAccessManager(QCoreApplication::instance());
-        // Calls go only where they were sent; each request says so again.
-        slot->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
-    return slot;
+// Those of calls still under way go while the application object still exists: their network threads
+// tidy up TLS state on exit and need it.
+void deleteLiveManagers() {
+    deletionPlanned() = false;
+    const QSet<QNetworkAccessManager*> managers = std::exchange(liveManagers(), {});
+    qDeleteAll(managers);
+}
+
+QNetworkAccessManager* callManager() {
+    if (!std::exchange(deletionPlanned(), true))
+        qAddPostRoutine(deleteLiveManagers);
+    auto* manager = new QNetworkAccessManager;
+    // Calls go only where they were sent; each request says so again.
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    liveManagers().insert(manager);
+    QObject::connect(manager, &QObject::destroyed, [manager] { liveManagers().remove(manager); });
+    return manager;
 }
 
 ErrorInfo clientError(HttpClient::ErrorCode code, const QString& description) {
@@ -295,7 +302,7 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
     // failure can say why.
     request.setRawHeader("Accept-Encoding", ContentDecoding::acceptedEncodings());
 
-    QNetworkAccessManager* nam = manager(options.validateTls);
+    QNetworkAccessManager* nam = callManager();
     QNetworkReply* reply = nullptr;
     if (postBody) {
         auto* body = new SendOnceBody(*postBody);
@@ -321,11 +328,13 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
                              reply->ignoreSslErrors(errors);
                      });
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, watch, state, options = std::move(options)]() mutable {
+                     [nam, reply, watch, state, options = std::move(options)]() mutable {
                          watch->stop();
                          state->receivedAny = watch->answerStarted();
                          state->requestSent = watch->requestSent();
                          finish(reply, *state, std::move(options));
+                         // Takes the reply with it; its connection is not kept for another call.
+                         nam->deleteLater();
                      });
 }
 

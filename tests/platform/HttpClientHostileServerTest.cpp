@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 // The client against a server that misbehaves on the wire: trickles, redirects elsewhere, or packs its
@@ -159,6 +162,79 @@ TEST_F(HttpClientHostileServerTest, aCallAfterTheServerClosedAnIdleConnectionGoe
     ASSERT_FALSE(second->reply.error.has_value()) << describe(second->reply);
     EXPECT_EQ(second->poolDocument.object()["Rows"].toArray().first().toString(), "second");
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+// A server that keeps each connection open after its answer, as HTTP/1.1 allows, and closes it without a
+// word when a second request comes on it: as a bridge does that closes an idle connection just as the
+// client sends on it again.
+class KeepAliveServer : public QObject {
+public:
+    bool start() {
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++connections_;
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+        return server_.listen(QHostAddress::LocalHost);
+    }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/api/Bridge").arg(server_.serverPort()));
+    }
+    int answered() const { return answered_; }
+    int dropped() const { return dropped_; }
+    int connections() const { return connections_; }
+
+private:
+    void read(QTcpSocket* socket) {
+        QByteArray& buffer = buffers_[socket];
+        buffer += socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        qsizetype length = 0;
+        for (const QByteArray& line : buffer.left(end).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (buffer.size() < end + 4 + length)
+            return;
+        buffer.remove(0, end + 4 + length);
+        if (served_.contains(socket)) {
+            ++dropped_;
+            socket->abort();
+            return;
+        }
+        served_.insert(socket);
+        ++answered_;
+        const QByteArray body =
+            R"({"Success":true,"Rows":["answer )" + QByteArray::number(answered_) + R"("]})";
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+
+    QTcpServer server_;
+    QHash<QTcpSocket*, QByteArray> buffers_;
+    QSet<QTcpSocket*> served_;
+    int connections_ = 0;
+    int answered_ = 0;
+    int dropped_ = 0;
+};
+
+// Every call goes out on a connection of its own: sent on one the server closes meanwhile, it could not go
+// again, and the user would be told a call that never arrived may have run.
+TEST(HttpClientConnectionTest, eachCallGoesOutOnAConnectionOfItsOwn) {
+    KeepAliveServer server;
+    ASSERT_TRUE(server.start());
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const auto call = post(server.url(), TransferLimits(10));
+        ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
+        EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().first().toString(),
+                  QStringLiteral("answer %1").arg(n));
+    }
+    EXPECT_EQ(server.answered(), 3);
+    EXPECT_EQ(server.dropped(), 0);
+    EXPECT_EQ(server.connections(), 3);
 }
 
 // A reply of rows that packs about as well as a bridge's does (well under the 40 times a bomb is told
