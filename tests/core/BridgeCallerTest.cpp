@@ -189,7 +189,13 @@ TEST_F(BridgeCallerTest, reusingTheParameterArraySendsTwoTokens) {
     BridgeCaller::InvokeAppSingle(kType, "M", parameters, &delegate, nullptr, {});
     BridgeCaller::InvokeAppSingle(kType, "M", parameters, &delegate, nullptr, {});
     ASSERT_TRUE(waitForCompletion(2));
-    EXPECT_EQ(bridge.lastRequest().body["Parameters"].toArray(), (QJsonArray{"SESSION", "SESSION", "x"}));
+    // Each call has a connection of its own: which of the two arrives first is not promised.
+    QList<QJsonArray> sent;
+    for (const FakeBridge::Request& request : bridge.requests())
+        sent.append(request.body["Parameters"].toArray());
+    EXPECT_TRUE(sent.contains(QJsonArray{"SESSION", "x"}));
+    EXPECT_TRUE(sent.contains(QJsonArray{"SESSION", "SESSION", "x"}));
+    EXPECT_EQ(sent.size(), 2);
 }
 
 TEST_F(BridgeCallerTest, tableReplyBecomesTablesColumnsRowsAndCells) {
