@@ -14,6 +14,8 @@
 #include "platform/ui/ViewTag.h"
 #include "shell/popover/TrevanePopoverController.h"
 
+#include <QPointer>
+
 namespace {
 
 const QString kObjectsLogonType = QStringLiteral("Quorral.Bridge.Sql.Connection, Quorral.Bridge.Sql");
@@ -447,8 +449,7 @@ TEST_P(SqlServerObjectsRoadTest, tilesKeepTheirWidthsInsetsAfterAResize) {
 }
 
 // Script chosen by keys on the tables list opens the studio; the studio's Back, pressed by keys, gives the
-// keyboard back to Script, which the user acted on, not to the list's first control. Still fails: the
-// keyboard lands on the list's Search.
+// keyboard back to Script, which the user acted on, not to the list's first control.
 TEST_P(SqlServerObjectsRoadTest, theStudiosBackGivesTheKeyboardBackToScript) {
     ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
     window->activateWindow();
@@ -471,6 +472,57 @@ TEST_P(SqlServerObjectsRoadTest, theStudiosBackGivesTheKeyboardBackToScript) {
         << topScreenId().toStdString();
     EXPECT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Script"), QAccessible::Button))
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+}
+
+// Script chosen by keys, then the window turned to the other width while the studio shows: the tables'
+// bar is made again for that width, and the studio's Back still gives the keyboard to Script. Where the
+// narrow bar keeps Script behind its overflow button, the keyboard goes to the row Script was for, where
+// the user left the list; never to the list's Search.
+TEST_P(SqlServerObjectsRoadTest, theStudiosBackAfterAResizeGivesTheKeyboardBackToScript) {
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    expectBarsEnabled(QStringLiteral("Script"));
+    QStringList stops;
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), QStringLiteral("Script"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    const QPointer<QWidget> scriptAtFirst = QApplication::focusWidget();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    QueryStudioViewController* studio = waitForStudio();
+    ASSERT_NE(studio, nullptr) << topScreenId().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return studio->contentController()->queryText().startsWith(QStringLiteral("CREATE TABLE")); },
+        kWait));
+
+    const QSize other(tablet() ? kPhone.width() : kTablet.width(), GetParam().height());
+    window->resize(other);
+    // The list's bar below the studio is made anew: the Script the user pressed is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scriptAtFirst.isNull(); }, kWait));
+    ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+
+    stops.clear();
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), QStringLiteral("Back"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
+        << topScreenId().toStdString();
+    ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    QAccessibleInterface* script =
+        AccessibleTree::find(window.get(), QStringLiteral("Script"), QAccessible::Button);
+    if (script) {
+        EXPECT_TRUE(KeyboardWalk::waitUntilOn(QStringLiteral("Script"), QAccessible::Button))
+            << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+        EXPECT_TRUE(KeyboardWalk::heardOn(window.get(), KeyboardWalk::focused()))
+            << KeyboardWalk::heardFocused(window.get()).toStdString();
+    } else {
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return KeyboardWalk::rowSaid().contains(QStringLiteral("Orders")); }, kWait))
+            << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    }
+    EXPECT_NE(KeyboardWalk::focusedName(), QStringLiteral("Search"));
+    writeCheckedReviewPicture(
+        window.get(),
+        QStringLiteral("sqlserver-back-after-resize-%1-at-%2.png").arg(idiom()).arg(other.width()));
 }
 
 // The tables list by keys: one Tab stop, the arrows walk the tables with the reader on each row, Tab
@@ -529,6 +581,55 @@ TEST_P(SqlServerObjectsRoadTest, theTablesAreOneStopWalkedByTheArrowsAndBackCome
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
         << topScreenId().toStdString();
     EXPECT_TRUE(onRow(QStringLiteral("Orders")))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+}
+
+// A table opened by Return on its row, the window turned to the other width while the table's objects
+// show: the list below is laid out anew for that width, and Back by keys still brings the keyboard to the
+// row opened, not to the list's Search.
+TEST_P(SqlServerObjectsRoadTest, backAfterAResizeComesToTheRowOpened) {
+    bridge.addReply(objectsType("Table"), QStringLiteral("GetUserTables"),
+                    FakeBridge::textTableReply(
+                        {"Table", "Schema", "Rows"},
+                        {{"Customers", "dbo", "4"}, {"Orders", "dbo", "12"}, {"Products", "dbo", "7"}}, "T",
+                        20));
+    ASSERT_NO_FATAL_FAILURE(openSalesTables(false));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+    expectBarsEnabled(QStringLiteral("Script"));
+    QStringList heard;
+    ASSERT_TRUE(KeyboardWalk::walkToRow(window.get(), QStringLiteral("Orders"), &heard))
+        << heard.join(", ").toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID")))
+        << topScreenId().toStdString();
+
+    window->resize(tablet() ? kPhone.width() : kTablet.width(), GetParam().height());
+    ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    QStringList stops;
+    ASSERT_TRUE(KeyboardWalk::tabTo(
+        window.get(),
+        [](QAccessibleInterface* element) {
+            return element->role() == QAccessible::Button &&
+                   element->text(QAccessible::Name).startsWith(QStringLiteral("Back"));
+        },
+        &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
+        << topScreenId().toStdString();
+    // On the row or on its Open, which the arrows walk on from as from the row.
+    const auto onOrders = [] {
+        return KeyboardWalk::rowSaid().contains(QStringLiteral("Orders")) &&
+               KeyboardWalk::shows(QApplication::focusWidget());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(onOrders, kWait))
+        << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    EXPECT_TRUE(onOrders()) << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
+    KeyboardWalk::key(window.get(), Qt::Key_Down);
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return KeyboardWalk::rowSaid().contains(QStringLiteral("Products")); }, kWait))
         << "the keyboard is on " << KeyboardWalk::whereTheKeyboardIs().toStdString();
 }
 
