@@ -331,6 +331,36 @@ TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertGivesTheKeyboardBackWher
     EXPECT_EQ(shownComposeDialog(), nullptr);
 }
 
+// No mail program, and the window goes to the other width while the alert that says so is open: Return
+// on it still gives the keyboard back where Mail CSV was chosen from, not to the window's first control.
+TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertAnsweredAfterAResizeGivesTheKeyboardBack) {
+    mailProgram = false;
+    MailRoadAlerts shown(alerts);
+    shown.boxes = true;
+    ASSERT_NO_FATAL_FAILURE(openServicesForKeys());
+    ASSERT_NO_FATAL_FAILURE(chooseMailCsvByKeys());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isActiveWindow();
+        },
+        kWait));
+    const QSize other(tablet() ? AppFixture::kPhone.width() : AppFixture::kTablet.width(),
+                      GetParam().height());
+    window->resize(other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() == other.width(); }, kWait));
+    ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    key(box, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWait));
+    ASSERT_NO_FATAL_FAILURE(activateAsTheDesktopDoes());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onWhatOpenedTheMail(tablet()); }, kWait))
+        << whereTheKeyboardIs().toStdString();
+    EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    EXPECT_TRUE(onWhatOpenedTheMail(tablet())) << whereTheKeyboardIs().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, MailWindowKeyboardRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 
