@@ -66,6 +66,12 @@ TEST_P(HelpPageKeyboardRoadTest, aQuickStartPageThatCannotLoadSaysSoAndEscapeLea
         EXPECT_TRUE(heard->text(QAccessible::Description).contains(kNoWay))
             << heard->text(QAccessible::Description).toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return page()->isViewLoaded() && web->isVisible(); }, kWait));
+        // The page, when it has the keyboard, is heard as a page to read, not as a label; every stop of
+        // the screen is a named control.
+        EXPECT_EQ(heard->role(), QAccessible::Document);
+        EXPECT_EQ(AccessibleTree::stopFault(heard), QString());
+        const QStringList faults = AccessibleTree::tabStopFaults(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(", ").toStdString();
 
         // Escape from wherever the keyboard is on the page goes back, onto what opened it.
         ASSERT_NE(QApplication::focusWidget(), nullptr);

@@ -34,7 +34,7 @@ const std::vector<Kind>& kinds() {
          },
          [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); },
          [](QWidget* w, bool on) { static_cast<QTextEdit*>(w)->setReadOnly(on); }},
-        // A browser is read as a document, as Qt has it, and takes no text either when read-only.
+        // A browser is read as a document, and takes no text either when read-only.
         {"browser",
          [](const QString& t) {
              auto view = std::make_unique<QTextBrowser>();
@@ -43,7 +43,7 @@ const std::vector<Kind>& kinds() {
          },
          [](QWidget* w) { return static_cast<QTextBrowser*>(w)->toPlainText(); },
          [](QWidget* w, bool on) { static_cast<QTextBrowser*>(w)->setReadOnly(on); },
-         QAccessible::StaticText},
+         QAccessible::Document},
     };
     return all;
 }

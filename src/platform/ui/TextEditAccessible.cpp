@@ -58,9 +58,10 @@ QAccessibleInterface* textEditFactory(const QString& className, QObject* object)
         if (auto* view = qobject_cast<QPlainTextEdit*>(object))
             return new TextEditAccessible(view, QAccessible::EditableText);
     } else if (className == QLatin1String("QTextBrowser")) {
-        // A browser is a document to read, as Qt has it.
+        // A browser is a document to read: a reader that meets it with the keyboard reads it as a page,
+        // not as a label (which Qt makes of it).
         if (auto* view = qobject_cast<QTextBrowser*>(object))
-            return new TextEditAccessible(view, QAccessible::StaticText);
+            return new TextEditAccessible(view, QAccessible::Document);
     } else if (className == QLatin1String("QTextEdit")) {
         if (auto* view = qobject_cast<QTextEdit*>(object))
             return new TextEditAccessible(view, QAccessible::EditableText);
