@@ -304,13 +304,14 @@ TEST_F(HttpClientHostileServerTest, aReplyPastTheLargestSizeEndsTheCallAndSaysSo
 }
 
 TEST_F(HttpClientHostileServerTest, aReplySlowerThanTheTimeOutButAboveTheRateIsReadWhole) {
-    // 200 KB a second for about 1.6 seconds: well past the time-out, never below the rate.
-    Answer steady = Answer::json(replyOfSize(320 * 1024));
+    // 200 KB a second for about 4 seconds: four time-outs, never below the rate. The server shares this
+    // thread, so a pause of a busy machine stops it too: the time-out is long enough that none reaches it.
+    Answer steady = Answer::json(replyOfSize(800 * 1024));
     steady.trickleMs = 20;
     steady.chunkBytes = 4096;
     server.setScript([&](const auto&) { return steady; });
 
-    const auto call = post(server.url(), TransferLimits(0.3));
+    const auto call = post(server.url(), TransferLimits(1));
 
     ASSERT_FALSE(call->reply.error.has_value()) << describe(call->reply);
     EXPECT_EQ(call->poolDocument.object()["Rows"].toArray().last().toString().right(3), "end");
