@@ -85,10 +85,10 @@ TEST_F(HttpClientHostileServerTest, eachLimitEndsASlowReplyOnItsOwnAndSaysWhich)
         return answer;
     };
     const Case cases[] = {
-        // 20 bytes a second, never idle for the time-out.
-        {"minimum rate", limits(0.2, 2048), trickled(2000, 50, 1),
-         "The transfer with the server ran slower than 2048 bytes a second for 0.2 seconds, so it was "
-         "ended."},
+        // 20 bytes a second, never idle for the time-out. The server shares this thread: a time-out of a
+        // second lets a busy machine pause it without the idle limit coming first.
+        {"minimum rate", limits(1.0, 2048), trickled(2000, 50, 1),
+         "The transfer with the server ran slower than 2048 bytes a second for 1 second, so it was ended."},
         // The head, then nothing: something came, so the server did answer.
         {"idle time-out after the head", limits(0.2, 0), trickled(2000, 1000000, 1),
          "The server's reply stopped coming: nothing came for 0.2 seconds."},
