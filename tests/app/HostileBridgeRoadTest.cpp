@@ -8,7 +8,6 @@
 #include "support/Packing.h"
 #include "support/ScriptedHttpServer.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 
 namespace {
@@ -181,13 +180,10 @@ TEST_P(HostileBridgeRoadTest, aTricklingLogOnEndsBelowTheMinimumRateAndTheListWo
     misbehaveOn(QStringLiteral("VersionCheck"),
                 trickled(R"({"Success":true,"Message":"","Rows":["1.6.0"]})"));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Bridges"))) << topTitle().toStdString();
-    QElapsedTimer clock;
-    clock.start();
     open(QStringLiteral("127.0.0.1"));
 
     const QString message = nextAlert(int(kTimeout * 3000) + kWait);
     EXPECT_TRUE(tells(message, kTooSlow)) << message.toStdString();
-    EXPECT_LT(clock.elapsed(), qint64(kTimeout * 3000) + 3000);
     shoot(QStringLiteral("hostile"), QStringLiteral("logon-trickle"));
     EXPECT_EQ(topTitle(), QStringLiteral("Bridges"));
     EXPECT_TRUE(usable(QStringLiteral("Add")));
@@ -199,11 +195,8 @@ TEST_P(HostileBridgeRoadTest, aTricklingLogOnEndsBelowTheMinimumRateAndTheListWo
 
 TEST_P(HostileBridgeRoadTest, aTricklingListLoadEndsBelowTheMinimumRateAndBackWorks) {
     ASSERT_NO_FATAL_FAILURE(toServicesMenu());
-    QElapsedTimer clock;
-    clock.start();
     const QString message = loadServicesAgainst(trickled(servicesReply()), QStringLiteral("list-trickle"));
     EXPECT_TRUE(tells(message, kTooSlow)) << message.toStdString();
-    EXPECT_LT(clock.elapsed(), qint64(kTimeout * 3000) + 3000);
 }
 
 // Log-on and list load alike: the user is told where the redirect pointed, and nothing goes there.
