@@ -2,9 +2,9 @@
 // message is left with Tab and Shift+Tab as a comment is, a typed mail is not thrown away without a
 // question, and however the window closes the keyboard goes back to Share; with no mail program, the
 // alert that says so gives it back there too.
+#include "BoxedAlerts.h"
 #include "ExportRoadFixture.h"
 #include "KeyboardWalk.h"
-#include "platform/MessageBoxAlertPresenter.h"
 #include "platform/ui/ProseTextKeys.h"
 #include "support/DesktopMailDouble.h"
 
@@ -16,27 +16,6 @@
 namespace {
 
 using namespace KeyboardWalk;
-
-// Alerts recorded for the test, and shown as the desktop shows them when asked: boxes that hold the
-// keyboard until they are answered.
-class MailRoadAlerts : public AlertPresenter {
-public:
-    explicit MailRoadAlerts(RecordingAlertPresenter& record) : record_(record), previous_(setCurrent(this)) {}
-    ~MailRoadAlerts() override { setCurrent(previous_); }
-    MailRoadAlerts(const MailRoadAlerts&) = delete;
-    MailRoadAlerts& operator=(const MailRoadAlerts&) = delete;
-
-    void present(AlertView* alert) override {
-        record_.present(alert);
-        if (boxes)
-            MessageBoxAlertPresenter().present(alert);
-    }
-    bool boxes = false;
-
-private:
-    RecordingAlertPresenter& record_;
-    AlertPresenter* previous_;
-};
 
 class MailWindowKeyboardRoadTest : public ExportRoadFixture {
 protected:
@@ -300,8 +279,7 @@ TEST_P(MailWindowKeyboardRoadTest, aResizeWhileTheMailIsOpenStillGivesTheKeyboar
 // No mail program: Return on the alert that says so leaves the keyboard where Mail CSV was chosen from.
 TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertGivesTheKeyboardBackWhereMailCsvWasChosen) {
     mailProgram = false;
-    MailRoadAlerts shown(alerts);
-    shown.boxes = true;
+    BoxedAlerts shown(alerts);
     ASSERT_NO_FATAL_FAILURE(openServicesForKeys());
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -335,8 +313,7 @@ TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertGivesTheKeyboardBackWher
 // on it still gives the keyboard back where Mail CSV was chosen from, not to the window's first control.
 TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertAnsweredAfterAResizeGivesTheKeyboardBack) {
     mailProgram = false;
-    MailRoadAlerts shown(alerts);
-    shown.boxes = true;
+    BoxedAlerts shown(alerts);
     ASSERT_NO_FATAL_FAILURE(openServicesForKeys());
     ASSERT_NO_FATAL_FAILURE(chooseMailCsvByKeys());
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));

@@ -2,9 +2,9 @@
 // Return on the alert that says so gives the keyboard back where Mail CSV was chosen from, every time, and
 // the next Return does not leave the grid.
 #include "AccessRoadReplies.h"
+#include "BoxedAlerts.h"
 #include "DatabaseRoadFixture.h"
 #include "KeyboardWalk.h"
-#include "platform/MessageBoxAlertPresenter.h"
 #include "query/QueryModuleTable.h"
 #include "support/DesktopMailDouble.h"
 
@@ -15,25 +15,6 @@
 namespace queryresultmailroad {
 
 using namespace KeyboardWalk;
-
-// Alerts recorded for the test and shown as the desktop shows them: boxes that hold the keyboard until
-// they are answered.
-class BoxedAlerts : public AlertPresenter {
-public:
-    explicit BoxedAlerts(RecordingAlertPresenter& record) : record_(record), previous_(setCurrent(this)) {}
-    ~BoxedAlerts() override { setCurrent(previous_); }
-    BoxedAlerts(const BoxedAlerts&) = delete;
-    BoxedAlerts& operator=(const BoxedAlerts&) = delete;
-
-    void present(AlertView* alert) override {
-        record_.present(alert);
-        MessageBoxAlertPresenter().present(alert);
-    }
-
-private:
-    RecordingAlertPresenter& record_;
-    AlertPresenter* previous_;
-};
 
 class QueryResultMailRoadTest : public DatabaseRoadFixture {
 protected:

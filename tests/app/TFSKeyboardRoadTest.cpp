@@ -3,9 +3,9 @@
 // editor is left with Tab and Shift+Tab for the rows beside it; the checked-out source is heard as the
 // control with the keyboard while Tab types tabs into it, and its short comment lets Tab move on.
 #include "AppFixture.h"
+#include "BoxedAlerts.h"
 #include "KeyboardWalk.h"
 #include "framework/factory/ScreenFactory.h"
-#include "platform/MessageBoxAlertPresenter.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,25 +19,6 @@ using namespace KeyboardWalk;
 
 const QString kTfsKeysLogonType = QStringLiteral("Quorral.Bridge.TFS.Connection, Quorral.Bridge.TFS");
 const QString kTfsKeysWorkItemType = QStringLiteral("Quorral.Bridge.TFS.WorkItem, Quorral.Bridge.TFS");
-
-// Alerts as the desktop shows them, boxes that hold the keyboard until they are answered, and recorded
-// for the test to read.
-class ShownAlerts : public AlertPresenter {
-public:
-    explicit ShownAlerts(RecordingAlertPresenter& record) : record_(record), previous_(setCurrent(this)) {}
-    ~ShownAlerts() override { setCurrent(previous_); }
-    ShownAlerts(const ShownAlerts&) = delete;
-    ShownAlerts& operator=(const ShownAlerts&) = delete;
-
-    void present(AlertView* alert) override {
-        record_.present(alert);
-        MessageBoxAlertPresenter().present(alert);
-    }
-
-private:
-    RecordingAlertPresenter& record_;
-    AlertPresenter* previous_;
-};
 
 class TFSKeyboardRoadTest : public AppFixture {
 protected:
@@ -175,7 +156,7 @@ protected:
     // Saves the form with the keyboard; the server's alert shows and is answered with Return.
     void saveByKeyboard(const QString& said) {
         ASSERT_NO_FATAL_FAILURE(tabTo(QStringLiteral("Save"), QAccessible::Button));
-        const std::optional<ShownAlerts> shown(std::in_place, alerts);
+        const std::optional<BoxedAlerts> shown(std::in_place, alerts);
         const int listed = requestsOf(QStringLiteral("ProjectWorkItems"));
         key(window.get(), Qt::Key_Return);
         QMessageBox* box = nullptr;
@@ -383,7 +364,7 @@ TEST_P(TFSKeyboardRoadTest, anEditedWorkItemHasTheKeyboardBackHoweverSaveAndTheA
             },
             kWait));
 
-        const std::optional<ShownAlerts> shown(std::in_place, alerts);
+        const std::optional<BoxedAlerts> shown(std::in_place, alerts);
         if (road.saveClicked) {
             auto* button = qobject_cast<QWidget*>(save->object());
             ASSERT_NE(button, nullptr);

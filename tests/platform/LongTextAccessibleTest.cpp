@@ -2,6 +2,7 @@
 // and every change: the character, word, sentence and shown line there, how long the text is, the run of
 // attributes. On a one-line text of a million characters each answer must come from near the caret, read
 // the way Qt's own rules read the whole text, and a line is the line the view shows.
+#include "platform/ui/AccessibleTextStretch.h"
 #include "platform/ui/TextEditAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -43,31 +44,7 @@ extern "C" void* realloc(void* block, size_t size) noexcept {
 namespace {
 
 // Qt's own boundary rules over a whole text, as the reference.
-class WholeText : public QAccessibleTextInterface {
-public:
-    explicit WholeText(QString text) : text_(std::move(text)) {}
-    QString text(int startOffset, int endOffset) const override {
-        return text_.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(text_.size()); }
-    void addSelection(int, int) override {}
-    QString attributes(int, int* s, int* e) const override {
-        *s = *e = 0;
-        return QString();
-    }
-    int cursorPosition() const override { return 0; }
-    QRect characterRect(int) const override { return QRect(); }
-    int selectionCount() const override { return 0; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void selection(int, int* s, int* e) const override { *s = *e = 0; }
-    void removeSelection(int) override {}
-    void setCursorPosition(int) override {}
-    void setSelection(int, int, int) override {}
-    void scrollToSubstring(int, int) override {}
-
-private:
-    QString text_;
-};
+using WholeText = TextStretch;
 
 // Sentences of words with marks, an emoji, a no-break space and a line separator, run together on one line.
 QString prose(qsizetype length) {

@@ -1,5 +1,6 @@
 #include "platform/ui/TextEditAccessible.h"
 
+#include "platform/ui/AccessibleTextStretch.h"
 #include "platform/ui/WidgetDestruction.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,36 +20,6 @@ namespace {
 // How far either side of an offset a character, word or sentence is looked for. A longer word or sentence
 // is read up to there.
 constexpr int NearbyReach = 4096;
-
-// A stretch of a longer text, handed to Qt's own boundary rules as if it were the whole text.
-class TextStretch : public QAccessibleTextInterface {
-public:
-    explicit TextStretch(QString text) : text_(std::move(text)) {}
-
-    QString text(int startOffset, int endOffset) const override {
-        return text_.mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(text_.size()); }
-
-    // The boundary rules ask nothing else.
-    void addSelection(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = *endOffset = 0;
-        return QString();
-    }
-    int cursorPosition() const override { return 0; }
-    QRect characterRect(int) const override { return QRect(); }
-    int selectionCount() const override { return 0; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    void removeSelection(int) override {}
-    void setCursorPosition(int) override {}
-    void setSelection(int, int, int) override {}
-    void scrollToSubstring(int, int) override {}
-
-private:
-    QString text_;
-};
 
 QAccessibleInterface* textEditFactory(const QString& className, QObject* object) {
     if (widgetIsBeingDestroyed(object))

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAccessibleTextInterface>
+#include <QRect>
+#include <QString>
+#include <utility>
+
+// A text, or a stretch of a longer one, handed to Qt's own boundary rules as if it were the whole text.
+class TextStretch : public QAccessibleTextInterface {
+public:
+    explicit TextStretch(QString text) : text_(std::move(text)) {}
+
+    QString text(int startOffset, int endOffset) const override {
+        return text_.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(text_.size()); }
+
+    // The boundary rules ask nothing else.
+    void addSelection(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return QString();
+    }
+    int cursorPosition() const override { return 0; }
+    QRect characterRect(int) const override { return QRect(); }
+    int selectionCount() const override { return 0; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    void removeSelection(int) override {}
+    void setCursorPosition(int) override {}
+    void setSelection(int, int, int) override {}
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QString text_;
+};
