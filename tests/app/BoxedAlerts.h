@@ -3,6 +3,10 @@
 #include "platform/MessageBoxAlertPresenter.h"
 #include "platform/RecordingAlertPresenter.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
 // Alerts recorded for the test to read, and shown as the desktop shows them: boxes that hold the keyboard
 // until they are answered. Stands in for the current presenter while it lives.
 class BoxedAlerts : public AlertPresenter {
@@ -21,3 +25,15 @@ private:
     RecordingAlertPresenter& record_;
     AlertPresenter* previous_;
 };
+
+// The box that holds the keyboard once one does; nullptr when none does within the wait.
+inline QMessageBox* activeBox(int waitMs) {
+    QMessageBox* box = nullptr;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isActiveWindow();
+        },
+        waitMs);
+    return found ? box : nullptr;
+}

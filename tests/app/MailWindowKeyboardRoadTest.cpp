@@ -287,13 +287,8 @@ TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertGivesTheKeyboardBackWher
         ASSERT_NO_FATAL_FAILURE(chooseMailCsvByKeys());
         ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, kWait));
         EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Mail not Configured."));
-        QMessageBox* box = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                return box && box->isActiveWindow();
-            },
-            kWait));
+        QMessageBox* const box = activeBox(kWait);
+        ASSERT_NE(box, nullptr);
         key(box, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWait));
         ASSERT_NO_FATAL_FAILURE(activateAsTheDesktopDoes());
@@ -317,13 +312,8 @@ TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertAnsweredAfterAResizeGive
     ASSERT_NO_FATAL_FAILURE(openServicesForKeys());
     ASSERT_NO_FATAL_FAILURE(chooseMailCsvByKeys());
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > 0; }, kWait));
-    QMessageBox* box = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box && box->isActiveWindow();
-        },
-        kWait));
+    QMessageBox* const box = activeBox(kWait);
+    ASSERT_NE(box, nullptr);
     const QSize other(tablet() ? AppFixture::kPhone.width() : AppFixture::kTablet.width(),
                       GetParam().height());
     window->resize(other);

@@ -135,13 +135,8 @@ TEST_P(QueryResultMailRoadTest, theNoMailProgramAlertGivesTheKeyboardBackToShare
         ASSERT_NO_FATAL_FAILURE(chooseMailCsvByKeys());
         ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, kWait));
         EXPECT_EQ(alerts.shown().last().message, QStringLiteral("Mail not Configured."));
-        QMessageBox* box = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                return box && box->isActiveWindow();
-            },
-            kWait));
+        QMessageBox* const box = activeBox(kWait);
+        ASSERT_NE(box, nullptr);
         key(box, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWait));
         // Offscreen, nothing gives the main window its turn back when the box closes: the test does.
