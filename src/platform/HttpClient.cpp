@@ -76,8 +76,7 @@ ErrorInfo clientError(HttpClient::ErrorCode code, const QString& description) {
 }
 
 QString hostAndPort(const QUrl& url) {
-    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-    return QStringLiteral("%1 port %2").arg(url.host()).arg(port);
+    return QStringLiteral("%1 port %2").arg(url.host()).arg(HttpClient::portOf(url));
 }
 
 QString sentence(QString text) {
@@ -349,6 +348,10 @@ QString HttpClient::shownAddress(const QUrl& url) {
 bool HttpClient::isJsonContentType(const QByteArray& contentType) {
     const QByteArray type = mediaType(contentType);
     return type == "application/json" || type == "text/json" || type == "text/javascript";
+}
+
+int HttpClient::portOf(const QUrl& url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 TransferLimits::TransferLimits(double timeout)

@@ -59,6 +59,9 @@ public:
         AnswerLost = 7
     };
 
+    // The port a call to the address goes to: its own, else its scheme's.
+    static int portOf(const QUrl& url);
+
     static constexpr double DefaultTimeoutSeconds = TransferLimits::DefaultTimeoutSeconds;
 
     // POSTs body (compact JSON) as "application/json; charset=utf-8", within limits (see TransferLimits).

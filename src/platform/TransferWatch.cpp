@@ -20,8 +20,7 @@ constexpr int kDrainProbeMs = 500;
 
 TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits,
                              std::function<void(Limit)> expire)
-    : QObject(reply), limits_(limits), expire_(std::move(expire)), host_(reply->url().host()),
-      port_(quint16(reply->url().port(reply->url().scheme() == QLatin1String("https") ? 443 : 80))) {
+    : QObject(reply), limits_(limits), expire_(std::move(expire)), url_(reply->url()) {
     clock_.start();
 
     // A coarse timer may fire a twentieth early: a limit is never reached before its time.
@@ -84,8 +83,8 @@ void TransferWatch::sent(qint64 bytesSent, qint64 bytesTotal) {
 // out (and judged as such); once that is empty, or where it cannot be told, the server's thinking is the
 // idle time-out's to judge.
 void TransferWatch::watchDrain() {
-    if (!probe_ && !host_.isEmpty())
-        probe_ = new SendQueueProbe(host_, port_, this);
+    if (!probe_ && !url_.host().isEmpty())
+        probe_ = new SendQueueProbe(url_.host(), quint16(HttpClient::portOf(url_)), this);
     if (!probe_ || answerStarted() || expired_) {
         stopDrain();
         return;

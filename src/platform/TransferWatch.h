@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 #include <deque>
 #include <functional>
 
@@ -48,8 +49,7 @@ private:
     QTimer pace_;
     QTimer drain_;
     SendQueueProbe* probe_ = nullptr; // made once the request starts going out
-    QString host_;
-    quint16 port_ = 0;
+    QUrl url_;                        // where the request goes, for the probe
     qint64 sentBytes_ = 0;
     qint64 receivedBytes_ = 0;
     qint64 drainedBytes_ = 0; // left the send buffer after the whole request was handed over

@@ -1,5 +1,7 @@
 #include "platform/ui/ExactTextEdit.h"
 
+#include "platform/ui/WholeCharacters.h"
+
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,14 +38,7 @@ QVariant ExactTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     stretch.setPosition(block.position() + from);
     stretch.setPosition(block.position() + to, QTextCursor::KeepAnchor);
     QString surrounding = stretch.selectedText();
-    if (from > 0 && !surrounding.isEmpty() && surrounding.front().isLowSurrogate()) {
-        surrounding.remove(0, 1);
-        ++from;
-    }
-    if (to < length && !surrounding.isEmpty() && surrounding.back().isHighSurrogate()) {
-        surrounding.chop(1);
-        --to;
-    }
+    keepWholeCharacters(surrounding, from, to, length);
     switch (query) {
     case Qt::ImSurroundingText:
         return surrounding;

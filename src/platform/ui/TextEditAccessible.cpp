@@ -1,6 +1,7 @@
 #include "platform/ui/TextEditAccessible.h"
 
 #include "platform/ui/AccessibleTextStretch.h"
+#include "platform/ui/WholeCharacters.h"
 #include "platform/ui/WidgetDestruction.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -284,15 +285,9 @@ QString TextEditAccessible::nearbyText(int offset, QAccessible::TextBoundaryType
     if (offset == -1)
         offset = count;
     int from = qBound(0, offset - NearbyReach, count);
-    const int to = qBound(from, offset + NearbyReach, count);
+    int to = qBound(from, offset + NearbyReach, count);
     QString near = text(from, to);
-    // The stretch holds whole characters.
-    if (from > 0 && !near.isEmpty() && near.front().isLowSurrogate()) {
-        near.remove(0, 1);
-        ++from;
-    }
-    if (to < count && !near.isEmpty() && near.back().isHighSurrogate())
-        near.chop(1);
+    keepWholeCharacters(near, from, to, count);
     const TextStretch stretch(near);
     const int local = offset - from;
     QString found;
