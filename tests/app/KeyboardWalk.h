@@ -137,6 +137,12 @@ inline bool tabTo(QWidget* window, const std::function<bool(QAccessibleInterface
     return false;
 }
 
+// A Back button, whatever screen it goes back to ("Back to Sales").
+inline bool isBackButton(QAccessibleInterface* element) {
+    return element->role() == QAccessible::Button &&
+           element->text(QAccessible::Name).startsWith(QStringLiteral("Back"));
+}
+
 // Tab to the control of that name and role (standing in the tile or row that says the text, when given).
 inline bool tabTo(QWidget* window, const QString& name, QAccessible::Role role, QStringList* stops,
                   const QString& holderSays = QString(), bool backwards = false) {

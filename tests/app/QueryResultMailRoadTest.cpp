@@ -148,13 +148,7 @@ TEST_P(QueryResultMailRoadTest, theNoMailProgramAlertGivesTheKeyboardBackToShare
         EXPECT_TRUE(onWhatAskedForTheMail()) << whereTheKeyboardIs().toStdString();
         if (!tablet()) {
             QStringList stops;
-            ASSERT_TRUE(KeyboardWalk::tabTo(
-                window.get(),
-                [](QAccessibleInterface* element) {
-                    return element->role() == QAccessible::Button &&
-                           element->text(QAccessible::Name).startsWith(QStringLiteral("Back"));
-                },
-                &stops))
+            ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), KeyboardWalk::isBackButton, &stops))
                 << stops.join(", ").toStdString();
             key(window.get(), Qt::Key_Return);
             ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_QUERY_RESULT"))) << topScreenId().toStdString();

@@ -201,6 +201,18 @@ protected:
             kWait);
     }
 
+    // Whether the studio's result or an alert says one of the texts.
+    bool saysAnyOf(QueryStudioContentViewController* tab, const QStringList& texts) {
+        for (const QString& text : texts) {
+            if (tab->result()->toPlainText().contains(text))
+                return true;
+            for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
+                if (shown.message.contains(text))
+                    return true;
+        }
+        return false;
+    }
+
     static void writeQuery(const QString& name, const QByteArray& text) {
         QFile file(FileManager::documentsDirectory() + QLatin1Char('/') + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -536,14 +548,7 @@ TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsBelowTheMinimumRateKeepsTheS
     key(Qt::Key_Space);
     const QString timedOut = QStringLiteral(
         "The transfer with the server ran slower than 2048 bytes a second for 1 second, so it was ended.");
-    const auto told = [&] {
-        if (tab->result()->toPlainText().contains(timedOut))
-            return true;
-        for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
-            if (shown.message.contains(timedOut))
-                return true;
-        return false;
-    };
+    const auto told = [&] { return saysAnyOf(tab, {timedOut}); };
     ASSERT_TRUE(QTest::qWaitFor(told, 3000 + kWait)) << tab->result()->toPlainText().toStdString();
     EXPECT_LT(clock.elapsed(), 6000);
     EXPECT_EQ(trickling.requests().size(), 1);
@@ -581,14 +586,7 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunWhoseAnswerIsLostReachesTheBridgeOnceAnd
     ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
     key(Qt::Key_Space);
     const QString mayHaveRun = QStringLiteral("the bridge may have carried the call out");
-    const auto told = [&] {
-        if (tab->result()->toPlainText().contains(mayHaveRun))
-            return true;
-        for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
-            if (shown.message.contains(mayHaveRun))
-                return true;
-        return false;
-    };
+    const auto told = [&] { return saysAnyOf(tab, {mayHaveRun}); };
     ASSERT_TRUE(QTest::qWaitFor(told, kWait)) << tab->result()->toPlainText().toStdString();
     ASSERT_EQ(resetting.requests().size(), 1);
     EXPECT_TRUE(resetting.requests().first().body.contains("4242"));
@@ -630,16 +628,7 @@ TEST_P(QueryStudioKeyboardRoadTest, aLongStatementRunAgainstASlowBridgeGoesWhole
         BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), slow.port(), 1});
         ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
         key(Qt::Key_Space);
-        const auto told = [&] {
-            for (const QString& outcome : outcomes) {
-                if (tab->result()->toPlainText().contains(outcome))
-                    return true;
-                for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
-                    if (shown.message.contains(outcome))
-                        return true;
-            }
-            return false;
-        };
+        const auto told = [&] { return saysAnyOf(tab, outcomes); };
         ASSERT_TRUE(QTest::qWaitFor(told, 60000))
             << tab->result()->toPlainText().toStdString() << " / bridge read " << slow.bodyBytesRead()
             << " / alerts " << alerts.count() << " / keyboard on " << focusSaid() << " / "

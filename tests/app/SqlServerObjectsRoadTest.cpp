@@ -569,13 +569,7 @@ TEST_P(SqlServerObjectsRoadTest, theTablesAreOneStopWalkedByTheArrowsAndBackCome
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return topScreenId() != QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE"); }, kWait));
     stops.clear();
-    ASSERT_TRUE(KeyboardWalk::tabTo(
-        window.get(),
-        [](QAccessibleInterface* element) {
-            return element->role() == QAccessible::Button &&
-                   element->text(QAccessible::Name).startsWith(QStringLiteral("Back"));
-        },
-        &stops))
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), KeyboardWalk::isBackButton, &stops))
         << "Tab stopped at " << stops.join(", ").toStdString();
     KeyboardWalk::key(window.get(), Qt::Key_Return);
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
@@ -607,13 +601,7 @@ TEST_P(SqlServerObjectsRoadTest, backAfterAResizeComesToTheRowOpened) {
     window->resize(tablet() ? kPhone.width() : kTablet.width(), GetParam().height());
     ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
     QStringList stops;
-    ASSERT_TRUE(KeyboardWalk::tabTo(
-        window.get(),
-        [](QAccessibleInterface* element) {
-            return element->role() == QAccessible::Button &&
-                   element->text(QAccessible::Name).startsWith(QStringLiteral("Back"));
-        },
-        &stops))
+    ASSERT_TRUE(KeyboardWalk::tabTo(window.get(), KeyboardWalk::isBackButton, &stops))
         << "Tab stopped at " << stops.join(", ").toStdString();
     KeyboardWalk::key(window.get(), Qt::Key_Return);
     ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))

@@ -320,6 +320,24 @@ protected:
             kWait);
     }
 
+    // From the home screen to work item 104's form, open for editing.
+    void editItem104() {
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
+        for (const QString& step :
+             {QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"), QStringLiteral("Projects"),
+              QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}) {
+            open(step);
+            ASSERT_TRUE(waitForTitle(step)) << topTitle().toStdString();
+        }
+        QAccessibleInterface* row = waitSaying(QStringLiteral("Item 104"), QAccessible::ListItem);
+        ASSERT_NE(row, nullptr);
+        auto* cell = qobject_cast<QWidget*>(row->object());
+        ASSERT_NE(cell, nullptr);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, cell->height() / 2));
+        press(QStringLiteral("Edit"));
+        ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+    }
+
     // Down (or Up) until the keyboard is on the row that says the text.
     void arrowTo(const QString& text, Qt::Key arrow = Qt::Key_Down) {
         QStringList stops;
@@ -461,20 +479,7 @@ TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheR
 // A Save whose connection ends once the bridge has read it updated the work item at most once: the
 // bridge gets UpdateWorkItem once, and the user is told it may have been carried out, not that it was.
 TEST_P(TFSWorkItemKeyboardTest, aSaveWhoseAnswerIsLostReachesTheBridgeOnceAndSaysItMayHaveRun) {
-    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
-    for (const QString& step :
-         {QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"), QStringLiteral("Projects"),
-          QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}) {
-        open(step);
-        ASSERT_TRUE(waitForTitle(step)) << topTitle().toStdString();
-    }
-    QAccessibleInterface* row = waitSaying(QStringLiteral("Item 104"), QAccessible::ListItem);
-    ASSERT_NE(row, nullptr);
-    auto* cell = qobject_cast<QWidget*>(row->object());
-    ASSERT_NE(cell, nullptr);
-    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, cell->height() / 2));
-    press(QStringLiteral("Edit"));
-    ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+    ASSERT_NO_FATAL_FAILURE(editItem104());
 
     // From here the bridge's connection ends as soon as it has read a call.
     ScriptedHttpServer resetting;
@@ -510,20 +515,7 @@ TEST_P(TFSWorkItemKeyboardTest, aSaveWhoseAnswerIsLostReachesTheBridgeOnceAndSay
 // with the time-out's message, and the form still holds every character pasted; Save again to one that
 // keeps taking it, however long past the time-out that lasts, and the bridge gets all of it.
 TEST_P(TFSWorkItemKeyboardTest, aLongTextSavedToASlowBridgeGoesWholeOrSaysItStoppedAndKeepsIt) {
-    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("TFS")));
-    for (const QString& step :
-         {QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"), QStringLiteral("Projects"),
-          QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}) {
-        open(step);
-        ASSERT_TRUE(waitForTitle(step)) << topTitle().toStdString();
-    }
-    QAccessibleInterface* row = waitSaying(QStringLiteral("Item 104"), QAccessible::ListItem);
-    ASSERT_NE(row, nullptr);
-    auto* cell = qobject_cast<QWidget*>(row->object());
-    ASSERT_NE(cell, nullptr);
-    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(6, cell->height() / 2));
-    press(QStringLiteral("Edit"));
-    ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+    ASSERT_NO_FATAL_FAILURE(editItem104());
 
     // Two megabytes of lines, with a no-break space and a line separator the bridge must get as they are.
     QString text;
