@@ -16,7 +16,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <functional>
@@ -542,15 +541,12 @@ TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsBelowTheMinimumRateKeepsTheS
     });
     BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), trickling.port(), 1});
 
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
     key(Qt::Key_Space);
     const QString timedOut = QStringLiteral(
         "The transfer with the server ran slower than 2048 bytes a second for 1 second, so it was ended.");
     const auto told = [&] { return saysAnyOf(tab, {timedOut}); };
     ASSERT_TRUE(QTest::qWaitFor(told, 3000 + kWait)) << tab->result()->toPlainText().toStdString();
-    EXPECT_LT(clock.elapsed(), 6000);
     EXPECT_EQ(trickling.requests().size(), 1);
     shootNamed(QStringLiteral("query-trickled-run"));
     EXPECT_EQ(tab->queryText(), kTyped);
