@@ -2,10 +2,11 @@
 // - keys typed in the middle of a 200,000-character line (a minified script) on a source page, beside the
 //   same keys typed in the middle of a short line of an ordinary file on another page in the same run: the
 //   time of a key and the heap the typing kept, with their ratios, and the time of a key on a bare editor
-//   given the long line, the toolkit's own share;
+//   given the long line whole, the toolkit's own cost of a long block (the page shows the line in pieces,
+//   so their ratio is what the pieces save);
 // - one line of 10,000, 100,000, 500,000 and 2,000,000 characters pasted from outside into a query tab, until
 //   shown and painted, with the ratio of each to the 10,000-character paste (a cost in proportion to the
-//   length gives 10, 50 and 200). On a display (QT_QPA_PLATFORM=xcb, under xvfb-run where there is none)
+//   length gives 10, 50 and 200; the tab puts a long line in as pieces, of which it lays out those shown). On a display (QT_QPA_PLATFORM=xcb, under xvfb-run where there is none)
 //   another process holds the clipboard, so the paste comes through the window system's selection with
 //   its fonts; offscreen the program holds it itself;
 // - what a reader (a screen reader on the accessibility bus) and an input method ask at the caret at every

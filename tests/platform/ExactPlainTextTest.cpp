@@ -266,8 +266,9 @@ TEST(ExactPlainTextTest, keysTypedOnALongLineLayItOutOnceAndKeepWhatWasTyped) {
         exact->setText(received);
         editor.resize(800, 600);
         editor.show();
-        QTextCursor cursor(editor.document()->findBlockByNumber(1));
-        cursor.setPosition(cursor.position() + int(line.size() / 2));
+        QTextCursor cursor(editor.document());
+        // The place in the middle of the line, counting its first line's end as one.
+        cursor.setPosition(exact->documentPosition(int(12 + line.size() / 2)));
         editor.setTextCursor(cursor);
         QCoreApplication::processEvents();
         int layouts = 0;
@@ -303,6 +304,30 @@ TEST(ExactPlainTextTest, randomEditsOnABareEditorSendTheModelsText) {
     run.texts = 20;
     const QString failure = runRandomTextEdits(run);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+// The same with lines longer than a piece, put in and pasted: every edit across a seam is the user's edit
+// of the one line, and the text sent has nothing where the seams are.
+TEST(ExactPlainTextTest, randomEditsOnLinesInPiecesSendTheModelsText) {
+    for (const auto wrap : {QPlainTextEdit::WidgetWidth, QPlainTextEdit::NoWrap}) {
+        ExactTextEdit editor;
+        editor.setLineWrapMode(wrap);
+        auto* exact = new ExactPlainText(&editor);
+        editor.show();
+        RandomTextEditsRun run;
+        run.editor = &editor;
+        run.setText = [&](const QString& text) { exact->setText(text); };
+        run.sentText = [&] { return exact->text(); };
+        run.colour = [&] {
+            for (int line = 0; line < editor.document()->blockCount(); line += 2)
+                colourLine(editor, line);
+        };
+        run.pieceLength = 64;
+        run.seed = wrap == QPlainTextEdit::NoWrap ? 77 : 2027;
+        run.texts = 20;
+        const QString failure = runRandomTextEdits(run);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
 }
 
 } // namespace exact_plain_text

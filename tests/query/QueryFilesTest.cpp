@@ -469,6 +469,10 @@ TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {
     run.seed = 21;
     const QString failure = runRandomTextEdits(run);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    run.pieceLength = 64;
+    run.seed = 22;
+    const QString inPieces = runRandomTextEdits(run);
+    EXPECT_TRUE(inPieces.isEmpty()) << inPieces.toStdString();
 }
 
 // Opening reads the file into a new tab titled with its name, twice into two tabs; an unreadable file

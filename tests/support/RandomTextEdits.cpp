@@ -1,5 +1,7 @@
 #include "RandomTextEdits.h"
 
+#include "platform/ui/ExactPlainText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDragMoveEvent>
@@ -10,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -187,7 +190,14 @@ void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt) {
     insertion.beginEditBlock();
     selection.removeSelectedText();
     editor->setTextCursor(insertion);
+    // A drop puts its text in as it comes, never in pieces, as the editor's own drop does.
+    ExactPlainText* exact = ExactPlainText::of(editor);
+    const int pieceLength = exact ? exact->pieceLength() : 0;
+    if (exact)
+        exact->setPieceLength(std::numeric_limits<int>::max());
     (editor->*(&EditorDragAndDrop::insertFromMimeData))(dragged.get());
+    if (exact)
+        exact->setPieceLength(pieceLength);
     insertion.endEditBlock();
 }
 
@@ -224,14 +234,36 @@ int caretPlace(const QTextDocument* document, int position) {
     return position > 0 && document->characterAt(position).isLowSurrogate() ? position - 1 : position;
 }
 
-QString receivedText(std::mt19937& random) {
+// A line of `length` characters or a little more: words, spaces, punctuation, and characters that must
+// not be cut from what they belong to (pairs, combining marks, joiners, flags).
+QString longLine(std::mt19937& random, int length) {
+    const QStringList units{u"word"_s,
+                            u" "_s,
+                            u";"_s,
+                            u"\u00a0"_s,
+                            u"\u2028"_s,
+                            u"\U0001F600"_s,
+                            u"e\u0301"_s,
+                            u"\U0001F469\u200D\U0001F4BB"_s,
+                            u"\U0001F1EB\U0001F1F7"_s,
+                            u"x"_s};
+    QString line;
+    while (line.size() < length)
+        line += units[random() % units.size()];
+    return line;
+}
+
+QString receivedText(std::mt19937& random, int pieceLength) {
     const QStringList ends{u"\r\n"_s, u"\n"_s, u"\r"_s};
     const QStringList texts{u"class A"_s,  u"{"_s,        u"}"_s,       QString(), u"int a;"_s,
                             u"a\u00a0b"_s, u"c\u2028d"_s, u"// note"_s, u"x y"_s};
     QString text;
     const int lines = int(random() % 14);
     for (int i = 0; i < lines; ++i)
-        text += texts[random() % texts.size()] + ends[random() % ends.size()];
+        text += (pieceLength > 0 && random() % 3 == 0
+                     ? longLine(random, pieceLength + int(random() % (3 * pieceLength)))
+                     : texts[random() % texts.size()]) +
+                ends[random() % ends.size()];
     if (random() % 2)
         text += u"tail"_s;
     return text;
@@ -247,9 +279,25 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
     std::mt19937 random(run.seed);
     QPlainTextEdit* editor = run.editor;
     QTextDocument* document = editor->document();
+    // Where the editor shows a long line in pieces, the model counts places as the user does: the seam
+    // between two pieces is no character.
+    ExactPlainText* exact = ExactPlainText::of(editor);
+    if (exact && run.pieceLength > 0)
+        exact->setPieceLength(run.pieceLength);
+    const auto real = [&](int position) { return exact ? exact->realPosition(position) : position; };
+    const auto placeOf = [&](int real) { return exact ? exact->documentPosition(real) : real; };
+    const auto seamAfter = [&](int position) {
+        const QTextBlock block = document->findBlock(position);
+        return exact && position == block.position() + block.length() - 1 &&
+               exact->continuesLine(block.blockNumber());
+    };
+    const auto seamBefore = [&](int position) {
+        const QTextBlock block = document->findBlock(position);
+        return exact && position == block.position() && exact->continuesLine(block.blockNumber() - 1);
+    };
     int pasted = 0;
     for (int round = 0; round < run.texts; ++round) {
-        const QString received = receivedText(random);
+        const QString received = receivedText(random, run.pieceLength);
         run.setText(received);
         ReferenceLines model(received, run.defaultEnd);
         QList<std::optional<ReferenceLines>> states(document->availableUndoSteps() + 1);
@@ -285,14 +333,16 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                     position = -1;
                 }
                 if (position >= 0) {
-                    cursor.setPosition(caretPlace(document, anchor));
-                    cursor.setPosition(caretPlace(document, position), QTextCursor::KeepAnchor);
+                    cursor.setPosition(caretPlace(document, placeOf(anchor)));
+                    cursor.setPosition(caretPlace(document, placeOf(position)), QTextCursor::KeepAnchor);
                     editor->setTextCursor(cursor);
                 }
             }
             cursor = editor->textCursor();
-            const int from = cursor.selectionStart();
-            const int to = cursor.selectionEnd();
+            const int placeFrom = cursor.selectionStart();
+            const int placeTo = cursor.selectionEnd();
+            const int from = real(placeFrom);
+            const int to = real(placeTo);
             const int stepsBefore = document->availableUndoSteps();
             QString what;
             switch (random() % 12) {
@@ -314,8 +364,12 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 what = u"Return at %1-%2"_s.arg(from).arg(to);
                 break;
             case 3: {
-                // A character of two units goes whole; a combining mark goes on its own.
-                const int stepBack = from > 0 ? caretPlace(document, from - 1) : 0;
+                // A character of two units goes whole; a combining mark goes on its own. The one before a
+                // seam goes.
+                int before = placeFrom;
+                while (before > 0 && seamBefore(before))
+                    --before;
+                const int stepBack = before > 0 ? real(caretPlace(document, before - 1)) : 0;
                 QTest::keyClick(editor, Qt::Key_Backspace);
                 if (from != to)
                     model.replace(from, to, {});
@@ -326,11 +380,14 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
             }
             case 4: {
                 // Delete takes what the caret would step over: a character with its combining marks.
+                int after = placeFrom;
+                while (seamAfter(after))
+                    ++after;
                 QTextCursor next(document);
-                next.setPosition(from);
+                next.setPosition(after);
                 next.movePosition(QTextCursor::NextCharacter);
                 // Read before the key: the cursor follows the document's changes.
-                const int stepOver = next.position();
+                const int stepOver = real(next.position());
                 QTest::keyClick(editor, Qt::Key_Delete);
                 if (from != to)
                     model.replace(from, to, {});
@@ -347,6 +404,9 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                                              u"e\u0301"_s};
                 const QStringList ends{u"\n"_s, u"\r\n"_s, u"\r"_s};
                 QString clip = u"p%1"_s.arg(++pasted);
+                // A long line now and then, which goes in as pieces.
+                if (run.pieceLength > 0 && random() % 3 == 0)
+                    clip += longLine(random, run.pieceLength + int(random() % (3 * run.pieceLength)));
                 QString lines = clip;
                 const int more = int(random() % 3);
                 for (int i = 0; i < more; ++i) {
@@ -374,19 +434,22 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 if (from == to)
                     continue;
                 // Dropped before or after the selection, at a line's start as often as not.
-                int dropAt = caretPlace(document, random() % 2 ? int(random() % (from + 1))
-                                                               : to + int(random() % (count - to + 1)));
+                int dropAt =
+                    caretPlace(document, placeOf(random() % 2 ? int(random() % (from + 1))
+                                                              : to + int(random() % (count - to + 1))));
                 if (random() % 2) {
                     QTextCursor drop(document);
                     drop.setPosition(dropAt);
                     drop.movePosition(QTextCursor::StartOfBlock);
                     dropAt = drop.position();
                 }
-                if (dropAt >= from && dropAt <= to)
+                if ((dropAt >= placeFrom && dropAt <= placeTo) ||
+                    (real(dropAt) >= from && real(dropAt) <= to))
                     continue;
-                dropSelectionAt(editor, from, to, dropAt);
-                model.move(from, to, dropAt);
-                what = u"drag %1-%2 to %3"_s.arg(from).arg(to).arg(dropAt);
+                const int realDrop = real(dropAt);
+                dropSelectionAt(editor, placeFrom, placeTo, dropAt);
+                model.move(from, to, realDrop);
+                what = u"drag %1-%2 to %3"_s.arg(from).arg(to).arg(realDrop);
                 break;
             }
             case 8:
@@ -424,8 +487,12 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 states[steps] = model;
             }
             QStringList shown;
-            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-                shown.append(block.text());
+            if (exact) {
+                shown = exact->textBetween(0, document->characterCount() - 1).split(u'\n');
+            } else {
+                for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+                    shown.append(block.text());
+            }
             if (shown != model.texts())
                 return failure(u"the editor shows other lines than the model: the driver went wrong"_s,
                                shown.join(u'|'), model.texts().join(u'|'));

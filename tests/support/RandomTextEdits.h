@@ -68,6 +68,9 @@ struct RandomTextEditsRun {
     std::function<void()> colour;
     // The end new lines take in a text received with none, as the screen has it.
     QString defaultEnd = QStringLiteral("\n");
+    // When more than zero, the editor shows a line longer than this many characters in pieces, and the
+    // texts hold such lines.
+    int pieceLength = 0;
     unsigned seed = 1;
     int texts = 10;
     int editsPerText = 30;

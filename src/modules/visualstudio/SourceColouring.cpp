@@ -129,16 +129,4 @@ QList<Span> colourSpans(const QString& text, SyntaxHighlight& syntax) {
     return overlay(keywords, comments);
 }
 
-LineRange lineRange(const QString& text, quint64 line) {
-    qsizetype start = 0;
-    for (quint64 index = 0;; ++index) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (index == line)
-            return {start, (end < 0 ? text.size() : end) - start};
-        if (end < 0)
-            return {text.size(), 0};
-        start = end + 1;
-    }
-}
-
 } // namespace SourceColouring

@@ -35,13 +35,4 @@ QString commentPattern(const QString& comments);
 // syntax keeps the comment expression with its escapes made line ends.
 QList<Span> colourSpans(const QString& text, SyntaxHighlight& syntax);
 
-// Start and length of that zero-based line of the text, lines ending at "\n"; past the last line, the end
-// of the text with length 0.
-struct LineRange {
-    qsizetype start;
-    qsizetype length;
-    bool operator==(const LineRange&) const = default;
-};
-LineRange lineRange(const QString& text, quint64 line);
-
 } // namespace SourceColouring

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -166,8 +167,11 @@ QString SourceContentViewController::text() const {
 void SourceContentViewController::setText(const QString& text) {
     view();
     exactText_->setText(text);
-    // The first colouring reads this rather than copying the whole document back out.
+    // The first colouring reads this rather than copying the whole document back out; not when a very
+    // long line is shown in pieces, which the document has and the text has not.
     givenText_ = asDocumentText(text);
+    if (givenText_.size() != source_->document()->characterCount() - 1)
+        givenText_.clear();
     givenRevision_ = source_->document()->revision();
 }
 
@@ -257,12 +261,14 @@ void SourceContentViewController::colourShownLines() {
 }
 
 void SourceContentViewController::gotoLine(quint64 line) {
-    if (!source_)
+    if (!source_ || !exactText_)
         return;
-    const SourceColouring::LineRange range = SourceColouring::lineRange(source_->toPlainText(), line);
+    // The line as the user counts lines: a very long one is shown in pieces.
+    const auto [start, end] = exactText_->lineSpan(
+        qsizetype(std::min<quint64>(line, quint64(std::numeric_limits<qsizetype>::max()))));
     QTextCursor cursor(source_->document());
-    cursor.setPosition(int(range.start));
-    cursor.setPosition(int(range.start + range.length), QTextCursor::KeepAnchor);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     source_->setTextCursor(cursor);
     source_->setFocus(Qt::OtherFocusReason);
 }

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
+class QKeyEvent;
 class QPlainTextEdit;
 
 // Keeps what a plain-text editor was given, every character and each line's own end, through the user's
@@ -33,6 +37,30 @@ public:
     // The line end a new line takes.
     QString mostUsedEnd() const { return lines_.mostUsedEnd(); }
 
+    // A line longer than this is shown as pieces of at most this many characters (at least 64), each a
+    // block of its own, so that an edit lays out its piece rather than the whole line: the toolkit lays a
+    // block out whole at every change. The pieces are one line to the user: the caret steps over a seam
+    // as over nothing, Backspace and Delete take the character beyond it, and the text, copies and drags
+    // have nothing there. Takes effect from the next text put in or pasted.
+    static constexpr int DefaultPieceLength = 4096;
+    void setPieceLength(int length) { pieceLength_ = std::max(length, 64); }
+    int pieceLength() const { return pieceLength_; }
+    // Whether the document's block `block` goes on in the next one with nothing between.
+    bool continuesLine(int block) const;
+    // The document's text from `from` to `to` as the user has it: a line feed for each line end, nothing
+    // at a seam.
+    QString textBetween(int from, int to) const;
+    // A document position counted as the user counts, with no place for a seam, and back (a place at a
+    // seam is the start of the piece after it).
+    int realPosition(int position) const;
+    int documentPosition(int real) const;
+    // The document positions where the user's line `line` (from 0) starts and ends; the document's end
+    // for a line past the last.
+    std::pair<int, int> lineSpan(qsizetype line) const;
+    // Puts `text` in place of the editor's selection as one edit, its lines longer than a piece put in as
+    // pieces. False, and nothing done, when no line would be longer than a piece.
+    bool insertInPieces(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -42,9 +70,15 @@ private:
     // now (Backspace and Delete: the characters next to it went). False when the document does not read
     // so, and the edit is then found by comparing lines.
     bool takeCaretEdit(int position, int removed, int added, int step);
-    // A selection dragged elsewhere: the selection it had is where the caret now ends.
-    bool takeCaretMove(int position, int removed, int from, int to, int caret, int step);
+    // A selection dragged elsewhere: the selection it had is where the caret now ends. The text went in
+    // without the `seams` it held.
+    bool takeCaretMove(int position, int removed, int from, int to, int caret, int step, int seams = 0);
+    // How many seams the text from `from` to `to` held before the change being reported.
+    int seamsWithin(int from, int to) const;
     void followCaret();
+    // A key that moves over or takes out the character next to the caret, with the caret at a seam: the
+    // caret goes to the seam's other side first, so that the key reaches the character beyond it.
+    void stepOverSeam(const QKeyEvent* key);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
     void catchUp();
 
@@ -60,4 +94,5 @@ private:
     int undoStep_ = 0;
     bool commandAdded_ = false;
     bool loading_ = false;
+    int pieceLength_ = DefaultPieceLength;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/ExactTextEdit.h"
 
+#include "platform/ui/ExactPlainText.h"
 #include "platform/ui/WholeCharacters.h"
 
 #include <QMimeData>
@@ -7,9 +8,16 @@
 #include <QTextCursor>
 
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
-    // The selection names each line end it spans a paragraph separator.
-    QString text = textCursor().selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QTextCursor cursor = textCursor();
+    QString text;
+    if (const ExactPlainText* exact = ExactPlainText::of(this)) {
+        // Read from the lines: a very long line's seams are no characters.
+        text = exact->textBetween(cursor.selectionStart(), cursor.selectionEnd());
+    } else {
+        // The selection names each line end it spans a paragraph separator.
+        text = cursor.selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    }
     auto* data = new QMimeData;
     data->setText(text);
     return data;
@@ -18,7 +26,16 @@ QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
 void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || source->formats().isEmpty())
         return;
+    ExactPlainText* exact = dropping_ ? nullptr : ExactPlainText::of(this);
+    if (exact && source->hasText() && exact->insertInPieces(source->text()))
+        return;
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+void ExactTextEdit::dropEvent(QDropEvent* event) {
+    dropping_ = true;
+    QPlainTextEdit::dropEvent(event);
+    dropping_ = false;
 }
 
 QVariant ExactTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -20,5 +20,11 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     // A clipboard that holds nothing (nothing copied yet, or its owner quit) still hands Qt an object
     // without formats, which Qt's own paste reads past the end of: such a paste does nothing.
+    // A paste of a very long line goes in as pieces (ExactPlainText); a drop goes in as the toolkit puts
+    // it, inside the drop's own edit.
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool dropping_ = false;
 };

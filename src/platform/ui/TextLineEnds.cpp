@@ -1,8 +1,11 @@
 #include "platform/ui/TextLineEnds.h"
 
+#include "platform/ui/LinePieces.h"
+
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +211,28 @@ TextLineEnds::TextLineEnds(const QString& text, const QString& defaultEnd) {
     mostUsed_ = *most > 0 ? styles[size_t(most - counts.cbegin())] : defaultEnd;
 }
 
+bool TextLineEnds::cutLongLines(qsizetype longest) {
+    QList<Line> made;
+    for (qsizetype line = 0; line < lines_.size(); ++line) {
+        const Line& whole = lines_[line];
+        const QList<qsizetype> cuts = LinePieces::cuts(whole.text, longest);
+        if (cuts.isEmpty() && made.isEmpty())
+            continue;
+        if (made.isEmpty())
+            made = lines_.first(line);
+        qsizetype start = 0;
+        for (const qsizetype at : cuts) {
+            made.append(Line{whole.text.sliced(start, at - start), seam()});
+            start = at;
+        }
+        made.append(Line{start == 0 ? whole.text : whole.text.sliced(start), whole.end});
+    }
+    if (made.isEmpty())
+        return false;
+    lines_ = std::move(made);
+    return true;
+}
+
 TextLineEnds TextLineEnds::unended(const QStringList& texts, const QString& defaultEnd) {
     TextLineEnds lines;
     lines.mostUsed_ = defaultEnd;
@@ -279,7 +304,7 @@ void TextLineEnds::replace(qsizetype first, qsizetype count, const QStringList& 
 }
 
 void TextLineEnds::replaceRange(qsizetype first, qsizetype column, qsizetype last, qsizetype lastColumn,
-                                const QStringList& inserted, int step) {
+                                const QStringList& inserted, int step, const QList<qsizetype>& seamsAfter) {
     first = std::clamp<qsizetype>(first, 0, lines_.size() - 1);
     last = std::clamp<qsizetype>(last, first, lines_.size() - 1);
     const Line start = lines_[first];
@@ -291,18 +316,25 @@ void TextLineEnds::replaceRange(qsizetype first, qsizetype column, qsizetype las
         made.append(Line{});
     made.first().text.prepend(start.text.left(column));
     made.last().text.append(stop.text.mid(lastColumn));
+    // A seam the edit reached is gone or stays where it was, after the text put in: it is never a line's
+    // own end to keep.
+    const bool keepsOwn = !isSeam(start.end);
     if (made.size() == 1) {
         // Lines joined: the one left reads as the first reached or takes the last one's end.
-        const bool asFirst = first != last && made[0].text == start.text && made[0].text != stop.text;
+        const bool asFirst = keepsOwn && !isSeam(stop.end) && first != last && made[0].text == start.text &&
+                             made[0].text != stop.text;
         made[0].end = asFirst ? start.end : stop.end;
-    } else if (first == last && column == start.text.size() && made.first().text == start.text) {
+    } else if (keepsOwn && first == last && column == start.text.size() && made.first().text == start.text) {
         // Lines made at a line's end: it keeps its own, the lines after it are new.
         made.first().end = start.end;
     } else {
         made.last().end = stop.end;
-        if (first != last && made.first().text == start.text)
+        if (keepsOwn && first != last && made.first().text == start.text)
             made.first().end = start.end;
     }
+    for (const qsizetype piece : seamsAfter)
+        if (piece >= 0 && piece < made.size() - 1)
+            made[piece].end = seam();
     record(step, first, lines_.mid(first, last - first + 1), made);
 }
 
@@ -325,8 +357,10 @@ bool TextLineEnds::moveRange(qsizetype first, qsizetype count, qsizetype from, q
     const qsizetype runSize = tokens.size() - 1;
     if (from < 0 || to <= from || to > runSize || at < 0 || at > runSize || (at > from && at < to))
         return false;
-    const QList<Token> moved = tokens.mid(from, to - from);
+    QList<Token> moved = tokens.mid(from, to - from);
     tokens.remove(from, to - from);
+    // The text dragged goes in as one run: a very long line's seams in it are no characters.
+    moved.removeIf([](const Token& token) { return token.lineEnd && TextLineEnds::isSeam(token.end); });
     const qsizetype into = at > from ? at - (to - from) : at;
     for (qsizetype i = 0; i < moved.size(); ++i)
         tokens.insert(into + i, moved[i]);
@@ -432,18 +466,17 @@ QString TextLineEnds::joined(const QStringList& shown) const {
         size += line.size() + 2;
     QString text;
     text.reserve(size);
-    QString before;
     for (qsizetype line = 0; line < shown.size(); ++line) {
         text += shown[line];
         if (line == shown.size() - 1)
             break;
         QString end = line < lines_.size() && !lines_[line].end.isNull() ? lines_[line].end : mostUsed_;
         // A line feed right after a lone carriage return would read back as one line end with it and
-        // lose this empty line: it goes as a carriage return and line feed.
-        if (end == QLatin1String("\n") && shown[line].isEmpty() && before == QLatin1String("\r"))
+        // lose the empty line between: it goes as a carriage return and line feed. No line holds a
+        // carriage return, so one last in the text is a line end.
+        if (end == QLatin1String("\n") && text.endsWith(QLatin1Char('\r')))
             end = QStringLiteral("\r\n");
         text += end;
-        before = end;
     }
     return text;
 }

@@ -17,9 +17,14 @@ class TextLineEnds {
 public:
     struct Line {
         QString text;
-        // Null for a line that has no end of its own: a new one, or the text's last.
+        // Null for a line that has no end of its own: a new one, or the text's last. Empty (a seam) for
+        // a piece of a very long line that goes on in the next piece with nothing between.
         QString end;
     };
+
+    // The end of a piece that the line goes on from.
+    static QString seam() { return QStringLiteral(""); }
+    static bool isSeam(const QString& end) { return end.isEmpty() && !end.isNull(); }
 
     TextLineEnds() = default;
     // Cuts at "\r\n", a lone "\r", "\n", U+2029 and the document's frame marks, as a text document does;
@@ -28,6 +33,10 @@ public:
     explicit TextLineEnds(const QString& text, const QString& defaultEnd = QStringLiteral("\n"));
     // Lines whose ends are not known: each is new.
     static TextLineEnds unended(const QStringList& texts, const QString& defaultEnd = QStringLiteral("\n"));
+
+    // Cuts each line longer than `longest` characters into pieces on whole characters, joined by seams,
+    // as the text came (no history). Whether any was cut.
+    bool cutLongLines(qsizetype longest);
 
     // The line end the text came with most ("\r\n", "\n" or "\r"); the default end for a text with none.
     QString mostUsedEnd() const { return mostUsed_; }
@@ -46,13 +55,14 @@ public:
     // An edit known exactly: the characters from `column` of line `first` to `lastColumn` of line `last`
     // gave way to `inserted`, one text for each line it makes. A line end inside what was taken out is
     // gone and one typed or pasted is new; the line the edit ends on keeps the end of the last line
-    // reached, except that a line left reading as the first one reached keeps that one's end.
+    // reached, except that a line left reading as the first one reached keeps that one's end. The
+    // inserted lines listed in `seamsAfter` go on in the next one (a long paste put in as pieces).
     void replaceRange(qsizetype first, qsizetype column, qsizetype last, qsizetype lastColumn,
-                      const QStringList& inserted, int step);
+                      const QStringList& inserted, int step, const QList<qsizetype>& seamsAfter = {});
     // A selection dragged elsewhere, known exactly: in the `count` lines from `first` read as one run (one
     // character for each line end), the characters from `from` to `to` went to `at` (a place in the run as
-    // it was). Each line end moved keeps its own and no other line's end changes. False, and nothing
-    // changed, when the lines would not read as `shown`.
+    // it was). Each line end moved keeps its own and no other line's end changes; a seam moved is gone.
+    // False, and nothing changed, when the lines would not read as `shown`.
     bool moveRange(qsizetype first, qsizetype count, qsizetype from, qsizetype to, qsizetype at,
                    const QStringList& shown, int step);
     // The document undid or redid its way to `step`: the lines go back to what they were there, each with
@@ -60,7 +70,7 @@ public:
     void restore(int step);
 
     // The text of the lines shown, one for each of these lines: each line with its own end, a new line
-    // with the most used end, and nothing after the last line.
+    // with the most used end, a piece with nothing after it, and nothing after the last line.
     QString joined(const QStringList& shown) const;
 
     // The characters the edits kept to be taken back or made again hold, line ends included: what the

@@ -2,6 +2,7 @@
 #include "modules/visualstudio/SourceColouring.h"
 #include "VisualStudioFixture.h"
 #include "modules/visualstudio/SourceContentViewController.h"
+#include "platform/ui/ExactPlainText.h"
 
 #include <QFocusEvent>
 #include <QTextBlock>
@@ -79,31 +80,6 @@ TEST(SourceColouringTest, theStoredCommentExpressionKeepsItsRealLineEnds) {
     EXPECT_EQ(SourceColouring::keywordPattern({"if", "int"}), QStringLiteral("\\b(if|int)\\b"));
     EXPECT_EQ(SourceColouring::colourOf(Colour::Keyword), QColor(0, 0, 255));
     EXPECT_EQ(SourceColouring::colourOf(Colour::Comment), QColor(0, 128, 0));
-}
-
-TEST(SourceColouringTest, aLineIsFoundByItsIndexAndPastTheEndIsTheEnd) {
-    struct Case {
-        const char* what;
-        QString text;
-        quint64 line;
-        SourceColouring::LineRange expected;
-    };
-    QStringList lines;
-    for (int i = 1; i <= 20; ++i)
-        lines.append(QStringLiteral("line %1").arg(i));
-    const QString twenty = lines.join(QLatin1Char('\n'));
-    const std::vector<Case> cases{
-        {"the first line", "ab\ncd", 0, {0, 2}},
-        {"the thirteenth line", twenty, 12, {qsizetype(twenty.indexOf(QStringLiteral("line 13"))), 7}},
-        {"the last line", "ab\ncd", 1, {3, 2}},
-        {"the empty line after a final line end", "ab\n", 1, {3, 0}},
-        {"beyond the text", "ab\ncd", 7, {5, 0}},
-        {"an empty text", "", 0, {0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(SourceColouring::lineRange(c.text, c.line), c.expected);
-    }
 }
 
 class SourcePageTest : public VisualStudioFixture {};
@@ -201,6 +177,36 @@ TEST_F(SourcePageTest, aLongPageColoursEachLineWhenItIsFirstShownAndNoLineAfterA
     page.source()->viewport()->repaint();
     EXPECT_EQ(formatsOf(document->firstBlock()), QStringList{"0+18=#008000"})
         << "recoloured once shown again";
+}
+
+// A minified line shown in pieces is still one line: the jump to a line counts it once and selects it
+// whole, its keywords are coloured, and the page gives the text back as it came.
+TEST_F(SourcePageTest, aVeryLongLineShownInPiecesIsOneLineToJumpToAndGoesBackWhole) {
+    QString minified;
+    for (int i = 0; minified.size() < 20'000; ++i)
+        minified += QStringLiteral("int v%1=f(%1);").arg(i);
+    const QString text =
+        QStringLiteral("// head\r\n") + minified + QStringLiteral("\r\nint last; // end\r\n");
+    SourceContentViewController page;
+    page.syntax = SyntaxHighlight{{"int"}, QStringLiteral("//[^\\r\\n]*"), 2};
+    page.setText(text);
+    page.view()->resize(600, 400);
+    page.setContentSize(QSize(600, 400));
+    page.view()->show();
+    const QTextDocument* document = page.source()->document();
+    ASSERT_GT(document->blockCount(), 6) << "the long line is shown in pieces";
+
+    page.keywordHighlight();
+
+    EXPECT_EQ(page.source()->textCursor().selectedText(), QStringLiteral("int last; // end"));
+    EXPECT_EQ(formatsOf(page.source()->textCursor().block()), (QStringList{"0+3=#0000ff", "10+6=#008000"}));
+    page.gotoLine(1);
+    const ExactPlainText* exact = ExactPlainText::of(page.source());
+    const QTextCursor line = page.source()->textCursor();
+    EXPECT_EQ(exact->textBetween(line.selectionStart(), line.selectionEnd()), minified);
+    page.source()->viewport()->repaint();
+    EXPECT_EQ(formatsOf(document->findBlockByNumber(1)).first(), QStringLiteral("0+3=#0000ff"));
+    EXPECT_EQ(page.text(), text);
 }
 
 } // namespace

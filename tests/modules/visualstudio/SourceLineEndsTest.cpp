@@ -683,6 +683,11 @@ TEST_F(SourceLineEndsColouredTest, randomEditsOnAColouredPageSendTheModelsText) 
     run.texts = 25;
     const QString failure = runRandomTextEdits(run);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    // Lines longer than a piece, coloured across their seams.
+    run.pieceLength = 64;
+    run.seed = 118;
+    const QString inPieces = runRandomTextEdits(run);
+    EXPECT_TRUE(inPieces.isEmpty()) << inPieces.toStdString();
 }
 
 } // namespace source_line_ends_coloured

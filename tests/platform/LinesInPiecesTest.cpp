@@ -1,0 +1,237 @@
+// A very long line shown in pieces is one line to the user: what is sent, copied and counted has nothing
+// at a seam, and keys at a seam reach the characters beyond it.
+#include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
+#include "support/RandomTextEdits.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace lines_in_pieces {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int kPiece = 64;
+
+std::string spelt(const QString& text) {
+    return speltText(text).toStdString();
+}
+
+// Letters only, so that each piece is cut at its full length.
+QString letters(int length) {
+    QString line;
+    for (int i = 0; i < length; ++i)
+        line += QChar(u'a' + i % 26);
+    return line;
+}
+
+// An editor that shows lines of more than kPiece characters in pieces, and whose copy can be asked for.
+struct PiecesEditor : ExactTextEdit {
+    ExactPlainText* exact = nullptr;
+    PiecesEditor() {
+        exact = new ExactPlainText(this, u"\n"_s);
+        exact->setPieceLength(kPiece);
+        resize(600, 400);
+    }
+    QString copied() const {
+        const std::unique_ptr<QMimeData> data(createMimeDataFromSelection());
+        return data->text();
+    }
+    void caretAt(int position, int anchor = -1) {
+        QTextCursor cursor(document());
+        cursor.setPosition(anchor < 0 ? position : anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
+    int realCaret() const { return exact->realPosition(textCursor().position()); }
+};
+
+TEST(LinesInPiecesTest, aLongLineIsShownInPiecesAndGoesBackWhole) {
+    // Pairs, combining marks and a joined emoji all along it: no cut may split one.
+    QString line;
+    while (line.size() < 400)
+        line += u"ab\U0001F600e\u0301 \U0001F469\u200D\U0001F4BB;\u00a0\u2028"_s;
+    const QString received = u"first\r\n"_s + line + u"\r\nlast"_s;
+    PiecesEditor editor;
+    editor.exact->setText(received);
+    const QTextDocument* document = editor.document();
+    ASSERT_GT(document->blockCount(), 3 + 400 / kPiece - 1);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.text().size(), kPiece) << block.blockNumber();
+        if (block.blockNumber() > 1 && block.blockNumber() < document->blockCount() - 1) {
+            const QChar first = block.text().at(0);
+            EXPECT_FALSE(first.isLowSurrogate() || first.isMark() || first == u'\u200D')
+                << block.blockNumber();
+        }
+    }
+    EXPECT_EQ(editor.exact->text(), received);
+    // A copy of all of it has a line feed for each line end and nothing at a seam.
+    editor.selectAll();
+    EXPECT_EQ(editor.copied(), u"first\n"_s + line + u"\nlast"_s);
+    // The user's line 1 is the whole long line, from its first piece to its last.
+    const auto [start, end] = editor.exact->lineSpan(1);
+    EXPECT_EQ(editor.exact->textBetween(start, end), line);
+    const auto [past, pastEnd] = editor.exact->lineSpan(3);
+    EXPECT_EQ(past, document->characterCount() - 1);
+    EXPECT_EQ(pastEnd, past);
+    // Every place the user can count is one place in the document and back; a place at a seam is the
+    // start of the piece after it.
+    const int count = int(received.size()) - 2;
+    for (int real = 0; real <= count; ++real) {
+        const int place = editor.exact->documentPosition(real);
+        ASSERT_EQ(editor.exact->realPosition(place), real) << real;
+        ASSERT_FALSE(place ==
+                         document->findBlock(place).position() + document->findBlock(place).length() - 1 &&
+                     editor.exact->continuesLine(document->findBlock(place).blockNumber()))
+            << real;
+    }
+}
+
+// Keys with the caret on either side of a seam do what they do in the middle of the line.
+TEST(LinesInPiecesTest, keysAtASeamReachTheCharacterBeyondIt) {
+    const QString line = letters(150);
+    const QString received = u"top\n"_s + line;
+    const int seam = 4 + kPiece; // the user's place of the first seam
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString sent;
+        int caret;
+        QString copied;
+    };
+    const QString cut = received.left(seam);
+    const QString rest = received.mid(seam);
+    const std::vector<Case> cases{
+        {"Backspace takes the character before", Qt::Key_Backspace, {}, cut.chopped(1) + rest, seam - 1, {}},
+        {"Delete takes the character after", Qt::Key_Delete, {}, cut + rest.mid(1), seam, {}},
+        {"Right steps over one character", Qt::Key_Right, {}, received, seam + 1, {}},
+        {"Left steps back over one character", Qt::Key_Left, {}, received, seam - 1, {}},
+        {"Shift+Right selects the character after", Qt::Key_Right, Qt::ShiftModifier, received, seam + 1,
+         rest.left(1)},
+        {"Shift+Left selects the character before", Qt::Key_Left, Qt::ShiftModifier, received, seam - 1,
+         cut.right(1)},
+        {"Return starts a line there", Qt::Key_Return, {}, cut + u"\n"_s + rest, seam + 1, {}},
+        {"a letter goes in there", Qt::Key_Z, {}, cut + u"z"_s + rest, seam + 1, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool beforeSeam : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (beforeSeam ? ", caret at the piece's end" : ", caret at the next piece's start"));
+            PiecesEditor editor;
+            editor.exact->setText(received);
+            const QTextBlock first = editor.document()->findBlockByNumber(1);
+            ASSERT_EQ(first.text().size(), kPiece);
+            ASSERT_TRUE(editor.exact->continuesLine(1));
+            editor.caretAt(beforeSeam ? first.position() + kPiece : first.next().position());
+            QTest::keyClick(&editor, c.key, c.modifiers);
+            EXPECT_EQ(spelt(editor.exact->text()), spelt(c.sent));
+            EXPECT_EQ(editor.realCaret(), c.caret);
+            EXPECT_EQ(editor.copied(), c.copied);
+            // One Undo gives the text back as it came.
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(spelt(editor.exact->text()), spelt(received));
+        }
+    }
+}
+
+// A piece emptied by an edit inside it still joins its neighbours: Backspace and Delete step over it too.
+TEST(LinesInPiecesTest, backspaceAndDeleteStepOverAnEmptiedPiece) {
+    const QString line = letters(200);
+    PiecesEditor editor;
+    editor.exact->setText(line);
+    const QTextBlock second = editor.document()->findBlockByNumber(1);
+    ASSERT_EQ(editor.document()->blockCount(), 4);
+    editor.caretAt(second.position() + int(second.length()) - 1, second.position());
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    const QString emptied = line.left(kPiece) + line.mid(2 * kPiece);
+    ASSERT_EQ(editor.exact->text(), emptied);
+    ASSERT_EQ(editor.document()->findBlockByNumber(1).length(), 1);
+    editor.caretAt(editor.document()->findBlockByNumber(2).position());
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.exact->text(), emptied.left(kPiece - 1) + emptied.mid(kPiece));
+    editor.caretAt(editor.exact->documentPosition(kPiece - 1));
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    const QString joined = emptied.left(kPiece - 1) + emptied.mid(kPiece + 1);
+    EXPECT_EQ(editor.exact->text(), joined);
+}
+
+// A line end typed at the seam before an emptied piece, taken out again by Backspace from that piece.
+TEST(LinesInPiecesTest, backspaceFromAnEmptiedPieceTakesOutTheLineEndBeforeIt) {
+    const QString line = letters(200);
+    PiecesEditor editor;
+    editor.exact->setText(line);
+    const QTextBlock second = editor.document()->findBlockByNumber(1);
+    editor.caretAt(second.position() + int(second.length()) - 1, second.position());
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    const QString emptied = line.left(kPiece) + line.mid(2 * kPiece);
+    editor.caretAt(kPiece);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    ASSERT_EQ(editor.exact->text(), emptied.left(kPiece) + u"\n"_s + emptied.mid(kPiece));
+    ASSERT_EQ(editor.textCursor().block().length(), 1) << "the caret is on the emptied piece";
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor.exact->text(), emptied);
+}
+
+// A long line pasted goes in as pieces, in the line it lands in, as one step that Undo takes back whole.
+TEST(LinesInPiecesTest, aLongPasteGoesInAsPiecesAsOneStep) {
+    const QString received = u"abc\r\ndef\r\nghi"_s;
+    QString pasted = letters(100) + u"\r\n"_s + u"\U0001F600"_s.repeated(90) + u"\n"_s + letters(3);
+    struct Case {
+        const char* what;
+        int from;
+        int to;
+    };
+    // From "b" on; from "b" to "e" (over a line end); the whole text.
+    for (const Case& c : {Case{"at a caret", 1, 1}, Case{"over two lines", 1, 5}, Case{"over all", 0, 11}}) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor editor;
+        editor.exact->setText(received);
+        editor.show();
+        editor.caretAt(c.to, c.from);
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+        // The document's own line ends are CR LF: each pasted line end is a new line and takes it.
+        // A place in the editor is one for each line end, which is two characters in the text.
+        const auto index = [](int place) { return place + (place > 3 ? 1 : 0) + (place > 7 ? 1 : 0); };
+        QString expected = received;
+        expected.replace(index(c.from), index(c.to) - index(c.from),
+                         QString(pasted).replace(u"\r\n"_s, u"\n"_s).replace(u"\n"_s, u"\r\n"_s));
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+        for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+            EXPECT_LE(block.text().size(), kPiece + 3) << block.blockNumber();
+        EXPECT_GT(editor.document()->blockCount(), 5);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(received));
+        EXPECT_EQ(editor.document()->blockCount(), 3);
+        QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+    }
+}
+
+// Text dragged from across a seam goes elsewhere whole, and leaves the pieces it came from joined.
+TEST(LinesInPiecesTest, aDragAcrossASeamMovesTheCharactersOnly) {
+    const QString line = letters(150);
+    const QString received = u"top\n"_s + line;
+    PiecesEditor editor;
+    editor.exact->setText(received);
+    editor.show();
+    const int from = editor.exact->documentPosition(4 + kPiece - 3);
+    const int to = editor.exact->documentPosition(4 + kPiece + 3);
+    dropSelectionAt(&editor, from, to, 1);
+    const QString moved = received.mid(4 + kPiece - 3, 6);
+    QString expected = received;
+    expected.remove(4 + kPiece - 3, 6);
+    expected.insert(1, moved);
+    EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(spelt(editor.exact->text()), spelt(received));
+}
+
+} // namespace lines_in_pieces
