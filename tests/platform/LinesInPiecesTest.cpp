@@ -141,42 +141,48 @@ TEST(LinesInPiecesTest, keysAtASeamReachTheCharacterBeyondIt) {
     }
 }
 
-// A piece emptied by an edit inside it still joins its neighbours: Backspace and Delete step over it too.
-TEST(LinesInPiecesTest, backspaceAndDeleteStepOverAnEmptiedPiece) {
-    const QString line = letters(200);
-    PiecesEditor editor;
-    editor.exact->setText(line);
-    const QTextBlock second = editor.document()->findBlockByNumber(1);
-    ASSERT_EQ(editor.document()->blockCount(), 4);
-    editor.caretAt(second.position() + int(second.length()) - 1, second.position());
-    QTest::keyClick(&editor, Qt::Key_Delete);
-    const QString emptied = line.left(kPiece) + line.mid(2 * kPiece);
-    ASSERT_EQ(editor.exact->text(), emptied);
-    ASSERT_EQ(editor.document()->findBlockByNumber(1).length(), 1);
-    editor.caretAt(editor.document()->findBlockByNumber(2).position());
-    QTest::keyClick(&editor, Qt::Key_Backspace);
-    EXPECT_EQ(editor.exact->text(), emptied.left(kPiece - 1) + emptied.mid(kPiece));
-    editor.caretAt(editor.exact->documentPosition(kPiece - 1));
-    QTest::keyClick(&editor, Qt::Key_Delete);
-    const QString joined = emptied.left(kPiece - 1) + emptied.mid(kPiece + 1);
-    EXPECT_EQ(editor.exact->text(), joined);
-}
-
-// A line end typed at the seam before an emptied piece, taken out again by Backspace from that piece.
-TEST(LinesInPiecesTest, backspaceFromAnEmptiedPieceTakesOutTheLineEndBeforeIt) {
-    const QString line = letters(200);
-    PiecesEditor editor;
-    editor.exact->setText(line);
-    const QTextBlock second = editor.document()->findBlockByNumber(1);
-    editor.caretAt(second.position() + int(second.length()) - 1, second.position());
-    QTest::keyClick(&editor, Qt::Key_Delete);
-    const QString emptied = line.left(kPiece) + line.mid(2 * kPiece);
-    editor.caretAt(kPiece);
-    QTest::keyClick(&editor, Qt::Key_Return);
-    ASSERT_EQ(editor.exact->text(), emptied.left(kPiece) + u"\n"_s + emptied.mid(kPiece));
-    ASSERT_EQ(editor.textCursor().block().length(), 1) << "the caret is on the emptied piece";
-    QTest::keyClick(&editor, Qt::Key_Backspace);
-    EXPECT_EQ(editor.exact->text(), emptied);
+// A piece whose characters are all taken out would show as an empty line that the text does not have: it
+// is joined to its neighbour in the same undo step, and the keys go on from the place the user is at.
+TEST(LinesInPiecesTest, aPieceEmptiedByAnEditIsJoinedToItsNeighbourInTheSameStep) {
+    const QString line = letters(200); // pieces of 64, 64, 64 and 8
+    const QString received = line + u"\nend"_s;
+    struct Case {
+        const char* what;
+        int piece;
+        Qt::Key key;
+    };
+    for (const Case& c : {Case{"a middle piece, by Delete", 1, Qt::Key_Delete},
+                          Case{"the line's last piece, by Backspace", 3, Qt::Key_Backspace},
+                          Case{"the line's first piece, by typing over it", 0, Qt::Key_Return}}) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor editor;
+        editor.exact->setText(received);
+        ASSERT_EQ(editor.document()->blockCount(), 5);
+        const QTextBlock piece = editor.document()->findBlockByNumber(c.piece);
+        editor.caretAt(piece.position() + int(piece.length()) - 1, piece.position());
+        const int start = c.piece * kPiece;
+        const int length = int(piece.length()) - 1;
+        QString expected = received;
+        expected.replace(start, length, c.key == Qt::Key_Return ? u"\n"_s : QString());
+        QTest::keyClick(&editor, c.key);
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+        if (c.key != Qt::Key_Return) {
+            EXPECT_EQ(editor.document()->blockCount(), 4);
+            EXPECT_EQ(editor.realCaret(), start);
+        }
+        for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+            EXPECT_FALSE(block.length() == 1 && (editor.exact->continuesLine(block.blockNumber()) ||
+                                                 editor.exact->continuesLine(block.blockNumber() - 1)))
+                << "an empty piece at " << block.blockNumber();
+        // Typing goes on at the same place.
+        QTest::keyClicks(&editor, u"xy"_s);
+        expected.insert(editor.realCaret() - 2, u"xy"_s);
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(received));
+        EXPECT_EQ(editor.document()->blockCount(), 5);
+    }
 }
 
 // A long line pasted goes in as pieces, in the line it lands in, as one step that Undo takes back whole.

@@ -158,7 +158,15 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
+        emptiedFrom_ = -1;
         return;
+    }
+    // Where a piece may have been left empty, to be joined to its neighbour once the edit is done.
+    emptiedFrom_ = position;
+    emptiedTo_ = position + added;
+    if (!joinQueued_) {
+        joinQueued_ = true;
+        QMetaObject::invokeMethod(this, &ExactPlainText::joinEmptiedPieces, Qt::QueuedConnection);
     }
     if (takeCaretEdit(position, removed, added, step)) {
         if (lines_.size() != document->blockCount())
@@ -469,4 +477,46 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     followCaret();
     editor_->ensureCursorVisible();
     return true;
+}
+
+void ExactPlainText::joinEmptiedPieces() {
+    joinQueued_ = false;
+    if (!editor_ || emptiedFrom_ < 0)
+        return;
+    QTextDocument* document = editor_->document();
+    const int from = std::exchange(emptiedFrom_, -1);
+    const int to = std::min(emptiedTo_, document->characterCount() - 1);
+    if (lines_.size() != document->blockCount() || from > to)
+        return;
+    // From the last, so that the places of those before stay as they are.
+    const QTextBlock first = document->findBlock(from).previous();
+    for (QTextBlock block = document->findBlock(to).next(); block.isValid() && block != first;) {
+        const QTextBlock before = block.previous();
+        const int number = block.blockNumber();
+        const bool seamAfter = continuesLine(number);
+        const bool seamBefore = continuesLine(number - 1);
+        if (block.length() == 1 && (seamAfter || seamBefore)) {
+            // The piece goes with the seam it touches; its line end, if it has one of its own, stays.
+            QTextCursor join(document);
+            join.setPosition(block.position());
+            loading_ = true;
+            join.joinPreviousEditBlock();
+            if (seamAfter)
+                join.deleteChar();
+            else
+                join.deletePreviousChar();
+            join.endEditBlock();
+            loading_ = false;
+            const int step = document->availableUndoSteps();
+            if (seamAfter)
+                lines_.replaceRange(number, 0, number + 1, 0, {QString()}, step);
+            else
+                lines_.replaceRange(number - 1, lines_.at(number - 1).text.size(), number, 0, {QString()},
+                                    step);
+            undoStep_ = step;
+            commandAdded_ = false;
+        }
+        block = before;
+    }
+    followCaret();
 }

@@ -60,6 +60,10 @@ public:
     // Puts `text` in place of the editor's selection as one edit, its lines longer than a piece put in as
     // pieces. False, and nothing done, when no line would be longer than a piece.
     bool insertInPieces(const QString& text);
+    // A piece the last edit left with nothing in it would show as an empty line: it is joined to the piece
+    // its seam leads to, in the same undo step. The editor calls this once it has handled an input; it
+    // also comes by itself after any other edit.
+    void joinEmptiedPieces();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,4 +99,8 @@ private:
     bool commandAdded_ = false;
     bool loading_ = false;
     int pieceLength_ = DefaultPieceLength;
+    // The document's stretch the last edit reached, where a piece may be empty; -1 for none.
+    int emptiedFrom_ = -1;
+    int emptiedTo_ = -1;
+    bool joinQueued_ = false;
 };

@@ -36,6 +36,20 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
     dropping_ = true;
     QPlainTextEdit::dropEvent(event);
     dropping_ = false;
+    if (ExactPlainText* exact = ExactPlainText::of(this))
+        exact->joinEmptiedPieces();
+}
+
+void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
+    QPlainTextEdit::keyPressEvent(event);
+    if (ExactPlainText* exact = ExactPlainText::of(this))
+        exact->joinEmptiedPieces();
+}
+
+void ExactTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    QPlainTextEdit::inputMethodEvent(event);
+    if (ExactPlainText* exact = ExactPlainText::of(this))
+        exact->joinEmptiedPieces();
 }
 
 QVariant ExactTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -24,6 +24,10 @@ protected:
     // it, inside the drop's own edit.
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
+    // After an input, a piece of a long line it emptied is joined to its neighbour within the same undo
+    // step (ExactPlainText).
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     bool dropping_ = false;
