@@ -205,7 +205,12 @@ void SourceContentViewController::keywordHighlight() {
     ++colourings_;
     QTextDocument* document = source_->document();
     const bool unedited = !givenText_.isNull() && document->revision() == givenRevision_;
-    spans_ = SourceColouring::colourSpans(unedited ? givenText_ : document->toPlainText(), syntax);
+    QString text = unedited ? givenText_ : document->toPlainText();
+    // A very long line is shown in pieces, but a comment goes on across their seams as across nothing.
+    for (QTextBlock block = document->begin(); block.isValid() && exactText_; block = block.next())
+        if (exactText_->continuesLine(block.blockNumber()))
+            text[block.position() + block.length() - 1] = QLatin1Char(' ');
+    spans_ = SourceColouring::colourSpans(text, syntax);
     givenText_.clear();
     spansRevision_ = document->revision();
     ++spansGeneration_;

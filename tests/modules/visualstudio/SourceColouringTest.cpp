@@ -185,6 +185,8 @@ TEST_F(SourcePageTest, aVeryLongLineShownInPiecesIsOneLineToJumpToAndGoesBackWho
     QString minified;
     for (int i = 0; minified.size() < 20'000; ++i)
         minified += QStringLiteral("int v%1=f(%1);").arg(i);
+    // A comment at its end reaches over several pieces.
+    minified += QStringLiteral("// ") + QStringLiteral("note ").repeated(2000);
     const QString text =
         QStringLiteral("// head\r\n") + minified + QStringLiteral("\r\nint last; // end\r\n");
     SourceContentViewController page;
@@ -206,6 +208,9 @@ TEST_F(SourcePageTest, aVeryLongLineShownInPiecesIsOneLineToJumpToAndGoesBackWho
     EXPECT_EQ(exact->textBetween(line.selectionStart(), line.selectionEnd()), minified);
     page.source()->viewport()->repaint();
     EXPECT_EQ(formatsOf(document->findBlockByNumber(1)).first(), QStringLiteral("0+3=#0000ff"));
+    const QTextBlock lastPiece = document->findBlock(line.selectionEnd());
+    EXPECT_EQ(formatsOf(lastPiece), QStringList{QStringLiteral("0+%1=#008000").arg(lastPiece.length() - 1)})
+        << "the comment is coloured past the seams";
     EXPECT_EQ(page.text(), text);
 }
 
