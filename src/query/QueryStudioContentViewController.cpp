@@ -134,6 +134,8 @@ void QueryStudioContentViewController::loadView() {
 
     result_ = textView(tr("Result"), content);
     result_->setReadOnly(true);
+    // The bridge's message may be one very long line: it is shown in pieces.
+    new ExactPlainText(result_);
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     labelResult_->setBuddy(result_);
     column->addWidget(result_, 2);
@@ -197,7 +199,7 @@ void QueryStudioContentViewController::setQueryText(const QString& text) {
 
 void QueryStudioContentViewController::setResultText(const QString& text) {
     if (result_)
-        result_->setPlainText(text);
+        ExactPlainText::of(result_)->setText(text);
 }
 
 bool QueryStudioContentViewController::isNonQuery() const {

@@ -2,6 +2,8 @@
 // scroll size, and the toolbars of its two screen ids.
 #include "QueryFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -82,6 +84,22 @@ TEST_F(QueryStudioPageTest, clearEmptiesThePageButKeepsTheReplyAndBackLeavesTheS
     EXPECT_NE(navigation()->topViewController(), studio);
     EXPECT_FALSE(navigation()->navigationBar()->isHidden());
     ASSERT_EVENTUALLY(guard.isNull(), kWait);
+}
+
+// A bridge's message of one very long line is shown at once, in pieces, and a copy of it is the message.
+TEST_F(QueryStudioPageTest, aVeryLongMessageIsShownInPiecesAndCopiedWhole) {
+    QString message;
+    for (int i = 0; message.size() < 1'000'000; ++i)
+        message += QStringLiteral("row %1 \u00e9\U0001F600;").arg(i);
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(message));
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    run(studio, QStringLiteral("SELECT 1"), false);
+    ASSERT_EVENTUALLY(shown->tableButton()->isVisible(), kWait);
+    EXPECT_GT(shown->result()->document()->blockCount(), 100);
+    shown->result()->selectAll();
+    shown->result()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), message);
 }
 
 // A page is as wide as the room beside its scroll bar (never sideways scrolling) and at least as tall as the

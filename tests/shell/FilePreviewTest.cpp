@@ -10,6 +10,8 @@
 #include "shell/web/VantelPreviewController.h"
 #include "support/DesktopUrlCatcher.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -225,6 +227,23 @@ TEST_F(FilePreviewTest, aLongTextShowsItsStartWithANote) {
     EXPECT_GT(shown.size(), VantelPreviewController::TextLimit - 200);
     EXPECT_TRUE(shown.endsWith(u'\n'));
     EXPECT_NE(preview->view()->findChild<QLabel*>(QStringLiteral("previewNote")), nullptr);
+}
+
+// A file of one very long line is shown at once, in pieces, and a copy of it all is the file's text.
+TEST_F(FilePreviewTest, aFileOfOneVeryLongLineIsShownInPiecesAndCopiedWhole) {
+    QByteArray line;
+    for (int i = 0; line.size() < 2'000'000; ++i)
+        line.append("var v" + QByteArray::number(i) + "=f(\xc3\xa9);");
+    const QUrl minified = files.write(QStringLiteral("app.min.js"), line);
+    BaseViewController* screen = openScreen();
+    VantelPreviewController* preview = VantelPreviewController::createPreviewController(minified, screen);
+    ASSERT_TRUE(contentLoaded(preview));
+    auto* text = qobject_cast<QPlainTextEdit*>(preview->contentView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->document()->blockCount(), 100);
+    text->selectAll();
+    text->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(line));
 }
 
 // A cloud document is fetched first under the overlay; the preview comes back at once and is pushed only

@@ -3,6 +3,8 @@
 
 #include "core/strings/LocalizedStrings.h"
 #include "platform/Dispatch.h"
+#include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
 #include "shell/web/ImagePreviewView.h"
 
 #include <QFile>
@@ -51,9 +53,11 @@ TextRead readText(const QString& path, qint64 limit) {
 } // namespace
 
 void VantelPreviewController::loadText(const QString& path) {
-    auto* text = new QPlainTextEdit(view());
+    auto* text = new ExactTextEdit(view());
     text->setObjectName(QStringLiteral("previewText"));
     text->setReadOnly(true);
+    // A very long line is shown in pieces, so the screen keeps answering; a copy is the file's text.
+    new ExactPlainText(text);
     text->setAccessibleName(QFileInfo(path).fileName());
     content_ = text;
     view()->layout()->addWidget(text);
@@ -69,7 +73,7 @@ void VantelPreviewController::loadText(const QString& path) {
                     QStringLiteral("The file could not be read: %@"), read.error));
                 return;
             }
-            shown->setPlainText(read.text);
+            ExactPlainText::of(shown)->setText(read.text);
             if (read.truncated) {
                 auto* note = new QLabel(LocalizedStrings::getLocalizedString(QStringLiteral(
                                             "The file is too long to show whole; this is its start.")),
