@@ -240,4 +240,26 @@ TEST(LinesInPiecesTest, aDragAcrossASeamMovesTheCharactersOnly) {
     EXPECT_EQ(spelt(editor.exact->text()), spelt(received));
 }
 
+// A long line dropped from another program goes in where it is let go, in pieces, as one step.
+TEST(LinesInPiecesTest, aLongLineDroppedFromAnotherProgramGoesInAsPieces) {
+    PiecesEditor editor;
+    editor.exact->setText(u"ab\ncd"_s);
+    editor.show();
+    const QString line = letters(300) + u"\U0001F600"_s;
+    QMimeData data;
+    data.setText(line);
+    QTextCursor at(editor.document());
+    at.setPosition(1);
+    const QPoint point = editor.cursorRect(at).center();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(spelt(editor.exact->text()), spelt(u"a"_s + line + u"b\ncd"_s));
+    EXPECT_GT(editor.document()->blockCount(), 5);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(spelt(editor.exact->text()), spelt(u"ab\ncd"_s));
+}
+
 } // namespace lines_in_pieces

@@ -3,6 +3,7 @@
 #include "platform/ui/ExactPlainText.h"
 #include "platform/ui/WholeCharacters.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -33,6 +34,23 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 void ExactTextEdit::dropEvent(QDropEvent* event) {
+    // Text dropped from another program goes in as a paste does, a very long line in pieces; a move
+    // within this editor is the toolkit's own (one edit that takes the text out and puts it in).
+    ExactPlainText* exact = ExactPlainText::of(this);
+    const QMimeData* data = event->mimeData();
+    if (exact && !isReadOnly() && event->source() != this && data && data->hasText()) {
+        const QTextCursor before = textCursor();
+        setTextCursor(cursorForPosition(event->position().toPoint()));
+        if (exact->insertInPieces(data->text())) {
+            // The drop's place marker goes as it would after the toolkit's own drop.
+            QDragLeaveEvent leave;
+            QPlainTextEdit::dragLeaveEvent(&leave);
+            event->acceptProposedAction();
+            setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        setTextCursor(before);
+    }
     dropping_ = true;
     QPlainTextEdit::dropEvent(event);
     dropping_ = false;
