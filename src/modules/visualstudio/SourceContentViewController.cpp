@@ -47,6 +47,51 @@ QString asDocumentText(const QString& text) {
     return plain;
 }
 
+// The document's text without the seams of the lines shown in pieces, as the user reads it, and where
+// each seam stood, as a place in that text.
+struct SeamlessText {
+    QString text;
+    QList<int> seams;
+};
+
+SeamlessText withoutSeams(const QString& documentText, const QTextDocument* document,
+                          const ExactPlainText* exact) {
+    SeamlessText seamless;
+    for (QTextBlock block = document->begin(); exact && block.isValid(); block = block.next())
+        if (exact->continuesLine(block.blockNumber()))
+            seamless.seams.append(block.position() + block.length() - 1 - int(seamless.seams.size()));
+    if (seamless.seams.isEmpty()) {
+        seamless.text = documentText;
+        return seamless;
+    }
+    seamless.text.reserve(documentText.size());
+    int from = 0;
+    for (qsizetype i = 0; i < seamless.seams.size(); ++i) {
+        const int seam = seamless.seams[i] + int(i);
+        seamless.text += QStringView(documentText).sliced(from, seam - from);
+        from = seam + 1;
+    }
+    seamless.text += QStringView(documentText).sliced(from);
+    return seamless;
+}
+
+// Spans found in the text without seams, placed in the document, a span across a seam taking it in.
+QList<SourceColouring::Span> placedInDocument(QList<SourceColouring::Span> spans, const QList<int>& seams) {
+    if (seams.isEmpty())
+        return spans;
+    const auto before = [&](int at) {
+        return int(std::upper_bound(seams.cbegin(), seams.cend(), at) - seams.cbegin());
+    };
+    for (SourceColouring::Span& span : spans) {
+        if (span.length <= 0)
+            continue;
+        const int last = span.start + span.length - 1;
+        span.start += before(span.start);
+        span.length = last + before(last) + 1 - span.start;
+    }
+    return spans;
+}
+
 // The page's scroll view, which fits the page's content to itself whenever it changes size.
 class SourcePageScroll : public QScrollArea {
 public:
@@ -205,12 +250,11 @@ void SourceContentViewController::keywordHighlight() {
     ++colourings_;
     QTextDocument* document = source_->document();
     const bool unedited = !givenText_.isNull() && document->revision() == givenRevision_;
-    QString text = unedited ? givenText_ : document->toPlainText();
-    // A very long line is shown in pieces, but a comment goes on across their seams as across nothing.
-    for (QTextBlock block = document->begin(); block.isValid() && exactText_; block = block.next())
-        if (exactText_->continuesLine(block.blockNumber()))
-            text[block.position() + block.length() - 1] = QLatin1Char(' ');
-    spans_ = SourceColouring::colourSpans(text, syntax);
+    // A very long line is shown in pieces, but is coloured as the one line it is: a seam is no word's
+    // edge and ends no comment.
+    const SeamlessText seamless =
+        withoutSeams(unedited ? givenText_ : document->toPlainText(), document, exactText_);
+    spans_ = placedInDocument(SourceColouring::colourSpans(seamless.text, syntax), seamless.seams);
     givenText_.clear();
     spansRevision_ = document->revision();
     ++spansGeneration_;

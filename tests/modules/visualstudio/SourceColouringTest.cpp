@@ -214,4 +214,83 @@ TEST_F(SourcePageTest, aVeryLongLineShownInPiecesIsOneLineToJumpToAndGoesBackWho
     EXPECT_EQ(page.text(), text);
 }
 
+// The coloured words of a page as the user reads them, in order: a piece's seam is nothing, so a word or
+// a comment coloured on both sides of one is one.
+QStringList colouredWords(const SourceContentViewController& page) {
+    const QTextDocument* document = page.source()->document();
+    const ExactPlainText* exact = ExactPlainText::of(page.source());
+    QString text;
+    QString colours; // 'K', 'C' or ' ' for each character of `text`
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QString line(block.length() - 1, QLatin1Char(' '));
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            const QChar colour = range.format.foreground().color() == QColor(0, 0, 255) ? u'K' : u'C';
+            for (int at = range.start; at < std::min<int>(range.start + range.length, int(line.size())); ++at)
+                line[at] = colour;
+        }
+        text += block.text();
+        colours += line;
+        if (block.next().isValid() && !exact->continuesLine(block.blockNumber())) {
+            text += QLatin1Char('\n');
+            colours += QLatin1Char(' ');
+        }
+    }
+    QStringList words;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at + 1;
+        while (end < text.size() && colours[end] == colours[at])
+            ++end;
+        if (colours[at] != u' ')
+            words.append(text.mid(at, end - at) + u':' + colours[at]);
+        at = end;
+    }
+    return words;
+}
+
+// A line shown in pieces is coloured as the one line it is: a comment runs on past the seams to the
+// line's end, and a piece's edge makes no word, so an identifier that a seam cuts where a keyword begins
+// or ends is no keyword.
+TEST_F(SourcePageTest, aLineShownInPiecesIsColouredAsOneLine) {
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList expected;
+    };
+    const QString q62(62, QLatin1Char('q'));
+    QString words;
+    for (int i = 0; words.size() < 150; ++i)
+        words += QStringLiteral("int w%1 ").arg(i);
+    const std::vector<Case> cases{
+        {"a comment over several pieces",
+         QStringLiteral("x; // ") + words + QStringLiteral("\r\nint y;"),
+         {QStringLiteral("// ") + words + QStringLiteral(":C"), QStringLiteral("int:K")}},
+        {"an identifier cut where a keyword in it begins",
+         QStringLiteral("x=") + q62 + QStringLiteral("int;y") + QString(100, QLatin1Char('z')),
+         {}},
+        {"an identifier cut where a keyword in it ends",
+         QStringLiteral("x=") + QString(59, QLatin1Char('z')) + QStringLiteral("int") + q62 +
+             QStringLiteral(";"),
+         {}},
+        {"a keyword at a piece's edge after a space",
+         QStringLiteral("x=") + QString(58, QLatin1Char('q')) + QStringLiteral(" int;y") +
+             QString(100, QLatin1Char('z')),
+         {QStringLiteral("int:K")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceContentViewController page;
+        page.syntax = SyntaxHighlight{{"int"}, QStringLiteral("//[^\\r\\n]*")};
+        page.view();
+        ExactPlainText::of(page.source())->setPieceLength(64);
+        page.setText(c.text);
+        page.view()->show();
+        ASSERT_TRUE(ExactPlainText::of(page.source())->continuesLine(0)) << "the line is shown in pieces";
+
+        page.keywordHighlight();
+
+        EXPECT_EQ(colouredWords(page), c.expected);
+        EXPECT_EQ(page.text(), c.text);
+    }
+}
+
 } // namespace
