@@ -42,7 +42,7 @@ public:
     // block out whole at every change. The pieces are one line to the user: the caret steps over a seam
     // as over nothing, Backspace and Delete take the character beyond it, and the text, copies and drags
     // have nothing there. Takes effect from the next text put in or pasted.
-    static constexpr int DefaultPieceLength = 4096;
+    static constexpr int DefaultPieceLength = 1024;
     void setPieceLength(int length) { pieceLength_ = std::max(length, 64); }
     int pieceLength() const { return pieceLength_; }
     // Whether the document's block `block` goes on in the next one with nothing between.
