@@ -1,0 +1,275 @@
+#include "platform/ui/ExactPlainText.h"
+
+#include "platform/ui/LinePieces.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <utility>
+
+// A very long line shown as pieces: reading and counting across their seams, keys at a seam, pieces made
+// on paste and joined when emptied.
+
+namespace {
+
+// `text` cut into lines as a text document cuts it.
+QStringList documentLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (c != u'\r' && c != u'\n' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
+            continue;
+        lines.append(text.sliced(start, at - start));
+        if (c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n')
+            ++at;
+        start = at + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
+}
+
+} // namespace
+
+int ExactPlainText::seamsWithin(int from, int to) const {
+    int seams = 0;
+    qsizetype start = 0;
+    for (qsizetype line = 0; line + 1 < lines_.size() && start <= to; ++line) {
+        const qsizetype end = start + lines_.at(line).text.size();
+        if (end >= from && end < to && TextLineEnds::isSeam(lines_.at(line).end))
+            ++seams;
+        start = end + 1;
+    }
+    return seams;
+}
+
+bool ExactPlainText::continuesLine(int block) const {
+    return block >= 0 && block < lines_.size() - 1 && TextLineEnds::isSeam(lines_.at(block).end);
+}
+
+QString ExactPlainText::textBetween(int from, int to) const {
+    QString text;
+    if (!editor_ || to <= from)
+        return text;
+    const QTextDocument* document = editor_->document();
+    for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.position() > from && !continuesLine(block.blockNumber() - 1))
+            text += QLatin1Char('\n');
+        const int start = std::max(from, block.position()) - block.position();
+        const int end = std::min(to, block.position() + block.length() - 1) - block.position();
+        if (end > start)
+            text += QStringView(block.text()).sliced(start, end - start);
+    }
+    return text;
+}
+
+int ExactPlainText::realPosition(int position) const {
+    if (!editor_)
+        return position;
+    const int at = editor_->document()->findBlock(position).blockNumber();
+    int seams = 0;
+    for (int block = 0; block < at; ++block)
+        seams += continuesLine(block) ? 1 : 0;
+    return position - seams;
+}
+
+int ExactPlainText::documentPosition(int real) const {
+    if (!editor_)
+        return real;
+    int seams = 0;
+    for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
+        const int end = block.position() + block.length() - 1;
+        const bool seamAfter = continuesLine(block.blockNumber());
+        if (real + seams < end || (real + seams == end && !seamAfter))
+            break;
+        seams += seamAfter ? 1 : 0;
+    }
+    return real + seams;
+}
+
+std::pair<int, int> ExactPlainText::lineSpan(qsizetype line) const {
+    if (!editor_)
+        return {0, 0};
+    const QTextDocument* document = editor_->document();
+    qsizetype current = 0;
+    int start = -1;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (current == line && start < 0)
+            start = block.position();
+        if (continuesLine(block.blockNumber()))
+            continue;
+        if (current == line)
+            return {start, block.position() + block.length() - 1};
+        ++current;
+    }
+    const int end = document->characterCount() - 1;
+    return {end, end};
+}
+
+void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
+    const bool forward =
+        key->matches(QKeySequence::MoveToNextChar) || key->matches(QKeySequence::MoveToNextWord) ||
+        key->matches(QKeySequence::SelectNextChar) || key->matches(QKeySequence::SelectNextWord);
+    const bool backward =
+        key->matches(QKeySequence::MoveToPreviousChar) || key->matches(QKeySequence::MoveToPreviousWord) ||
+        key->matches(QKeySequence::SelectPreviousChar) || key->matches(QKeySequence::SelectPreviousWord);
+    const bool deleteForward =
+        key->matches(QKeySequence::Delete) || key->matches(QKeySequence::DeleteEndOfWord);
+    const bool deleteBackward = key->matches(QKeySequence::DeleteStartOfWord) ||
+                                (key->key() == Qt::Key_Backspace && !(key->modifiers() & ~Qt::ShiftModifier));
+    const bool lineEnd = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                         !(key->modifiers() & ~Qt::KeypadModifier);
+    if (!forward && !backward && !deleteForward && !deleteBackward && !lineEnd)
+        return;
+    QTextCursor cursor = editor_->textCursor();
+    const QTextBlock block = cursor.block();
+    const int position = cursor.position();
+    if (lineEnd) {
+        // A line end typed at a seam takes its place, rather than leaving a piece with nothing in it
+        // that would show as an empty line.
+        if (cursor.hasSelection() || editor_->isReadOnly())
+            return;
+        if (position == block.position() + block.length() - 1 && continuesLine(block.blockNumber()))
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        else if (position == block.position() && continuesLine(block.blockNumber() - 1))
+            cursor.setPosition(position - 1, QTextCursor::KeepAnchor);
+        else
+            return;
+        editor_->setTextCursor(cursor);
+        return;
+    }
+    const bool selecting =
+        key->matches(QKeySequence::SelectNextChar) || key->matches(QKeySequence::SelectNextWord) ||
+        key->matches(QKeySequence::SelectPreviousChar) || key->matches(QKeySequence::SelectPreviousWord);
+    // A selection is what these keys take out or leave from.
+    if (cursor.hasSelection() && !selecting)
+        return;
+    if ((deleteForward || deleteBackward) && editor_->isReadOnly())
+        return;
+    // Right and Left go the other way through a line written right to left.
+    const bool rightToLeft = block.layout() && block.textDirection() == Qt::RightToLeft;
+    const bool ahead = deleteForward || (rightToLeft ? backward : forward);
+    const auto mode = selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    // Past every seam there: a piece may have been emptied.
+    int to = position;
+    for (QTextBlock at = block;
+         ahead && at.isValid() && to == at.position() + at.length() - 1 && continuesLine(at.blockNumber());
+         at = at.next())
+        ++to;
+    for (QTextBlock at = block;
+         !ahead && at.isValid() && to == at.position() && continuesLine(at.blockNumber() - 1);
+         at = at.previous())
+        to = at.previous().position() + at.previous().length() - 1;
+    if (to == position)
+        return;
+    cursor.setPosition(to, mode);
+    editor_->setTextCursor(cursor);
+}
+
+bool ExactPlainText::insertInPieces(const QString& text) {
+    if (!editor_ || editor_->isReadOnly())
+        return false;
+    QTextDocument* document = editor_->document();
+    QTextCursor cursor = editor_->textCursor();
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    const QTextBlock first = document->findBlock(from);
+    const QTextBlock last = document->findBlock(to);
+    if (!first.isValid() || !last.isValid() || last.blockNumber() >= lines_.size() ||
+        lines_.size() != document->blockCount())
+        return false;
+    // The first line put in goes on from the text before the selection, the last one into the text after
+    // it: the pieces are cut in the line they make, within what is put in.
+    const QStringList parts = documentLines(text);
+    const QString before = first.text().left(from - first.position());
+    const QString after = last.text().mid(to - last.position());
+    QStringList made;
+    QList<qsizetype> seams;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        const qsizetype lead = i == 0 ? before.size() : 0;
+        const qsizetype trail = i == parts.size() - 1 ? after.size() : 0;
+        if (lead + part.size() + trail <= pieceLength_) {
+            made.append(part);
+            continue;
+        }
+        const QString line = (lead > 0 ? before : QString()) + part + (trail > 0 ? after : QString());
+        qsizetype start = 0;
+        for (const qsizetype at : LinePieces::cuts(line, pieceLength_)) {
+            if (at <= lead || at >= lead + part.size())
+                continue;
+            made.append(part.sliced(start, at - lead - start));
+            seams.append(made.size() - 1);
+            start = at - lead;
+        }
+        made.append(start == 0 ? part : part.sliced(start));
+    }
+    if (seams.isEmpty())
+        return false;
+    const int firstLine = first.blockNumber();
+    const int lastLine = last.blockNumber();
+    const int column = from - first.position();
+    const int lastColumn = to - last.position();
+    // Put in as one edit, which is the user's one undo step; it is taken into the lines here, where its
+    // seams are known, rather than read back from the document.
+    loading_ = true;
+    cursor.insertText(made.join(QChar::ParagraphSeparator));
+    loading_ = false;
+    editor_->setTextCursor(cursor);
+    const int step = document->availableUndoSteps();
+    lines_.replaceRange(firstLine, column, lastLine, lastColumn, made, step, seams);
+    undoStep_ = step;
+    commandAdded_ = false;
+    if (lines_.size() != document->blockCount())
+        catchUp();
+    followCaret();
+    editor_->ensureCursorVisible();
+    return true;
+}
+
+void ExactPlainText::joinEmptiedPieces() {
+    joinQueued_ = false;
+    if (!editor_ || emptiedFrom_ < 0)
+        return;
+    QTextDocument* document = editor_->document();
+    const int from = std::exchange(emptiedFrom_, -1);
+    const int to = std::min(emptiedTo_, document->characterCount() - 1);
+    if (lines_.size() != document->blockCount() || from > to)
+        return;
+    // From the last, so that the places of those before stay as they are.
+    const QTextBlock first = document->findBlock(from).previous();
+    for (QTextBlock block = document->findBlock(to).next(); block.isValid() && block != first;) {
+        const QTextBlock before = block.previous();
+        const int number = block.blockNumber();
+        const bool seamAfter = continuesLine(number);
+        const bool seamBefore = continuesLine(number - 1);
+        if (block.length() == 1 && (seamAfter || seamBefore)) {
+            // The piece goes with the seam it touches; its line end, if it has one of its own, stays.
+            QTextCursor join(document);
+            join.setPosition(block.position());
+            loading_ = true;
+            join.joinPreviousEditBlock();
+            if (seamAfter)
+                join.deleteChar();
+            else
+                join.deletePreviousChar();
+            join.endEditBlock();
+            loading_ = false;
+            const int step = document->availableUndoSteps();
+            if (seamAfter)
+                lines_.replaceRange(number, 0, number + 1, 0, {QString()}, step);
+            else
+                lines_.replaceRange(number - 1, lines_.at(number - 1).text.size(), number, 0, {QString()},
+                                    step);
+            undoStep_ = step;
+            commandAdded_ = false;
+        }
+        block = before;
+    }
+    followCaret();
+}
