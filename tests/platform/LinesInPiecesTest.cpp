@@ -262,4 +262,42 @@ TEST(LinesInPiecesTest, aLongLineDroppedFromAnotherProgramGoesInAsPieces) {
     EXPECT_EQ(spelt(editor.exact->text()), spelt(u"ab\ncd"_s));
 }
 
+// A line made long by a drop within the editor is cut into pieces again, within the drop's undo step.
+TEST(LinesInPiecesTest, aLineMadeLongByADropIsCutIntoPiecesInTurn) {
+    PiecesEditor editor;
+    const QString line = letters(3 * kPiece);
+    const QString received = line + u"\n"_s + line + u"\n"_s;
+    editor.exact->setText(received);
+    editor.show();
+    const int from = editor.exact->documentPosition(int(line.size()) + 1);
+    const int to = editor.exact->documentPosition(int(2 * line.size()) + 1);
+    dropSelectionAt(&editor, from, to, editor.exact->documentPosition(int(line.size()) / 2));
+    // As the editor's own drop does once the text is in.
+    editor.exact->tidyPieces(true);
+    const QString expected = line.left(line.size() / 2) + line + line.mid(line.size() / 2) + u"\n\n"_s;
+    EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length() - 1, 2 * kPiece) << block.blockNumber();
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(spelt(editor.exact->text()), spelt(received));
+}
+
+// Backspace or Delete of the one character a piece holds takes the seam beside it too, in the same step.
+TEST(LinesInPiecesTest, theLastCharacterOfAPieceGoesWithItsSeam) {
+    const QString line = letters(2 * kPiece) + u"\U0001F600"_s;
+    for (const bool backspace : {true, false}) {
+        SCOPED_TRACE(backspace ? "Backspace" : "Delete");
+        PiecesEditor editor;
+        editor.exact->setText(line + u"\nend"_s);
+        ASSERT_EQ(editor.document()->blockCount(), 4);
+        editor.caretAt(backspace ? editor.exact->documentPosition(int(line.size())) : 2 * kPiece + 1);
+        QTest::keyClick(&editor, backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(letters(2 * kPiece) + u"\nend"_s));
+        EXPECT_EQ(editor.document()->blockCount(), 3);
+        EXPECT_EQ(editor.realCaret(), 2 * kPiece);
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(spelt(editor.exact->text()), spelt(line + u"\nend"_s));
+    }
+}
+
 } // namespace lines_in_pieces

@@ -139,15 +139,16 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
-        emptiedFrom_ = -1;
+        editedFrom_ = -1;
         return;
     }
-    // Where a piece may have been left empty, to be joined to its neighbour once the edit is done.
-    emptiedFrom_ = position;
-    emptiedTo_ = position + added;
-    if (!joinQueued_) {
-        joinQueued_ = true;
-        QMetaObject::invokeMethod(this, &ExactPlainText::joinEmptiedPieces, Qt::QueuedConnection);
+    // Where a piece may have been left empty or a line grown long, to be tidied once the edit is done.
+    editedFrom_ = position;
+    editedTo_ = position + added;
+    if (!tidyQueued_) {
+        tidyQueued_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { tidyPieces(); }, Qt::QueuedConnection);
     }
     if (takeCaretEdit(position, removed, added, step)) {
         if (lines_.size() != document->blockCount())

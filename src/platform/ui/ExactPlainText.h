@@ -60,10 +60,13 @@ public:
     // Puts `text` in place of the editor's selection as one edit, its lines longer than a piece put in as
     // pieces. False, and nothing done, when no line would be longer than a piece.
     bool insertInPieces(const QString& text);
-    // A piece the last edit left with nothing in it would show as an empty line: it is joined to the piece
-    // its seam leads to, in the same undo step. The editor calls this once it has handled an input; it
-    // also comes by itself after any other edit.
-    void joinEmptiedPieces();
+    // After an edit, in its undo step: a piece it left with nothing in it, which would show as an empty
+    // line, is joined to the piece its seam leads to, and with `cutLongLines` a line it made longer than two
+    // pieces is cut into pieces. Only an edit that is an undo step of its own can be joined (a drop, an
+    // input method's text, a selection taken out; not a key's one character, which the toolkit keeps with
+    // the keys typed before it). The editor calls this once it has handled an input; it also comes by
+    // itself, without cutting, after any other edit.
+    void tidyPieces(bool cutLongLines = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,8 +102,8 @@ private:
     bool commandAdded_ = false;
     bool loading_ = false;
     int pieceLength_ = DefaultPieceLength;
-    // The document's stretch the last edit reached, where a piece may be empty; -1 for none.
-    int emptiedFrom_ = -1;
-    int emptiedTo_ = -1;
-    bool joinQueued_ = false;
+    // The document's stretch the last edit reached, to be tidied; -1 for none.
+    int editedFrom_ = -1;
+    int editedTo_ = -1;
+    bool tidyQueued_ = false;
 };

@@ -9,10 +9,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 // A very long line shown as pieces: reading and counting across their seams, keys at a seam, pieces made
-// on paste and joined when emptied.
+// on paste, joined when emptied and cut again when a line grows long.
 
 namespace {
 
@@ -165,9 +166,37 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
          !ahead && at.isValid() && to == at.position() && continuesLine(at.blockNumber() - 1);
          at = at.previous())
         to = at.previous().position() + at.previous().length() - 1;
-    if (to == position)
+    if (to != position)
+        cursor.setPosition(to, mode);
+    if (deleteForward || deleteBackward) {
+        // A character that is all its piece holds goes with the seam beside it, in the one edit: a piece
+        // left with nothing would show as an empty line.
+        const QTextBlock piece = cursor.block();
+        const int start = piece.position();
+        const int end = start + piece.length() - 1;
+        const QTextDocument* document = editor_->document();
+        int from = cursor.position();
+        int until = from;
+        if (deleteForward) {
+            QTextCursor next(cursor);
+            next.movePosition(QTextCursor::NextCharacter);
+            until = next.position();
+        } else if (from > start) {
+            from -= document->characterAt(from - 1).isLowSurrogate() && from - 1 > start &&
+                            document->characterAt(from - 2).isHighSurrogate()
+                        ? 2
+                        : 1;
+        }
+        const int number = piece.blockNumber();
+        if (from == start && until == end && end > start &&
+            (continuesLine(number) || continuesLine(number - 1))) {
+            const bool seamAfter = continuesLine(number);
+            cursor.setPosition(seamAfter ? start : start - 1);
+            cursor.setPosition(seamAfter ? end + 1 : end, QTextCursor::KeepAnchor);
+        }
+    }
+    if (cursor.position() == position && cursor.anchor() == editor_->textCursor().anchor())
         return;
-    cursor.setPosition(to, mode);
     editor_->setTextCursor(cursor);
 }
 
@@ -232,42 +261,71 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     return true;
 }
 
-void ExactPlainText::joinEmptiedPieces() {
-    joinQueued_ = false;
-    if (!editor_ || emptiedFrom_ < 0)
+void ExactPlainText::tidyPieces(bool cutLongLines) {
+    tidyQueued_ = false;
+    if (!editor_ || editedFrom_ < 0)
         return;
     QTextDocument* document = editor_->document();
-    const int from = std::exchange(emptiedFrom_, -1);
-    const int to = std::min(emptiedTo_, document->characterCount() - 1);
+    const int from = std::exchange(editedFrom_, -1);
+    const int to = std::min(editedTo_, document->characterCount() - 1);
     if (lines_.size() != document->blockCount() || from > to)
         return;
     // From the last, so that the places of those before stay as they are.
     const QTextBlock first = document->findBlock(from).previous();
-    for (QTextBlock block = document->findBlock(to).next(); block.isValid() && block != first;) {
+    QTextBlock block = document->findBlock(to).next();
+    if (!block.isValid())
+        block = document->lastBlock();
+    const auto edit = [&](const std::function<void(QTextCursor&)>& change) {
+        QTextCursor cursor(document);
+        loading_ = true;
+        cursor.joinPreviousEditBlock();
+        change(cursor);
+        cursor.endEditBlock();
+        loading_ = false;
+        undoStep_ = document->availableUndoSteps();
+        commandAdded_ = false;
+        return undoStep_;
+    };
+    while (block.isValid() && block != first) {
         const QTextBlock before = block.previous();
         const int number = block.blockNumber();
+        const int position = block.position();
         const bool seamAfter = continuesLine(number);
         const bool seamBefore = continuesLine(number - 1);
-        if (block.length() == 1 && (seamAfter || seamBefore)) {
-            // The piece goes with the seam it touches; its line end, if it has one of its own, stays.
-            QTextCursor join(document);
-            join.setPosition(block.position());
-            loading_ = true;
-            join.joinPreviousEditBlock();
-            if (seamAfter)
-                join.deleteChar();
-            else
-                join.deletePreviousChar();
-            join.endEditBlock();
-            loading_ = false;
-            const int step = document->availableUndoSteps();
+        const QString text = block.text();
+        if (text.isEmpty() && (seamAfter || seamBefore)) {
+            // An emptied piece goes with the seam it touches; its line end, if it has one of its own, stays.
+            const int step = edit([&](QTextCursor& cursor) {
+                cursor.setPosition(position);
+                if (seamAfter)
+                    cursor.deleteChar();
+                else
+                    cursor.deletePreviousChar();
+            });
             if (seamAfter)
                 lines_.replaceRange(number, 0, number + 1, 0, {QString()}, step);
             else
                 lines_.replaceRange(number - 1, lines_.at(number - 1).text.size(), number, 0, {QString()},
                                     step);
-            undoStep_ = step;
-            commandAdded_ = false;
+        } else if (cutLongLines && text.size() > 2 * pieceLength_) {
+            // A line grown long by a drop or an input method is cut into pieces in turn.
+            const QList<qsizetype> cuts = LinePieces::cuts(text, pieceLength_);
+            const int step = edit([&](QTextCursor& cursor) {
+                for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
+                    cursor.setPosition(position + int(*cut));
+                    cursor.insertBlock();
+                }
+            });
+            QStringList pieces;
+            QList<qsizetype> seams;
+            qsizetype start = 0;
+            for (const qsizetype cut : cuts) {
+                pieces.append(text.sliced(start, cut - start));
+                seams.append(pieces.size() - 1);
+                start = cut;
+            }
+            pieces.append(text.sliced(start));
+            lines_.replaceRange(number, 0, number, text.size(), pieces, step, seams);
         }
         block = before;
     }

@@ -55,19 +55,19 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
     QPlainTextEdit::dropEvent(event);
     dropping_ = false;
     if (ExactPlainText* exact = ExactPlainText::of(this))
-        exact->joinEmptiedPieces();
+        exact->tidyPieces(true);
 }
 
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
     if (ExactPlainText* exact = ExactPlainText::of(this))
-        exact->joinEmptiedPieces();
+        exact->tidyPieces();
 }
 
 void ExactTextEdit::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(event);
     if (ExactPlainText* exact = ExactPlainText::of(this))
-        exact->joinEmptiedPieces();
+        exact->tidyPieces(true);
 }
 
 QVariant ExactTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

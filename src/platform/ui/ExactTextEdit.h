@@ -24,8 +24,8 @@ protected:
     // it, inside the drop's own edit.
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
-    // After an input, a piece of a long line it emptied is joined to its neighbour within the same undo
-    // step (ExactPlainText).
+    // After an input or a drop, its pieces of a long line are tidied within the same undo step
+    // (ExactPlainText).
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
