@@ -300,4 +300,23 @@ TEST(LinesInPiecesTest, theLastCharacterOfAPieceGoesWithItsSeam) {
     }
 }
 
+// Where lines are not wrapped, Home and End go to the ends of the user's line, not of the piece's row.
+TEST(LinesInPiecesTest, homeAndEndOfAnUnwrappedLineGoToItsEnds) {
+    const QString line = letters(200);
+    PiecesEditor editor;
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.exact->setText(u"top\n"_s + line + u"\nend"_s);
+    editor.caretAt(editor.exact->documentPosition(4 + 100));
+    QTest::keyClick(&editor, Qt::Key_End);
+    EXPECT_EQ(editor.realCaret(), 4 + 200);
+    QTest::keyClick(&editor, Qt::Key_Home);
+    EXPECT_EQ(editor.realCaret(), 4);
+    editor.caretAt(editor.exact->documentPosition(4 + 10));
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(editor.copied(), line.mid(10));
+    QTest::keyClick(&editor, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(editor.copied(), line.left(10));
+    EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
+}
+
 } // namespace lines_in_pieces

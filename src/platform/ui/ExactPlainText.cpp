@@ -61,8 +61,11 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::sendEvent(editor_, &lineEnd);
         return true;
     }
-    if (event->type() == QEvent::KeyPress && editor_ && watched == editor_)
+    if (event->type() == QEvent::KeyPress && editor_ && watched == editor_) {
+        if (goToLineEdge(static_cast<QKeyEvent*>(event)))
+            return true;
         stepOverSeam(static_cast<QKeyEvent*>(event));
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:

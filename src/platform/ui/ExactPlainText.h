@@ -86,6 +86,9 @@ private:
     // A key that moves over or takes out the character next to the caret, with the caret at a seam: the
     // caret goes to the seam's other side first, so that the key reaches the character beyond it.
     void stepOverSeam(const QKeyEvent* key);
+    // Where lines are not wrapped each piece shows as a row of its own, but Home and End go to the start
+    // and end of the user's line, as in any editor that does not wrap. True when the key was taken so.
+    bool goToLineEdge(const QKeyEvent* key);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
     void catchUp();
 

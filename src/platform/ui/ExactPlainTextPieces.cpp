@@ -112,6 +112,31 @@ std::pair<int, int> ExactPlainText::lineSpan(qsizetype line) const {
     return {end, end};
 }
 
+bool ExactPlainText::goToLineEdge(const QKeyEvent* key) {
+    if (editor_->lineWrapMode() != QPlainTextEdit::NoWrap)
+        return false;
+    const bool toEnd =
+        key->matches(QKeySequence::MoveToEndOfLine) || key->matches(QKeySequence::SelectEndOfLine);
+    const bool toStart =
+        key->matches(QKeySequence::MoveToStartOfLine) || key->matches(QKeySequence::SelectStartOfLine);
+    if (!toEnd && !toStart)
+        return false;
+    QTextCursor cursor = editor_->textCursor();
+    QTextBlock block = cursor.block();
+    if (toEnd ? !continuesLine(block.blockNumber()) : !continuesLine(block.blockNumber() - 1))
+        return false;
+    while (toEnd && continuesLine(block.blockNumber()))
+        block = block.next();
+    while (toStart && continuesLine(block.blockNumber() - 1))
+        block = block.previous();
+    const bool selecting =
+        key->matches(QKeySequence::SelectEndOfLine) || key->matches(QKeySequence::SelectStartOfLine);
+    cursor.setPosition(toEnd ? block.position() + block.length() - 1 : block.position(),
+                       selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    editor_->setTextCursor(cursor);
+    return true;
+}
+
 void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
     const bool forward =
         key->matches(QKeySequence::MoveToNextChar) || key->matches(QKeySequence::MoveToNextWord) ||
