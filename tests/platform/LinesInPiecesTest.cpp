@@ -319,4 +319,49 @@ TEST(LinesInPiecesTest, homeAndEndOfAnUnwrappedLineGoToItsEnds) {
     EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
 }
 
+// A word that pieces' edges cut is one word to moves by words and to a double-click: each lands where it
+// would on the line held whole.
+TEST(LinesInPiecesTest, aWordCutByPiecesIsOneWordToWordMovesAndDoubleClicks) {
+    const QString received = u"alpha "_s + letters(5 * kPiece) + u" omega beta"_s;
+    PiecesEditor editor;
+    editor.exact->setText(received);
+    editor.show();
+    ExactTextEdit whole;
+    whole.setPlainText(received);
+    whole.resize(editor.size());
+    whole.show();
+    const int wordStart = 6;
+    const int wordEnd = 6 + 5 * kPiece;
+    struct Case {
+        const char* what;
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const std::vector<Case> cases{
+        {"Ctrl+Right from the word's start", wordStart, Qt::Key_Right, Qt::ControlModifier},
+        {"Ctrl+Left from the word's end", wordEnd, Qt::Key_Left, Qt::ControlModifier},
+        {"Ctrl+Shift+Right from inside it", wordStart + 10, Qt::Key_Right,
+         Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+Shift+Left from after it", wordEnd + 1, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor.caretAt(editor.exact->documentPosition(c.from));
+        QTextCursor at(whole.document());
+        at.setPosition(c.from);
+        whole.setTextCursor(at);
+        QTest::keyClick(&editor, c.key, c.modifiers);
+        QTest::keyClick(&whole, c.key, c.modifiers);
+        EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+        EXPECT_EQ(editor.copied(), whole.textCursor().selectedText());
+    }
+    // A double-click in the word's third piece selects all of it.
+    editor.caretAt(editor.exact->documentPosition(wordStart + 2 * kPiece + 10));
+    editor.ensureCursorVisible();
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect().center());
+    EXPECT_EQ(editor.copied(), letters(5 * kPiece));
+    EXPECT_EQ(editor.exact->text(), received);
+}
+
 } // namespace lines_in_pieces

@@ -54,6 +54,9 @@ public:
     // seam is the start of the piece after it).
     int realPosition(int position) const;
     int documentPosition(int real) const;
+    // Whether `position` is at a seam that cuts a word (a letter, digit, mark or underscore either side),
+    // at the end of the piece before it (`ahead`) or at the start of the piece after it.
+    bool seamInWordAt(int position, bool ahead) const;
     // The document positions where the user's line `line` (from 0) starts and ends; the document's end
     // for a line past the last.
     std::pair<int, int> lineSpan(qsizetype line) const;

@@ -93,6 +93,23 @@ int ExactPlainText::documentPosition(int real) const {
     return real + seams;
 }
 
+bool ExactPlainText::seamInWordAt(int position, bool ahead) const {
+    if (!editor_)
+        return false;
+    const QTextDocument* document = editor_->document();
+    const QTextBlock block = document->findBlock(position);
+    const int number = block.blockNumber();
+    int before = -1;
+    if (ahead && position == block.position() + block.length() - 1 && continuesLine(number))
+        before = position - 1;
+    else if (!ahead && position == block.position() && continuesLine(number - 1))
+        before = position - 2;
+    if (before < 0 || block.length() == 1 || (!ahead && block.previous().length() == 1))
+        return false;
+    const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); };
+    return inWord(document->characterAt(before)) && inWord(document->characterAt(before + 2));
+}
+
 std::pair<int, int> ExactPlainText::lineSpan(qsizetype line) const {
     if (!editor_)
         return {0, 0};

@@ -4,7 +4,9 @@
 #include "platform/ui/WholeCharacters.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -59,9 +61,56 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
 }
 
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
+    const bool nextWord =
+        event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
+    const bool previousWord =
+        event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);
     QPlainTextEdit::keyPressEvent(event);
-    if (ExactPlainText* exact = ExactPlainText::of(this))
-        exact->tidyPieces();
+    ExactPlainText* exact = ExactPlainText::of(this);
+    if (!exact)
+        return;
+    // A word a piece's edge cuts is one word: a move by words goes on past the seam inside it.
+    const bool selecting =
+        event->matches(QKeySequence::SelectNextWord) || event->matches(QKeySequence::SelectPreviousWord);
+    for (int pieces = 0; (nextWord || previousWord) && pieces < 1024 &&
+                         exact->seamInWordAt(textCursor().position(), nextWord);
+         ++pieces) {
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(cursor.position() + (nextWord ? 1 : -1),
+                           selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(cursor);
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    exact->tidyPieces();
+}
+
+void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    ExactPlainText* exact = ExactPlainText::of(this);
+    if (!exact || !textCursor().hasSelection())
+        return;
+    // The word selected goes on across the seams inside it.
+    QTextCursor word = textCursor();
+    int start = word.selectionStart();
+    int end = word.selectionEnd();
+    for (int pieces = 0; pieces < 1024 && exact->seamInWordAt(end, true); ++pieces) {
+        QTextCursor next(document());
+        next.setPosition(end + 1);
+        next.movePosition(QTextCursor::EndOfWord);
+        end = next.position();
+    }
+    for (int pieces = 0; pieces < 1024 && exact->seamInWordAt(start, false); ++pieces) {
+        QTextCursor before(document());
+        before.setPosition(start - 1);
+        before.movePosition(QTextCursor::StartOfWord);
+        start = before.position();
+    }
+    if (start == word.selectionStart() && end == word.selectionEnd())
+        return;
+    const bool backwards = word.position() < word.anchor();
+    word.setPosition(backwards ? end : start);
+    word.setPosition(backwards ? start : end, QTextCursor::KeepAnchor);
+    setTextCursor(word);
 }
 
 void ExactTextEdit::inputMethodEvent(QInputMethodEvent* event) {

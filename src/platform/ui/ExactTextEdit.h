@@ -27,6 +27,7 @@ protected:
     // After an input or a drop, its pieces of a long line are tidied within the same undo step
     // (ExactPlainText).
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
