@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace lines_in_pieces {
 
@@ -355,6 +356,22 @@ TEST(LinesInPiecesTest, aWordCutByPiecesIsOneWordToWordMovesAndDoubleClicks) {
         QTest::keyClick(&whole, c.key, c.modifiers);
         EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
         EXPECT_EQ(editor.copied(), whole.textCursor().selectedText());
+    }
+    // Ctrl+Delete and Ctrl+Backspace take the word whole, as on the line held whole.
+    for (const auto& [from, modifiers, key] : {std::tuple{wordStart, Qt::ControlModifier, Qt::Key_Delete},
+                                               std::tuple{wordEnd, Qt::ControlModifier, Qt::Key_Backspace}}) {
+        PiecesEditor cut;
+        cut.exact->setText(received);
+        ExactTextEdit wholeCut;
+        wholeCut.setPlainText(received);
+        cut.caretAt(cut.exact->documentPosition(from));
+        QTextCursor at(wholeCut.document());
+        at.setPosition(from);
+        wholeCut.setTextCursor(at);
+        QTest::keyClick(&cut, key, modifiers);
+        QTest::keyClick(&wholeCut, key, modifiers);
+        EXPECT_EQ(cut.exact->text(), wholeCut.toPlainText())
+            << (key == Qt::Key_Delete ? "Ctrl+Delete" : "Ctrl+Backspace");
     }
     // A double-click in the word's third piece selects all of it.
     editor.caretAt(editor.exact->documentPosition(wordStart + 2 * kPiece + 10));

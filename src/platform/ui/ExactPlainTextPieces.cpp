@@ -210,7 +210,19 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
         to = at.previous().position() + at.previous().length() - 1;
     if (to != position)
         cursor.setPosition(to, mode);
-    if (deleteForward || deleteBackward) {
+    const bool wordAhead = key->matches(QKeySequence::DeleteEndOfWord);
+    if ((wordAhead || key->matches(QKeySequence::DeleteStartOfWord)) && !cursor.hasSelection()) {
+        // A word that pieces' edges cut goes whole, as a move by words takes it.
+        QTextCursor word(cursor);
+        const auto move = wordAhead ? QTextCursor::NextWord : QTextCursor::PreviousWord;
+        word.movePosition(move, QTextCursor::KeepAnchor);
+        for (int pieces = 0; pieces < 1024 && seamInWordAt(word.position(), wordAhead); ++pieces) {
+            word.setPosition(word.position() + (wordAhead ? 1 : -1), QTextCursor::KeepAnchor);
+            word.movePosition(move, QTextCursor::KeepAnchor);
+        }
+        cursor = word;
+    }
+    if ((deleteForward || deleteBackward) && !cursor.hasSelection()) {
         // A character that is all its piece holds goes with the seam beside it, in the one edit: a piece
         // left with nothing would show as an empty line.
         const QTextBlock piece = cursor.block();
