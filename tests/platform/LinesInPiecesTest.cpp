@@ -2,8 +2,10 @@
 // at a seam, and keys at a seam reach the characters beyond it.
 #include "platform/ui/ExactPlainText.h"
 #include "platform/ui/ExactTextEdit.h"
+#include "platform/ui/TextEditAccessible.h"
 #include "support/RandomTextEdits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -379,6 +381,37 @@ TEST(LinesInPiecesTest, aWordCutByPiecesIsOneWordToWordMovesAndDoubleClicks) {
     QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect().center());
     EXPECT_EQ(editor.copied(), letters(5 * kPiece));
     EXPECT_EQ(editor.exact->text(), received);
+}
+
+// A screen reader meets the line as the user has it: no line end at a seam, and offsets that count none.
+TEST(LinesInPiecesTest, aReaderReadsALineInPiecesWithoutItsSeams) {
+    TextEditAccessible::install();
+    const QString line = letters(200);
+    const QString received = line + u"\nend"_s;
+    PiecesEditor editor;
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.exact->setText(received);
+    editor.show();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_NE(reader, nullptr);
+    QAccessibleTextInterface* text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), received.size());
+    EXPECT_EQ(reader->text(QAccessible::Value), received);
+    EXPECT_EQ(text->text(60, 70), line.mid(60, 10));
+    editor.caretAt(editor.exact->documentPosition(100));
+    EXPECT_EQ(text->cursorPosition(), 100);
+    text->setCursorPosition(150);
+    EXPECT_EQ(editor.realCaret(), 150);
+    text->setSelection(0, 60, 130);
+    EXPECT_EQ(editor.copied(), line.mid(60, 70));
+    int start = -1;
+    int end = -1;
+    // Unwrapped, a piece is a shown row: the row is read without the seam after it.
+    EXPECT_EQ(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), line.left(kPiece));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, kPiece);
+    EXPECT_EQ(text->textAtOffset(190, QAccessible::WordBoundary, &start, &end), line);
 }
 
 } // namespace lines_in_pieces

@@ -1,5 +1,7 @@
 #include "platform/ui/TextEditAccessible.h"
 
+#include "platform/ui/ExactPlainText.h"
+
 #include "platform/ui/AccessibleTextStretch.h"
 #include "platform/ui/WholeCharacters.h"
 #include "platform/ui/WidgetDestruction.h"
@@ -88,7 +90,23 @@ QTextEdit* TextEditAccessible::rich() const {
 }
 
 QString TextEditAccessible::plainText() const {
+    if (exact())
+        return text(0, characterCount());
     return plain() ? plain()->toPlainText() : rich()->toPlainText();
+}
+
+const ExactPlainText* TextEditAccessible::exact() const {
+    return ExactPlainText::of(plain());
+}
+
+int TextEditAccessible::placeOf(int offset) const {
+    const ExactPlainText* pieces = exact();
+    return pieces ? pieces->documentPosition(offset) : offset;
+}
+
+int TextEditAccessible::offsetOf(int position) const {
+    const ExactPlainText* pieces = exact();
+    return pieces ? pieces->realPosition(position) : position;
 }
 
 QTextDocument* TextEditAccessible::document() const {
@@ -121,8 +139,8 @@ QRect TextEditAccessible::cursorRectIn(const QTextCursor& cursor) const {
 QTextCursor TextEditAccessible::span(int startOffset, int endOffset) const {
     const int count = characterCount();
     QTextCursor cursor = viewCursor();
-    cursor.setPosition(qBound(0, startOffset, count));
-    cursor.setPosition(qBound(0, endOffset, count), QTextCursor::KeepAnchor);
+    cursor.setPosition(placeOf(qBound(0, startOffset, count)));
+    cursor.setPosition(placeOf(qBound(0, endOffset, count)), QTextCursor::KeepAnchor);
     return cursor;
 }
 
@@ -217,7 +235,7 @@ QString TextEditAccessible::attributes(int offset, int* startOffset, int* endOff
 }
 
 int TextEditAccessible::cursorPosition() const {
-    return viewCursor().position();
+    return offsetOf(viewCursor().position());
 }
 
 QRect TextEditAccessible::characterRect(int offset) const {
@@ -225,7 +243,7 @@ QRect TextEditAccessible::characterRect(int offset) const {
     if (character.isEmpty())
         return QRect();
     QTextCursor at = viewCursor();
-    at.setPosition(offset);
+    at.setPosition(placeOf(offset));
     QRect rect = cursorRectIn(at);
     const QFontMetrics metrics(at.charFormat().font());
     rect.setWidth(metrics.horizontalAdvance(character));
@@ -243,7 +261,7 @@ int TextEditAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = area->viewport()->mapFromGlobal(point);
     if (!area->viewport()->rect().contains(local))
         return -1;
-    return plain() ? plain()->cursorForPosition(local).position()
+    return plain() ? offsetOf(plain()->cursorForPosition(local).position())
                    : rich()->cursorForPosition(local).position();
 }
 
@@ -252,15 +270,19 @@ void TextEditAccessible::selection(int selectionIndex, int* startOffset, int* en
     const QTextCursor cursor = viewCursor();
     if (selectionIndex != 0 || !cursor.hasSelection())
         return;
-    *startOffset = cursor.selectionStart();
-    *endOffset = cursor.selectionEnd();
+    *startOffset = offsetOf(cursor.selectionStart());
+    *endOffset = offsetOf(cursor.selectionEnd());
 }
 
 QString TextEditAccessible::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset)
         return QString();
-    // Only the span is read, with the characters the whole plain text would give for it.
-    QString spanned = span(startOffset, endOffset).selectedText();
+    // Only the span is read, with the characters the whole plain text would give for it; a very long line
+    // shown in pieces is read without its seams.
+    const int count = characterCount();
+    QString spanned = exact() ? exact()->textBetween(placeOf(qBound(0, startOffset, count)),
+                                                     placeOf(qBound(0, endOffset, count)))
+                              : span(startOffset, endOffset).selectedText();
     for (QChar& each : spanned) {
         switch (each.unicode()) {
         case QChar::ParagraphSeparator:
@@ -311,6 +333,8 @@ QString TextEditAccessible::shownLine(int offset, int step, int* startOffset, in
         offset = count;
     if (offset < 0 || offset > count)
         return QString();
+    // Laid out by the document's places; answered in the reader's.
+    offset = placeOf(offset);
     QTextDocument* doc = document();
     QTextBlock block = doc->findBlock(offset);
     if (!block.isValid())
@@ -354,8 +378,8 @@ QString TextEditAccessible::shownLine(int offset, int step, int* startOffset, in
     // The last line of a block ends with its line end, as a line of the plain text would.
     if (end == block.position() + block.length() - 1 && block.next().isValid())
         ++end;
-    *startOffset = start;
-    *endOffset = qMin(end, count);
+    *startOffset = offsetOf(start);
+    *endOffset = offsetOf(qMin(end, doc->characterCount() - 1));
     return text(*startOffset, *endOffset);
 }
 
@@ -415,7 +439,7 @@ void TextEditAccessible::setSelection(int selectionIndex, int startOffset, int e
 
 int TextEditAccessible::characterCount() const {
     // The document counts the separator after its last block too.
-    return qMax(0, document()->characterCount() - 1);
+    return offsetOf(qMax(0, document()->characterCount() - 1));
 }
 
 void TextEditAccessible::scrollToSubstring(int startIndex, int endIndex) {

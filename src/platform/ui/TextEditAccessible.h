@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QTextCursor>
 
+class ExactPlainText;
 class QAbstractScrollArea;
 class QPlainTextEdit;
 class QTextDocument;
@@ -63,6 +64,10 @@ private:
     QTextEdit* rich() const;
 
     QString plainText() const;
+    // The text following a very long line shown in pieces, if any: the reader's offsets count no seam.
+    const ExactPlainText* exact() const;
+    int placeOf(int offset) const;    // a reader's offset as a place in the document
+    int offsetOf(int position) const; // a place in the document as a reader's offset
     QTextDocument* document() const;
     bool readOnly() const;
     // The view takes no text from the user now.
