@@ -37,6 +37,8 @@ QStringList documentLines(const QString& text) {
 } // namespace
 
 int ExactPlainText::seamsWithin(int from, int to) const {
+    if (lines_.seamCount() == 0)
+        return 0;
     int seams = 0;
     qsizetype start = 0;
     for (qsizetype line = 0; line + 1 < lines_.size() && start <= to; ++line) {
@@ -70,7 +72,7 @@ QString ExactPlainText::textBetween(int from, int to) const {
 }
 
 int ExactPlainText::realPosition(int position) const {
-    if (!editor_)
+    if (!editor_ || lines_.seamCount() == 0)
         return position;
     const int at = editor_->document()->findBlock(position).blockNumber();
     int seams = 0;
@@ -80,7 +82,7 @@ int ExactPlainText::realPosition(int position) const {
 }
 
 int ExactPlainText::documentPosition(int real) const {
-    if (!editor_)
+    if (!editor_ || lines_.seamCount() == 0)
         return real;
     int seams = 0;
     for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
@@ -322,7 +324,8 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
     QTextDocument* document = editor_->document();
     const int from = std::exchange(editedFrom_, -1);
     const int to = std::min(editedTo_, document->characterCount() - 1);
-    if (lines_.size() != document->blockCount() || from > to)
+    // Without pieces nothing can have been emptied, and only a drop or an input method is cut.
+    if (lines_.size() != document->blockCount() || from > to || (!cutLongLines && lines_.seamCount() == 0))
         return;
     // From the last, so that the places of those before stay as they are.
     const QTextBlock first = document->findBlock(from).previous();
@@ -346,8 +349,8 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
         const int position = block.position();
         const bool seamAfter = continuesLine(number);
         const bool seamBefore = continuesLine(number - 1);
-        const QString text = block.text();
-        if (text.isEmpty() && (seamAfter || seamBefore)) {
+        const int length = block.length() - 1;
+        if (length == 0 && (seamAfter || seamBefore)) {
             // An emptied piece goes with the seam it touches; its line end, if it has one of its own, stays.
             const int step = edit([&](QTextCursor& cursor) {
                 cursor.setPosition(position);
@@ -361,25 +364,21 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
             else
                 lines_.replaceRange(number - 1, lines_.at(number - 1).text.size(), number, 0, {QString()},
                                     step);
-        } else if (cutLongLines && text.size() > 2 * pieceLength_) {
+        } else if (cutLongLines && length > 2 * pieceLength_) {
             // A line grown long by a drop or an input method is cut into pieces in turn.
-            const QList<qsizetype> cuts = LinePieces::cuts(text, pieceLength_);
+            const QStringList pieces = LinePieces::pieces(block.text(), pieceLength_);
             const int step = edit([&](QTextCursor& cursor) {
-                for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
-                    cursor.setPosition(position + int(*cut));
+                int at = position + length;
+                for (qsizetype piece = pieces.size() - 1; piece > 0; --piece) {
+                    at -= int(pieces[piece].size());
+                    cursor.setPosition(at);
                     cursor.insertBlock();
                 }
             });
-            QStringList pieces;
             QList<qsizetype> seams;
-            qsizetype start = 0;
-            for (const qsizetype cut : cuts) {
-                pieces.append(text.sliced(start, cut - start));
-                seams.append(pieces.size() - 1);
-                start = cut;
-            }
-            pieces.append(text.sliced(start));
-            lines_.replaceRange(number, 0, number, text.size(), pieces, step, seams);
+            for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece)
+                seams.append(piece);
+            lines_.replaceRange(number, 0, number, length, pieces, step, seams);
         }
         block = before;
     }

@@ -56,7 +56,7 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
     dropping_ = true;
     QPlainTextEdit::dropEvent(event);
     dropping_ = false;
-    if (ExactPlainText* exact = ExactPlainText::of(this))
+    if (exact)
         exact->tidyPieces(true);
 }
 

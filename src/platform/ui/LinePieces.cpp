@@ -60,6 +60,20 @@ bool LinePieces::cutsWhole(QStringView line, qsizetype at) {
     return !(before == u'\r' && after == u'\n');
 }
 
+QStringList LinePieces::pieces(const QString& line, qsizetype longest) {
+    const QList<qsizetype> at = cuts(line, longest);
+    if (at.isEmpty())
+        return {line};
+    QStringList made;
+    qsizetype start = 0;
+    for (const qsizetype cut : at) {
+        made.append(line.sliced(start, cut - start));
+        start = cut;
+    }
+    made.append(line.sliced(start));
+    return made;
+}
+
 QList<qsizetype> LinePieces::cuts(QStringView line, qsizetype longest) {
     longest = std::max(longest, kShortestLongest);
     QList<qsizetype> made;

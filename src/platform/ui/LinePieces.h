@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Where a very long line is cut to be shown as pieces of at most `longest` characters (the document lays
@@ -14,6 +15,9 @@ namespace LinePieces {
 // The positions in `line` where a piece ends, in order, each in (0, line.size()); none for a line of at
 // most `longest` characters. `longest` is at least 64.
 QList<qsizetype> cuts(QStringView line, qsizetype longest);
+
+// `line` cut at its cuts: the line itself when it needs none.
+QStringList pieces(const QString& line, qsizetype longest);
 
 // Whether a cut at `at` (0 < at < line.size()) leaves every character whole.
 bool cutsWhole(QStringView line, qsizetype at);

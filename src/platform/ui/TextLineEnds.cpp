@@ -215,17 +215,19 @@ bool TextLineEnds::cutLongLines(qsizetype longest) {
     QList<Line> made;
     for (qsizetype line = 0; line < lines_.size(); ++line) {
         const Line& whole = lines_[line];
-        const QList<qsizetype> cuts = LinePieces::cuts(whole.text, longest);
-        if (cuts.isEmpty() && made.isEmpty())
+        // Most lines are short: they are neither cut nor copied until a line before them was.
+        const QStringList pieces =
+            whole.text.size() > longest ? LinePieces::pieces(whole.text, longest) : QStringList();
+        if (pieces.size() < 2) {
+            if (!made.isEmpty())
+                made.append(whole);
             continue;
+        }
         if (made.isEmpty())
             made = lines_.first(line);
-        qsizetype start = 0;
-        for (const qsizetype at : cuts) {
-            made.append(Line{whole.text.sliced(start, at - start), seam()});
-            start = at;
-        }
-        made.append(Line{start == 0 ? whole.text : whole.text.sliced(start), whole.end});
+        for (qsizetype piece = 0; piece < pieces.size(); ++piece)
+            made.append(Line{pieces[piece], piece + 1 < pieces.size() ? seam() : whole.end});
+        seams_ += pieces.size() - 1;
     }
     if (made.isEmpty())
         return false;
@@ -449,6 +451,10 @@ qsizetype TextLineEnds::historyCharacters() const {
 }
 
 void TextLineEnds::swap(qsizetype at, qsizetype count, const QList<Line>& with) {
+    for (qsizetype line = at; line < at + count; ++line)
+        seams_ -= isSeam(lines_[line].end) ? 1 : 0;
+    for (const Line& line : with)
+        seams_ += isSeam(line.end) ? 1 : 0;
     if (with.size() > count)
         lines_.insert(at + count, with.size() - count, Line{});
     else if (with.size() < count)
@@ -456,8 +462,10 @@ void TextLineEnds::swap(qsizetype at, qsizetype count, const QList<Line>& with) 
     std::copy(with.cbegin(), with.cend(), lines_.begin() + at);
     // The last line ends the text: an end it took over from a line joined to it was taken out with the
     // text, and a line end typed there later is new.
-    if (!lines_.isEmpty())
+    if (!lines_.isEmpty()) {
+        seams_ -= isSeam(lines_.last().end) ? 1 : 0;
         lines_.last().end = QString();
+    }
 }
 
 QString TextLineEnds::joined(const QStringList& shown) const {

@@ -25,6 +25,9 @@ public:
     // The end of a piece that the line goes on from.
     static QString seam() { return QStringLiteral(""); }
     static bool isSeam(const QString& end) { return end.isEmpty() && !end.isNull(); }
+    // How many lines end in a seam: none for a text with no line in pieces, which needs no counting past
+    // them.
+    qsizetype seamCount() const { return seams_; }
 
     TextLineEnds() = default;
     // Cuts at "\r\n", a lone "\r", "\n", U+2029 and the document's frame marks, as a text document does;
@@ -100,4 +103,5 @@ private:
     void swap(qsizetype at, qsizetype count, const QList<Line>& with);
 
     QString mostUsed_ = QStringLiteral("\n");
+    qsizetype seams_ = 0;
 };
