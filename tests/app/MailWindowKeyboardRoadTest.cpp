@@ -109,16 +109,21 @@ protected:
                  holder->text(QAccessible::Name).contains(QStringLiteral("Mail CSV"))));
     }
 
-    // The keyboard is back on what opened the mail, and stays there.
-    void expectBackOnShare(const char* after, bool fromTablet) {
-        SCOPED_TRACE(after);
-        EXPECT_TRUE(QTest::qWaitFor([] { return shownComposeDialog() == nullptr; }, kWait));
+    // The window has its turn again, and the keyboard is back on what opened the mail and stays there.
+    void expectKeyboardBackOnWhatOpenedTheMail(bool fromTablet) {
         ASSERT_NO_FATAL_FAILURE(activateAsTheDesktopDoes());
         EXPECT_TRUE(QTest::qWaitFor([&] { return onWhatOpenedTheMail(fromTablet); }, kWait))
             << whereTheKeyboardIs().toStdString();
         // Once nothing fades any more it has not moved on to the window's first control.
         EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
         EXPECT_TRUE(onWhatOpenedTheMail(fromTablet)) << whereTheKeyboardIs().toStdString();
+    }
+
+    // The mail window is gone and the keyboard is back on what opened the mail, and stays there.
+    void expectBackOnShare(const char* after, bool fromTablet) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(QTest::qWaitFor([] { return shownComposeDialog() == nullptr; }, kWait));
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardBackOnWhatOpenedTheMail(fromTablet));
         if (!fromTablet && topTitle() != QStringLiteral("Services")) {
             ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Back to Services"), QAccessible::Button));
             ASSERT_TRUE(waitForTitle(QStringLiteral("Services"))) << topTitle().toStdString();
@@ -291,11 +296,7 @@ TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertGivesTheKeyboardBackWher
         ASSERT_NE(box, nullptr);
         key(box, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWait));
-        ASSERT_NO_FATAL_FAILURE(activateAsTheDesktopDoes());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return onWhatOpenedTheMail(tablet()); }, kWait))
-            << whereTheKeyboardIs().toStdString();
-        EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-        EXPECT_TRUE(onWhatOpenedTheMail(tablet())) << whereTheKeyboardIs().toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectKeyboardBackOnWhatOpenedTheMail(tablet()));
         if (!tablet()) {
             ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Back to Services"), QAccessible::Button));
             ASSERT_TRUE(waitForTitle(QStringLiteral("Services"))) << topTitle().toStdString();
@@ -321,11 +322,7 @@ TEST_P(MailWindowKeyboardRoadTest, theNoMailProgramAlertAnsweredAfterAResizeGive
     ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
     key(box, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWait));
-    ASSERT_NO_FATAL_FAILURE(activateAsTheDesktopDoes());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onWhatOpenedTheMail(tablet()); }, kWait))
-        << whereTheKeyboardIs().toStdString();
-    EXPECT_TRUE(waitUntilNothingFades(window.get(), kWait));
-    EXPECT_TRUE(onWhatOpenedTheMail(tablet())) << whereTheKeyboardIs().toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectKeyboardBackOnWhatOpenedTheMail(tablet()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, MailWindowKeyboardRoadTest,
