@@ -54,6 +54,10 @@ public:
     // seam is the start of the piece after it).
     int realPosition(int position) const;
     int documentPosition(int real) const;
+    // How many seams the text has, and how many the text from `from` to `to` held before the change
+    // being reported (read in the document's report of it, before the lines take it in).
+    qsizetype seamCount() const { return lines_.seamCount(); }
+    int seamsWithin(int from, int to) const;
     // Whether `position` is at a seam that cuts a word (a letter, digit, mark or underscore either side),
     // at the end of the piece before it (`ahead`) or at the start of the piece after it.
     bool seamInWordAt(int position, bool ahead) const;
@@ -83,8 +87,6 @@ private:
     // A selection dragged elsewhere: the selection it had is where the caret now ends. The text went in
     // without the `seams` it held.
     bool takeCaretMove(int position, int removed, int from, int to, int caret, int step, int seams = 0);
-    // How many seams the text from `from` to `to` held before the change being reported.
-    int seamsWithin(int from, int to) const;
     void followCaret();
     // A key that moves over or takes out the character next to the caret, with the caret at a seam: the
     // caret goes to the seam's other side first, so that the key reaches the character beyond it.

@@ -1,6 +1,7 @@
 #include "platform/ui/TextEditAccessible.h"
 
 #include "platform/ui/ExactPlainText.h"
+#include "platform/ui/PiecesNotices.h"
 
 #include "platform/ui/AccessibleTextStretch.h"
 #include "platform/ui/WholeCharacters.h"
@@ -78,7 +79,10 @@ TextEditAccessible::TextEditAccessible(QAbstractScrollArea* view, QAccessible::R
 
 void TextEditAccessible::install() {
     static std::once_flag once;
-    std::call_once(once, [] { QAccessible::installFactory(textEditFactory); });
+    std::call_once(once, [] {
+        QAccessible::installFactory(textEditFactory);
+        PiecesNotices::install();
+    });
 }
 
 QPlainTextEdit* TextEditAccessible::plain() const {

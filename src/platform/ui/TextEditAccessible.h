@@ -20,7 +20,8 @@ class TextEditAccessible : public QAccessibleWidget,
 public:
     TextEditAccessible(QAbstractScrollArea* view, QAccessible::Role role);
 
-    // Registers the interface factory once per process.
+    // Registers the interface factory once per process, and the translation of a line in pieces' notices
+    // (PiecesNotices).
     static void install();
 
     QString text(QAccessible::Text t) const override;

@@ -1,0 +1,15 @@
+#pragma once
+
+// What the toolkit tells assistive tools about a plain-text editor (the caret, the selection, text put in,
+// taken out or replaced) counts a place for each seam of a line shown in pieces (ExactPlainText) and gives
+// a seam as a line end. For an editor with seams a reader is told in the user's count instead, as its
+// questions are answered (TextEditAccessible): places without the seams, the text that came in as the
+// reader would now read it, the length of what went as the user counted it. Every other notice goes on as
+// it came.
+namespace PiecesNotices {
+
+// Puts the translation in front of the update handler in place now, which then gets what it passes on
+// (the platform gets it when there was none). Nothing when the translation is in front already.
+void install();
+
+} // namespace PiecesNotices

@@ -1,0 +1,323 @@
+// What a screen reader is told about an editor showing a very long line in pieces: the caret, the selection
+// and each change of text in the user's count, as the reader's own questions are answered.
+
+#include "platform/ui/PiecesNotices.h"
+#include "platform/ui/ExactPlainText.h"
+#include "platform/ui/ExactTextEdit.h"
+#include "platform/ui/TextEditAccessible.h"
+#include "support/EventuallyAsserts.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QtGui/private/qguiapplication_p.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <vector>
+
+namespace pieces_notices_test {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int kPiece = 64;
+constexpr int kWaitMs = 5000;
+
+QString letters(int length) {
+    QString line;
+    for (int i = 0; i < length; ++i)
+        line += QChar(u'a' + i % 26);
+    return line;
+}
+
+// One notice as a reader gets it.
+struct Told {
+    QAccessible::Event type = QAccessible::TextCaretMoved;
+    int start = -1;
+    int end = -1;
+    int caret = -1;
+    QString text;
+    int removed = 0;
+    bool operator==(const Told&) const = default;
+};
+
+void PrintTo(const Told& told, std::ostream* out) {
+    *out << "{type " << int(told.type) << ", start " << told.start << ", end " << told.end << ", caret "
+         << told.caret << ", text \"" << told.text.toStdString() << "\", removed " << told.removed << "}";
+}
+
+Told inserted(int at, const QString& text) {
+    return {QAccessible::TextInserted, at, -1, -1, text, 0};
+}
+Told removed(int at, int length) {
+    return {QAccessible::TextRemoved, at, -1, -1, {}, length};
+}
+Told updated(int at, int length, const QString& text) {
+    return {QAccessible::TextUpdated, at, -1, -1, text, length};
+}
+
+std::map<const QObject*, std::vector<Told>>* heard = nullptr;
+
+void record(QAccessibleEvent* event) {
+    if (!heard || !heard->count(event->object()))
+        return;
+    Told told;
+    told.type = event->type();
+    switch (event->type()) {
+    case QAccessible::TextCaretMoved:
+        told.caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+        break;
+    case QAccessible::TextSelectionChanged: {
+        const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+        told.start = selection->selectionStart();
+        told.end = selection->selectionEnd();
+        told.caret = selection->cursorPosition();
+        break;
+    }
+    case QAccessible::TextInserted:
+        told.start = static_cast<QAccessibleTextInsertEvent*>(event)->changePosition();
+        told.text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        break;
+    case QAccessible::TextRemoved:
+        told.start = static_cast<QAccessibleTextRemoveEvent*>(event)->changePosition();
+        told.removed = int(static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved().size());
+        break;
+    case QAccessible::TextUpdated: {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        told.start = update->changePosition();
+        told.text = update->textInserted();
+        told.removed = int(update->textRemoved().size());
+        break;
+    }
+    default:
+        return;
+    }
+    (*heard)[event->object()].push_back(told);
+}
+
+QPlatformAccessibility* platformAccessibility() {
+    return QGuiApplicationPrivate::platformIntegration()->accessibility();
+}
+
+// A screen reader listening, as the platform's bridge is when one runs: what it is told about the editors
+// given is kept, each in the order told. Its handler comes in after the process's own, and the translation
+// is put in front of it again.
+class Reader {
+public:
+    explicit Reader(std::initializer_list<const QObject*> editors) {
+        TextEditAccessible::install();
+        for (const QObject* editor : editors)
+            heard_[editor];
+        heard = &heard_;
+        QAccessible::installUpdateHandler(record);
+        PiecesNotices::install();
+        platformAccessibility()->setActive(true);
+    }
+    ~Reader() {
+        platformAccessibility()->setActive(false);
+        heard = nullptr;
+        // Back to the process's own: the translation, handing on to the platform.
+        QAccessible::installUpdateHandler(nullptr);
+        PiecesNotices::install();
+    }
+    std::vector<Told>& of(const QObject* editor) { return heard_[editor]; }
+    std::vector<Told> changesTo(const QObject* editor) {
+        std::vector<Told> changes;
+        for (const Told& each : heard_[editor])
+            if (each.type != QAccessible::TextCaretMoved && each.type != QAccessible::TextSelectionChanged)
+                changes.push_back(each);
+        return changes;
+    }
+    // The caret of the last notice that told one.
+    int lastCaret(const QObject* editor) {
+        const std::vector<Told>& told = heard_[editor];
+        for (auto each = told.rbegin(); each != told.rend(); ++each)
+            if (each->type == QAccessible::TextCaretMoved || each->type == QAccessible::TextSelectionChanged)
+                return each->caret;
+        return -1;
+    }
+
+private:
+    std::map<const QObject*, std::vector<Told>> heard_;
+};
+
+struct PiecesEditor : ExactTextEdit {
+    ExactPlainText* exact = nullptr;
+    explicit PiecesEditor(int pieceLength = kPiece) {
+        exact = new ExactPlainText(this, u"\n"_s);
+        exact->setPieceLength(pieceLength);
+        resize(600, 400);
+    }
+    // The user's places.
+    void select(int anchor, int position) {
+        QTextCursor cursor(document());
+        cursor.setPosition(exact->documentPosition(anchor));
+        cursor.setPosition(exact->documentPosition(position), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+    }
+    QAccessibleTextInterface* reader() {
+        return QAccessible::queryAccessibleInterface(this)->textInterface();
+    }
+};
+
+void typeText(QWidget* editor, const QString& text) {
+    for (const QChar each : text)
+        QTest::keyClick(editor, each.toLatin1());
+}
+
+// The line is 200 letters in pieces of 64, 64, 64 and 8: its seams are at the user's 64, 128 and 192.
+TEST(PiecesNoticesTest, aReaderIsToldOfChangesBeyondSeamsInItsOwnCount) {
+    const QString line = letters(200);
+    const QString pasted = u"0123456789"_s.repeated(15);
+    struct Case {
+        const char* what;
+        int anchor;
+        int caret;
+        std::function<void(PiecesEditor&)> act;
+        std::vector<Told> changes;
+    };
+    const std::vector<Case> cases{
+        {"letters typed beyond seams",
+         150,
+         150,
+         [](PiecesEditor& e) { typeText(&e, u"xy"_s); },
+         {inserted(150, u"x"_s), inserted(151, u"y"_s)}},
+        {"Return typed beyond seams",
+         150,
+         150,
+         [](PiecesEditor& e) { QTest::keyClick(&e, Qt::Key_Return); },
+         {inserted(150, u"\n"_s)}},
+        {"Backspace beyond seams",
+         150,
+         150,
+         [](PiecesEditor& e) { QTest::keyClick(&e, Qt::Key_Backspace); },
+         {removed(149, 1)}},
+        {"Backspace at a piece's start",
+         64,
+         64,
+         [](PiecesEditor& e) { QTest::keyClick(&e, Qt::Key_Backspace); },
+         {removed(63, 1)}},
+        {"Delete at a piece's end",
+         -1,
+         -1,
+         [](PiecesEditor& e) {
+             QTextCursor cursor(e.document());
+             cursor.setPosition(kPiece); // the document's place before the first seam
+             e.setTextCursor(cursor);
+             QTest::keyClick(&e, Qt::Key_Delete);
+         },
+         {removed(64, 1)}},
+        {"a selection over seams taken out",
+         10,
+         150,
+         [](PiecesEditor& e) { QTest::keyClick(&e, Qt::Key_Delete); },
+         {removed(10, 140)}},
+        {"a letter typed over a seam",
+         60,
+         70,
+         [](PiecesEditor& e) { typeText(&e, u"Z"_s); },
+         {updated(60, 10, u"Z"_s)}},
+        {"Undo gives back what was taken out over seams",
+         10,
+         150,
+         [](PiecesEditor& e) {
+             QTest::keyClick(&e, Qt::Key_Delete);
+             QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+         },
+         {removed(10, 140), inserted(10, line.mid(10, 140))}},
+        {"a long line pasted beyond seams",
+         100,
+         100,
+         [](PiecesEditor& e) { e.paste(); },
+         {inserted(100, pasted)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor editor;
+        editor.exact->setText(line + u"\nend"_s);
+        ASSERT_EQ(editor.exact->seamCount(), 3);
+        QApplication::clipboard()->setText(pasted);
+        if (c.anchor >= 0)
+            editor.select(c.anchor, c.caret);
+        Reader reader{&editor};
+        c.act(editor);
+        ASSERT_EVENTUALLY(reader.changesTo(&editor).size() >= c.changes.size(), kWaitMs);
+        const std::vector<Told> changes = reader.changesTo(&editor);
+        EXPECT_EQ(std::vector<Told>(changes.begin(), changes.begin() + c.changes.size()), c.changes);
+        // What came in last reads so to the reader now, and the caret is where the reader finds it.
+        const Told& last = c.changes.back();
+        if (!last.text.isEmpty()) {
+            EXPECT_EQ(editor.reader()->text(last.start, last.start + int(last.text.size())), last.text);
+        }
+        EXPECT_EQ(reader.lastCaret(&editor), editor.reader()->cursorPosition());
+    }
+}
+
+TEST(PiecesNoticesTest, aReaderIsToldOfTheCaretAndSelectionAcrossSeamsInItsOwnCount) {
+    PiecesEditor editor;
+    editor.exact->setText(letters(200));
+    editor.select(62, 62);
+    Reader reader{&editor};
+    QAccessibleTextInterface* text = editor.reader();
+    // Right over the seam at 64, one character at a time, and a selection grown over it.
+    for (const auto& [modifiers, caret] : std::vector<std::pair<Qt::KeyboardModifiers, int>>{
+             {{}, 63}, {{}, 64}, {{}, 65}, {Qt::ShiftModifier, 66}, {Qt::ShiftModifier, 67}}) {
+        const int anchor = modifiers ? 65 : caret;
+        SCOPED_TRACE(caret);
+        QTest::keyClick(&editor, Qt::Key_Right, modifiers);
+        ASSERT_EQ(text->cursorPosition(), caret);
+        ASSERT_FALSE(reader.of(&editor).empty());
+        EXPECT_EQ(reader.lastCaret(&editor), caret);
+        if (modifiers) {
+            const Told& told = reader.of(&editor).back();
+            ASSERT_EQ(told.type, QAccessible::TextSelectionChanged);
+            EXPECT_EQ(std::pair(told.start, told.end), std::pair(anchor, caret));
+        }
+    }
+    // A selection over two seams, set in one go.
+    editor.select(10, 150);
+    Told told;
+    for (const Told& each : reader.of(&editor))
+        if (each.type == QAccessible::TextSelectionChanged)
+            told = each;
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(told, (Told{QAccessible::TextSelectionChanged, start, end, text->cursorPosition(), {}, 0}));
+    EXPECT_EQ(std::pair(start, end), std::pair(10, 150));
+}
+
+// An editor whose lines are all short tells a reader just what a bare editor tells for the same keys.
+TEST(PiecesNoticesTest, anEditorWithoutPiecesTellsWhatABareEditorTells) {
+    const QString text = u"short line\nanother one\u2028with\u00a0more"_s;
+    QPlainTextEdit bare;
+    PiecesEditor exact;
+    bare.setPlainText(text);
+    exact.exact->setText(text);
+    ASSERT_EQ(exact.exact->seamCount(), 0);
+    Reader reader{&bare, &exact};
+    for (QPlainTextEdit* editor :
+         {static_cast<QPlainTextEdit*>(&bare), static_cast<QPlainTextEdit*>(&exact)}) {
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(3);
+        editor->setTextCursor(cursor);
+        typeText(editor, u"ab"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    }
+    ASSERT_EVENTUALLY(reader.of(&exact).size() >= reader.of(&bare).size(), kWaitMs);
+    ASSERT_GE(reader.changesTo(&bare).size(), 5u);
+    EXPECT_EQ(reader.of(&exact), reader.of(&bare));
+}
+
+} // namespace pieces_notices_test
