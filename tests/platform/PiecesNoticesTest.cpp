@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -236,6 +237,12 @@ TEST(PiecesNoticesTest, aReaderIsToldOfChangesBeyondSeamsInItsOwnCount) {
          100,
          [](PiecesEditor& e) { e.paste(); },
          {inserted(100, pasted)}},
+        // The piece left empty is joined to the one before: its seam goes, which the user never had.
+        {"the last piece emptied",
+         192,
+         200,
+         [](PiecesEditor& e) { QTest::keyClick(&e, Qt::Key_Delete); },
+         {removed(192, 8)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,8 +255,10 @@ TEST(PiecesNoticesTest, aReaderIsToldOfChangesBeyondSeamsInItsOwnCount) {
         Reader reader{&editor};
         c.act(editor);
         ASSERT_EVENTUALLY(reader.changesTo(&editor).size() >= c.changes.size(), kWaitMs);
-        const std::vector<Told> changes = reader.changesTo(&editor);
-        EXPECT_EQ(std::vector<Told>(changes.begin(), changes.begin() + c.changes.size()), c.changes);
+        // What the edit left to tidy, and what is told of that, has been posted by now.
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(reader.changesTo(&editor), c.changes);
         // What came in last reads so to the reader now, and the caret is where the reader finds it.
         const Told& last = c.changes.back();
         if (!last.text.isEmpty()) {
