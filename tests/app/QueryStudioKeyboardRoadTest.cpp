@@ -7,8 +7,11 @@
 #include "KeyboardWalk.h"
 #include "core/files/FileManager.h"
 #include "files/FileBrowserViewController.h"
+#include "platform/ui/ExactPlainText.h"
 #include "query/QueryModuleTable.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
+#include "support/EventuallyAsserts.h"
+#include "support/ListeningReader.h"
 #include "support/PrivateHome.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/SlowReadingBridge.h"
@@ -654,6 +657,43 @@ TEST_P(QueryStudioKeyboardRoadTest, aLongStatementRunAgainstASlowBridgeGoesWhole
     const QJsonArray sent = QJsonDocument::fromJson(slow.body()).object().value("Parameters").toArray();
     ASSERT_EQ(sent.size(), 3);
     EXPECT_TRUE(sent[1].toString() == statement);
+    EXPECT_TRUE(tab->queryText() == statement);
+}
+
+// A screen reader on a statement of one long line, which the editor shows in pieces: the caret the reader
+// sets, a letter typed there and taken out again are told in the reader's own count, past the seams.
+TEST_P(QueryStudioKeyboardRoadTest, aReaderIsToldOfKeysOnALongLineInItsOwnCount) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    QPlainTextEdit* query = tab->query();
+    const QString statement =
+        QStringLiteral("SELECT '") + QStringLiteral("abcdefghij").repeated(500) + QStringLiteral("';");
+    QGuiApplication::clipboard()->setText(statement);
+    QTest::keyClick(query, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(query, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(tab->queryText() == statement);
+    ASSERT_NE(ExactPlainText::of(query), nullptr);
+    ASSERT_GE(ExactPlainText::of(query)->seamCount(), 2);
+
+    listening::Reader reader{query};
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(query)->textInterface();
+    ASSERT_NE(text, nullptr);
+    text->setCursorPosition(3000);
+    EXPECT_EQ(reader.lastCaret(query), 3000);
+    QTest::keyClicks(query, QStringLiteral("q"));
+    ASSERT_EVENTUALLY(reader.changesTo(query).size() == 1u, kWait);
+    const QString typed = text->text(3000, 3001);
+    EXPECT_EQ(typed.toUpper(), QStringLiteral("Q"));
+    EXPECT_EQ(reader.changesTo(query).back(),
+              (listening::Told{QAccessible::TextInserted, 3000, -1, -1, typed, 0}));
+    EXPECT_EQ(reader.lastCaret(query), 3001);
+    QTest::keyClick(query, Qt::Key_Backspace);
+    ASSERT_EVENTUALLY(reader.changesTo(query).size() == 2u, kWait);
+    EXPECT_EQ(reader.changesTo(query).back(),
+              (listening::Told{QAccessible::TextRemoved, 3000, -1, -1, {}, 1}));
+    EXPECT_EQ(reader.lastCaret(query), text->cursorPosition());
+    EXPECT_EQ(text->cursorPosition(), 3000);
     EXPECT_TRUE(tab->queryText() == statement);
 }
 

@@ -1,11 +1,11 @@
 // What a screen reader is told about an editor showing a very long line in pieces: the caret, the selection
 // and each change of text in the user's count, as the reader's own questions are answered.
 
-#include "platform/ui/PiecesNotices.h"
 #include "platform/ui/ExactPlainText.h"
 #include "platform/ui/ExactTextEdit.h"
 #include "platform/ui/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
+#include "support/ListeningReader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,18 +14,15 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <QtGui/private/qguiapplication_p.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <ostream>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <vector>
 
 namespace pieces_notices_test {
 
 using namespace Qt::Literals::StringLiterals;
+using listening::Told;
+using Reader = listening::Reader;
 
 constexpr int kPiece = 64;
 constexpr int kWaitMs = 5000;
@@ -37,22 +34,6 @@ QString letters(int length) {
     return line;
 }
 
-// One notice as a reader gets it.
-struct Told {
-    QAccessible::Event type = QAccessible::TextCaretMoved;
-    int start = -1;
-    int end = -1;
-    int caret = -1;
-    QString text;
-    int removed = 0;
-    bool operator==(const Told&) const = default;
-};
-
-void PrintTo(const Told& told, std::ostream* out) {
-    *out << "{type " << int(told.type) << ", start " << told.start << ", end " << told.end << ", caret "
-         << told.caret << ", text \"" << told.text.toStdString() << "\", removed " << told.removed << "}";
-}
-
 Told inserted(int at, const QString& text) {
     return {QAccessible::TextInserted, at, -1, -1, text, 0};
 }
@@ -62,91 +43,6 @@ Told removed(int at, int length) {
 Told updated(int at, int length, const QString& text) {
     return {QAccessible::TextUpdated, at, -1, -1, text, length};
 }
-
-std::map<const QObject*, std::vector<Told>>* heard = nullptr;
-
-void record(QAccessibleEvent* event) {
-    if (!heard || !heard->count(event->object()))
-        return;
-    Told told;
-    told.type = event->type();
-    switch (event->type()) {
-    case QAccessible::TextCaretMoved:
-        told.caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
-        break;
-    case QAccessible::TextSelectionChanged: {
-        const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
-        told.start = selection->selectionStart();
-        told.end = selection->selectionEnd();
-        told.caret = selection->cursorPosition();
-        break;
-    }
-    case QAccessible::TextInserted:
-        told.start = static_cast<QAccessibleTextInsertEvent*>(event)->changePosition();
-        told.text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
-        break;
-    case QAccessible::TextRemoved:
-        told.start = static_cast<QAccessibleTextRemoveEvent*>(event)->changePosition();
-        told.removed = int(static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved().size());
-        break;
-    case QAccessible::TextUpdated: {
-        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
-        told.start = update->changePosition();
-        told.text = update->textInserted();
-        told.removed = int(update->textRemoved().size());
-        break;
-    }
-    default:
-        return;
-    }
-    (*heard)[event->object()].push_back(told);
-}
-
-QPlatformAccessibility* platformAccessibility() {
-    return QGuiApplicationPrivate::platformIntegration()->accessibility();
-}
-
-// A screen reader listening, as the platform's bridge is when one runs: what it is told about the editors
-// given is kept, each in the order told. Its handler comes in after the process's own, and the translation
-// is put in front of it again.
-class Reader {
-public:
-    explicit Reader(std::initializer_list<const QObject*> editors) {
-        TextEditAccessible::install();
-        for (const QObject* editor : editors)
-            heard_[editor];
-        heard = &heard_;
-        QAccessible::installUpdateHandler(record);
-        PiecesNotices::install();
-        platformAccessibility()->setActive(true);
-    }
-    ~Reader() {
-        platformAccessibility()->setActive(false);
-        heard = nullptr;
-        // Back to the process's own: the translation, handing on to the platform.
-        QAccessible::installUpdateHandler(nullptr);
-        PiecesNotices::install();
-    }
-    std::vector<Told>& of(const QObject* editor) { return heard_[editor]; }
-    std::vector<Told> changesTo(const QObject* editor) {
-        std::vector<Told> changes;
-        for (const Told& each : heard_[editor])
-            if (each.type != QAccessible::TextCaretMoved && each.type != QAccessible::TextSelectionChanged)
-                changes.push_back(each);
-        return changes;
-    }
-    // The caret of the last notice that told one.
-    int lastCaret(const QObject* editor) {
-        const std::vector<Told>& told = heard_[editor];
-        for (auto each = told.rbegin(); each != told.rend(); ++each)
-            if (each->type == QAccessible::TextCaretMoved || each->type == QAccessible::TextSelectionChanged)
-                return each->caret;
-        return -1;
-    }
-
-private:
-    std::map<const QObject*, std::vector<Told>> heard_;
-};
 
 struct PiecesEditor : ExactTextEdit {
     ExactPlainText* exact = nullptr;

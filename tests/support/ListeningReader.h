@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/ui/PiecesNotices.h"
+#include "platform/ui/TextEditAccessible.h"
+
+#include <QAccessible>
+#include <QString>
+#include <QtGui/private/qguiapplication_p.h>
+#include <initializer_list>
+#include <map>
+#include <ostream>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <vector>
+
+// What a screen reader is told about text views: the caret, the selection and each change of text, as the
+// platform's bridge gets them.
+namespace listening {
+
+// One notice as a reader gets it.
+struct Told {
+    QAccessible::Event type = QAccessible::TextCaretMoved;
+    int start = -1;
+    int end = -1;
+    int caret = -1;
+    QString text;
+    int removed = 0;
+    bool operator==(const Told&) const = default;
+};
+
+inline void PrintTo(const Told& told, std::ostream* out) {
+    *out << "{type " << int(told.type) << ", start " << told.start << ", end " << told.end << ", caret "
+         << told.caret << ", text \"" << told.text.toStdString() << "\", removed " << told.removed << "}";
+}
+
+inline std::map<const QObject*, std::vector<Told>>* heard = nullptr;
+
+inline void record(QAccessibleEvent* event) {
+    if (!heard || !heard->count(event->object()))
+        return;
+    Told told;
+    told.type = event->type();
+    switch (event->type()) {
+    case QAccessible::TextCaretMoved:
+        told.caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+        break;
+    case QAccessible::TextSelectionChanged: {
+        const auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+        told.start = selection->selectionStart();
+        told.end = selection->selectionEnd();
+        told.caret = selection->cursorPosition();
+        break;
+    }
+    case QAccessible::TextInserted:
+        told.start = static_cast<QAccessibleTextInsertEvent*>(event)->changePosition();
+        told.text = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        break;
+    case QAccessible::TextRemoved:
+        told.start = static_cast<QAccessibleTextRemoveEvent*>(event)->changePosition();
+        told.removed = int(static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved().size());
+        break;
+    case QAccessible::TextUpdated: {
+        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+        told.start = update->changePosition();
+        told.text = update->textInserted();
+        told.removed = int(update->textRemoved().size());
+        break;
+    }
+    default:
+        return;
+    }
+    (*heard)[event->object()].push_back(told);
+}
+
+inline QPlatformAccessibility* platformAccessibility() {
+    return QGuiApplicationPrivate::platformIntegration()->accessibility();
+}
+
+// A screen reader listening, as the platform's bridge is when one runs: what it is told about the editors
+// given is kept, each in the order told. Its handler comes in after the process's own, and the translation
+// is put in front of it again.
+class Reader {
+public:
+    explicit Reader(std::initializer_list<const QObject*> editors) {
+        TextEditAccessible::install();
+        for (const QObject* editor : editors)
+            heard_[editor];
+        heard = &heard_;
+        QAccessible::installUpdateHandler(record);
+        PiecesNotices::install();
+        platformAccessibility()->setActive(true);
+    }
+    ~Reader() {
+        platformAccessibility()->setActive(false);
+        heard = nullptr;
+        // Back to the process's own: the translation, handing on to the platform.
+        QAccessible::installUpdateHandler(nullptr);
+        PiecesNotices::install();
+    }
+    std::vector<Told>& of(const QObject* editor) { return heard_[editor]; }
+    std::vector<Told> changesTo(const QObject* editor) {
+        std::vector<Told> changes;
+        for (const Told& each : heard_[editor])
+            if (each.type != QAccessible::TextCaretMoved && each.type != QAccessible::TextSelectionChanged)
+                changes.push_back(each);
+        return changes;
+    }
+    // The caret of the last notice that told one.
+    int lastCaret(const QObject* editor) {
+        const std::vector<Told>& told = heard_[editor];
+        for (auto each = told.rbegin(); each != told.rend(); ++each)
+            if (each->type == QAccessible::TextCaretMoved || each->type == QAccessible::TextSelectionChanged)
+                return each->caret;
+        return -1;
+    }
+
+private:
+    std::map<const QObject*, std::vector<Told>> heard_;
+};
+
+} // namespace listening
