@@ -198,6 +198,23 @@ TEST(PiecesNoticesTest, aReaderIsToldOfTheCaretAndSelectionAcrossSeamsInItsOwnCo
     EXPECT_EQ(std::pair(start, end), std::pair(10, 150));
 }
 
+// A handler that hands each notice on to the one it came in over, which is the translation, sees each
+// notice once, translated, and the notice ends there rather than going round again.
+TEST(PiecesNoticesTest, aHandlerPassingNoticesBackToTheTranslationSeesEachOnceTranslated) {
+    PiecesEditor editor;
+    editor.exact->setText(letters(200));
+    editor.select(150, 150);
+    Reader reader({&editor}, listening::Handing::PassesOn);
+    typeText(&editor, u"x"_s);
+    ASSERT_EVENTUALLY(!reader.changesTo(&editor).empty(), kWaitMs);
+    for (int turn = 0; turn < 3; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(reader.changesTo(&editor), std::vector<Told>{inserted(150, u"x"_s)});
+    EXPECT_EQ(reader.lastCaret(&editor), 151);
+    QTest::keyClick(&editor, Qt::Key_Left);
+    EXPECT_EQ(reader.of(&editor).back(), (Told{QAccessible::TextCaretMoved, -1, -1, 150, {}, 0}));
+}
+
 // An editor whose lines are all short tells a reader just what a bare editor tells for the same keys.
 TEST(PiecesNoticesTest, anEditorWithoutPiecesTellsWhatABareEditorTells) {
     const QString text = u"short line\nanother one\u2028with\u00a0more"_s;

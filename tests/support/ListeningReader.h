@@ -72,27 +72,39 @@ inline void record(QAccessibleEvent* event) {
     (*heard)[event->object()].push_back(told);
 }
 
+// The handler the reader's own came in over, for a reader that passes each notice on to it.
+inline QAccessible::UpdateHandler replaced = nullptr;
+
+inline void recordAndPassOn(QAccessibleEvent* event) {
+    record(event);
+    if (replaced)
+        replaced(event);
+}
+
 inline QPlatformAccessibility* platformAccessibility() {
     return QGuiApplicationPrivate::platformIntegration()->accessibility();
 }
 
+enum class Handing { Keeps, PassesOn };
+
 // A screen reader listening, as the platform's bridge is when one runs: what it is told about the editors
 // given is kept, each in the order told. Its handler comes in after the process's own, and the translation
-// is put in front of it again.
+// is put in front of it again; one that passes on hands each notice to the handler it came in over.
 class Reader {
 public:
-    explicit Reader(std::initializer_list<const QObject*> editors) {
+    explicit Reader(std::initializer_list<const QObject*> editors, Handing handing = Handing::Keeps) {
         TextEditAccessible::install();
         for (const QObject* editor : editors)
             heard_[editor];
         heard = &heard_;
-        QAccessible::installUpdateHandler(record);
+        replaced = QAccessible::installUpdateHandler(handing == Handing::PassesOn ? recordAndPassOn : record);
         PiecesNotices::install();
         platformAccessibility()->setActive(true);
     }
     ~Reader() {
         platformAccessibility()->setActive(false);
         heard = nullptr;
+        replaced = nullptr;
         // Back to the process's own: the translation, handing on to the platform.
         QAccessible::installUpdateHandler(nullptr);
         PiecesNotices::install();
