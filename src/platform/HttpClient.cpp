@@ -167,10 +167,16 @@ ErrorInfo tooLargeError(const TransferLimits& limits) {
                            .arg(limits.maxReplyBytes / (1024 * 1024)));
 }
 
-void finishOnMain(const std::function<void(const HttpReply&)>& done, HttpReply reply) {
-    Dispatch::dispatchMain([done, reply = std::move(reply)] {
-        if (done)
-            done(reply);
+// The caller's handlers hold its screens and what they own, which only the main thread may destroy: they go
+// back with the answer, so the main thread is the last to hold them, whichever thread read the answer.
+void finishOnMain(CallOptions& options, HttpReply reply) {
+    CallOptions handed;
+    handed.onPool = std::exchange(options.onPool, nullptr);
+    handed.readBody = std::exchange(options.readBody, nullptr);
+    handed.done = std::exchange(options.done, nullptr);
+    Dispatch::dispatchMain([handed = std::move(handed), reply = std::move(reply)] {
+        if (handed.done)
+            handed.done(reply);
     });
 }
 
@@ -197,7 +203,7 @@ void parseInBackground(QByteArray body, QByteArray contentEncoding, int status, 
                         : clientError(HttpClient::BadEncoding,
                                       QStringLiteral("The server's reply could not be decompressed: %1")
                                           .arg(sentence(failure->reason)));
-                finishOnMain(options.done, std::move(result));
+                finishOnMain(options, std::move(result));
                 return;
             }
             makeRoomAfter(body);
@@ -207,7 +213,7 @@ void parseInBackground(QByteArray body, QByteArray contentEncoding, int status, 
                 result.error =
                     clientError(HttpClient::BadJson,
                                 QStringLiteral("The server's reply could not be read: %1").arg(*refusal));
-            finishOnMain(options.done, std::move(result));
+            finishOnMain(options, std::move(result));
             return;
         }
         QJsonParseError parseError;
@@ -225,7 +231,7 @@ void parseInBackground(QByteArray body, QByteArray contentEncoding, int status, 
         } else if (options.onPool) {
             options.onPool(result.document);
         }
-        finishOnMain(options.done, std::move(result));
+        finishOnMain(options, std::move(result));
     });
 }
 
@@ -286,7 +292,7 @@ void finish(QNetworkReply* reply, const CallState& state, CallOptions options) {
     }
 
     if (result.error) {
-        finishOnMain(options.done, std::move(result));
+        finishOnMain(options, std::move(result));
         return;
     }
     parseInBackground(readBody(reply), reply->rawHeader("Content-Encoding"), status, std::move(options));

@@ -284,6 +284,108 @@ TEST_P(OracleRoadTest, backFromTheStudioWhileItsRunIsUnderWayLeavesTheDesignerWh
     }
 }
 
+// Orders a person (or a screen reader) can take that the rounds above do not: Execute pressed again while
+// the first run's overlay covers the page, the designer itself left while the studio's run is still coming,
+// a background result asked for once the designer has gone, and Script pressed again while the studio
+// just left still waits for its run. Each ends with every studio gone, the bridge asked exactly as often
+// as pressed, and the designer whole when opened again.
+TEST_P(OracleRoadTest, leavingTheStudioAndTheDesignerWhileRunsAreComingLeavesTheAppWhole) {
+    QJsonObject result = FakeBridge::textTableReply({"ID"}, {{"1"}}, QStringLiteral("ITEMS"), 20);
+    result.insert(QStringLiteral("Message"), QStringLiteral("1 rows."));
+    bridge.addReply(QStringLiteral("Quorral.Bridge.Oracle.Script, Quorral.Bridge.Oracle"),
+                    QStringLiteral("Execute"), result);
+    ASSERT_NO_FATAL_FAILURE(designItemsWithOneColumn());
+
+    enum class Order { ExecuteTwice, DesignerLeftDuringRun, DesignerLeftThenResultAskedFor, ScriptAgain };
+    struct Way {
+        const char* what;
+        Order order;
+        double delaySeconds;
+    };
+    const Way ways[] = {
+        {"Execute twice under the overlay, Back at once", Order::ExecuteTwice, 0.3},
+        {"a run, Back from the studio and the designer before it comes", Order::DesignerLeftDuringRun, 0.3},
+        {"in the background, Back from the studio and the designer, then the result asked for",
+         Order::DesignerLeftThenResultAskedFor, 0.3},
+        {"a run, Back, and Script again at once while the run is coming", Order::ScriptAgain, 0.3},
+        {"Execute twice on a quick bridge, Back at once", Order::ExecuteTwice, 0.01},
+        {"a run on a quick bridge, Back from the studio and the designer", Order::DesignerLeftDuringRun,
+         0.01},
+    };
+    const QString designer = QStringLiteral("SCREEN_ORACLE_TABLE_ADD_EDIT_ID");
+    const QString tables = QStringLiteral("SCREEN_ORACLE_TABLE");
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_TRUE(waitForScreen(designer)) << topScreenId().toStdString();
+        ASSERT_NE(waitSaying(QStringLiteral("ID"), QAccessible::ListItem), nullptr);
+        FakeBridge::Behaviour slow;
+        slow.delaySeconds = way.delaySeconds;
+        bridge.setBehaviour(slow);
+        const int alertsBefore = alerts.count();
+        const int executed = requestsOf(QStringLiteral("Execute"));
+
+        ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+        const QPointer<QueryStudioViewController> studio(waitForStudio());
+        ASSERT_FALSE(studio.isNull());
+        QueryStudioContentViewController* tab = studio->contentController();
+        const bool background = way.order == Order::DesignerLeftThenResultAskedFor;
+        if (background) {
+            QTest::mouseClick(tab->async(), Qt::LeftButton);
+            ASSERT_TRUE(tab->isAsync());
+        }
+        QAccessibleInterface* execute = QAccessible::queryAccessibleInterface(tab->executeButton());
+        ASSERT_TRUE(AccessibleTree::press(execute));
+        const int runs = way.order == Order::ExecuteTwice ? 2 : 1;
+        if (runs == 2) {
+            // A press is a click that ends a moment later: the second once the first run has gone out.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Execute")) > executed; }, kWait));
+            ASSERT_TRUE(AccessibleTree::press(execute));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Execute")) > executed + 1; }, kWait));
+        }
+        ASSERT_TRUE(AccessibleTree::press(QAccessible::queryAccessibleInterface(tab->backButton())));
+        ASSERT_TRUE(waitForScreen(designer)) << topScreenId().toStdString();
+        if (way.order == Order::ScriptAgain) {
+            ASSERT_NO_FATAL_FAILURE(press(QStringLiteral("Script")));
+            const QPointer<QueryStudioViewController> again(waitForStudio());
+            ASSERT_FALSE(again.isNull());
+            ASSERT_NE(again.data(), studio.data());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return studio.isNull(); }, kWait));
+            ASSERT_TRUE(AccessibleTree::press(
+                QAccessible::queryAccessibleInterface(again->contentController()->backButton())));
+            ASSERT_TRUE(waitForScreen(designer)) << topScreenId().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return again.isNull(); }, kWait));
+        } else if (way.order != Order::ExecuteTwice) {
+            ASSERT_NO_FATAL_FAILURE(back());
+            ASSERT_TRUE(waitForScreen(tables)) << topScreenId().toStdString();
+        }
+        if (background) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > alertsBefore; }, kWait));
+            ASSERT_TRUE(alerts.answer(alertsBefore, 1));
+            // The result comes where the person is: over the tables, without the designer.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return top() == studio.data(); }, kWait));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return tab->result()->toPlainText() == QStringLiteral("1 rows."); }, kWait));
+            ASSERT_TRUE(AccessibleTree::press(QAccessible::queryAccessibleInterface(tab->backButton())));
+            ASSERT_TRUE(waitForScreen(tables)) << topScreenId().toStdString();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return studio.isNull(); }, kWait));
+        EXPECT_EQ(requestsOf(QStringLiteral("Execute")), executed + runs);
+        EXPECT_EQ(alerts.count(), alertsBefore + (background ? 1 : 0))
+            << alerts.shown().constLast().message.toStdString();
+        if (topScreenId() == tables) {
+            ASSERT_NE(waitSaying(QStringLiteral("ORDERS"), QAccessible::ListItem), nullptr);
+            ASSERT_NO_FATAL_FAILURE(tablesAction(QStringLiteral("Add")));
+            ASSERT_TRUE(waitForScreen(designer));
+            QAccessibleInterface* name = waitFor(QStringLiteral("Table"), QAccessible::EditableText);
+            ASSERT_NE(name, nullptr);
+            ASSERT_TRUE(AccessibleTree::typeInto(name, QStringLiteral("ITEMS")));
+            ASSERT_NO_FATAL_FAILURE(saveColumn(QStringLiteral("ID")));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdioms, OracleRoadTest,
                          ::testing::Values(AppFixture::kTablet, AppFixture::kPhone), AppFixture::idiomName);
 

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -270,6 +271,64 @@ TEST_F(HttpClientTest, aSingleReplyKeepsNumbersADoubleCannotHoldAsWritten) {
 
 // A reader that reads ahead in blocks needs no copy of a body with room after it. What it reads
 // there must be written bytes: the heap is made to hand out non-zero memory, as reused blocks may be.
+// The handlers a caller hands over hold its screens and what those own (a studio's tab and its page), which
+// only the main thread may destroy. The pool that reads the answer lets go of every one of them before it
+// queues the answer back: were it last to hold one, as it may be on a busy machine, a screen's objects would
+// be destroyed on the pool, at times while the main thread destroys the same screen.
+TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
+    struct Case {
+        const char* name;
+        bool rawBody;
+        bool readerRefuses;
+    };
+    const Case cases[] = {
+        {"a JSON document", false, false},
+        {"a raw body read", true, false},
+        {"a raw body its reader refuses", true, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        // Where each handler's captures were let go, by the handler's name.
+        struct LetGo {
+            LetGo(const char* name, std::shared_ptr<QHash<QString, QThread*>> into)
+                : handler(QString::fromLatin1(name)), where(std::move(into)) {}
+            ~LetGo() { where->insert(handler, QThread::currentThread()); }
+            QString handler;
+            std::shared_ptr<QHash<QString, QThread*>> where;
+        };
+        auto where = std::make_shared<QHash<QString, QThread*>>();
+        auto held = [&where](const char* handler) { return std::make_shared<LetGo>(handler, where); };
+        auto call = std::make_shared<HttpClientCall>();
+        {
+            const std::function<void(const HttpReply&)> toMain = call->done();
+            auto done = [toMain, kept = held("done")](const HttpReply& reply) { toMain(reply); };
+            if (each.rawBody) {
+                const bool refuses = each.readerRefuses;
+                HttpClient::postJsonBody(
+                    bridge.url(), versionCheck, 20, true,
+                    [refuses, kept = held("readBody")](const QByteArray&) -> std::optional<QString> {
+                        return refuses ? std::optional<QString>(QStringLiteral("refused")) : std::nullopt;
+                    },
+                    done);
+            } else {
+                HttpClient::postJson(
+                    bridge.url(), versionCheck, 20, true, [kept = held("onPool")](const QJsonDocument&) {},
+                    done);
+            }
+        }
+        ASSERT_TRUE(call->waitForDone());
+        EXPECT_EQ(call->reply.error.has_value(), each.readerRefuses);
+        const QStringList handlers = each.rawBody
+                                         ? QStringList{QStringLiteral("readBody"), QStringLiteral("done")}
+                                         : QStringList{QStringLiteral("onPool"), QStringLiteral("done")};
+        for (const QString& handler : handlers) {
+            ASSERT_TRUE(where->contains(handler)) << handler.toStdString() << " is still held";
+            EXPECT_EQ(where->value(handler), qApp->thread())
+                << handler.toStdString() << " let go on the pool";
+        }
+    }
+}
+
 TEST_F(HttpClientTest, postJsonBodyHandsTheRawBodyOnWithZeroedRoomAfterIt) {
     const QByteArray body = R"({"Success":true,"Tables":[]})";
     bridge.setBehaviour(answering(FakeBridge::BodyKind::Raw, body));
