@@ -13,6 +13,7 @@
 #include <utility>
 
 namespace pieces_notices {
+namespace {
 
 QAccessible::UpdateHandler previousHandler = nullptr;
 // The notice being handed to the previous handler: met again, it came back round through a handler that
@@ -274,6 +275,7 @@ void handle(QAccessibleEvent* event) {
     held->hold(noticeOf(event), *exact);
 }
 
+} // namespace
 } // namespace pieces_notices
 
 void PiecesNotices::install() {

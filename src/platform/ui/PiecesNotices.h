@@ -5,7 +5,9 @@
 // a seam as a line end. For an editor with seams a reader is told in the user's count instead, as its
 // questions are answered (TextEditAccessible): places without the seams, the text that came in as the
 // reader would now read it, the length of what went as the user counted it. Every other notice goes on as
-// it came.
+// it came. The toolkit tells of a change before the editor's own record of its seams takes it in: from a
+// change of text in an editor with seams (or one that brings a line end, which may be a seam), the editor's
+// notices go on, in order, when the event loop next comes round.
 namespace PiecesNotices {
 
 // Puts the translation in front of the update handler in place now, which then gets what it passes on
