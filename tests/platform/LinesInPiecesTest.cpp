@@ -12,9 +12,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace lines_in_pieces {
 
@@ -320,6 +322,121 @@ TEST(LinesInPiecesTest, homeAndEndOfAnUnwrappedLineGoToItsEnds) {
     QTest::keyClick(&editor, Qt::Key_Home, Qt::ShiftModifier);
     EXPECT_EQ(editor.copied(), line.left(10));
     EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
+}
+
+// Keys typed one by one grow a line past two pieces: it is cut as it grows, within the keys' one undo
+// step, so that one Undo gives back the text before them and one Redo the text after, the caret staying on
+// the character it follows.
+TEST(LinesInPiecesTest, keysThatGrowALineCutItWithinTheirOneUndoStep) {
+    QString typed;
+    while (typed.size() < 200)
+        typed += u"abcdefg "_s;
+    typed.truncate(200);
+    struct Case {
+        const char* what;
+        QString received;
+        int caret; // the user's place
+    };
+    const std::vector<Case> cases{
+        {"an empty editor", QString(), 0},
+        {"the end of a short line between others", u"top\r\nmid\r\nend"_s, 7},
+        {"the middle of a line in pieces", u"top\r\n"_s + letters(150) + u"\r\nend"_s, 4 + 100},
+    };
+    for (const Case& c : cases) {
+        for (const auto wrap : {QPlainTextEdit::WidgetWidth, QPlainTextEdit::NoWrap}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (wrap == QPlainTextEdit::NoWrap ? ", unwrapped" : ", wrapped"));
+            PiecesEditor editor;
+            editor.setLineWrapMode(wrap);
+            editor.exact->setText(c.received);
+            editor.show();
+            const QTextDocument* document = editor.document();
+            const int blocks = document->blockCount();
+            editor.caretAt(editor.exact->documentPosition(c.caret));
+            for (qsizetype key = 0; key < typed.size(); ++key) {
+                QTest::keyClicks(&editor, typed.mid(key, 1));
+                ASSERT_EQ(editor.realCaret(), c.caret + key + 1) << "after key " << key;
+            }
+            // The received text's own ends are CR LF; a place counts one for each.
+            QString expected = c.received;
+            expected.insert(c.caret + expected.left(c.caret + 1).count(u"\r\n"_s), typed);
+            EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+            EXPECT_GT(document->blockCount(), blocks + 1);
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+                EXPECT_LE(block.length() - 1, 2 * kPiece) << block.blockNumber();
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(spelt(editor.exact->text()), spelt(c.received));
+            EXPECT_EQ(document->blockCount(), blocks);
+            EXPECT_EQ(editor.realCaret(), c.caret);
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
+            EXPECT_GT(document->blockCount(), blocks + 1);
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(spelt(editor.exact->text()), spelt(c.received));
+        }
+    }
+}
+
+// Typed keys are joined into undo steps as a bare editor joins them: a run of keys at the caret is one
+// step, and a caret moved elsewhere, a key of another kind, a selection typed over or a save in between
+// starts another.
+TEST(LinesInPiecesTest, typedKeysAreJoinedIntoUndoStepsAsInABareEditor) {
+    using Action = std::function<void(QPlainTextEdit&)>;
+    const auto type = [](const QString& text) {
+        return Action([text](QPlainTextEdit& e) { QTest::keyClicks(&e, text); });
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        return Action([k, m](QPlainTextEdit& e) { QTest::keyClick(&e, k, m); });
+    };
+    const Action saved = [](QPlainTextEdit& e) { e.document()->setModified(false); };
+    const Action away = [](QPlainTextEdit& e) {
+        QTextCursor cursor = e.textCursor();
+        cursor.setPosition(1);
+        e.setTextCursor(cursor);
+    };
+    struct Case {
+        const char* what;
+        std::vector<Action> actions;
+    };
+    const std::vector<Case> cases{
+        {"keys in a row", {type(u"abc"_s), type(u"def"_s)}},
+        {"a caret moved away between", {type(u"abc"_s), away, type(u"de"_s)}},
+        {"a caret moved away and back",
+         {type(u"abc"_s), key(Qt::Key_Left), key(Qt::Key_Right), type(u"de"_s)}},
+        {"Backspace between", {type(u"abc"_s), key(Qt::Key_Backspace), type(u"de"_s)}},
+        {"Return between", {type(u"abc"_s), key(Qt::Key_Return), type(u"de"_s)}},
+        {"a selection typed over", {type(u"abc"_s), key(Qt::Key_Left, Qt::ShiftModifier), type(u"xyz"_s)}},
+        {"a save between", {type(u"abc"_s), saved, type(u"de"_s)}},
+        {"Undo between", {type(u"abc"_s), key(Qt::Key_Z, Qt::ControlModifier), type(u"de"_s)}},
+    };
+    // The texts each Undo gives, back to the text as it came.
+    const auto undone = [](QPlainTextEdit& editor, const std::vector<Action>& actions) {
+        editor.document()->setUndoRedoEnabled(false);
+        editor.document()->setUndoRedoEnabled(true);
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(8);
+        editor.setTextCursor(cursor);
+        for (const Action& action : actions)
+            action(editor);
+        QStringList texts{editor.toPlainText()};
+        for (int undo = 0; undo < 20 && editor.document()->isUndoAvailable(); ++undo) {
+            QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+            texts.append(editor.toPlainText());
+        }
+        return texts;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPlainTextEdit bare;
+        bare.setPlainText(u"top\nmiddle line\nend"_s);
+        bare.show();
+        PiecesEditor editor;
+        editor.exact->setText(u"top\nmiddle line\nend"_s);
+        editor.show();
+        const QStringList expected = undone(bare, c.actions);
+        EXPECT_EQ(undone(editor, c.actions).join(u" | "_s).toStdString(),
+                  expected.join(u" | "_s).toStdString());
+    }
 }
 
 // A word that pieces' edges cut is one word to moves by words and to a double-click: each lands where it

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -296,6 +297,8 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
         return exact && position == block.position() && exact->continuesLine(block.blockNumber() - 1);
     };
     int pasted = 0;
+    // Whether the last edit was a run of keys that grew a line past two pieces.
+    bool typedRun = false;
     for (int round = 0; round < run.texts; ++round) {
         const QString received = receivedText(random, run.pieceLength);
         run.setText(received);
@@ -312,6 +315,7 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
         if (run.sentText() != model.expected())
             return failure(u"unedited"_s, run.sentText(), model.expected());
         for (int edit = 0; edit < run.editsPerText; ++edit) {
+            const bool afterTypedRun = std::exchange(typedRun, false);
             const int count = model.characterCount();
             QTextCursor cursor = editor->textCursor();
             // A new caret or selection now and then: a few characters, or whole lines.
@@ -349,13 +353,22 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
             case 0:
             case 1: {
                 const QStringList typed{u"a"_s, u"b"_s, u" "_s, u"\u00a0"_s, u"{"_s, u"class"_s};
-                const QString text = typed[random() % typed.size()];
+                QString text = typed[random() % typed.size()];
+                // Now and then a run of keys that grows the line past two pieces, which is cut as it grows.
+                if (run.pieceLength > 0 && random() % 3 == 0) {
+                    const QStringList keys{u"word"_s, u" "_s, u"\u00a0"_s, u";"_s, u"x"_s, u"("_s};
+                    const int length = 2 * run.pieceLength + int(random() % (2 * run.pieceLength));
+                    text.clear();
+                    while (text.size() < length)
+                        text += keys[random() % keys.size()];
+                }
                 QTest::keyClicks(editor, text);
                 // Each key is an edit of its own, the first one over the selection.
                 model.replace(from, to, text.left(1));
                 for (qsizetype i = 1; i < text.size(); ++i)
                     model.replace(from + int(i), from + int(i), text.mid(i, 1));
                 what = u"type \"%1\" at %2-%3"_s.arg(speltText(text)).arg(from).arg(to);
+                typedRun = text.size() > 2 * run.pieceLength && run.pieceLength > 0;
                 break;
             }
             case 2:
@@ -475,6 +488,11 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
             made.append(what);
             const int steps = document->availableUndoSteps();
             if (what == u"Undo"_s || what == u"Redo"_s) {
+                // The keys of a run are one step with the cuts made as the line grew: Undo goes to before
+                // them, never to a cut inside them.
+                if (afterTypedRun && what == u"Undo"_s && (steps >= states.size() || !states[steps]))
+                    return failure(u"Undo after keys typed in a run stopped inside them"_s, run.sentText(),
+                                   model.expected());
                 if (steps >= states.size() || !states[steps]) {
                     // A step no edit here ended in: nothing to check it against.
                     made.append(u"(unknown step)"_s);

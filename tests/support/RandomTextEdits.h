@@ -78,7 +78,8 @@ struct RandomTextEditsRun {
 
 // Random texts with mixed ends, U+00A0 and U+2028 edited at random: typing, Return, Backspace and
 // Delete (across line ends too), typing over a selection, Cut, Paste, dragging a selection elsewhere,
-// Undo and Redo, with colouring in between. Empty when every text sent was the model's; otherwise the
+// Undo and Redo, with colouring in between. With pieces, runs of keys typed one by one grow a line past
+// two pieces now and then. Empty when every text sent was the model's; otherwise the
 // first difference, with the seed, the text received and the edits made. RANDOM_TEXT_EDITS_SEED in the
 // environment runs another seed.
 QString runRandomTextEdits(const RandomTextEditsRun& run);

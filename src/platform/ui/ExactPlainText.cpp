@@ -62,7 +62,7 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress && editor_ && watched == editor_) {
-        if (goToLineEdge(static_cast<QKeyEvent*>(event)))
+        if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)))
             return true;
         stepOverSeam(static_cast<QKeyEvent*>(event));
     }
@@ -131,6 +131,7 @@ QString ExactPlainText::text() const {
 void ExactPlainText::contentsChanged(int position, int removed, int added) {
     if (loading_ || !editor_)
         return;
+    ++changes_;
     const QTextDocument* document = editor_->document();
     // Undo and Redo move through the document's steps without adding one: the lines go back to what
     // they were at that step, ends and all.

@@ -6,10 +6,13 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 class QKeyEvent;
 class QPlainTextEdit;
+class QTextBlock;
+class QTextCursor;
 
 // Keeps what a plain-text editor was given, every character and each line's own end, through the user's
 // edits. The editor's plain text would give every line end as a line feed, a no-break space as a space and
@@ -74,6 +77,13 @@ public:
     // the keys typed before it). The editor calls this once it has handled an input; it also comes by
     // itself, without cutting, after any other edit.
     void tidyPieces(bool cutLongLines = false);
+    // Puts in a typed key's `text`, by `key` (the toolkit's own handling of the key) where the toolkit
+    // joins it to the keys typed before it. Keys typed one after another at the caret are one undo step,
+    // as the toolkit makes them, but a step that can take in more: once the caret's piece has grown past
+    // two pieces it is cut into pieces within that step, so that Undo gives back the text before the keys
+    // and Redo the text after, with no step between. The caret stays on its character and the view where
+    // it was. Only the caret's piece is looked at.
+    void typeKey(const QString& text, const std::function<void()>& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +104,14 @@ private:
     // Where lines are not wrapped each piece shows as a row of its own, but Home and End go to the start
     // and end of the user's line, as in any editor that does not wrap. True when the key was taken so.
     bool goToLineEdge(const QKeyEvent* key);
+    // Where lines are not wrapped, Up and Down go to the user's line before or after, not to the row of
+    // the next piece, at the same column as the user counts it. True when the key was taken so.
+    bool goToNextLine(const QKeyEvent* key);
+    // `change` made as part of the document's last undo step, not followed as an edit of the user's.
+    // The step it ends in.
+    int editInLastStep(const std::function<void(QTextCursor&)>& change);
+    // `block`, a line or a piece grown past two pieces, cut into pieces within the last undo step.
+    void cutIntoPieces(const QTextBlock& block);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
     void catchUp();
 
@@ -114,4 +132,15 @@ private:
     int editedFrom_ = -1;
     int editedTo_ = -1;
     bool tidyQueued_ = false;
+    // The edits followed so far, and the document's revision and the caret after the last typed key: a key
+    // typed there next goes on in that key's undo step.
+    int changes_ = 0;
+    int typedRevision_ = -1;
+    int typedAt_ = -1;
+    // Whether the last typed key's piece was cut: the toolkit would not join the next key to the cut.
+    bool typedCut_ = false;
+    // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
+    // caret was left at; -1 for none.
+    int wantedColumn_ = -1;
+    int wantedAt_ = -1;
 };

@@ -332,17 +332,6 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
     QTextBlock block = document->findBlock(to).next();
     if (!block.isValid())
         block = document->lastBlock();
-    const auto edit = [&](const std::function<void(QTextCursor&)>& change) {
-        QTextCursor cursor(document);
-        loading_ = true;
-        cursor.joinPreviousEditBlock();
-        change(cursor);
-        cursor.endEditBlock();
-        loading_ = false;
-        undoStep_ = document->availableUndoSteps();
-        commandAdded_ = false;
-        return undoStep_;
-    };
     while (block.isValid() && block != first) {
         const QTextBlock before = block.previous();
         const int number = block.blockNumber();
@@ -352,7 +341,7 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
         const int length = block.length() - 1;
         if (length == 0 && (seamAfter || seamBefore)) {
             // An emptied piece goes with the seam it touches; its line end, if it has one of its own, stays.
-            const int step = edit([&](QTextCursor& cursor) {
+            const int step = editInLastStep([&](QTextCursor& cursor) {
                 cursor.setPosition(position);
                 if (seamAfter)
                     cursor.deleteChar();
@@ -366,21 +355,43 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
                                     step);
         } else if (cutLongLines && length > 2 * pieceLength_) {
             // A line grown long by a drop or an input method is cut into pieces in turn.
-            const QStringList pieces = LinePieces::pieces(block.text(), pieceLength_);
-            const int step = edit([&](QTextCursor& cursor) {
-                int at = position + length;
-                for (qsizetype piece = pieces.size() - 1; piece > 0; --piece) {
-                    at -= int(pieces[piece].size());
-                    cursor.setPosition(at);
-                    cursor.insertBlock();
-                }
-            });
-            QList<qsizetype> seams;
-            for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece)
-                seams.append(piece);
-            lines_.replaceRange(number, 0, number, length, pieces, step, seams);
+            cutIntoPieces(block);
         }
         block = before;
     }
     followCaret();
+}
+
+int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& change) {
+    QTextDocument* document = editor_->document();
+    QTextCursor cursor(document);
+    loading_ = true;
+    cursor.joinPreviousEditBlock();
+    change(cursor);
+    cursor.endEditBlock();
+    loading_ = false;
+    undoStep_ = document->availableUndoSteps();
+    commandAdded_ = false;
+    return undoStep_;
+}
+
+void ExactPlainText::cutIntoPieces(const QTextBlock& block) {
+    const int number = block.blockNumber();
+    const int position = block.position();
+    const int length = block.length() - 1;
+    const QStringList pieces = LinePieces::pieces(block.text(), pieceLength_);
+    if (pieces.size() < 2)
+        return;
+    const int step = editInLastStep([&](QTextCursor& cursor) {
+        int at = position + length;
+        for (qsizetype piece = pieces.size() - 1; piece > 0; --piece) {
+            at -= int(pieces[piece].size());
+            cursor.setPosition(at);
+            cursor.insertBlock();
+        }
+    });
+    QList<qsizetype> seams;
+    for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece)
+        seams.append(piece);
+    lines_.replaceRange(number, 0, number, length, pieces, step, seams);
 }

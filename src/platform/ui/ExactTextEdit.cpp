@@ -60,7 +60,27 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
         exact->tidyPieces(true);
 }
 
+namespace {
+
+// A key the toolkit puts in as text: a printable character or a tab, without Ctrl.
+bool typesText(const QKeyEvent* event) {
+    const QString text = event->text();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (text.isEmpty() || modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return text.at(0).isPrint() || text.at(0) == u'\t';
+}
+
+} // namespace
+
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
+    ExactPlainText* typed = ExactPlainText::of(this);
+    if (typed && !isReadOnly() && typesText(event)) {
+        typed->typeKey(event->text(), [this, event] { QPlainTextEdit::keyPressEvent(event); });
+        event->accept();
+        return;
+    }
     const bool nextWord =
         event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
     const bool previousWord =

@@ -1,0 +1,114 @@
+#include "platform/ui/ExactPlainText.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+// Keys that type into a line or move the caret across lines, where a long line is shown as pieces.
+
+void ExactPlainText::typeKey(const QString& text, const std::function<void()>& key) {
+    if (!editor_) {
+        key();
+        return;
+    }
+    QTextDocument* document = editor_->document();
+    QTextCursor cursor = editor_->textCursor();
+    // Joined as the toolkit joins typed keys: one after another at the caret with nothing done between,
+    // never across the place the text was last saved at, and never over a selection (which starts a step).
+    const bool goesOn = document->revision() == typedRevision_ && cursor.position() == typedAt_ &&
+                        !cursor.hasSelection() && document->isModified() && !editor_->overwriteMode();
+    const int changesBefore = changes_;
+    if (goesOn && !typedCut_) {
+        // The toolkit's own key, which it joins to the characters typed before it.
+        key();
+    } else {
+        // The first key of a step, or the first after a cut, is put in here, as an edit block that the
+        // toolkit's keys after it join and a cut can take in. Its own handling would keep the caret in
+        // view before the block ends, with the line laid out as it was.
+        if (goesOn)
+            cursor.joinPreviousEditBlock();
+        else
+            cursor.beginEditBlock();
+        if (editor_->overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd())
+            cursor.deleteChar();
+        cursor.insertText(text);
+        cursor.endEditBlock();
+        editor_->setTextCursor(cursor);
+    }
+    typedCut_ = false;
+    if (changes_ == changesBefore) {
+        typedRevision_ = -1;
+        return;
+    }
+    tidyPieces();
+    const QTextBlock block = editor_->textCursor().block();
+    if (block.length() - 1 > 2 * pieceLength_ && lines_.size() == document->blockCount()) {
+        // The rows before the caret's may be more once cut (a piece's last row ends at its seam): the
+        // caret's row is scrolled back to where it was.
+        const QRect before = editor_->cursorRect();
+        cutIntoPieces(block);
+        followCaret();
+        typedCut_ = true;
+        const QRect after = editor_->cursorRect();
+        if (after.top() != before.top() && after.height() > 0) {
+            QScrollBar* bar = editor_->verticalScrollBar();
+            bar->setValue(bar->value() + (after.top() - before.top()) / after.height());
+        }
+    }
+    editor_->ensureCursorVisible();
+    typedRevision_ = document->revision();
+    typedAt_ = editor_->textCursor().position();
+}
+
+bool ExactPlainText::goToNextLine(const QKeyEvent* key) {
+    if (editor_->lineWrapMode() != QPlainTextEdit::NoWrap || lines_.seamCount() == 0)
+        return false;
+    const bool selecting =
+        key->matches(QKeySequence::SelectNextLine) || key->matches(QKeySequence::SelectPreviousLine);
+    const bool down =
+        key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
+    if (!down && !selecting && !key->matches(QKeySequence::MoveToPreviousLine))
+        return false;
+    QTextCursor cursor = editor_->textCursor();
+    // The user's line the caret is on, from its first piece to its last, and the caret's column in it.
+    QTextBlock first = cursor.block();
+    int column = cursor.positionInBlock();
+    while (continuesLine(first.blockNumber() - 1)) {
+        first = first.previous();
+        column += first.length() - 1;
+    }
+    QTextBlock last = cursor.block();
+    while (continuesLine(last.blockNumber()))
+        last = last.next();
+    QTextBlock target = down ? last.next() : first.previous();
+    while (!down && target.isValid() && continuesLine(target.blockNumber() - 1))
+        target = target.previous();
+    // Lines not in pieces, or no line beyond: the toolkit's own move.
+    if (!target.isValid() || (first == last && !continuesLine(target.blockNumber())))
+        return false;
+    // The column wanted is kept through lines too short for it, as long as the caret only goes up and down.
+    if (wantedAt_ == cursor.position() && wantedColumn_ >= 0)
+        column = wantedColumn_;
+    QTextBlock piece = target;
+    int left = column;
+    while (left > piece.length() - 1 && continuesLine(piece.blockNumber())) {
+        left -= piece.length() - 1;
+        piece = piece.next();
+    }
+    left = std::min(left, piece.length() - 1);
+    // Never inside a character: a pair's second half or a mark goes back to the character's start.
+    const QTextLayout* layout = piece.layout();
+    while (layout && left > 0 && !layout->isValidCursorPosition(left))
+        --left;
+    cursor.setPosition(piece.position() + left,
+                       selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    editor_->setTextCursor(cursor);
+    wantedColumn_ = column;
+    wantedAt_ = cursor.position();
+    return true;
+}
