@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -436,6 +437,35 @@ TEST(LinesInPiecesTest, typedKeysAreJoinedIntoUndoStepsAsInABareEditor) {
         const QStringList expected = undone(bare, c.actions);
         EXPECT_EQ(undone(editor, c.actions).join(u" | "_s).toStdString(),
                   expected.join(u" | "_s).toStdString());
+    }
+}
+
+// The cut of the caret's line into pieces adds rows before the caret's (a piece's last row ends at its
+// seam; unwrapped, each piece is a row): the caret's row stays where it was on the screen.
+TEST(LinesInPiecesTest, aLineCutAsItIsTypedKeepsTheCaretsRowWhereItWas) {
+    for (const auto wrap : {QPlainTextEdit::WidgetWidth, QPlainTextEdit::NoWrap}) {
+        SCOPED_TRACE(wrap == QPlainTextEdit::NoWrap ? "unwrapped" : "wrapped");
+        PiecesEditor editor;
+        editor.setLineWrapMode(wrap);
+        editor.resize(300, 300);
+        QString text = u"a\nb\n"_s + letters(100);
+        for (int line = 0; line < 30; ++line)
+            text += u"\nline %1"_s.arg(line);
+        editor.exact->setText(text);
+        editor.show();
+        editor.caretAt(editor.exact->documentPosition(4 + 100));
+        QCoreApplication::processEvents();
+        const int blocks = editor.document()->blockCount();
+        int key = 0;
+        for (; key < 2 * kPiece && editor.document()->blockCount() == blocks; ++key) {
+            const QRect before = editor.cursorRect();
+            QTest::keyClicks(&editor, u"q"_s);
+            if (editor.document()->blockCount() != blocks) {
+                EXPECT_LT(std::abs(editor.cursorRect().top() - before.top()), before.height());
+            }
+        }
+        EXPECT_GT(editor.document()->blockCount(), blocks) << "no cut";
+        EXPECT_EQ(editor.realCaret(), 4 + 100 + key);
     }
 }
 
