@@ -469,6 +469,52 @@ TEST(LinesInPiecesTest, aLineCutAsItIsTypedKeepsTheCaretsRowWhereItWas) {
     }
 }
 
+// Where lines are not wrapped, Up and Down go to the user's line before or after, not to the next piece's
+// row, at the column the user counts; a column a short line has not is kept for the lines after it.
+TEST(LinesInPiecesTest, upAndDownOfAnUnwrappedLineGoToTheNextLine) {
+    const QString first = letters(200);  // pieces of 64, 64, 64 and 8
+    const QString second = letters(150); // pieces of 64, 64 and 22
+    const QString received = u"top\n"_s + first + u"\nmid\n"_s + second + u"\nend"_s;
+    const int firstAt = 4;
+    const int midAt = firstAt + 201;
+    const int secondAt = midAt + 4;
+    const int endAt = secondAt + 151;
+    PiecesEditor editor;
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.exact->setText(received);
+    editor.show();
+    struct Step {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int caret; // the user's place after it
+    };
+    const std::vector<Step> steps{
+        {"Down from the top line", Qt::Key_Down, {}, firstAt + 2},
+        {"Right along the long line", Qt::Key_End, {}, firstAt + 200},
+        {"Up to the top line's end", Qt::Key_Up, {}, 3},
+        {"Down to the long line's end again", Qt::Key_Down, {}, firstAt + 200},
+        {"Down to a short line's end", Qt::Key_Down, {}, midAt + 3},
+        {"Down to the column kept", Qt::Key_Down, {}, secondAt + 150},
+        {"Down to the last line's end", Qt::Key_Down, {}, endAt + 3},
+        {"Up to the column kept", Qt::Key_Up, {}, secondAt + 150},
+        {"Up again", Qt::Key_Up, {}, midAt + 3},
+        {"Up into the long line, at the column kept", Qt::Key_Up, {}, firstAt + 200},
+    };
+    editor.caretAt(2);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QTest::keyClick(&editor, step.key, step.modifiers);
+        EXPECT_EQ(editor.realCaret(), step.caret);
+    }
+    // Shift+Down selects to the same column of the next line, across its seams.
+    editor.caretAt(editor.exact->documentPosition(firstAt + 100));
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(editor.copied(), first.mid(100) + u"\nmid\n"_s + second.left(100));
+    EXPECT_EQ(editor.exact->text(), received);
+}
+
 // A word that pieces' edges cut is one word to moves by words and to a double-click: each lands where it
 // would on the line held whole.
 TEST(LinesInPiecesTest, aWordCutByPiecesIsOneWordToWordMovesAndDoubleClicks) {
