@@ -513,6 +513,11 @@ TEST(LinesInPiecesTest, upAndDownOfAnUnwrappedLineGoToTheNextLine) {
     QTest::keyClick(&editor, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(editor.copied(), first.mid(100) + u"\nmid\n"_s + second.left(100));
     EXPECT_EQ(editor.exact->text(), received);
+    // Down on the last line stays, as on any last line.
+    editor.exact->setText(u"top\n"_s + first);
+    editor.caretAt(editor.exact->documentPosition(firstAt + 10));
+    QTest::keyClick(&editor, Qt::Key_Down);
+    EXPECT_EQ(editor.realCaret(), firstAt + 10);
 }
 
 // A word that pieces' edges cut is one word to moves by words and to a double-click: each lands where it

@@ -88,8 +88,11 @@ bool ExactPlainText::goToNextLine(const QKeyEvent* key) {
     QTextBlock target = down ? last.next() : first.previous();
     while (!down && target.isValid() && continuesLine(target.blockNumber() - 1))
         target = target.previous();
-    // Lines not in pieces, or no line beyond: the toolkit's own move.
-    if (!target.isValid() || (first == last && !continuesLine(target.blockNumber())))
+    // No line beyond: the caret stays, as on any first or last line, rather than go to another piece's row.
+    if (!target.isValid())
+        return first != last;
+    // Lines not in pieces: the toolkit's own move.
+    if (first == last && !continuesLine(target.blockNumber()))
         return false;
     // The column wanted is kept through lines too short for it, as long as the caret only goes up and down.
     if (wantedAt_ == cursor.position() && wantedColumn_ >= 0)
