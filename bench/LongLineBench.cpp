@@ -4,11 +4,18 @@
 //   time of a key and the heap the typing kept, with their ratios, and the time of a key on a bare editor
 //   given the long line whole, the toolkit's own cost of a long block (the page shows the line in pieces,
 //   so their ratio is what the pieces save);
+// - keys typed at the end of an empty line of a source page until it holds 200,000 characters, key after
+//   key: the time of a key over the line's first 2,048 keys and over its last 2,048, with their ratio (1
+//   when a key costs the same however long the line has grown: the page cuts the line into pieces as it
+//   grows, so that a key lays out its piece, never the line), and beside a key on a short line of an
+//   ordinary file in the same run (a key costs in proportion to its piece, of up to two pieces' length:
+//   both windows go through every length a piece grows through);
 // - one line of 10,000, 100,000, 500,000 and 2,000,000 characters pasted from outside into a query tab, until
 //   shown and painted, with the ratio of each to the 10,000-character paste (a cost in proportion to the
-//   length gives 10, 50 and 200; the tab puts a long line in as pieces, of which it lays out those shown). On a display (QT_QPA_PLATFORM=xcb, under xvfb-run where there is none)
-//   another process holds the clipboard, so the paste comes through the window system's selection with
-//   its fonts; offscreen the program holds it itself;
+//   length gives 10, 50 and 200; the tab puts a long line in as pieces, of which it lays out those shown). On
+//   a display (QT_QPA_PLATFORM=xcb, under xvfb-run where there is none) another process holds the clipboard,
+//   so the paste comes through the window system's selection with its fonts; offscreen the program holds it
+//   itself;
 // - what a reader (a screen reader on the accessibility bus) and an input method ask at the caret at every
 //   caret move, in the middle of a shown 2,000,000-character query line beside a 10,000-character one in the
 //   same run: the time of one round of questions, with their ratio (1 when a round does not grow with the
@@ -150,6 +157,75 @@ void BM_TypeOnALongLine(benchmark::State& state) {
     state.counters["long_heap_MB"] = longSum.heapMb / n;
 }
 BENCHMARK(BM_TypeOnALongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keys typed at the end of an empty line of a shown source page until it holds LongLine characters, in ms
+// per key, each followed by its paint: over the line's first keys and over its last ones, as many each as
+// a piece grows by between two cuts.
+struct GrownLine {
+    double firstMsPerKey = 0;
+    double lastMsPerKey = 0;
+};
+
+GrownLine typeALineLong() {
+    constexpr int Window = 2 * 1024;
+    SourceContentViewController page;
+    page.view()->resize(1024, 768);
+    page.setContentSize(QSize(1024, 768));
+    const QString text = QStringLiteral("// typed\r\n\r\n}\r\n");
+    page.setText(text);
+    page.view()->show();
+    QPlainTextEdit* source = page.source();
+    source->setFocus();
+    source->setTextCursor(QTextCursor(source->document()->findBlockByNumber(1)));
+    QCoreApplication::processEvents();
+    const auto msPerKey = [source] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int key = 0; key < Window; ++key) {
+            typeX(source);
+            QCoreApplication::processEvents();
+        }
+        return msSince(start) / Window;
+    };
+    GrownLine made;
+    made.firstMsPerKey = msPerKey();
+    // The line grows by keys, painted now and then.
+    for (qsizetype typed = Window; typed < LongLine - Window; ++typed) {
+        typeX(source);
+        if (typed % 1000 == 0)
+            QCoreApplication::processEvents();
+    }
+    made.lastMsPerKey = msPerKey();
+    if (page.text().size() != text.size() + LongLine)
+        made.lastMsPerKey = -1;
+    return made;
+}
+
+void BM_TypeALineLong(benchmark::State& state) {
+    QString shortText;
+    for (int line = 0; line < 2000; ++line)
+        shortText += QStringLiteral("    if (count%1 > 0) return value%1; // line %1\r\n").arg(line);
+    GrownLine sum;
+    double shortSum = 0;
+    for (auto _ : state) {
+        const Typing shortLine = typeOnASourcePage(shortText, 1000, 10);
+        const GrownLine grown = typeALineLong();
+        if (shortLine.msPerKey < 0 || grown.lastMsPerKey < 0) {
+            state.SkipWithError("a page did not give back what was typed");
+            return;
+        }
+        state.SetIterationTime(grown.lastMsPerKey * Keys / 1000);
+        sum.firstMsPerKey += grown.firstMsPerKey;
+        sum.lastMsPerKey += grown.lastMsPerKey;
+        shortSum += shortLine.msPerKey;
+    }
+    const double n = double(state.iterations());
+    state.counters["first_keys_ms"] = sum.firstMsPerKey / n;
+    state.counters["last_keys_ms"] = sum.lastMsPerKey / n;
+    state.counters["last_to_first_ratio"] = ratio(sum.lastMsPerKey, sum.firstMsPerKey);
+    state.counters["short_line_key_ms"] = shortSum / n;
+    state.counters["last_to_short_ratio"] = ratio(sum.lastMsPerKey, shortSum);
+}
+BENCHMARK(BM_TypeALineLong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A query tab of the studio shown in a window of its own, empty, the caret in its text.
 struct QueryTab {

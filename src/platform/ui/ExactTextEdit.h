@@ -25,7 +25,8 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
     // After an input or a drop, its pieces of a long line are tidied within the same undo step
-    // (ExactPlainText).
+    // (ExactPlainText); a typed key's text goes in by ExactPlainText::typeKey, which cuts a line the keys
+    // grow long in their undo step.
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
