@@ -44,7 +44,7 @@ public:
     // block of its own, so that an edit lays out its piece rather than the whole line: the toolkit lays a
     // block out whole at every change. The pieces are one line to the user: the caret steps over a seam
     // as over nothing, Backspace and Delete take the character beyond it, and the text, copies and drags
-    // have nothing there. Takes effect from the next text put in or pasted.
+    // have nothing there. Takes effect from the next text put in, pasted or typed.
     static constexpr int DefaultPieceLength = 1024;
     void setPieceLength(int length) { pieceLength_ = std::max(length, 64); }
     int pieceLength() const { return pieceLength_; }
