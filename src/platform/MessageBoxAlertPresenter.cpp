@@ -30,9 +30,14 @@ constexpr int kWindowMargin = 8;
 // Marks the windows that are alerts themselves.
 constexpr const char* kAlertWindow = "pellorinAlertWindow";
 
+// Whether a line may end at the space: words joined by a no-break space are one run to the layout.
+bool endsRun(QChar c) {
+    return c.isSpace() && c != QChar(0x00A0) && c != QChar(0x2007) && c != QChar(0x202F);
+}
+
 // Whether the box puts a break mark before the character, which ends or continues the current run.
 bool breaksBefore(QChar c, qsizetype& run) {
-    run = c.isSpace() ? 0 : run + 1;
+    run = endsRun(c) ? 0 : run + 1;
     return run > kLongestRun && !c.isLowSurrogate();
 }
 

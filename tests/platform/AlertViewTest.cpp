@@ -237,50 +237,67 @@ TEST_F(MessageBoxAlertTest, severalAlertsStackAndAnAnswerFromCodeClosesItsBox) {
     ASSERT_EVENTUALLY(second.isNull() && openBoxes().isEmpty(), 5000);
 }
 
-// A save error naming a 300-character file stays inside the window it is shown over, in a tablet's and a
-// phone's, wrapping the name; the whole text stays readable, selectable and spoken without break marks.
+// A save error naming a 300-character file, or a bridge's message of words joined by no-break spaces,
+// stays inside the window it is shown over, in a tablet's and a phone's, wrapped at the box's width; the
+// whole text stays readable, selectable and spoken without break marks.
 TEST_F(MessageBoxAlertTest, aLongUnbrokenMessageWrapsInsideTheWindowAndStaysWhole) {
     const QString name =
         QStringLiteral("quarterly_") + QString(286, QLatin1Char('x')) + QStringLiteral(".sql");
-    const QString message = QStringLiteral("Could not save %1.").arg(name);
-    for (const QSize size : {QSize(1024, 768), QSize(390, 700)}) {
-        SCOPED_TRACE(size.width());
-        QWidget window;
-        window.resize(size);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        const QPointer<AlertView> alert(new AlertView("Error", message, nullptr, QString(), {"Ok"}));
-        alert->show();
-        ASSERT_EQ(openBoxes().size(), 1);
-        QMessageBox* box = openBoxes().first();
-        QCoreApplication::processEvents();
+    const struct {
+        const char* what;
+        const char* picture;
+        QString message;
+    } cases[] = {
+        {"a long file name", "alert-long-name", QStringLiteral("Could not save %1.").arg(name)},
+        // No line may end at a no-break space: words joined by them are one run to wrap.
+        {"words joined by no-break spaces", "alert-no-break-spaces",
+         QStringLiteral("Access is denied: ") + QStringLiteral("0123456789abcdef\u00A0").repeated(30) +
+             QStringLiteral("12\u202F345\u2007678").repeated(20)},
+    };
+    for (const auto& c : cases) {
+        for (const QSize size : {QSize(1024, 768), QSize(390, 700)}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(size.width()));
+            const QString& message = c.message;
+            QWidget window;
+            window.resize(size);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            const QPointer<AlertView> alert(new AlertView("Error", message, nullptr, QString(), {"Ok"}));
+            alert->show();
+            ASSERT_EQ(openBoxes().size(), 1);
+            QMessageBox* box = openBoxes().first();
+            QCoreApplication::processEvents();
 
-        const QRect area = window.frameGeometry();
-        const QRect shown = box->frameGeometry();
-        EXPECT_GE(shown.left(), area.left()) << shown.left() << " " << area.left();
-        EXPECT_LE(shown.right(), area.right()) << shown.right() << " " << area.right();
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_LE(label->geometry().right(), box->width());
-        EXPECT_EQ(label->text().remove(QChar(0x200B)), message);
-        EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-        EXPECT_EQ(label->accessibleDescription(), message);
-        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
-        ASSERT_NE(spoken, nullptr);
-        EXPECT_EQ(spoken->text(QAccessible::Name), message);
+            const QRect area = window.frameGeometry();
+            const QRect shown = box->frameGeometry();
+            EXPECT_GE(shown.left(), area.left()) << shown.left() << " " << area.left();
+            EXPECT_LE(shown.right(), area.right()) << shown.right() << " " << area.right();
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_LE(label->geometry().right(), box->width());
+            // Wrapped at the label's width: its narrowest layout fits in it.
+            EXPECT_LE(label->minimumSizeHint().width(), label->width());
+            EXPECT_EQ(label->text().remove(QChar(0x200B)), message);
+            EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            EXPECT_EQ(label->accessibleDescription(), message);
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(label);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->text(QAccessible::Name), message);
 
-        // For review: the box drawn over the window, where the desktop puts it.
-        QImage picture = window.grab().toImage();
-        QPainter painter(&picture);
-        painter.fillRect(picture.rect(), QColor(230, 230, 230));
-        painter.drawPixmap(shown.topLeft() - area.topLeft(), box->grab());
-        painter.end();
-        EXPECT_TRUE(picture.save(reviewPicturePath(
-            QStringLiteral("alert-long-name-%1.png").arg(size.width() >= 768 ? "tablet" : "phone"))));
-        // Answered, the alert goes with its box.
-        alert->clickButtonAtIndex(0);
-        ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
+            // For review: the box drawn over the window, where the desktop puts it.
+            QImage picture = window.grab().toImage();
+            QPainter painter(&picture);
+            painter.fillRect(picture.rect(), QColor(230, 230, 230));
+            painter.drawPixmap(shown.topLeft() - area.topLeft(), box->grab());
+            painter.end();
+            EXPECT_TRUE(picture.save(reviewPicturePath(
+                QStringLiteral("%1-%2.png")
+                    .arg(QLatin1String(c.picture), size.width() >= 768 ? "tablet" : "phone"))));
+            // Answered, the alert goes with its box.
+            alert->clickButtonAtIndex(0);
+            ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
+        }
     }
 }
 
