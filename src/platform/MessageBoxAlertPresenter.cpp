@@ -142,18 +142,8 @@ public:
         message_ = message;
         // Laying out megabytes would hold the screen for minutes: the box shows the beginning, as a grid's
         // cell does, and a copy carries the whole.
-        const QString beginning = ShownText::beginning(message);
-        const QString shown = MessageBoxAlertPresenter::breakableText(beginning);
-        setText(shown);
-        // What the beginning holds of the message, without the "…" after a cut one.
-        keptUnits_ = beginning.size() - (message.size() > ShownText::CellUnits ? 1 : 0);
-        labelPositions_ = labelPositions(beginning);
+        showBeginning(ShownText::CellUnits);
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            if (shown != message) {
-                // Readers get the text without the break marks.
-                label->setAccessibleName(beginning);
-                label->setAccessibleDescription(beginning);
-            }
             // The label's own Copy would carry the break marks and turn line ends into paragraph marks.
             label->setContextMenuPolicy(Qt::ActionsContextMenu);
             auto* copy = new QAction(QCoreApplication::translate("MessageBoxAlertPresenter", "Copy"), label);
@@ -209,14 +199,49 @@ protected:
     }
 
 private:
+    void showBeginning(qsizetype units) {
+        shownUnits_ = units;
+        const QString beginning = ShownText::beginning(message_, units);
+        const QString shown = MessageBoxAlertPresenter::breakableText(beginning);
+        setText(shown);
+        // What the beginning holds of the message, without the "…" after a cut one.
+        keptUnits_ = beginning.size() - (message_.size() > units ? 1 : 0);
+        labelPositions_ = labelPositions(beginning);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label && shown != message_) {
+            // Readers get the text without the break marks.
+            label->setAccessibleName(beginning);
+            label->setAccessibleDescription(beginning);
+        }
+    }
+
     void fitIntoWindow() {
         const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-        if (!over || !layout())
+        if (!over || !layout() || fitting_)
             return;
+        fitting_ = true;
+        fitWidth(over);
+        // A long message wrapped at a phone's width stands taller than the window, its buttons out of reach:
+        // the box shows less of its beginning, and a copy still carries it whole.
+        const int room = over->height() - 2 * kWindowMargin;
+        bool cut = false;
+        for (int round = 0; round < 8 && shownUnits_ > kFewestUnits && frameGeometry().height() > room;
+             ++round) {
+            const double fits = double(room) / frameGeometry().height();
+            showBeginning(std::max(kFewestUnits, qsizetype(double(shownUnits_) * fits * 0.9)));
+            fitWidth(over);
+            cut = true;
+        }
+        if (cut)
+            centreOver(this, over);
+        fitting_ = false;
+    }
+
+    void fitWidth(const QWidget* over) {
         const int limit = over->width() - 2 * kWindowMargin;
+        layout()->activate();
         if (limit <= 0 || width() <= limit)
             return;
-        layout()->activate();
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(limit)
                                                          : layout()->totalMinimumSize().height();
         setFixedSize(limit, height);
@@ -225,7 +250,11 @@ private:
         move(area.x() + (area.width() - frameGeometry().width()) / 2, pos().y());
     }
 
+    // The fewest characters of a long message the box cuts its beginning to.
+    static constexpr qsizetype kFewestUnits = 200;
     QString message_;
+    qsizetype shownUnits_ = ShownText::CellUnits;
+    bool fitting_ = false;
     qsizetype keptUnits_ = 0;
     QList<qsizetype> labelPositions_;
 };

@@ -448,6 +448,52 @@ TEST_F(MessageBoxAlertTest, aLongMessageShowsItsBeginningAndACopyCarriesItWhole)
     }
 }
 
+// A long message shows as much of its beginning as leaves the box, its buttons with it, inside the window
+// it stands over, a tablet's or a phone's. A copy carries it whole.
+TEST_F(MessageBoxAlertTest, aLongMessageShowsNoMoreOfItsBeginningThanTheWindowHolds) {
+    QString words;
+    while (words.size() < 20000)
+        words += QStringLiteral("Access is denied to the share ");
+    QString joined = QStringLiteral("Access is denied: ");
+    while (joined.size() < 20000)
+        joined += QStringLiteral("0123456789abcdef\u00A0");
+    const struct {
+        const char* what;
+        QString message;
+    } cases[] = {{"words", words}, {"words joined by no-break spaces", joined}};
+    for (const auto& c : cases) {
+        qsizetype shownBefore = ShownText::CellUnits + 1;
+        for (const QRect geometry : {QRect(40, 30, 1024, 768), QRect(40, 30, 390, 700)}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(geometry.width()));
+            const auto window = activeWindow(geometry);
+            const QPointer<AlertView> alert(new AlertView("Build", c.message, nullptr, QString(), {"OK"}));
+            alert->show();
+            ASSERT_EQ(openBoxes().size(), 1);
+            QMessageBox* box = openBoxes().first();
+            QCoreApplication::processEvents();
+            const QRect area = window->frameGeometry();
+            const QRect shown = box->frameGeometry();
+            EXPECT_TRUE(area.contains(shown))
+                << shown.top() << ".." << shown.bottom() << " in " << area.top() << ".." << area.bottom();
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QString beginning = label->accessibleName();
+            ASSERT_TRUE(beginning.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(c.message.startsWith(beginning.chopped(1)));
+            EXPECT_EQ(QString(label->text()).remove(QChar(0x200B)), beginning);
+            // Less of it where the window is narrower.
+            EXPECT_LT(beginning.size(), shownBefore);
+            shownBefore = beginning.size();
+
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), c.message);
+            alert->clickButtonAtIndex(0);
+            ASSERT_EVENTUALLY(alert.isNull() && openBoxes().isEmpty(), 5000);
+        }
+    }
+}
+
 // Part of a message selected in the box copies as exactly those characters of the message, by the keys or
 // the box's menu: no break marks the box added, each line end as it came rather than the paragraph mark the
 // box holds it as, a NUL as a NUL, and nothing of the "…" after a long message's beginning.
