@@ -7,6 +7,7 @@
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -188,9 +189,14 @@ void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt) {
     editor->verticalScrollBar()->setValue(dropLine);
     QTextCursor insertion(editor->document());
     insertion.setPosition(dropAt);
+    {
+        // The editor's own drop puts its caret at the drop unheard, and never mid-edit: the lines it would
+        // lay out there are not laid out yet. The selection taken out stays the one the drop began with.
+        const QSignalBlocker unheard(editor);
+        editor->setTextCursor(insertion);
+    }
     insertion.beginEditBlock();
     selection.removeSelectedText();
-    editor->setTextCursor(insertion);
     // A drop puts its text in as it comes, never in pieces, as the editor's own drop does.
     ExactPlainText* exact = ExactPlainText::of(editor);
     const int pieceLength = exact ? exact->pieceLength() : 0;
