@@ -112,6 +112,10 @@ void ExactPlainText::setText(const QString& text) {
         catchUp();
 }
 
+bool ExactPlainText::midEdit() const {
+    return editor_ && editor_->document()->revision() != revision_;
+}
+
 void ExactPlainText::followCaret() {
     if (!editor_)
         return;

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
@@ -32,6 +33,13 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     ExactPlainText* exact = dropping_ ? nullptr : ExactPlainText::of(this);
     if (exact && source->hasText() && exact->insertInPieces(source->text()))
         return;
+    if (const ExactPlainText* tracked = ExactPlainText::of(this);
+        tracked && tracked->midEdit() && source->hasText() && !isReadOnly()) {
+        // A move by drag, its text already taken out in the same edit: the toolkit would bring the caret
+        // into view now, reading lines not laid out again yet, and crash. The drop does so once it ends.
+        textCursor().insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
+        return;
+    }
     QPlainTextEdit::insertFromMimeData(source);
 }
 

@@ -688,6 +688,11 @@ TEST_F(SourceLineEndsColouredTest, randomEditsOnAColouredPageSendTheModelsText) 
     run.seed = 118;
     const QString inPieces = runRandomTextEdits(run);
     EXPECT_TRUE(inPieces.isEmpty()) << inPieces.toStdString();
+    // Its edits end with a drag over lines that two Undos just gave back: the toolkit, bringing the caret
+    // into view inside the drop's edit, read lines not laid out again and crashed.
+    run.seed = 4030;
+    const QString dragAfterUndo = runRandomTextEdits(run);
+    EXPECT_TRUE(dragAfterUndo.isEmpty()) << dragAfterUndo.toStdString();
 }
 
 } // namespace source_line_ends_coloured
