@@ -123,12 +123,18 @@ double msPerKeyOnABareEditor(const QString& text, int line, int column) {
     return msSince(start) / Keys;
 }
 
+// A source page of 2,000 short lines, the yardstick for a key on a long one.
+QString shortLinesText() {
+    QString text;
+    for (int line = 0; line < 2000; ++line)
+        text += QStringLiteral("    if (count%1 > 0) return value%1; // line %1\r\n").arg(line);
+    return text;
+}
+
 void BM_TypeOnALongLine(benchmark::State& state) {
     const QString longText =
         QStringLiteral("// minified\r\n") + minified(LongLine) + QStringLiteral("\r\n}\r\n");
-    QString shortText;
-    for (int line = 0; line < 2000; ++line)
-        shortText += QStringLiteral("    if (count%1 > 0) return value%1; // line %1\r\n").arg(line);
+    const QString shortText = shortLinesText();
     Typing longSum;
     Typing shortSum;
     double bareSum = 0;
@@ -201,9 +207,7 @@ GrownLine typeALineLong() {
 }
 
 void BM_TypeALineLong(benchmark::State& state) {
-    QString shortText;
-    for (int line = 0; line < 2000; ++line)
-        shortText += QStringLiteral("    if (count%1 > 0) return value%1; // line %1\r\n").arg(line);
+    const QString shortText = shortLinesText();
     GrownLine sum;
     double shortSum = 0;
     for (auto _ : state) {

@@ -269,8 +269,6 @@ TEST_F(HttpClientTest, aSingleReplyKeepsNumbersADoubleCannotHoldAsWritten) {
     EXPECT_EQ(reply.value("Free"), QJsonValue("1e-400"));
 }
 
-// A reader that reads ahead in blocks needs no copy of a body with room after it. What it reads
-// there must be written bytes: the heap is made to hand out non-zero memory, as reused blocks may be.
 // The handlers a caller hands over hold its screens and what those own (a studio's tab and its page), which
 // only the main thread may destroy. The pool that reads the answer lets go of every one of them before it
 // queues the answer back: were it last to hold one, as it may be on a busy machine, a screen's objects would
@@ -329,6 +327,8 @@ TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
     }
 }
 
+// A reader that reads ahead in blocks needs no copy of a body with room after it. What it reads
+// there must be written bytes: the heap is made to hand out non-zero memory, as reused blocks may be.
 TEST_F(HttpClientTest, postJsonBodyHandsTheRawBodyOnWithZeroedRoomAfterIt) {
     const QByteArray body = R"({"Success":true,"Tables":[]})";
     bridge.setBehaviour(answering(FakeBridge::BodyKind::Raw, body));

@@ -57,7 +57,8 @@ struct SeamlessText {
 SeamlessText withoutSeams(const QString& documentText, const QTextDocument* document,
                           const ExactPlainText* exact) {
     SeamlessText seamless;
-    for (QTextBlock block = document->begin(); exact && block.isValid(); block = block.next())
+    for (QTextBlock block = document->begin(); exact && exact->seamCount() > 0 && block.isValid();
+         block = block.next())
         if (exact->continuesLine(block.blockNumber()))
             seamless.seams.append(block.position() + block.length() - 1 - int(seamless.seams.size()));
     if (seamless.seams.isEmpty()) {

@@ -39,6 +39,8 @@ public:
 
     // The line end a new line takes.
     QString mostUsedEnd() const { return lines_.mostUsedEnd(); }
+    // An edit is under way that the lines have not taken in yet: an edit block not ended.
+    bool midEdit() const;
 
     // A line longer than this is shown as pieces of at most this many characters (at least 64), each a
     // block of its own, so that an edit lays out its piece rather than the whole line: the toolkit lays a
@@ -46,8 +48,6 @@ public:
     // as over nothing, Backspace and Delete take the character beyond it, and the text, copies and drags
     // have nothing there. Takes effect from the next text put in, pasted or typed.
     static constexpr int DefaultPieceLength = 1024;
-    // An edit is under way that the lines have not taken in yet: an edit block not ended.
-    bool midEdit() const;
     void setPieceLength(int length) { pieceLength_ = std::max(length, 64); }
     int pieceLength() const { return pieceLength_; }
     // Whether the document's block `block` goes on in the next one with nothing between.

@@ -15,27 +15,6 @@
 // A very long line shown as pieces: reading and counting across their seams, keys at a seam, pieces made
 // on paste, joined when emptied and cut again when a line grows long.
 
-namespace {
-
-// `text` cut into lines as a text document cuts it.
-QStringList documentLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t c = text.at(at).unicode();
-        if (c != u'\r' && c != u'\n' && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1)
-            continue;
-        lines.append(text.sliced(start, at - start));
-        if (c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n')
-            ++at;
-        start = at + 1;
-    }
-    lines.append(text.sliced(start));
-    return lines;
-}
-
-} // namespace
-
 int ExactPlainText::seamsWithin(int from, int to) const {
     if (lines_.seamCount() == 0)
         return 0;
@@ -270,13 +249,13 @@ bool ExactPlainText::insertInPieces(const QString& text) {
         return false;
     // The first line put in goes on from the text before the selection, the last one into the text after
     // it: the pieces are cut in the line they make, within what is put in.
-    const QStringList parts = documentLines(text);
+    const TextLineEnds parts(text); // cut into lines as the document cuts it
     const QString before = first.text().left(from - first.position());
     const QString after = last.text().mid(to - last.position());
     QStringList made;
     QList<qsizetype> seams;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString& part = parts[i];
+        const QString& part = parts.at(i).text;
         const qsizetype lead = i == 0 ? before.size() : 0;
         const qsizetype trail = i == parts.size() - 1 ? after.size() : 0;
         if (lead + part.size() + trail <= pieceLength_) {

@@ -30,11 +30,10 @@ QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
 void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || source->formats().isEmpty())
         return;
-    ExactPlainText* exact = dropping_ ? nullptr : ExactPlainText::of(this);
-    if (exact && source->hasText() && exact->insertInPieces(source->text()))
+    ExactPlainText* exact = ExactPlainText::of(this);
+    if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text()))
         return;
-    if (const ExactPlainText* tracked = ExactPlainText::of(this);
-        tracked && tracked->midEdit() && source->hasText() && !isReadOnly()) {
+    if (exact && exact->midEdit() && source->hasText() && !isReadOnly()) {
         // A move by drag, its text already taken out in the same edit: the toolkit would bring the caret
         // into view now, reading lines not laid out again yet, and crash. The drop does so once it ends.
         textCursor().insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
@@ -83,9 +82,9 @@ bool typesText(const QKeyEvent* event) {
 } // namespace
 
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
-    ExactPlainText* typed = ExactPlainText::of(this);
-    if (typed && !isReadOnly() && typesText(event)) {
-        typed->typeKey(event->text(), [this, event] { QPlainTextEdit::keyPressEvent(event); });
+    ExactPlainText* exact = ExactPlainText::of(this);
+    if (exact && !isReadOnly() && typesText(event)) {
+        exact->typeKey(event->text(), [this, event] { QPlainTextEdit::keyPressEvent(event); });
         event->accept();
         return;
     }
@@ -94,7 +93,6 @@ void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
     const bool previousWord =
         event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);
     QPlainTextEdit::keyPressEvent(event);
-    ExactPlainText* exact = ExactPlainText::of(this);
     if (!exact)
         return;
     // A word a piece's edge cuts is one word: a move by words goes on past the seam inside it.
