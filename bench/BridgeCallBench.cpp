@@ -9,7 +9,7 @@
 #include "GeneratedRows.h"
 #include "core/bridge/BridgeCaller.h"
 #include "core/bridge/MatrixResponse.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -4,7 +4,7 @@
 // without it; and the read's peak memory against the reply's size, each figure in a process of its own.
 // Times are the working thread's CPU time, which other work on a shared machine colours less.
 #include "core/bridge/MatrixResponse.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include <QJsonDocument>
 #include <QMap>

@@ -4,7 +4,7 @@
 #include "core/crypto/CryptoHelper.h"
 #include "core/store/Bridge.h"
 #include "core/store/Server.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 #include "support/Packing.h"
 #include "support/ScriptedHttpServer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ContentDecodingFormats.h"
+#include "platform/net/ContentDecodingFormats.h"
 #include "support/Packing.h"
 
 #include <functional>

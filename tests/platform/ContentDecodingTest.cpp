@@ -1,4 +1,4 @@
-#include "platform/ContentDecoding.h"
+#include "platform/net/ContentDecoding.h"
 #include "support/Packing.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Dispatch.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

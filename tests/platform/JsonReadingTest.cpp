@@ -1,4 +1,4 @@
-#include "platform/JsonReading.h"
+#include "platform/net/JsonReading.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "platform/SendQueueProbe.h"
+#include "platform/net/SendQueueProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/bridge/BridgeSession.h"
 #include "core/messages/MessageHelper.h"
 #include "platform/Dispatch.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 #include "platform/UserDefaults.h"
 
 #include <QJsonDocument>

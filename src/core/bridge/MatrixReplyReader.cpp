@@ -2,7 +2,7 @@
 
 #include "core/bridge/MatrixResponse.h"
 #include "core/bridge/ReplyTokens.h"
-#include "platform/JsonReading.h"
+#include "platform/net/JsonReading.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

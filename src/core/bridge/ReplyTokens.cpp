@@ -1,6 +1,6 @@
 #include "core/bridge/ReplyTokens.h"
 
-#include "platform/JsonReading.h"
+#include "platform/net/JsonReading.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

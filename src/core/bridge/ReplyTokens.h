@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/JsonNumber.h"
+#include "platform/net/JsonNumber.h"
 
 #include <QJsonValue>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "platform/JsonNumber.h"
+#include "platform/net/JsonNumber.h"
 
 #include <charconv>
 #include <cmath>

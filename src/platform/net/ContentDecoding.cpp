@@ -1,6 +1,6 @@
-#include "platform/ContentDecoding.h"
+#include "platform/net/ContentDecoding.h"
 
-#include "platform/ContentDecodingFormats.h"
+#include "platform/net/ContentDecodingFormats.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ContentDecoding.h"
+#include "platform/net/ContentDecoding.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/SendOnceBody.h"
+#include "platform/net/SendOnceBody.h"
 
 #include <cstring>
 

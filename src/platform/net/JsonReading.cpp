@@ -1,6 +1,6 @@
-#include "platform/JsonReading.h"
+#include "platform/net/JsonReading.h"
 
-#include "platform/JsonNumber.h"
+#include "platform/net/JsonNumber.h"
 
 #include <QJsonArray>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
-#include "platform/ContentDecoding.h"
+#include "platform/net/ContentDecoding.h"
 #include "platform/Dispatch.h"
-#include "platform/JsonReading.h"
-#include "platform/SendOnceBody.h"
-#include "platform/TransferWatch.h"
+#include "platform/net/JsonReading.h"
+#include "platform/net/SendOnceBody.h"
+#include "platform/net/TransferWatch.h"
 
 #include <QCoreApplication>
 #include <QJsonParseError>

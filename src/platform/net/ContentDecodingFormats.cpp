@@ -1,6 +1,6 @@
-#include "platform/ContentDecodingFormats.h"
+#include "platform/net/ContentDecodingFormats.h"
 
-#include "platform/ContentDecoding.h"
+#include "platform/net/ContentDecoding.h"
 
 #include <algorithm>
 #include <brotli/decode.h>

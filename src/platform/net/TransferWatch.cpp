@@ -1,6 +1,6 @@
-#include "platform/TransferWatch.h"
+#include "platform/net/TransferWatch.h"
 
-#include "platform/SendQueueProbe.h"
+#include "platform/net/SendQueueProbe.h"
 
 #include <QNetworkReply>
 #include <climits>
