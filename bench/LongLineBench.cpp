@@ -24,7 +24,7 @@
 #include "PeakMemory.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "platform/Device.h"
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/TextEditAccessible.h"
 #include "query/QueryStudioContentViewController.h"
 #include "query/QueryStudioViewController.h"
 #include "shell/ShellClasses.h"

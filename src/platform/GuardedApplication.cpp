@@ -2,7 +2,7 @@
 
 #include "platform/ui/ComboBoxAccessible.h"
 #include "platform/ui/LineEditAccessible.h"
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/TextEditAccessible.h"
 
 #include <QMutex>
 

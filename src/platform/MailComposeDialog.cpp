@@ -3,8 +3,8 @@
 #include "platform/AlertView.h"
 #include "platform/MainWindow.h"
 #include "platform/NavigationController.h"
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
 #include "platform/ui/OverlayFocus.h"
 #include "platform/ui/ProseTextKeys.h"
 

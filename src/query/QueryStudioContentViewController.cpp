@@ -1,8 +1,8 @@
 #include "query/QueryStudioContentViewController.h"
 
 #include "platform/NavigationController.h"
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
 #include "platform/ui/FocusInView.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/Switch.h"

@@ -7,7 +7,7 @@
 #include "KeyboardWalk.h"
 #include "core/files/FileManager.h"
 #include "files/FileBrowserViewController.h"
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 #include "query/QueryModuleTable.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "support/EventuallyAsserts.h"

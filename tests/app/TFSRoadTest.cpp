@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 #include "core/helpers/DeviceHelper.h"
 #include "framework/factory/ScreenFactory.h"
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 
 #include "shell/popover/TrevaneTouchView.h"
 #include "support/ReviewPictures.h"

@@ -1,6 +1,6 @@
 // A paste with nothing on the clipboard (nothing copied since log-on, or the program that copied has
 // quit) leaves what was typed as it is; Qt's own text control reads past an empty list of formats then.
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The text a plain-text editor gives back to be sent: the characters as shown and each line the user left
 // alone with its own end, through typing, colouring, moves, Undo and Redo.
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
 #include "support/RandomTextEdits.h"
 
 #include <QAbstractTextDocumentLayout>

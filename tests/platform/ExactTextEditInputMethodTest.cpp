@@ -1,7 +1,7 @@
 // An input method reading the text around the caret (to suggest or correct words) is asked at every caret
 // move: on a line of a million characters it gets a stretch around the caret, with the caret and the
 // selection's anchor told within it, not the whole line each time; on an ordinary line it gets Qt's answer.
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactTextEdit.h"
 
 #include <QTextCursor>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Where a very long line is cut to be shown as pieces: on whole characters, near the piece's length.
-#include "platform/ui/LinePieces.h"
+#include "platform/text/LinePieces.h"
 
 #include <QString>
 #include <gtest/gtest.h>

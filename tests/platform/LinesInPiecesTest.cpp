@@ -1,8 +1,8 @@
 // A very long line shown in pieces is one line to the user: what is sent, copied and counted has nothing
 // at a seam, and keys at a seam reach the characters beyond it.
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/ExactTextEdit.h"
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
+#include "platform/text/TextEditAccessible.h"
 #include "support/RandomTextEdits.h"
 
 #include <QAccessible>

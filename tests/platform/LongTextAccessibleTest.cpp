@@ -2,8 +2,8 @@
 // and every change: the character, word, sentence and shown line there, how long the text is, the run of
 // attributes. On a one-line text of a million characters each answer must come from near the caret, read
 // the way Qt's own rules read the whole text, and a line is the line the view shows.
-#include "platform/ui/AccessibleTextStretch.h"
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/AccessibleTextStretch.h"
+#include "platform/text/TextEditAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>

@@ -2,7 +2,7 @@
 #include "platform/MailComposeDialog.h"
 #include "platform/MailHandlerProbe.h"
 #include "platform/MailOutbox.h"
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 #include "support/DesktopMailDouble.h"
 #include "support/EventuallyAsserts.h"
 #include "support/FileSizeLimit.h"

@@ -1,9 +1,9 @@
 // What a screen reader is told about an editor showing a very long line in pieces: the caret, the selection
 // and each change of text in the user's count, as the reader's own questions are answered.
 
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/ExactTextEdit.h"
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
+#include "platform/text/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
 #include "support/ListeningReader.h"
 

@@ -1,7 +1,7 @@
 // Text set into a multi-line text view through the accessibility interface, as screen readers and voice
 // input set it: a view the user cannot edit (read-only or disabled) says so and keeps its text on every
 // road in, while an editable one takes the text as typing would; reading works either way.
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/TextEditAccessible.h"
 
 #include <QAccessible>
 #include <QPlainTextEdit>

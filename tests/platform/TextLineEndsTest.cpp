@@ -1,6 +1,6 @@
 // The line model under the exact editors: lines matched by their text when an edit is read by comparing
 // lines, and what its undo history holds for an edit on a long line.
-#include "platform/ui/TextLineEnds.h"
+#include "platform/text/TextLineEnds.h"
 #include "support/RandomTextEdits.h"
 
 #include <QList>

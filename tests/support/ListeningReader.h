@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/PiecesNotices.h"
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/PiecesNotices.h"
+#include "platform/text/TextEditAccessible.h"
 
 #include <QAccessible>
 #include <QString>

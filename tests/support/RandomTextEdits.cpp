@@ -1,6 +1,6 @@
 #include "RandomTextEdits.h"
 
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -11,7 +11,7 @@
 #include "modules/tfs/TFSNames.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

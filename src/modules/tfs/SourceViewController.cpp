@@ -2,8 +2,8 @@
 
 #include "framework/data/BaseDataController.h"
 #include "modules/tfs/TFSNames.h"
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/ProseTextKeys.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"

@@ -1,6 +1,6 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactTextEdit.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/WholeObject.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"

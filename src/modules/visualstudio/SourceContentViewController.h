@@ -2,7 +2,7 @@
 
 #include "modules/visualstudio/SourceColouring.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 #include "platform/ui/KeyboardFollower.h"
 #include "platform/ui/ViewController.h"
 #include "shell/keyboard/SarvikKeyboardControlsDelegate.h"

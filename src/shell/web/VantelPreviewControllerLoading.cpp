@@ -3,8 +3,8 @@
 
 #include "core/strings/LocalizedStrings.h"
 #include "platform/Dispatch.h"
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
 #include "shell/web/ImagePreviewView.h"
 
 #include <QFile>

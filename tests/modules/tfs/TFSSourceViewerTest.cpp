@@ -3,7 +3,7 @@
 #include "core/helpers/DeviceHelper.h"
 #include "modules/tfs/SourceDataController.h"
 #include "modules/tfs/SourceViewController.h"
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 #include "support/DesktopMailDouble.h"
 #include "support/RandomTextEdits.h"
 

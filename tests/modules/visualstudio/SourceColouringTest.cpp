@@ -2,7 +2,7 @@
 #include "modules/visualstudio/SourceColouring.h"
 #include "VisualStudioFixture.h"
 #include "modules/visualstudio/SourceContentViewController.h"
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 
 #include <QFocusEvent>
 #include <QTextBlock>

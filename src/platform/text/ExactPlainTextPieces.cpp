@@ -1,6 +1,6 @@
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 
-#include "platform/ui/LinePieces.h"
+#include "platform/text/LinePieces.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

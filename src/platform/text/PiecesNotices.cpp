@@ -1,6 +1,6 @@
-#include "platform/ui/PiecesNotices.h"
+#include "platform/text/PiecesNotices.h"
 
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 
 #include <QAccessible>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "platform/ui/ExactPlainText.h"
+#include "platform/text/ExactPlainText.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
-#include "platform/ui/TextLineEnds.h"
+#include "platform/text/TextLineEnds.h"
 
-#include "platform/ui/LinePieces.h"
+#include "platform/text/LinePieces.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/ui/LinePieces.h"
+#include "platform/text/LinePieces.h"
 
 #include <QChar>
 #include <algorithm>

@@ -1,10 +1,10 @@
-#include "platform/ui/TextEditAccessible.h"
+#include "platform/text/TextEditAccessible.h"
 
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/PiecesNotices.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/PiecesNotices.h"
 
-#include "platform/ui/AccessibleTextStretch.h"
-#include "platform/ui/WholeCharacters.h"
+#include "platform/text/AccessibleTextStretch.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/WidgetDestruction.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,7 +1,7 @@
-#include "platform/ui/ExactTextEdit.h"
+#include "platform/text/ExactTextEdit.h"
 
-#include "platform/ui/ExactPlainText.h"
-#include "platform/ui/WholeCharacters.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/WholeCharacters.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>

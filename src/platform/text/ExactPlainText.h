@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TextLineEnds.h"
+#include "platform/text/TextLineEnds.h"
 
 #include <QObject>
 #include <QPointer>
