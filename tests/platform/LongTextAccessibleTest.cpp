@@ -43,8 +43,16 @@ extern "C" void* realloc(void* block, size_t size) noexcept {
 
 namespace {
 
-// Qt's own boundary rules over a whole text, as the reference.
-using WholeText = TextStretch;
+// Qt's own boundary rules over a whole text, as the reference: Qt's own search for the item at an offset
+// comes back from every offset these texts are asked at but their end.
+class WholeText : public TextStretch {
+public:
+    using TextStretch::TextStretch;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override {
+        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    }
+};
 
 // Sentences of words with marks, an emoji, a no-break space and a line separator, run together on one line.
 QString prose(qsizetype length) {

@@ -6,6 +6,10 @@
 #include <utility>
 
 // A text, or a stretch of a longer one, handed to Qt's own boundary rules as if it were the whole text.
+// The character, word or sentence at an offset is found by those rules here rather than by Qt's own search,
+// which never comes back from the end of the text, nor from the start of one that begins with a space or a
+// mark; at the end nothing is. Where nothing comes before an offset, the answer says so by both ends (Qt's
+// own names a start of -1 and an end of 0).
 class TextStretch : public QAccessibleTextInterface {
 public:
     explicit TextStretch(QString text) : text_(std::move(text)) {}
@@ -14,6 +18,10 @@ public:
         return text_.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return int(text_.size()); }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
 
     // The boundary rules ask nothing else.
     void addSelection(int, int) override {}

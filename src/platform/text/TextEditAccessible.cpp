@@ -11,7 +11,6 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -42,32 +41,6 @@ QAccessibleInterface* textEditFactory(const QString& className, QObject* object)
             return new TextEditAccessible(view, QAccessible::EditableText);
     }
     return nullptr;
-}
-
-// The character, word or sentence at an offset, by Qt's own rules, except at the end of the text, where
-// nothing is: Qt's own search past the end never ends when the text ends in a word (the caret after a
-// paste or a typed word at the end), and the program freezes.
-QString itemAt(const QString& text, int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-               int* endOffset) {
-    *startOffset = *endOffset = -1;
-    if (text.isEmpty() || offset < 0 || offset >= text.size())
-        return QString();
-    const QTextBoundaryFinder::BoundaryType type =
-        boundaryType == QAccessible::CharBoundary   ? QTextBoundaryFinder::Grapheme
-        : boundaryType == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                    : QTextBoundaryFinder::Sentence;
-    const auto itemEdge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
-    QTextBoundaryFinder boundary(type, text);
-    boundary.setPosition(offset);
-    while (!(boundary.boundaryReasons() & itemEdge) && boundary.toPreviousBoundary() > 0) {
-    }
-    *startOffset = qMax(0, boundary.position());
-    int end = -1;
-    do {
-        end = boundary.toNextBoundary();
-    } while (end >= 0 && !(boundary.boundaryReasons() & itemEdge));
-    *endOffset = end < 0 ? int(text.size()) : end;
-    return text.mid(*startOffset, *endOffset - *startOffset);
 }
 
 } // namespace
@@ -322,7 +295,7 @@ QString TextEditAccessible::nearbyText(int offset, QAccessible::TextBoundaryType
     else if (step > 0)
         found = stretch.textAfterOffset(local, boundaryType, startOffset, endOffset);
     else
-        found = itemAt(near, local, boundaryType, startOffset, endOffset);
+        found = stretch.textAtOffset(local, boundaryType, startOffset, endOffset);
     if (*startOffset >= 0) {
         *startOffset += from;
         *endOffset += from;
