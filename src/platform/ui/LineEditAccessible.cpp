@@ -1,5 +1,6 @@
 #include "platform/ui/LineEditAccessible.h"
 
+#include "platform/text/AccessibleTextStretch.h"
 #include "platform/ui/WidgetDestruction.h"
 
 #include <QFontMetrics>
@@ -162,7 +163,7 @@ QString LineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBounda
     }
     if (offset == -2)
         offset = cursorPosition();
-    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    return TextStretch(lineEdit()->text()).textBeforeOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -173,7 +174,7 @@ QString LineEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
     }
     if (offset == -2)
         offset = cursorPosition();
-    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    return TextStretch(lineEdit()->text()).textAfterOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -184,7 +185,7 @@ QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     }
     if (offset == -2)
         offset = cursorPosition();
-    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    return TextStretch(lineEdit()->text()).textAtOffset(offset, boundaryType, startOffset, endOffset);
 }
 
 void LineEditAccessible::removeSelection(int selectionIndex) {
