@@ -4,10 +4,11 @@
 
 class QLineEdit;
 
-// Screen readers and other assistive tools see a line edit as Qt shows it, with two differences: a field
+// Screen readers and other assistive tools see a line edit as Qt shows it, with three differences: a field
 // the user cannot edit (read-only or disabled) says it is read-only and refuses text set through the
-// interface, keeping its own; and text set into an editable field passes the field's validator as typing
-// does, so a check that refuses a key refuses the same text set from outside.
+// interface, keeping its own; text set into an editable field passes the field's validator as typing
+// does, so a check that refuses a key refuses the same text set from outside; and a character, word or
+// sentence asked for is found as in the multi-line views (TextStretch), also at the end of the text.
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
