@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdlib>
 
 StoreStack& StoreStack::shared() {
     static StoreStack instance;
@@ -53,22 +54,31 @@ std::shared_ptr<ObjectStore> StoreStack::persistentStoreCoordinator() {
     Q_ASSERT_X(Dispatch::isMainThread(), "StoreStack", "the store is used on the main thread only");
     if (store_)
         return store_;
-    // Close the file while the SQL driver is still loaded, not in static destruction after it.
-    static const bool closesAtExit = [] {
+    // Close the file while the SQL driver is still loaded, not in static destruction after it: when the
+    // application object goes at a normal end.
+    static const bool closesAtTheEnd = [] {
         qAddPostRoutine([] { StoreStack::shared().close(); });
         return true;
     }();
-    Q_UNUSED(closesAtExit);
+    Q_UNUSED(closesAtTheEnd);
     store_ = std::make_shared<ObjectStore>(managedObjectModel());
     const QString folder = storeDirectory();
     QString failure;
     ErrorInfo error;
-    if (!prepareDirectory(folder, &failure))
+    if (!prepareDirectory(folder, &failure)) {
         StoreErrors::report(StoreErrors::errorTitle(), failure);
-    else if (!store_->open(folder + QLatin1Char('/') + storeFileName(), &error))
+    } else if (!store_->open(folder + QLatin1Char('/') + storeFileName(), &error)) {
         StoreErrors::report(StoreErrors::errorTitle(), error.description);
-    else
+    } else {
         PrivateFiles::restrictToOwner(store_->filePath());
+        // exit() skips the application's end. Exit handlers run in the reverse order of their making, and
+        // the SQL layer made its state on the first opening, so this one runs while that state stands.
+        static const bool closesAtExit = [] {
+            std::atexit([] { StoreStack::shared().closeAtExit(); });
+            return true;
+        }();
+        Q_UNUSED(closesAtExit);
+    }
     return store_;
 }
 
@@ -97,6 +107,23 @@ void StoreStack::close() {
     context_.reset();
     store_.reset();
     model_.reset();
+}
+
+void StoreStack::closeAtExit() {
+    if (!store_)
+        return;
+    // A write under way has the connection in hand, and another thread's exit() leaves the main thread
+    // running with it.
+    if (store_->isWriting() || !Dispatch::isMainThread()) {
+        store_->abandon();
+        return;
+    }
+    close();
+}
+
+StoreStack::~StoreStack() {
+    if (store_)
+        store_->abandon();
 }
 
 void StoreStack::resetForTesting(const QString& storeDirectory) {

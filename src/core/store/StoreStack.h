@@ -30,11 +30,17 @@ public:
     // Drops model, file and context without saving; records still held become faults. The next access
     // opens the stack again.
     void close();
+    // The process is ending by exit() without its application's end (the toolkit's own when its display
+    // goes): close(), unless a write is under way or another thread ends the process, when the file is let
+    // go untouched (ObjectStore::abandon).
+    void closeAtExit();
     // close(), then the next access opens the store in the given folder (the default when empty).
     void resetForTesting(const QString& storeDirectory = {});
 
 private:
     StoreStack() = default;
+    // Runs in static destruction, after the SQL layer's own state is gone: what close() left is let go.
+    ~StoreStack();
     bool prepareDirectory(const QString& path, QString* failure) const;
 
     QString directory_;

@@ -3,6 +3,7 @@
 #include "platform/PrivateFiles.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,6 +80,7 @@ bool ObjectStore::open(const QString& filePath, ErrorInfo* error) {
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+        connected_ = true;
         db.setDatabaseName(filePath);
         if (!db.open()) {
             setError(error, QStringLiteral("The store file %1 could not be opened: %2")
@@ -99,13 +101,19 @@ bool ObjectStore::open(const QString& filePath, ErrorInfo* error) {
 }
 
 void ObjectStore::close() {
-    if (!QSqlDatabase::contains(connectionName_))
+    if (!connected_)
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         db.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
+    connected_ = false;
+    open_ = false;
+}
+
+void ObjectStore::abandon() {
+    connected_ = false;
     open_ = false;
 }
 
@@ -292,6 +300,8 @@ bool ObjectStore::write(const StoreChanges& changes, QList<qint64>* insertedKeys
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    writing_ = true;
+    const auto written = qScopeGuard([this] { writing_ = false; });
     if (!db.transaction()) {
         setError(error, QStringLiteral("The changes could not be saved: %1").arg(sqlText(db.lastError())));
         return false;

@@ -38,7 +38,13 @@ public:
     // On failure the store stays closed and an existing file is left untouched.
     bool open(const QString& filePath, ErrorInfo* error);
     void close();
+    // Lets go of the file without a word to the SQL layer, which may be gone or busy with this store (the
+    // process is ending): the system closes the file, and SQLite takes back a write it did not finish when
+    // the file is next opened. The store is closed afterwards.
+    void abandon();
     bool isOpen() const { return open_; }
+    // A write is under way: its transaction has begun and not yet ended.
+    bool isWriting() const { return writing_; }
     QString filePath() const { return filePath_; }
     const ObjectModel& model() const { return *model_; }
 
@@ -58,4 +64,6 @@ private:
     ObjectModelPtr model_;
     QString filePath_;
     bool open_ = false;
+    bool connected_ = false; // the SQL layer holds a connection of this store's
+    bool writing_ = false;
 };
