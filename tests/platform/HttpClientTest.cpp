@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMultiHash>
+#include <QMutex>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -270,9 +272,11 @@ TEST_F(HttpClientTest, aSingleReplyKeepsNumbersADoubleCannotHoldAsWritten) {
 }
 
 // The handlers a caller hands over hold its screens and what those own (a studio's tab and its page), which
-// only the main thread may destroy. The pool that reads the answer lets go of every one of them before it
-// queues the answer back: were it last to hold one, as it may be on a busy machine, a screen's objects would
-// be destroyed on the pool, at times while the main thread destroys the same screen.
+// only the main thread may destroy. The pool that reads the answer keeps no hold of its own on any of them:
+// had it one (a copy of a handler, say), the pool might be the last to let go, on a busy machine, and a
+// screen's objects would be destroyed there, at times while the main thread destroys the same screen. Each
+// handler here carries a witness that notes every thread any copy of it was let go on: a hold the pool let
+// go of is seen however the two threads happen to meet.
 TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
     struct Case {
         const char* name;
@@ -284,34 +288,51 @@ TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
         {"a raw body read", true, false},
         {"a raw body its reader refuses", true, true},
     };
+    // Where each handler's holds were let go, and how many are still held, by the handler's name.
+    struct Holds {
+        QMutex lock;
+        QMultiHash<QString, QThread*> letGoOn;
+        QHash<QString, int> held;
+    };
+    struct Witness {
+        Witness(const char* name, std::shared_ptr<Holds> into)
+            : handler(QString::fromLatin1(name)), holds(std::move(into)) {
+            hold();
+        }
+        Witness(const Witness& other) : handler(other.handler), holds(other.holds) { hold(); }
+        Witness& operator=(const Witness&) = delete;
+        ~Witness() {
+            const QMutexLocker locked(&holds->lock);
+            holds->letGoOn.insert(handler, QThread::currentThread());
+            --holds->held[handler];
+        }
+        void hold() {
+            const QMutexLocker locked(&holds->lock);
+            ++holds->held[handler];
+        }
+        QString handler;
+        std::shared_ptr<Holds> holds;
+    };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        // Where each handler's captures were let go, by the handler's name.
-        struct LetGo {
-            LetGo(const char* name, std::shared_ptr<QHash<QString, QThread*>> into)
-                : handler(QString::fromLatin1(name)), where(std::move(into)) {}
-            ~LetGo() { where->insert(handler, QThread::currentThread()); }
-            QString handler;
-            std::shared_ptr<QHash<QString, QThread*>> where;
-        };
-        auto where = std::make_shared<QHash<QString, QThread*>>();
-        auto held = [&where](const char* handler) { return std::make_shared<LetGo>(handler, where); };
+        auto holds = std::make_shared<Holds>();
         auto call = std::make_shared<HttpClientCall>();
         {
             const std::function<void(const HttpReply&)> toMain = call->done();
-            auto done = [toMain, kept = held("done")](const HttpReply& reply) { toMain(reply); };
+            auto done = [toMain, kept = Witness("done", holds)](const HttpReply& reply) { toMain(reply); };
             if (each.rawBody) {
                 const bool refuses = each.readerRefuses;
                 HttpClient::postJsonBody(
                     bridge.url(), versionCheck, 20, true,
-                    [refuses, kept = held("readBody")](const QByteArray&) -> std::optional<QString> {
+                    [refuses,
+                     kept = Witness("readBody", holds)](const QByteArray&) -> std::optional<QString> {
                         return refuses ? std::optional<QString>(QStringLiteral("refused")) : std::nullopt;
                     },
                     done);
             } else {
                 HttpClient::postJson(
-                    bridge.url(), versionCheck, 20, true, [kept = held("onPool")](const QJsonDocument&) {},
-                    done);
+                    bridge.url(), versionCheck, 20, true,
+                    [kept = Witness("onPool", holds)](const QJsonDocument&) {}, done);
             }
         }
         ASSERT_TRUE(call->waitForDone());
@@ -319,10 +340,11 @@ TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
         const QStringList handlers = each.rawBody
                                          ? QStringList{QStringLiteral("readBody"), QStringLiteral("done")}
                                          : QStringList{QStringLiteral("onPool"), QStringLiteral("done")};
+        const QMutexLocker locked(&holds->lock);
         for (const QString& handler : handlers) {
-            ASSERT_TRUE(where->contains(handler)) << handler.toStdString() << " is still held";
-            EXPECT_EQ(where->value(handler), qApp->thread())
-                << handler.toStdString() << " let go on the pool";
+            EXPECT_EQ(holds->held.value(handler), 0) << handler.toStdString() << " is still held";
+            for (QThread* thread : holds->letGoOn.values(handler))
+                EXPECT_EQ(thread, qApp->thread()) << handler.toStdString() << " let go on the pool";
         }
     }
 }
