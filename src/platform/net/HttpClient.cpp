@@ -1,9 +1,10 @@
 #include "platform/net/HttpClient.h"
 
-#include "platform/net/ContentDecoding.h"
 #include "platform/Dispatch.h"
+#include "platform/net/ContentDecoding.h"
 #include "platform/net/JsonReading.h"
 #include "platform/net/SendOnceBody.h"
+#include "platform/net/SendQueueProbe.h"
 #include "platform/net/TransferWatch.h"
 
 #include <QCoreApplication>
@@ -309,7 +310,10 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
 
     QNetworkAccessManager* nam = callManager();
     QNetworkReply* reply = nullptr;
+    SendQueueProbe* probe = nullptr;
     if (postBody) {
+        // Before the call connects, so that it knows the call's connection when it comes.
+        probe = new SendQueueProbe(request.url().host(), quint16(HttpClient::portOf(request.url())));
         auto* body = new SendOnceBody(*postBody);
         request.setHeader(QNetworkRequest::ContentLengthHeader, postBody->size());
         reply = nam->post(request, body);
@@ -319,7 +323,7 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
     }
     auto state = std::make_shared<CallState>();
 
-    auto* watch = new TransferWatch(reply, options.limits, [reply, state](TransferWatch::Limit limit) {
+    auto* watch = new TransferWatch(reply, options.limits, probe, [reply, state](TransferWatch::Limit limit) {
         state->limit = limit;
         reply->abort();
     });
