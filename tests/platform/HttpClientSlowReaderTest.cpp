@@ -78,6 +78,8 @@ TEST_P(HttpClientSlowReaderTest, aServerThatStopsTakingTheRequestEndsTheCallAfte
     ASSERT_TRUE(call->reply.error.has_value());
     EXPECT_EQ(call->reply.error->code, QNetworkReply::TimeoutError) << describeError(call->reply);
     EXPECT_EQ(call->reply.error->description, "The server did not answer within 1 second.");
+    // Half of it reached the server.
+    EXPECT_TRUE(call->reply.mayHaveRun);
     EXPECT_EQ(bridge.bodyBytesRead(), kSaveBytes / 2);
     EXPECT_EQ(call->doneCalls, 1);
     EXPECT_EQ(call->poolCalls, 0);

@@ -39,6 +39,8 @@ struct BadReplyCase {
     const char* domain;
     int code;
     const char* description; // a pattern for the whole text
+    // Some of the call went out and no whole answer was understood: the server may have carried it out.
+    bool mayHaveRun;
 };
 
 void PrintTo(const BadReplyCase& badCase, std::ostream* out) {
@@ -68,7 +70,7 @@ const BadReplyCase badReplyCases[] = {
          return QUrl(QStringLiteral("http://127.0.0.1:%1/api/Bridge").arg(port));
      },
      20, "QNetworkReply", QNetworkReply::ConnectionRefusedError,
-     R"(^The server at 127\.0\.0\.1 port \d+ refused the connection\.$)"},
+     R"(^The server at 127\.0\.0\.1 port \d+ refused the connection\.$)", false},
     {"timeOut",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour slow;
@@ -76,14 +78,14 @@ const BadReplyCase badReplyCases[] = {
          return withBehaviour(bridge, slow);
      },
      0.3, "QNetworkReply", QNetworkReply::TimeoutError,
-     R"(^The server did not answer within 0\.3 seconds\.$)"},
+     R"(^The server did not answer within 0\.3 seconds\.$)", true},
     {"httpStatus500",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour failing;
          failing.httpStatus = 500;
          return withBehaviour(bridge, failing);
      },
-     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 500\.$)"},
+     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 500\.$)", false},
     {"htmlContentType",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour html;
@@ -91,7 +93,7 @@ const BadReplyCase badReplyCases[] = {
          return withBehaviour(bridge, html);
      },
      20, "HttpClient", HttpClient::BadContentType,
-     R"(^The server answered with content type text/html instead of JSON\.$)"},
+     R"(^The server answered with content type text/html instead of JSON\.$)", true},
     {"missingContentType",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour untyped;
@@ -99,23 +101,26 @@ const BadReplyCase badReplyCases[] = {
          return withBehaviour(bridge, untyped);
      },
      20, "HttpClient", HttpClient::BadContentType,
-     R"(^The server answered with no content type instead of JSON\.$)"},
+     R"(^The server answered with no content type instead of JSON\.$)", true},
     {"truncatedJson",
      [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::TruncatedJson)); },
-     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)"},
+     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)",
+     true},
     {"malformedJson",
      [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::BrokenJson)); },
-     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)"},
+     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)",
+     true},
     {"emptyBody",
      [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::Raw, "")); }, 20,
-     "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset 0\.$)"},
+     "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset 0\.$)", true},
     {"connectionClosedWithoutAnswer",
      [](FakeBridge& bridge) {
          return withBehaviour(bridge, answering(FakeBridge::BodyKind::CloseConnection));
      },
      20, "HttpClient", HttpClient::AnswerLost,
      R"(^The connection closed after the request was sent, before its whole answer came: the server may )"
-     R"(have carried it out\.$)"},
+     R"(have carried it out\.$)",
+     true},
 };
 
 class HttpClientBadReplyTest : public HttpClientTest, public ::testing::WithParamInterface<BadReplyCase> {};
@@ -137,6 +142,7 @@ TEST_P(HttpClientBadReplyTest, failsWithClearErrorAndCallsDoneOnce) {
                     .hasMatch())
         << call->reply.error->description.toStdString();
     EXPECT_TRUE(call->reply.document.isNull());
+    EXPECT_EQ(call->reply.mayHaveRun, badCase.mayHaveRun);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFailure, HttpClientBadReplyTest, ::testing::ValuesIn(badReplyCases),
