@@ -22,8 +22,15 @@ constexpr double kTimeout = 1;
 
 const QString kBack = QStringLiteral("Back to FileServer");
 
-const QString kTooSlow = QStringLiteral(
-    "The transfer with the server ran slower than 2048 bytes a second for 1 second, so it was ended.");
+// What a failure after a call went out adds to its reason.
+const QString kMayHaveRun = QStringLiteral(
+    " The call had gone out, so the bridge may have carried the call out. Check before trying it "
+    "again.");
+
+const QString kTooSlow =
+    QStringLiteral("The transfer with the server ran slower than 2048 bytes a second for 1 "
+                   "second, so it was ended.") +
+    kMayHaveRun;
 
 // An error alert shows the error's whole description, its domain and code first, then its sentence.
 bool tells(const QString& message, const QString& sentence) {
@@ -246,11 +253,13 @@ TEST_P(HostileBridgeRoadTest, aBrokenListReplyIsToldAndTheScreenWorksAgain) {
     const Case cases[] = {
         {"html-500", html, QStringLiteral("The server answered with HTTP status 500.")},
         {"bad-gzip", Answer::json(servicesReply(), "gzip"),
-         QStringLiteral("The server's reply could not be decompressed: incorrect header check.")},
+         QStringLiteral("The server's reply could not be decompressed: incorrect header check.") +
+             kMayHaveRun},
         {"gzip-bomb", Answer::json(bomb, "gzip"), {}},
         {"array", Answer::json("[1,2,3]"), {}},
         {"string", Answer::json(R"("hello")"),
-         QStringLiteral("The server's reply could not be read: The reply is not a JSON object.")},
+         QStringLiteral("The server's reply could not be read: The reply is not a JSON object.") +
+             kMayHaveRun},
         {"rows-not-a-list",
          Answer::json(R"({"Success":true,"Message":"","Tables":[{"Name":"S","Columns":[],"Rows":"x"}]})"),
          {}},

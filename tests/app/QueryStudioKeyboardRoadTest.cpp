@@ -565,9 +565,11 @@ TEST_P(QueryStudioKeyboardRoadTest, aTrickledRunEndsBelowTheMinimumRateKeepsTheS
     }
 }
 
-// A run whose connection ends once the bridge has read it ran at most once: the bridge gets the statement
-// once, and the studio says it may have run rather than that it completed.
-TEST_P(QueryStudioKeyboardRoadTest, aRunWhoseAnswerIsLostReachesTheBridgeOnceAndSaysItMayHaveRun) {
+// A run whose answer is lost, comes after the time-out or comes garbled, once the bridge has read it, ran
+// at most once: the bridge gets the statement once, and the studio says why and that it may have run,
+// rather than that it completed.
+TEST_P(QueryStudioKeyboardRoadTest,
+       aRunWhoseAnswerIsLostLateOrGarbledReachesTheBridgeOnceAndSaysItMayHaveRun) {
     QueryStudioViewController* studio = openStudioByKeyboard();
     ASSERT_NE(studio, nullptr);
     QueryStudioContentViewController* tab = studio->contentController();
@@ -575,29 +577,63 @@ TEST_P(QueryStudioKeyboardRoadTest, aRunWhoseAnswerIsLostReachesTheBridgeOnceAnd
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), insert);
     ASSERT_EQ(tab->queryText(), insert);
-    ScriptedHttpServer resetting;
-    ASSERT_TRUE(resetting.start());
-    resetting.setScript([](const ScriptedHttpServer::Request&) {
-        return ScriptedHttpServer::Answer::hangingUp(ScriptedHttpServer::Answer::HangUp::Reset);
-    });
-    BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), resetting.port(), 10});
 
-    ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
-    key(Qt::Key_Space);
-    const QString mayHaveRun = QStringLiteral("the bridge may have carried the call out");
-    const auto told = [&] { return saysAnyOf(tab, {mayHaveRun}); };
-    ASSERT_TRUE(QTest::qWaitFor(told, kWait)) << tab->result()->toPlainText().toStdString();
-    ASSERT_EQ(resetting.requests().size(), 1);
-    EXPECT_TRUE(resetting.requests().first().body.contains("4242"));
-    EXPECT_FALSE(tab->result()->toPlainText().contains(QStringLiteral("Command(s) completed successfully.")));
-    EXPECT_EQ(tab->queryText(), insert);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            QAccessibleInterface* button =
-                AccessibleTree::find(window.get(), QStringLiteral("Execute"), QAccessible::Button);
-            return button && !button->state().disabled;
-        },
-        kWait));
+    using Answer = ScriptedHttpServer::Answer;
+    const QByteArray done = R"({"Success":true,"Message":"1 row affected.","Tables":[]})";
+    Answer late = Answer::json(done);
+    late.delayMs = 5000;
+    Answer garbled = Answer::json("zz\r\n" + done + "\r\n0\r\n\r\n");
+    garbled.contentLength = false;
+    garbled.headers.emplaceBack("Transfer-Encoding", "chunked");
+    const struct {
+        const char* name;
+        Answer answer;
+        QStringList reasons; // any of them
+    } cases[] = {
+        {"reset",
+         Answer::hangingUp(Answer::HangUp::Reset),
+         {QStringLiteral("The connection to the bridge closed after the call was sent")}},
+        {"late", late, {QStringLiteral("The server did not answer within 0.5 seconds.")}},
+        {"garbled",
+         garbled,
+         {QStringLiteral("The server's reply could not be read"), QStringLiteral("is not valid JSON")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpServer bridge;
+        ASSERT_TRUE(bridge.start());
+        bridge.setScript([&](const ScriptedHttpServer::Request&) { return c.answer; });
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 0.5});
+        const int alertsBefore = alerts.count();
+
+        ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
+        key(Qt::Key_Space);
+        const QString mayHaveRun =
+            QStringLiteral("the bridge may have carried the call out. Check before trying it again.");
+        const auto told = [&] {
+            for (int n = alertsBefore; n < alerts.count(); ++n)
+                if (alerts.shown()[n].message.contains(mayHaveRun))
+                    return true;
+            return tab->result()->toPlainText().contains(mayHaveRun);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(told, kWait)) << tab->result()->toPlainText().toStdString();
+        EXPECT_TRUE(saysAnyOf(tab, c.reasons)) << tab->result()->toPlainText().toStdString();
+        ASSERT_EQ(bridge.requests().size(), 1);
+        EXPECT_TRUE(bridge.requests().first().body.contains("4242"));
+        EXPECT_FALSE(tab->result()->toPlainText().contains(QStringLiteral("1 row affected.")));
+        EXPECT_FALSE(
+            tab->result()->toPlainText().contains(QStringLiteral("Command(s) completed successfully.")));
+        EXPECT_EQ(tab->queryText(), insert);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QAccessibleInterface* button =
+                    AccessibleTree::find(window.get(), QStringLiteral("Execute"), QAccessible::Button);
+                return button && !button->state().disabled;
+            },
+            kWait));
+        for (int shown = alertsBefore; shown < alerts.count(); ++shown)
+            alerts.answer(shown, 0);
+    }
 }
 
 // A statement of megabytes run against a bridge that takes it in slowly. One that stops taking it ends
@@ -623,8 +659,9 @@ TEST_P(QueryStudioKeyboardRoadTest, aLongStatementRunAgainstASlowBridgeGoesWhole
     const QStringList stopped = {QStringLiteral("The server did not answer within 1 second."),
                                  QStringLiteral("The transfer with the server ran slower than 2048 bytes a "
                                                 "second for 1 second, so it was ended.")};
-    const auto runAgainst = [&](SlowReadingBridge& slow, const QStringList& outcomes) {
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), slow.port(), 1});
+    // The bridge saved by its address or, as most are, by a name.
+    const auto runAgainst = [&](SlowReadingBridge& slow, const QString& host, const QStringList& outcomes) {
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, host, slow.port(), 1});
         ASSERT_TRUE(tabTo(QStringLiteral("Execute")));
         key(Qt::Key_Space);
         const auto told = [&] { return saysAnyOf(tab, outcomes); };
@@ -644,7 +681,9 @@ TEST_P(QueryStudioKeyboardRoadTest, aLongStatementRunAgainstASlowBridgeGoesWhole
     {
         SlowReadingBridge stalling(kPace, 1024 * 1024, {});
         ASSERT_TRUE(stalling.start());
-        ASSERT_NO_FATAL_FAILURE(runAgainst(stalling, stopped));
+        ASSERT_NO_FATAL_FAILURE(runAgainst(stalling, QStringLiteral("127.0.0.1"), stopped));
+        // Half of it reached the bridge.
+        EXPECT_TRUE(saysAnyOf(tab, {QStringLiteral("the bridge may have carried the call out")}));
         EXPECT_EQ(stalling.bodyBytesRead(), 1024 * 1024);
         EXPECT_TRUE(tab->queryText() == statement);
     }
@@ -653,7 +692,8 @@ TEST_P(QueryStudioKeyboardRoadTest, aLongStatementRunAgainstASlowBridgeGoesWhole
 
     SlowReadingBridge slow(kPace, -1, R"({"Success":true,"Message":"1 row affected.","Tables":[]})");
     ASSERT_TRUE(slow.start());
-    ASSERT_NO_FATAL_FAILURE(runAgainst(slow, {QStringLiteral("1 row affected.")}));
+    ASSERT_NO_FATAL_FAILURE(
+        runAgainst(slow, QStringLiteral("localhost"), {QStringLiteral("1 row affected.")}));
     const QJsonArray sent = QJsonDocument::fromJson(slow.body()).object().value("Parameters").toArray();
     ASSERT_EQ(sent.size(), 3);
     EXPECT_TRUE(sent[1].toString() == statement);

@@ -476,39 +476,59 @@ TEST_P(TFSWorkItemKeyboardTest, editingAWorkItemByKeyboardKeepsTheKeyboardOnTheR
     EXPECT_EQ(list->selectedRow, 19);
 }
 
-// A Save whose connection ends once the bridge has read it updated the work item at most once: the
-// bridge gets UpdateWorkItem once, and the user is told it may have been carried out, not that it was.
-TEST_P(TFSWorkItemKeyboardTest, aSaveWhoseAnswerIsLostReachesTheBridgeOnceAndSaysItMayHaveRun) {
+// A Save whose connection ends, or whose answer comes after the time-out, once the bridge has read it
+// updated the work item at most once: the bridge gets UpdateWorkItem once, and the user is told it may have
+// been carried out, not that it was.
+TEST_P(TFSWorkItemKeyboardTest, aSaveWhoseAnswerIsLostOrLateReachesTheBridgeOnceAndSaysItMayHaveRun) {
     ASSERT_NO_FATAL_FAILURE(editItem104());
 
-    // From here the bridge's connection ends as soon as it has read a call.
-    ScriptedHttpServer resetting;
-    ASSERT_TRUE(resetting.start());
-    resetting.setScript([](const ScriptedHttpServer::Request&) {
-        return ScriptedHttpServer::Answer::hangingUp(ScriptedHttpServer::Answer::HangUp::Reset);
-    });
-    BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), resetting.port(), 10});
-    const int before = alerts.count();
-    press(QStringLiteral("Save"));
+    using Answer = ScriptedHttpServer::Answer;
+    Answer late = Answer::json(R"({"Success":true,"Message":"","Rows":["Work item updated."]})");
+    late.delayMs = 5000;
+    const struct {
+        const char* name;
+        Answer answer;
+        QString reason;
+    } cases[] = {
+        {"reset", Answer::hangingUp(Answer::HangUp::Reset),
+         QStringLiteral("The connection to the bridge closed after the call was sent")},
+        {"late", late, QStringLiteral("The server did not answer within 0.5 seconds.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From here the bridge misbehaves as soon as it has read a call.
+        ScriptedHttpServer bridge;
+        ASSERT_TRUE(bridge.start());
+        bridge.setScript([&](const ScriptedHttpServer::Request&) { return c.answer; });
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), bridge.port(), 0.5});
+        const int before = alerts.count();
+        press(QStringLiteral("Save"));
 
-    const QString told = QStringLiteral("the bridge may have carried the call out");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (int n = before; n < alerts.count(); ++n)
-                if (alerts.shown()[n].message.contains(told))
-                    return true;
-            return false;
-        },
-        kWait));
-    int updates = 0;
-    for (const ScriptedHttpServer::Request& request : resetting.requests())
-        if (QJsonDocument::fromJson(request.body).object().value("Method").toString() ==
-            QStringLiteral("UpdateWorkItem"))
-            ++updates;
-    EXPECT_EQ(updates, 1);
-    EXPECT_EQ(resetting.requests().size(), 1);
-    for (int n = before; n < alerts.count(); ++n)
-        EXPECT_NE(alerts.shown()[n].message, QStringLiteral("Work item updated."));
+        const QString told =
+            QStringLiteral("the bridge may have carried the call out. Check before trying it again.");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (int n = before; n < alerts.count(); ++n)
+                    if (alerts.shown()[n].message.contains(told))
+                        return true;
+                return false;
+            },
+            kWait));
+        EXPECT_TRUE(alerts.shown()[before].message.contains(c.reason))
+            << alerts.shown()[before].message.toStdString();
+        int updates = 0;
+        for (const ScriptedHttpServer::Request& request : bridge.requests())
+            if (QJsonDocument::fromJson(request.body).object().value("Method").toString() ==
+                QStringLiteral("UpdateWorkItem"))
+                ++updates;
+        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(bridge.requests().size(), 1);
+        for (int n = before; n < alerts.count(); ++n)
+            EXPECT_NE(alerts.shown()[n].message, QStringLiteral("Work item updated."));
+        for (int n = before; n < alerts.count(); ++n)
+            alerts.answer(n, 0);
+        ASSERT_NE(waitFor(QStringLiteral("Save"), QAccessible::Button), nullptr);
+    }
 }
 
 // A Save of megabytes of text to a bridge that takes it in slowly. One that stops taking it ends the call
@@ -552,8 +572,9 @@ TEST_P(TFSWorkItemKeyboardTest, aLongTextSavedToASlowBridgeGoesWholeOrSaysItStop
 
     // Half a megabyte a second, against a time-out of one second.
     constexpr qint64 kPace = 512 * 1024;
-    const auto saveTo = [&](SlowReadingBridge& slow) {
-        BridgeCaller::setBridgeUrl(BridgeAddress{false, QStringLiteral("127.0.0.1"), slow.port(), 1});
+    // The bridge saved by its address or, as most are, by a name.
+    const auto saveTo = [&](SlowReadingBridge& slow, const QString& host) {
+        BridgeCaller::setBridgeUrl(BridgeAddress{false, host, slow.port(), 1});
         const int before = alerts.count();
         press(QStringLiteral("Save"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.count() > before; }, 60000));
@@ -563,12 +584,15 @@ TEST_P(TFSWorkItemKeyboardTest, aLongTextSavedToASlowBridgeGoesWholeOrSaysItStop
     {
         SlowReadingBridge stalling(kPace, 1024 * 1024, {});
         ASSERT_TRUE(stalling.start());
-        const QString told = saveTo(stalling);
+        const QString told = saveTo(stalling, QStringLiteral("127.0.0.1"));
         // Either limit may end it: the last bytes the system lets through may come slower than the
         // minimum rate before the time-out passes with nothing.
         EXPECT_TRUE(told.contains(QStringLiteral("The server did not answer within 1 second.")) ||
                     told.contains(QStringLiteral("The transfer with the server ran slower than 2048 bytes a "
                                                  "second for 1 second, so it was ended.")))
+            << told.toStdString();
+        // Half of it reached the bridge.
+        EXPECT_TRUE(told.contains(QStringLiteral("the bridge may have carried the call out")))
             << told.toStdString();
         EXPECT_EQ(stalling.bodyBytesRead(), 1024 * 1024);
         alerts.answer(alerts.count() - 1, 0);
@@ -580,7 +604,7 @@ TEST_P(TFSWorkItemKeyboardTest, aLongTextSavedToASlowBridgeGoesWholeOrSaysItStop
 
     SlowReadingBridge slow(kPace, -1, R"({"Success":true,"Message":"","Rows":["Work item updated."]})");
     ASSERT_TRUE(slow.start());
-    EXPECT_EQ(saveTo(slow), QStringLiteral("Work item updated."));
+    EXPECT_EQ(saveTo(slow, QStringLiteral("localhost")), QStringLiteral("Work item updated."));
     const QJsonArray sent = QJsonDocument::fromJson(slow.body()).object().value("Parameters").toArray();
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[2].toObject().value("Id").toString(), QStringLiteral("104"));

@@ -187,6 +187,59 @@ TEST_F(BridgeTransportTest, aCallWhoseAnswerIsLostReachesTheBridgeOnceAndSaysItM
     }
 }
 
+// Whatever ended a call after it went out, before its answer was read and understood, the user is told its
+// reason and that the bridge may have carried the call out, so that a retry is not made blind; the handler,
+// which would take it for done, is not called. The bridge's own word in a status says no such thing.
+TEST_F(BridgeTransportTest, aFailureAfterTheCallWentOutSaysTheBridgeMayHaveRunIt) {
+    pointAtBridge(0.3);
+    const QString mayHaveRun = QStringLiteral(
+        " The call had gone out, so the bridge may have carried the call out. Check before trying it again.");
+    const QByteArray inserted = R"({"Success":true,"Message":"1 row affected.","Rows":[]})";
+    Answer late = Answer::json(inserted);
+    late.delayMs = 5000;
+    Answer garbled = Answer::json("zz\r\n" + inserted + "\r\n0\r\n\r\n");
+    garbled.contentLength = false;
+    garbled.headers.emplaceBack("Transfer-Encoding", "chunked");
+    Answer failed = Answer::json(inserted);
+    failed.status = 500;
+    struct Case {
+        const char* name;
+        bool table;
+        Answer answer;
+        QString told; // a start; the words that it may have run follow when expected
+        bool mayHaveRun;
+    };
+    const Case cases[] = {
+        {"single call answered late", false, late, "The server did not answer within 0.3 seconds.", true},
+        {"table call answered late", true, late, "The server did not answer within 0.3 seconds.", true},
+        {"single call with a garbled chunk size", false, garbled, "The server's reply is not valid JSON",
+         true},
+        {"table call with a garbled chunk size", true, garbled, "The server's reply could not be read", true},
+        {"single reply of the wrong shape", false, Answer::json(R"({"Success":true,"Rows":"x"})"),
+         "The bridge's reply could not be read", true},
+        {"a status", false, failed, "The server answered with HTTP status 500.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.completed = 0;
+        delegate.last.reset();
+        handled.reset();
+        bridge.setScript([&](const auto&) { return c.answer; });
+        if (c.table) {
+            loadTable();
+        } else {
+            QVariantList parameters{QStringLiteral("INSERT INTO Orders (Id) VALUES (4242);")};
+            BridgeCaller::InvokeAppSingle(kTableType, "ExecuteNonQuery", parameters, &delegate,
+                                          [this](const BridgeResponsePtr& response) { handled = response; },
+                                          {});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.completed > 0; }, 60000));
+        }
+        EXPECT_TRUE(errorText().startsWith(c.told)) << errorText().toStdString();
+        EXPECT_EQ(errorText().endsWith(mayHaveRun), c.mayHaveRun) << errorText().toStdString();
+        EXPECT_FALSE(handled);
+    }
+}
+
 TEST_F(BridgeTransportTest, aTricklingTableReplyEndsWithTheMinimumRateMessage) {
     pointAtBridge(0.5);
     int rows = 0;
@@ -197,9 +250,11 @@ TEST_F(BridgeTransportTest, aTricklingTableReplyEndsWithTheMinimumRateMessage) {
 
     loadTable();
 
-    EXPECT_EQ(errorText(),
-              "The transfer with the server ran slower than 2048 bytes a second for 0.5 seconds, so it was "
-              "ended.");
+    EXPECT_EQ(
+        errorText(),
+        "The transfer with the server ran slower than 2048 bytes a second for 0.5 seconds, so it was "
+        "ended. The call had gone out, so the bridge may have carried the call out. Check before trying "
+        "it again.");
     EXPECT_FALSE(handled);
     EXPECT_TRUE(alerts.isEmpty());
 }
@@ -234,7 +289,9 @@ TEST_F(BridgeTransportTest, aPackedTableReplyIsReadAndABadlyPackedOneSaysWhy) {
     handled.reset();
     bridge.setScript([&](const auto&) { return Answer::json(reply, "gzip"); });
     loadTable();
-    EXPECT_EQ(errorText(), "The server's reply could not be decompressed: incorrect header check.");
+    EXPECT_EQ(errorText(),
+              "The server's reply could not be decompressed: incorrect header check. The call had "
+              "gone out, so the bridge may have carried the call out. Check before trying it again.");
     EXPECT_FALSE(handled);
 }
 

@@ -146,6 +146,71 @@ TEST_F(HttpClientHostileServerTest, aCallWhoseAnswerIsLostIsSentOnceAndSaysTheSe
     }
 }
 
+// Once some of a call went out, a failure before its whole answer was read and understood leaves the server
+// having perhaps carried it out, however the answer went wrong: late, stopped, garbled in its framing, cut
+// short of its declared length, packed wrongly, too large or of another kind. An answer the server gave in
+// its status is its own word on what it did.
+TEST_F(HttpClientHostileServerTest, aFailureAfterTheCallWentOutSaysTheServerMayHaveRunIt) {
+    const QByteArray reply = R"({"Success":true,"Message":"","Rows":["inserted"]})";
+    const auto chunked = [](const QByteArray& framed) {
+        Answer answer = Answer::json(framed);
+        answer.contentLength = false;
+        answer.headers.emplaceBack("Transfer-Encoding", "chunked");
+        return answer;
+    };
+    const QByteArray size = QByteArray::number(20, 16);
+    Answer late = Answer::json(reply);
+    late.delayMs = 5000;
+    Answer stopped = Answer::json(reply);
+    stopped.trickleMs = 1000000;
+    Answer shortLength = Answer::json(reply);
+    shortLength.contentLength = false;
+    shortLength.headers.emplaceBack("Content-Length", QByteArray::number(reply.size() - 20));
+    Answer html = Answer::json(reply);
+    html.headers = {{"Content-Type", "text/html"}};
+    Answer failed = Answer::json(reply);
+    failed.status = 500;
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool mayHaveRun;
+    };
+    const Case cases[] = {
+        {"answered after the time-out", late, true},
+        {"the head, then nothing", stopped, true},
+        // Read as the last chunk, it would leave a body cut short.
+        {"a chunk size that is no number, mid-body",
+         chunked(size + "\r\n" + reply.left(20) + "\r\nzz\r\n" + reply.mid(20) + "\r\n0\r\n\r\n"), true},
+        {"a chunk size that is no number, first", chunked("zz\r\n" + reply + "\r\n0\r\n\r\n"), true},
+        {"a length 20 bytes short", shortLength, true},
+        {"packed wrongly", Answer::json(reply, "gzip"), true},
+        {"not JSON", html, true},
+        {"a status", failed, false},
+        {"a redirect", Answer::redirect(307, "http://127.0.0.1:1/elsewhere"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = server.requests().size();
+        server.setScript([&](const auto&) { return c.answer; });
+        const auto call = post(server.url(), TransferLimits(0.3));
+        ASSERT_TRUE(call->reply.error.has_value());
+        EXPECT_EQ(call->reply.mayHaveRun, c.mayHaveRun) << describe(call->reply);
+        EXPECT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(call->doneCalls, 1);
+        EXPECT_EQ(call->poolCalls, 0);
+    }
+
+    // The same framing, whole and sound, is read.
+    server.setScript([&](const auto&) {
+        return chunked(size + "\r\n" + reply.left(20) + "\r\n" + QByteArray::number(reply.size() - 20, 16) +
+                       "\r\n" + reply.mid(20) + "\r\n0\r\n\r\n");
+    });
+    const auto sound = post(server.url(), TransferLimits(10));
+    ASSERT_FALSE(sound->reply.error.has_value()) << describe(sound->reply);
+    EXPECT_FALSE(sound->reply.mayHaveRun);
+    EXPECT_EQ(sound->poolDocument.object()["Rows"].toArray().first().toString(), "inserted");
+}
+
 // Not sending a call again must not fail an ordinary one: a connection the server closed after its
 // answer is not used for the next call.
 TEST_F(HttpClientHostileServerTest, aCallAfterTheServerClosedAnIdleConnectionGoesThrough) {

@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMultiHash>
+#include <QMutex>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -37,6 +39,8 @@ struct BadReplyCase {
     const char* domain;
     int code;
     const char* description; // a pattern for the whole text
+    // Some of the call went out and no whole answer was understood: the server may have carried it out.
+    bool mayHaveRun;
 };
 
 void PrintTo(const BadReplyCase& badCase, std::ostream* out) {
@@ -66,7 +70,7 @@ const BadReplyCase badReplyCases[] = {
          return QUrl(QStringLiteral("http://127.0.0.1:%1/api/Bridge").arg(port));
      },
      20, "QNetworkReply", QNetworkReply::ConnectionRefusedError,
-     R"(^The server at 127\.0\.0\.1 port \d+ refused the connection\.$)"},
+     R"(^The server at 127\.0\.0\.1 port \d+ refused the connection\.$)", false},
     {"timeOut",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour slow;
@@ -74,14 +78,14 @@ const BadReplyCase badReplyCases[] = {
          return withBehaviour(bridge, slow);
      },
      0.3, "QNetworkReply", QNetworkReply::TimeoutError,
-     R"(^The server did not answer within 0\.3 seconds\.$)"},
+     R"(^The server did not answer within 0\.3 seconds\.$)", true},
     {"httpStatus500",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour failing;
          failing.httpStatus = 500;
          return withBehaviour(bridge, failing);
      },
-     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 500\.$)"},
+     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 500\.$)", false},
     {"htmlContentType",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour html;
@@ -89,7 +93,7 @@ const BadReplyCase badReplyCases[] = {
          return withBehaviour(bridge, html);
      },
      20, "HttpClient", HttpClient::BadContentType,
-     R"(^The server answered with content type text/html instead of JSON\.$)"},
+     R"(^The server answered with content type text/html instead of JSON\.$)", true},
     {"missingContentType",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour untyped;
@@ -97,23 +101,26 @@ const BadReplyCase badReplyCases[] = {
          return withBehaviour(bridge, untyped);
      },
      20, "HttpClient", HttpClient::BadContentType,
-     R"(^The server answered with no content type instead of JSON\.$)"},
+     R"(^The server answered with no content type instead of JSON\.$)", true},
     {"truncatedJson",
      [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::TruncatedJson)); },
-     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)"},
+     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)",
+     true},
     {"malformedJson",
      [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::BrokenJson)); },
-     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)"},
+     20, "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset \d+\.$)",
+     true},
     {"emptyBody",
      [](FakeBridge& bridge) { return withBehaviour(bridge, answering(FakeBridge::BodyKind::Raw, "")); }, 20,
-     "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset 0\.$)"},
+     "HttpClient", HttpClient::BadJson, R"(^The server's reply is not valid JSON: .+ at offset 0\.$)", true},
     {"connectionClosedWithoutAnswer",
      [](FakeBridge& bridge) {
          return withBehaviour(bridge, answering(FakeBridge::BodyKind::CloseConnection));
      },
      20, "HttpClient", HttpClient::AnswerLost,
      R"(^The connection closed after the request was sent, before its whole answer came: the server may )"
-     R"(have carried it out\.$)"},
+     R"(have carried it out\.$)",
+     true},
 };
 
 class HttpClientBadReplyTest : public HttpClientTest, public ::testing::WithParamInterface<BadReplyCase> {};
@@ -135,6 +142,7 @@ TEST_P(HttpClientBadReplyTest, failsWithClearErrorAndCallsDoneOnce) {
                     .hasMatch())
         << call->reply.error->description.toStdString();
     EXPECT_TRUE(call->reply.document.isNull());
+    EXPECT_EQ(call->reply.mayHaveRun, badCase.mayHaveRun);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachFailure, HttpClientBadReplyTest, ::testing::ValuesIn(badReplyCases),
@@ -270,9 +278,11 @@ TEST_F(HttpClientTest, aSingleReplyKeepsNumbersADoubleCannotHoldAsWritten) {
 }
 
 // The handlers a caller hands over hold its screens and what those own (a studio's tab and its page), which
-// only the main thread may destroy. The pool that reads the answer lets go of every one of them before it
-// queues the answer back: were it last to hold one, as it may be on a busy machine, a screen's objects would
-// be destroyed on the pool, at times while the main thread destroys the same screen.
+// only the main thread may destroy. The pool that reads the answer keeps no hold of its own on any of them:
+// had it one (a copy of a handler, say), the pool might be the last to let go, on a busy machine, and a
+// screen's objects would be destroyed there, at times while the main thread destroys the same screen. Each
+// handler here carries a witness that notes every thread any copy of it was let go on: a hold the pool let
+// go of is seen however the two threads happen to meet.
 TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
     struct Case {
         const char* name;
@@ -284,34 +294,51 @@ TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
         {"a raw body read", true, false},
         {"a raw body its reader refuses", true, true},
     };
+    // Where each handler's holds were let go, and how many are still held, by the handler's name.
+    struct Holds {
+        QMutex lock;
+        QMultiHash<QString, QThread*> letGoOn;
+        QHash<QString, int> held;
+    };
+    struct Witness {
+        Witness(const char* name, std::shared_ptr<Holds> into)
+            : handler(QString::fromLatin1(name)), holds(std::move(into)) {
+            hold();
+        }
+        Witness(const Witness& other) : handler(other.handler), holds(other.holds) { hold(); }
+        Witness& operator=(const Witness&) = delete;
+        ~Witness() {
+            const QMutexLocker locked(&holds->lock);
+            holds->letGoOn.insert(handler, QThread::currentThread());
+            --holds->held[handler];
+        }
+        void hold() {
+            const QMutexLocker locked(&holds->lock);
+            ++holds->held[handler];
+        }
+        QString handler;
+        std::shared_ptr<Holds> holds;
+    };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        // Where each handler's captures were let go, by the handler's name.
-        struct LetGo {
-            LetGo(const char* name, std::shared_ptr<QHash<QString, QThread*>> into)
-                : handler(QString::fromLatin1(name)), where(std::move(into)) {}
-            ~LetGo() { where->insert(handler, QThread::currentThread()); }
-            QString handler;
-            std::shared_ptr<QHash<QString, QThread*>> where;
-        };
-        auto where = std::make_shared<QHash<QString, QThread*>>();
-        auto held = [&where](const char* handler) { return std::make_shared<LetGo>(handler, where); };
+        auto holds = std::make_shared<Holds>();
         auto call = std::make_shared<HttpClientCall>();
         {
             const std::function<void(const HttpReply&)> toMain = call->done();
-            auto done = [toMain, kept = held("done")](const HttpReply& reply) { toMain(reply); };
+            auto done = [toMain, kept = Witness("done", holds)](const HttpReply& reply) { toMain(reply); };
             if (each.rawBody) {
                 const bool refuses = each.readerRefuses;
                 HttpClient::postJsonBody(
                     bridge.url(), versionCheck, 20, true,
-                    [refuses, kept = held("readBody")](const QByteArray&) -> std::optional<QString> {
+                    [refuses,
+                     kept = Witness("readBody", holds)](const QByteArray&) -> std::optional<QString> {
                         return refuses ? std::optional<QString>(QStringLiteral("refused")) : std::nullopt;
                     },
                     done);
             } else {
                 HttpClient::postJson(
-                    bridge.url(), versionCheck, 20, true, [kept = held("onPool")](const QJsonDocument&) {},
-                    done);
+                    bridge.url(), versionCheck, 20, true,
+                    [kept = Witness("onPool", holds)](const QJsonDocument&) {}, done);
             }
         }
         ASSERT_TRUE(call->waitForDone());
@@ -319,10 +346,11 @@ TEST_F(HttpClientTest, everyHandlerTheCallerHandedOverIsLetGoOnTheMainThread) {
         const QStringList handlers = each.rawBody
                                          ? QStringList{QStringLiteral("readBody"), QStringLiteral("done")}
                                          : QStringList{QStringLiteral("onPool"), QStringLiteral("done")};
+        const QMutexLocker locked(&holds->lock);
         for (const QString& handler : handlers) {
-            ASSERT_TRUE(where->contains(handler)) << handler.toStdString() << " is still held";
-            EXPECT_EQ(where->value(handler), qApp->thread())
-                << handler.toStdString() << " let go on the pool";
+            EXPECT_EQ(holds->held.value(handler), 0) << handler.toStdString() << " is still held";
+            for (QThread* thread : holds->letGoOn.values(handler))
+                EXPECT_EQ(thread, qApp->thread()) << handler.toStdString() << " let go on the pool";
         }
     }
 }

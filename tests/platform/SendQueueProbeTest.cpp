@@ -1,5 +1,8 @@
 #include "platform/net/SendQueueProbe.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +53,7 @@ TEST(SendQueueProbeTest, countsTheBytesQueuedOnThisProcesssConnectionsToTheServe
         {"IPv4 through a mapped IPv6 socket", kTcp6, {v4}, 8080, 3000},
         {"IPv6", kTcp6, {v6}, 8080, 1000},
         {"a name with both addresses", kTcp6, {v4, v6}, 8080, 4000},
+        {"any address", kTcp, {}, 8080, 0x159000 + 0x400 + 0x800},
         {"an empty table", QByteArray(), {v4}, 8080, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -65,6 +69,36 @@ TEST(SendQueueProbeTest, cannotTellAboutAServerThisProcessHasNoConnectionTo) {
     // Port 1 on loopback: nothing here connects there.
     const SendQueueProbe probe(QStringLiteral("127.0.0.1"), 1);
     EXPECT_EQ(probe.queuedBytes(), std::nullopt);
+}
+
+// A probe made before a call connects watches the connection the call makes, by whatever name it reached
+// the server, and none that was open before.
+TEST(SendQueueProbeTest, watchesTheConnectionMadeAfterItByTheAddressItConnectedTo) {
+    QTcpServer server; // takes connections and never reads them
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QByteArray lots(8 * 1024 * 1024, 'x');
+    const auto fill = [&](QTcpSocket& socket) {
+        socket.write(lots);
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(100)) {
+        }
+    };
+
+    QTcpSocket earlier;
+    earlier.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+    ASSERT_TRUE(earlier.waitForConnected(10000));
+    fill(earlier);
+
+    const SendQueueProbe byName(QStringLiteral("localhost"), server.serverPort());
+    const SendQueueProbe byAddress(QStringLiteral("127.0.0.1"), server.serverPort());
+    EXPECT_EQ(byName.queuedBytes(), std::nullopt);
+    EXPECT_EQ(byAddress.queuedBytes(), std::nullopt);
+
+    QTcpSocket call;
+    call.connectToHost(QStringLiteral("localhost"), server.serverPort());
+    ASSERT_TRUE(call.waitForConnected(10000));
+    fill(call);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return byName.queuedBytes().value_or(0) > 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return byAddress.queuedBytes().value_or(0) > 0; }, 10000));
 }
 
 } // namespace

@@ -72,6 +72,14 @@ void trickle(QTcpSocket* socket, const ScriptedHttpServer::Answer& answer) {
     timer->start(answer.trickleMs);
 }
 
+void answerOn(QTcpSocket* socket, const ScriptedHttpServer::Answer& answer) {
+    socket->write(head(answer));
+    if (answer.trickleMs > 0)
+        trickle(socket, answer);
+    else
+        socket->write(answer.body);
+}
+
 } // namespace
 
 QByteArray ScriptedHttpServer::Request::header(const QByteArray& name) const {
@@ -159,11 +167,11 @@ void ScriptedHttpServer::accept() {
                     hangUp(socket, answer);
                     return;
                 }
-                socket->write(head(answer));
-                if (answer.trickleMs > 0)
-                    trickle(socket, answer);
+                if (answer.delayMs > 0)
+                    QTimer::singleShot(answer.delayMs, socket,
+                                       [socket, answer] { answerOn(socket, answer); });
                 else
-                    socket->write(answer.body);
+                    answerOn(socket, answer);
                 emit requestReceived();
             }
         });

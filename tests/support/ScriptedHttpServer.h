@@ -29,6 +29,7 @@ public:
         bool contentLength = true; // a Content-Length header with the body's size
         int trickleMs = 0;         // above 0: the body goes out chunkBytes at a time, one chunk per trickleMs
         qsizetype chunkBytes = 1;
+        int delayMs = 0; // above 0: the answer starts this long after the whole request came
         // After reading the whole request, the connection ends instead of answering: closed in order or
         // reset. answeredBytes of the answer (head and body) go out first.
         enum class HangUp { Never, Close, Reset };

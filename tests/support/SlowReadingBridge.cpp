@@ -25,28 +25,38 @@ SlowReadingBridge::~SlowReadingBridge() {
             ::close(fd);
 }
 
-bool SlowReadingBridge::start() {
+bool SlowReadingBridge::start(bool ipv6) {
     if (::pipe2(stopPipe_, O_CLOEXEC) != 0)
         return false;
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listener_ = ::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     // Set before listening, so the accepted connection has it from its first byte.
     const int small = 16 * 1024;
     ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    if (ipv6) {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_addr = in6addr_loopback;
+        length = sizeof *v6;
+    } else {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+        v4->sin_family = AF_INET;
+        v4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        length = sizeof *v4;
+    }
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         ::listen(listener_, 1) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return false;
-    port_ = ntohs(address.sin_port);
+    port_ = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
+                       : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
     thread_ = std::thread([this] { serve(); });
     return true;
 }
 
-QUrl SlowReadingBridge::url() const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/api/Bridge").arg(port_));
+QUrl SlowReadingBridge::url(const QString& host) const {
+    return QUrl(QStringLiteral("http://%1:%2/api/Bridge").arg(host).arg(port_));
 }
 
 QByteArray SlowReadingBridge::body() const {

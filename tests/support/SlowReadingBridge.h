@@ -18,10 +18,11 @@ public:
     SlowReadingBridge(const SlowReadingBridge&) = delete;
     SlowReadingBridge& operator=(const SlowReadingBridge&) = delete;
 
-    // Listens on 127.0.0.1 on a port the OS picks.
-    bool start();
+    // Listens on 127.0.0.1 (ipv6: on ::1) on a port the OS picks.
+    bool start(bool ipv6 = false);
     quint16 port() const { return port_; }
-    QUrl url() const;
+    // The bridge's address by that host: a name or an address, IPv6 ones in brackets.
+    QUrl url(const QString& host = QStringLiteral("127.0.0.1")) const;
     // Body bytes read so far.
     qint64 bodyBytesRead() const { return bodyRead_; }
     // The body as far as it was read.

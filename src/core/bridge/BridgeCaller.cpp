@@ -5,8 +5,8 @@
 #include "core/bridge/BridgeSession.h"
 #include "core/messages/MessageHelper.h"
 #include "platform/Dispatch.h"
-#include "platform/net/HttpClient.h"
 #include "platform/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,19 +120,33 @@ void readSingleReply(const std::shared_ptr<CallState>& state, const QJsonDocumen
 BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
                        std::optional<ErrorInfo> refusal);
 
+// A call that may have reached the bridge is never sent again by the client, and the user is told so, so
+// that an insert or a save is not made twice unasked.
+const QString kMayHaveRun =
+    QStringLiteral("the bridge may have carried the call out. Check before trying it again.");
+
+// A failure's reason, then that the call had gone out.
+QString afterTheCallWentOut(QString reason) {
+    reason = reason.trimmed();
+    if (!reason.isEmpty() && !reason.endsWith(QLatin1Char('.')))
+        reason += QLatin1Char('.');
+    return reason + QStringLiteral(" The call had gone out, so ") + kMayHaveRun;
+}
+
 // A redirect is never followed: the log-on's password digest and the tokens must not go anywhere but the
-// bridge; the user learns where it pointed. A call whose answer was lost is never sent again by the
-// client: the user is told it may have run, so that an insert or a save is not made twice unasked.
+// bridge; the user learns where it pointed.
 ErrorInfo inBridgeTerms(ErrorInfo error, const HttpReply& reply) {
-    if (error.domain != QLatin1String(HttpClient::ErrorDomain))
-        return error;
-    if (error.code == HttpClient::AnswerLost) {
+    if (error.domain == QLatin1String(HttpClient::ErrorDomain) && error.code == HttpClient::AnswerLost) {
         error.description = QStringLiteral("The connection to the bridge closed after the call was sent, "
-                                           "before its whole answer came: the bridge may have carried the "
-                                           "call out. Check before trying it again.");
+                                           "before its whole answer came: ") +
+                            kMayHaveRun;
         return error;
     }
-    if (error.code != HttpClient::Redirected)
+    if (reply.mayHaveRun) {
+        error.description = afterTheCallWentOut(error.description);
+        return error;
+    }
+    if (error.domain != QLatin1String(HttpClient::ErrorDomain) || error.code != HttpClient::Redirected)
         return error;
     const QString target = HttpClient::shownAddress(reply.redirectTarget);
     error.description =
@@ -222,11 +236,12 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
             if (reply.error)
                 completeWithFailure(state, request, inBridgeTerms(*reply.error, reply));
             else if (!state->formatError.isEmpty())
+                // The bridge answered, in words that say nothing certain of what it did.
                 completeWithFailure(
                     state, request,
-                    ErrorInfo{
-                        kDomain, 4,
-                        QStringLiteral("The bridge's reply could not be read: %1").arg(state->formatError)});
+                    ErrorInfo{kDomain, 4,
+                              afterTheCallWentOut(QStringLiteral("The bridge's reply could not be read: %1")
+                                                      .arg(state->formatError))});
             else
                 completeWithReply(state, request);
         };

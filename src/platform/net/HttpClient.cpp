@@ -1,9 +1,10 @@
 #include "platform/net/HttpClient.h"
 
-#include "platform/net/ContentDecoding.h"
 #include "platform/Dispatch.h"
+#include "platform/net/ContentDecoding.h"
 #include "platform/net/JsonReading.h"
 #include "platform/net/SendOnceBody.h"
+#include "platform/net/SendQueueProbe.h"
 #include "platform/net/TransferWatch.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ struct CallOptions {
     // Bridge calls go only where they were sent; a plain document fetch from the product's site follows
     // the redirects the platform follows by default (never from https to http).
     bool followsSafeRedirects = false;
+    bool requestStarted = false; // some of the request went out
 };
 
 struct CallState {
@@ -167,9 +169,16 @@ ErrorInfo tooLargeError(const TransferLimits& limits) {
                            .arg(limits.maxReplyBytes / (1024 * 1024)));
 }
 
+// The server told its own failure in its status: it answered.
+bool answeredWithStatus(const ErrorInfo& error) {
+    return error.domain == QLatin1String(HttpClient::ErrorDomain) &&
+           (error.code == HttpClient::BadStatus || error.code == HttpClient::Redirected);
+}
+
 // The caller's handlers hold its screens and what they own, which only the main thread may destroy: they go
 // back with the answer, so the main thread is the last to hold them, whichever thread read the answer.
 void finishOnMain(CallOptions& options, HttpReply reply) {
+    reply.mayHaveRun = reply.error && options.requestStarted && !answeredWithStatus(*reply.error);
     CallOptions handed;
     handed.onPool = std::exchange(options.onPool, nullptr);
     handed.readBody = std::exchange(options.readBody, nullptr);
@@ -309,7 +318,10 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
 
     QNetworkAccessManager* nam = callManager();
     QNetworkReply* reply = nullptr;
+    SendQueueProbe* probe = nullptr;
     if (postBody) {
+        // Before the call connects, so that it knows the call's connection when it comes.
+        probe = new SendQueueProbe(request.url().host(), quint16(HttpClient::portOf(request.url())));
         auto* body = new SendOnceBody(*postBody);
         request.setHeader(QNetworkRequest::ContentLengthHeader, postBody->size());
         reply = nam->post(request, body);
@@ -319,7 +331,7 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
     }
     auto state = std::make_shared<CallState>();
 
-    auto* watch = new TransferWatch(reply, options.limits, [reply, state](TransferWatch::Limit limit) {
+    auto* watch = new TransferWatch(reply, options.limits, probe, [reply, state](TransferWatch::Limit limit) {
         state->limit = limit;
         reply->abort();
     });
@@ -337,6 +349,7 @@ void send(QNetworkRequest request, const QByteArray* postBody, CallOptions optio
                          watch->stop();
                          state->receivedAny = watch->answerStarted();
                          state->requestSent = watch->requestSent();
+                         options.requestStarted = watch->requestStarted();
                          finish(reply, *state, std::move(options));
                          // Takes the reply with it; its connection is not kept for another call.
                          nam->deleteLater();

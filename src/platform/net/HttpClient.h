@@ -16,6 +16,10 @@ struct HttpReply {
     // Where a redirect that was not followed pointed, resolved against the request's address; empty when
     // the server named no place.
     QUrl redirectTarget;
+    // The call failed after some of its request went out, before its whole answer was read and
+    // understood: the server may have carried the request out. A status the server answered with (an
+    // error, a redirect) is an answer, and does not set it.
+    bool mayHaveRun = false;
 };
 
 // How long a call may take. A server that keeps sending a byte now and then must not hold a call open

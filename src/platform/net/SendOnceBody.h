@@ -16,7 +16,8 @@ public:
     bool seek(qint64 pos) override;
     bool reset() override { return seek(0); }
     bool atEnd() const override { return pos() >= bytes_.size(); }
-    qint64 bytesAvailable() const override { return bytes_.size() - pos() + QIODevice::bytesAvailable(); }
+    // Unbuffered: what is left of its own bytes is all there is.
+    qint64 bytesAvailable() const override { return qMax<qint64>(0, bytes_.size() - pos()); }
 
     // Whether a rewind was asked for and refused.
     bool refusedRewind() const { return refusedRewind_; }

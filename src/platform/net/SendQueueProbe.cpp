@@ -1,7 +1,6 @@
 #include "platform/net/SendQueueProbe.h"
 
 #include <QFile>
-#include <QHostInfo>
 #include <QtEndian>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +37,8 @@ bool readEndpoint(const QByteArray& text, QHostAddress& address, quint16& port) 
 }
 
 bool isOneOf(const QHostAddress& address, const QList<QHostAddress>& addresses) {
+    if (addresses.isEmpty())
+        return true;
     for (const QHostAddress& candidate : addresses)
         if (address.isEqual(candidate, QHostAddress::ConvertV4MappedToIPv4))
             return true;
@@ -69,19 +70,16 @@ QSet<quint64> ownSockets() {
 
 SendQueueProbe::SendQueueProbe(const QString& host, quint16 port, QObject* parent)
     : QObject(parent), port_(port) {
-    if (const QHostAddress literal(host); !literal.isNull()) {
+    if (const QHostAddress literal(host); !literal.isNull())
         addresses_ = {literal};
-        return;
-    }
-    // The network layer has looked the name up already; the answer comes from the cache.
-    QHostInfo::lookupHost(host, this, [this](const QHostInfo& info) { addresses_ = info.addresses(); });
+#ifdef Q_OS_LINUX
+    earlierSockets_ = ownSockets();
+#endif
 }
 
 std::optional<qint64> SendQueueProbe::queuedBytes() const {
 #ifdef Q_OS_LINUX
-    if (addresses_.isEmpty())
-        return std::nullopt;
-    const QSet<quint64> sockets = ownSockets();
+    const QSet<quint64> sockets = ownSockets() - earlierSockets_;
     if (sockets.isEmpty())
         return std::nullopt;
     std::optional<qint64> total;

@@ -18,10 +18,12 @@ constexpr int kDrainProbeMs = 500;
 
 } // namespace
 
-TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits,
+TransferWatch::TransferWatch(QNetworkReply* reply, const TransferLimits& limits, SendQueueProbe* probe,
                              std::function<void(Limit)> expire)
-    : QObject(reply), limits_(limits), expire_(std::move(expire)), url_(reply->url()) {
+    : QObject(reply), limits_(limits), expire_(std::move(expire)), probe_(probe) {
     clock_.start();
+    if (probe_)
+        probe_->setParent(this);
 
     // A coarse timer may fire a twentieth early: a limit is never reached before its time.
     idle_.setTimerType(Qt::PreciseTimer);
@@ -83,8 +85,6 @@ void TransferWatch::sent(qint64 bytesSent, qint64 bytesTotal) {
 // out (and judged as such); once that is empty, or where it cannot be told, the server's thinking is the
 // idle time-out's to judge.
 void TransferWatch::watchDrain() {
-    if (!probe_ && !url_.host().isEmpty())
-        probe_ = new SendQueueProbe(url_.host(), quint16(HttpClient::portOf(url_)), this);
     if (!probe_ || answerStarted() || expired_) {
         stopDrain();
         return;

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <QUrl>
 #include <deque>
 #include <functional>
 
@@ -21,13 +20,17 @@ class SendQueueProbe;
 class TransferWatch : public QObject {
 public:
     enum class Limit { Idle, Pace, Size };
-    // expire runs at most once, with the limit passed; it is expected to abort the reply.
-    TransferWatch(QNetworkReply* reply, const TransferLimits& limits, std::function<void(Limit)> expire);
+    // expire runs at most once, with the limit passed; it is expected to abort the reply. probe (may be
+    // null; the watch takes it) looks at the call's send buffer; it must be made before the call connects.
+    TransferWatch(QNetworkReply* reply, const TransferLimits& limits, SendQueueProbe* probe,
+                  std::function<void(Limit)> expire);
 
     void stop();
 
     // Some of the answer came, if only its head.
     bool answerStarted() const { return headReceived_ || receivedBytes_ > 0; }
+    // Some of the request has gone out.
+    bool requestStarted() const { return sentBytes_ > 0; }
     // The whole request has gone out.
     bool requestSent() const { return requestSent_; }
 
@@ -48,8 +51,7 @@ private:
     QTimer idle_;
     QTimer pace_;
     QTimer drain_;
-    SendQueueProbe* probe_ = nullptr; // made once the request starts going out
-    QUrl url_;                        // where the request goes, for the probe
+    SendQueueProbe* probe_ = nullptr;
     qint64 sentBytes_ = 0;
     qint64 receivedBytes_ = 0;
     qint64 drainedBytes_ = 0; // left the send buffer after the whole request was handed over
