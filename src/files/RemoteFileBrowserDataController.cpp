@@ -249,6 +249,9 @@ void RemoteFileBrowserDataController::callFileManager(const QString& method, QVa
                                                       std::function<void()> done) {
     GridViewControllerProtocol* grid = mainGridViewController();
     QObject* delegate = grid ? grid->bridgeDelegate() : nullptr;
+    // Pressed again while the same call is under way: the bridge carries it out once.
+    if (BridgeCaller::isRunning(delegate, FileManagerType, method, parameters))
+        return;
     const QPointer<RemoteFileBrowserDataController> self(this);
     BridgeCaller::InvokeAppSingle(
         FileManagerType, method, parameters, delegate,

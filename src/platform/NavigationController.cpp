@@ -1,5 +1,6 @@
 #include "platform/NavigationController.h"
 
+#include "platform/ui/DoubleClickPress.h"
 #include "platform/ui/EnterKeyPress.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/OverlayFocus.h"
@@ -24,6 +25,7 @@ NavigationController::NavigationController(QWidget* parent)
     : QWidget(parent), bar_(new NavigationBar(this)), screens_(new QStackedWidget(this)),
       toolbar_(new QWidget(this)) {
     EnterKeyPress::install();
+    DoubleClickPress::install();
     toolbar_->setObjectName(QStringLiteral("toolbar"));
     toolbar_->setAccessibleName(tr("Toolbar"));
     toolbar_->setAutoFillBackground(true);

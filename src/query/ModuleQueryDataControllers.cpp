@@ -24,6 +24,10 @@ void SqlServerQueryDataController::executeQuery(const QString& database, const Q
                                                 QObject* delegate, BridgeResponseHandler responseHandler) {
     const QueryModule* module = QueryModuleTable::forClass(QStringLiteral("SqlServerQueryDataController"));
     QVariantList parameters{query, QStringLiteral("N"), database.isNull() ? QStringLiteral("") : database};
+    // Pressed again while the same command is under way: it is not run twice.
+    if (BridgeCaller::isRunning(delegate, QString::fromLatin1(module->type), QStringLiteral("Execute"),
+                                parameters))
+        return;
     BridgeCaller::InvokeAppMatrix(QString::fromLatin1(module->type), QStringLiteral("Execute"),
                                   {{QStringLiteral("PageSize"), -1}}, parameters, delegate,
                                   std::move(responseHandler), QVariant());

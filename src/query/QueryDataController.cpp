@@ -59,6 +59,10 @@ bool QueryDataController::executeQuery(const Query& query) {
     }
     QueryStudioViewController* studio = queryViewController();
     QVariantList parameters = runParameters(query);
+    // Pressed again while the same run is under way: it is not run twice.
+    if (BridgeCaller::isRunning(studio, QString::fromLatin1(module_->type), QStringLiteral("Execute"),
+                                parameters))
+        return false;
     BridgeCaller::InvokeAppMatrix(QString::fromLatin1(module_->type), QStringLiteral("Execute"),
                                   {{QStringLiteral("PageSize"), -1}}, parameters, studio, nullptr, query.tag);
     // Nothing reads it; the studio keeps itself alive while its runs are pending.

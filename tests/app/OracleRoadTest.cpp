@@ -6,6 +6,7 @@
 #include "core/strings/LocalizedStrings.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 #include <iterator>
 
 namespace {
@@ -285,10 +286,11 @@ TEST_P(OracleRoadTest, backFromTheStudioWhileItsRunIsUnderWayLeavesTheDesignerWh
 }
 
 // Orders a person (or a screen reader) can take that the rounds above do not: Execute pressed again while
-// the first run's overlay covers the page, the designer itself left while the studio's run is still coming,
-// a background result asked for once the designer has gone, and Script pressed again while the studio
-// just left still waits for its run. Each ends with every studio gone, the bridge asked exactly as often
-// as pressed, and the designer whole when opened again.
+// the first run's overlay covers the page (it runs nothing more) or once a quick bridge has answered, the
+// designer itself left while the studio's run is still coming, a background result asked for once the
+// designer has gone, and Script pressed again while the studio just left still waits for its run. Each ends
+// with every studio gone, the bridge asked once for each run that went out, and the designer whole when
+// opened again.
 TEST_P(OracleRoadTest, leavingTheStudioAndTheDesignerWhileRunsAreComingLeavesTheAppWhole) {
     QJsonObject result = FakeBridge::textTableReply({"ID"}, {{"1"}}, QStringLiteral("ITEMS"), 20);
     result.insert(QStringLiteral("Message"), QStringLiteral("1 rows."));
@@ -308,7 +310,7 @@ TEST_P(OracleRoadTest, leavingTheStudioAndTheDesignerWhileRunsAreComingLeavesThe
         {"in the background, Back from the studio and the designer, then the result asked for",
          Order::DesignerLeftThenResultAskedFor, 0.3},
         {"a run, Back, and Script again at once while the run is coming", Order::ScriptAgain, 0.3},
-        {"Execute twice on a quick bridge, Back at once", Order::ExecuteTwice, 0.01},
+        {"Execute again once a quick bridge has answered, Back at once", Order::ExecuteTwice, 0.01},
         {"a run on a quick bridge, Back from the studio and the designer", Order::DesignerLeftDuringRun,
          0.01},
     };
@@ -334,15 +336,28 @@ TEST_P(OracleRoadTest, leavingTheStudioAndTheDesignerWhileRunsAreComingLeavesThe
             ASSERT_TRUE(tab->isAsync());
         }
         QAccessibleInterface* execute = QAccessible::queryAccessibleInterface(tab->executeButton());
+        // Pressed again while the first run is under way, Execute runs nothing more; pressed again once
+        // the quick bridge has answered, it runs again.
+        const bool again = way.order == Order::ExecuteTwice;
+        const bool answeredFirst = again && way.delaySeconds < 0.1;
+        const int runs = answeredFirst ? 2 : 1;
+        if (again && !answeredFirst)
+            bridge.holdAnswers();
+        QSignalSpy clicks(tab->executeButton(), &QAbstractButton::clicked);
         ASSERT_TRUE(AccessibleTree::press(execute));
-        const int runs = way.order == Order::ExecuteTwice ? 2 : 1;
-        if (runs == 2) {
+        if (again) {
             // A press is a click that ends a moment later: the second once the first run has gone out.
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Execute")) > executed; }, kWait));
+            if (answeredFirst) {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return tab->result()->toPlainText() == QStringLiteral("1 rows."); }, kWait));
+            }
             ASSERT_TRUE(AccessibleTree::press(execute));
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Execute")) > executed + 1; }, kWait));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.count() == 2; }, kWait));
+            bridge.releaseAnswers();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return requestsOf(QStringLiteral("Execute")) >= executed + runs; }, kWait));
         }
         ASSERT_TRUE(AccessibleTree::press(QAccessible::queryAccessibleInterface(tab->backButton())));
         ASSERT_TRUE(waitForScreen(designer)) << topScreenId().toStdString();

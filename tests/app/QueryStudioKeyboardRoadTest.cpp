@@ -5,10 +5,13 @@
 #include "AccessRoadReplies.h"
 #include "DatabaseRoadFixture.h"
 #include "KeyboardWalk.h"
+#include "core/bridge/RunningCalls.h"
 #include "core/files/FileManager.h"
+#include "core/strings/LocalizedStrings.h"
 #include "files/FileBrowserViewController.h"
 #include "platform/text/ExactPlainText.h"
 #include "query/QueryModuleTable.h"
+#include "shell/controls/BButton.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
 #include "support/EventuallyAsserts.h"
 #include "support/ListeningReader.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QSignalSpy>
 #include <atomic>
 #include <functional>
 
@@ -735,6 +739,109 @@ TEST_P(QueryStudioKeyboardRoadTest, aReaderIsToldOfKeysOnALongLineInItsOwnCount)
     EXPECT_EQ(reader.lastCaret(query), text->cursorPosition());
     EXPECT_EQ(text->cursorPosition(), 3000);
     EXPECT_TRUE(tab->queryText() == statement);
+}
+
+// One press, one run: Execute pressed twice by Space, by Return or by a screen reader while the bridge
+// holds the first run's answer, in the foreground or the background, or double-clicked against a bridge
+// that answers at once, runs the statement at the bridge once and tells its one answer; a key pressed on
+// Execute leaves the keyboard there.
+TEST_P(QueryStudioKeyboardRoadTest, executePressedTwiceInAnyWayRunsTheStatementOnce) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    const QString insert = QStringLiteral("INSERT INTO Orders (Id, Customer) VALUES (61, 'Customer 61');");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), insert);
+    ASSERT_EQ(tab->queryText(), insert);
+    // Each run the bridge carries out says its number, so a second one would show.
+    int inserted = 0;
+    bridge.setHandler(
+        QString::fromLatin1(QueryModuleTable::forApplication(QStringLiteral("APP_ACCESS"))->type),
+        QStringLiteral("Execute"), [&inserted](const QJsonObject&) {
+            return QJsonObject{{"Success", true},
+                               {"Message", QStringLiteral("Insert %1: 1 row added.").arg(++inserted)},
+                               {"Tables", QJsonArray()}};
+        });
+
+    enum class Press { Space, Return, Reader, DoubleClick };
+    struct Way {
+        const char* what;
+        Press press;
+        bool background;
+    };
+    const Way ways[] = {
+        {"Space twice while the answer is held", Press::Space, false},
+        {"Return twice while the answer is held", Press::Return, false},
+        {"a screen reader's press twice while the answer is held", Press::Reader, false},
+        {"Space twice in the background while the answer is held", Press::Space, true},
+        {"a screen reader's press twice in the background while the answer is held", Press::Reader, true},
+        {"a double click on a bridge that answers at once", Press::DoubleClick, false},
+    };
+    BButton* execute = tab->executeButton();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(execute);
+    ASSERT_NE(reader, nullptr);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        if (tab->isAsync() != way.background)
+            QTest::mouseClick(tab->async(), Qt::LeftButton);
+        ASSERT_EQ(tab->isAsync(), way.background);
+        tab->setResultText(QString());
+        const int sent = requestsOf(QStringLiteral("Execute"));
+        const int alertsBefore = alerts.count();
+        const QString said = QStringLiteral("Insert %1: 1 row added.").arg(inserted + 1);
+        ASSERT_TRUE(tabTo(execute)) << focusSaid();
+        QSignalSpy clicks(execute, &QAbstractButton::clicked);
+        const auto pressExecute = [&] {
+            switch (way.press) {
+            case Press::Space:
+                key(Qt::Key_Space);
+                break;
+            case Press::Return:
+                key(Qt::Key_Return);
+                break;
+            case Press::Reader:
+                AccessibleTree::press(reader);
+                break;
+            case Press::DoubleClick:
+                QTest::mouseClick(execute, Qt::LeftButton);
+                break;
+            }
+        };
+
+        if (way.press == Press::DoubleClick) {
+            pressExecute();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return tab->result()->toPlainText() == said && studio->hudCount == 0; }, kWait));
+            // The double click's second click as the toolkit hands it to the button: no press of its own,
+            // the double click, then the release.
+            QTest::mouseDClick(execute, Qt::LeftButton);
+            QTest::mouseRelease(execute, Qt::LeftButton);
+        } else {
+            bridge.holdAnswers();
+            pressExecute();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Execute")) > sent; }, kWait));
+            pressExecute();
+            // Return and a reader's press click a moment after the key or the action.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return clicks.count() == 2; }, kWait)) << clicks.count();
+            bridge.releaseAnswers();
+        }
+        if (way.background) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > alertsBefore; }, kWait));
+            EXPECT_EQ(alerts.shown().at(alertsBefore).message, LocalizedStrings::QueryExecutionCompleted());
+            ASSERT_TRUE(alerts.answer(alertsBefore, 1));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->result()->toPlainText() == said; }, kWait))
+            << tab->result()->toPlainText().toStdString();
+        // Nothing is under way any more: every call that went out has been answered.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return RunningCalls::count() == 0 && studio->hudCount == 0; }, kWait));
+        EXPECT_EQ(requestsOf(QStringLiteral("Execute")), sent + 1);
+        EXPECT_EQ(tab->result()->toPlainText(), said);
+        EXPECT_EQ(alerts.count(), alertsBefore + (way.background ? 1 : 0));
+        if (way.press == Press::Space || way.press == Press::Return) {
+            EXPECT_EQ(QApplication::focusWidget(), execute) << focusSaid();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, QueryStudioKeyboardRoadTest,

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 #include "BoxedAlerts.h"
 #include "KeyboardWalk.h"
+#include "core/bridge/RunningCalls.h"
 #include "framework/factory/ScreenFactory.h"
 
 #include <QApplication>
@@ -404,6 +405,89 @@ TEST_P(TFSKeyboardRoadTest, anEditedWorkItemHasTheKeyboardBackHoweverSaveAndTheA
         ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
     }
     bridge.setBehaviour({});
+}
+
+// One press, one save: an edited work item's Save pressed twice by Return, by Space, by a screen reader or
+// by a double click while the bridge holds the first save's answer sends the item once and says once that
+// it was updated.
+TEST_P(TFSKeyboardRoadTest, aWorkItemsSavePressedTwiceInAnyWaySendsItOnce) {
+    ASSERT_NO_FATAL_FAILURE(
+        walkTo({QStringLiteral("Phoenix TFS"), QStringLiteral("DefaultCollection"),
+                QStringLiteral("Projects"), QStringLiteral("Phoenix"), QStringLiteral("WorkItems")}));
+    ASSERT_NE(waitSaying(QStringLiteral("Item 101"), QAccessible::ListItem), nullptr);
+
+    enum class Press { Return, Space, Reader, DoubleClick };
+    struct Way {
+        const char* what;
+        Press press;
+    };
+    const Way ways[] = {
+        {"Return twice", Press::Return},
+        {"Space twice", Press::Space},
+        {"a screen reader's press twice", Press::Reader},
+        {"a double click", Press::DoubleClick},
+    };
+    const QString updated = QStringLiteral("Work item 101 updated.");
+    const auto saidUpdated = [&] {
+        int n = 0;
+        for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
+            n += shown.message == updated ? 1 : 0;
+        return n;
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_NO_FATAL_FAILURE(selectWithSpace(QStringLiteral("Item 101")));
+        ASSERT_NO_FATAL_FAILURE(pressByKeys(QStringLiteral("Edit")));
+        QAccessibleInterface* save = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                save = AccessibleTree::find(window.get(), QStringLiteral("Save"), QAccessible::Button);
+                return save && !save->state().disabled && AccessibleTree::findRow(window.get(), "Title");
+            },
+            kWait));
+        ASSERT_NO_FATAL_FAILURE(tabTo(QStringLiteral("Save"), QAccessible::Button));
+        auto* row = qobject_cast<QWidget*>(save->object());
+        ASSERT_NE(row, nullptr);
+        const int sent = requestsOf(QStringLiteral("UpdateWorkItem"));
+        const int told = saidUpdated();
+        const auto pressSave = [&] {
+            switch (way.press) {
+            case Press::Return:
+                key(window.get(), Qt::Key_Return);
+                break;
+            case Press::Space:
+                key(window.get(), Qt::Key_Space);
+                break;
+            case Press::Reader:
+                AccessibleTree::press(save);
+                break;
+            case Press::DoubleClick:
+                QTest::mouseClick(row, Qt::LeftButton);
+                break;
+            }
+        };
+
+        bridge.holdAnswers();
+        pressSave();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return requestsOf(QStringLiteral("UpdateWorkItem")) > sent; }, kWait));
+        if (way.press == Press::DoubleClick) {
+            // The double click's second click as the toolkit hands it to the row: the double click, then
+            // the release.
+            QTest::mouseDClick(row, Qt::LeftButton);
+            QTest::mouseRelease(row, Qt::LeftButton);
+        } else {
+            pressSave();
+        }
+        bridge.releaseAnswers();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saidUpdated() > told; }, kWait));
+        // Nothing is under way any more: every call that went out has been answered.
+        ASSERT_TRUE(QTest::qWaitFor([] { return RunningCalls::count() == 0; }, kWait));
+        EXPECT_EQ(requestsOf(QStringLiteral("UpdateWorkItem")), sent + 1);
+        EXPECT_EQ(saidUpdated(), told + 1);
+        ASSERT_TRUE(waitForTitle(QStringLiteral("WorkItems"))) << topTitle().toStdString();
+        ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+    }
 }
 
 // The checked-out code takes Tab as a character and is heard as the control with the keyboard before

@@ -1,8 +1,10 @@
 // The Visual Studio build road in the real application against a bridge on loopback that also plays the
 // Visual Studio PC: bridge log-on, the home screen's Visual Studio tile, the saved PC's log-on, a solution
 // opened through the PC's file dialog, then Build Solution; the PC posts its output to the callback URL it
-// was given and the Build tab shows it; then Rebuild Solution, whose output is not all UTF-8.
+// was given and the Build tab shows it; then Rebuild Solution, whose output is not all UTF-8. Build Solution
+// chosen again while its call is under way builds once.
 #include "AppFixture.h"
+#include "core/bridge/RunningCalls.h"
 #include "core/settings/Preferences.h"
 #include "framework/factory/ScreenFactory.h"
 #include "modules/visualstudio/BuildStatusListener.h"
@@ -67,6 +69,36 @@ protected:
         ASSERT_TRUE(AccessibleTree::press(chosen));
     }
 
+    // The PC's workspace with Pellorin.sln opened through the PC's file dialog, its project listed.
+    void openSolution() {
+        ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
+        open(QStringLiteral("Build PC"));
+        // The workspace's menu bar.
+        ASSERT_NE(waitFor(QStringLiteral("Solution"), QAccessible::Button), nullptr)
+            << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
+        EXPECT_EQ(BridgeCaller::AppToken(), QStringLiteral("vs-connection-token"));
+
+        choose(QStringLiteral("Solution"), QStringLiteral("Open"));
+        open(QStringLiteral("C:\\"));
+        open(QStringLiteral("Projects"));
+        open(QStringLiteral("Pellorin.sln"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !lastParametersOf(QStringLiteral("OpenSolution")).isEmpty(); }, kWait));
+        EXPECT_EQ(lastParametersOf(QStringLiteral("OpenSolution")),
+                  (QJsonArray{"vs-connection-token", "C:\\Projects\\Pellorin.sln"}));
+
+        // The explorer lists the solution's project.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QString& name : AccessibleTree::names(window.get(), QAccessible::ListItem))
+                    if (name.contains(QStringLiteral("Pellorin")) && !name.contains(QStringLiteral(".sln")))
+                        return true;
+                return false;
+            },
+            kWait))
+            << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    }
+
     void screenshot(const QString& what) { namedPicture(QStringLiteral("visualstudio-") + what); }
 
     static inline const QString kOutput =
@@ -78,32 +110,7 @@ protected:
 };
 
 TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput) {
-    ASSERT_NO_FATAL_FAILURE(openModuleTile(QStringLiteral("Visual Studio")));
-    open(QStringLiteral("Build PC"));
-    // The workspace's menu bar.
-    ASSERT_NE(waitFor(QStringLiteral("Solution"), QAccessible::Button), nullptr)
-        << AccessibleTree::names(window.get(), QAccessible::Button).join(" | ").toStdString();
-    EXPECT_EQ(BridgeCaller::AppToken(), QStringLiteral("vs-connection-token"));
-
-    choose(QStringLiteral("Solution"), QStringLiteral("Open"));
-    open(QStringLiteral("C:\\"));
-    open(QStringLiteral("Projects"));
-    open(QStringLiteral("Pellorin.sln"));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !lastParametersOf(QStringLiteral("OpenSolution")).isEmpty(); }, kWait));
-    EXPECT_EQ(lastParametersOf(QStringLiteral("OpenSolution")),
-              (QJsonArray{"vs-connection-token", "C:\\Projects\\Pellorin.sln"}));
-
-    // The explorer lists the solution's project.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const QString& name : AccessibleTree::names(window.get(), QAccessible::ListItem))
-                if (name.contains(QStringLiteral("Pellorin")) && !name.contains(QStringLiteral(".sln")))
-                    return true;
-            return false;
-        },
-        kWait))
-        << AccessibleTree::names(window.get(), QAccessible::ListItem).join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(openSolution());
     screenshot(QStringLiteral("explorer"));
 
     choose(QStringLiteral("Build"), QStringLiteral("Build Solution"));
@@ -135,6 +142,29 @@ TEST_P(VisualStudioBuildRoadTest, opensASolutionBuildsItAndShowsThePostedOutput)
         << output->text(QAccessible::Value).toStdString();
     EXPECT_EQ(lastParametersOf(QStringLiteral("Build")).at(3).toString(), QStringLiteral("Rebuild"));
     screenshot(QStringLiteral("build-tab-not-utf8"));
+}
+
+// One press, one build: Build Solution chosen again by a screen reader while the first build's call is
+// under way asks the PC to build once, and "Build started." is said once.
+TEST_P(VisualStudioBuildRoadTest, buildChosenAgainWhileItsCallIsUnderWayBuildsOnce) {
+    ASSERT_NO_FATAL_FAILURE(openSolution());
+    const auto saidStarted = [&] {
+        int n = 0;
+        for (const RecordingAlertPresenter::Shown& shown : alerts.shown())
+            n += shown.message == QStringLiteral("Build started.") ? 1 : 0;
+        return n;
+    };
+
+    bridge.holdAnswers();
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Build"), QStringLiteral("Build Solution")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("Build")) == 1; }, kWait));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Build"), QStringLiteral("Build Solution")));
+    bridge.releaseAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saidStarted() == 1; }, kWait));
+    // Nothing is under way any more: every call that went out has been answered.
+    ASSERT_TRUE(QTest::qWaitFor([] { return RunningCalls::count() == 0; }, kWait));
+    EXPECT_EQ(requestsOf(QStringLiteral("Build")), 1);
+    EXPECT_EQ(saidStarted(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, VisualStudioBuildRoadTest,

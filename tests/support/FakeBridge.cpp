@@ -14,6 +14,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -273,7 +274,17 @@ void FakeBridge::respond(QHttpServerResponder&& responder, const QByteArray& jso
         else
             held->write(body, {{QByteArrayLiteral("Content-Type"), behaviour.contentType}}, status);
     };
+    if (m_holding) {
+        m_held.append(reply);
+        return;
+    }
     // Even an immediate answer waits for the event loop, so the server is done with the request first.
     const int delayMs = behaviour.delaySeconds > 0 ? static_cast<int>(behaviour.delaySeconds * 1000.0) : 0;
     QTimer::singleShot(delayMs, this, reply);
+}
+
+void FakeBridge::releaseAnswers() {
+    m_holding = false;
+    for (const std::function<void()>& reply : std::exchange(m_held, {}))
+        QTimer::singleShot(0, this, reply);
 }

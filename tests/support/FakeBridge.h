@@ -79,6 +79,12 @@ public:
     void setBehaviour(const Behaviour& behaviour) { m_behaviour = behaviour; }
     Behaviour behaviour() const { return m_behaviour; }
 
+    // Answers wait until releaseAnswers(), however long the test takes; requests are recorded at once.
+    void holdAnswers() { m_holding = true; }
+    // Sends the held answers in the order their requests came and answers the following ones as usual.
+    void releaseAnswers();
+    int heldAnswers() const { return int(m_held.size()); }
+
     QList<Request> requests() const { return m_requests; }
     Request lastRequest() const { return m_requests.isEmpty() ? Request() : m_requests.last(); }
     void clearRequests() { m_requests.clear(); }
@@ -109,4 +115,6 @@ private:
     QHash<QString, Handler> m_handlers;
     QHash<QString, QByteArray> m_documents;
     QList<Request> m_requests;
+    bool m_holding = false;
+    QList<std::function<void()>> m_held;
 };

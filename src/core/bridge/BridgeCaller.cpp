@@ -3,6 +3,7 @@
 #include "core/bridge/BridgeCallerProtocol.h"
 #include "core/bridge/BridgeEndpoints.h"
 #include "core/bridge/BridgeSession.h"
+#include "core/bridge/RunningCalls.h"
 #include "core/messages/MessageHelper.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
@@ -71,6 +72,7 @@ void storeResult(const std::shared_ptr<CallState>& state, const BridgeResponsePt
 // Transport failure: only the delegate hears of it; the handler is not called.
 void completeWithFailure(const std::shared_ptr<CallState>& state, const BridgeRequestPtr& request,
                          const ErrorInfo& error) {
+    RunningCalls::remove(request.get());
     auto response = std::make_shared<BridgeResponse>();
     response->error = error;
     response->bridgeRequest = request;
@@ -81,6 +83,7 @@ void completeWithFailure(const std::shared_ptr<CallState>& state, const BridgeRe
 }
 
 void completeWithReply(const std::shared_ptr<CallState>& state, const BridgeRequestPtr& request) {
+    RunningCalls::remove(request.get());
     auto response = std::make_shared<BridgeResponse>();
     storeResult(state, response);
     SingleResponse* reply = nullptr;
@@ -220,6 +223,8 @@ BridgeResponsePtr send(const QString& address, const BridgeRequestPtr& request,
     // Started and completed always come in pairs, so the delegate's count of running calls stays right.
     if (BridgeCallerProtocol* delegate = request->callerDelegate())
         delegate->requestStarted(request);
+    if (!request->synchronous && Dispatch::isMainThread())
+        RunningCalls::add(request);
 
     auto state = std::make_shared<CallState>();
     // The time-out of the saved bridge sets every limit of the call, so a shorter one shortens them all.
@@ -323,6 +328,14 @@ void BridgeCaller::resetForTesting() {
 }
 
 // ---- calls ----
+
+bool BridgeCaller::isRunning(const QObject* delegate, const QString& type, const QString& method,
+                             const QVariantList& parameters) {
+    QVariantList sent = parameters;
+    if (const QString token = appOrSessionToken(); !token.isEmpty())
+        sent.insert(0, token);
+    return RunningCalls::contains(delegate, type, method, sent);
+}
 
 BridgeResponsePtr BridgeCaller::InvokeAppSingle(const QString& type, const QString& method,
                                                 QVariantList& parameters, QObject* delegate,

@@ -65,6 +65,11 @@ public:
                                           QObject* delegate, BridgeResponseHandler responseHandler,
                                           const QVariant& tag, bool synchronous);
 
+    // A call sent for that delegate by InvokeAppSingle or InvokeAppMatrix with that type, method and
+    // parameters (as given, before the token) has not completed yet. Main thread.
+    static bool isRunning(const QObject* delegate, const QString& type, const QString& method,
+                          const QVariantList& parameters);
+
     // Lower operations.
     static BridgeResponsePtr Invoke(const BridgeRequestPtr& request);
     static BridgeResponsePtr invokeSingle(const BridgeRequestPtr& request);

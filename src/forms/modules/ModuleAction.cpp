@@ -29,6 +29,13 @@ QString cellOf(const MatrixResponse& reply, const QString& column) {
     return table.Rows.first()->GetColumnValue(column, table.Columns).toString();
 }
 
+// A second press while the same call of the same screen is under way sends nothing: the bridge carries
+// each action out once, however it was pressed.
+bool alreadyUnderWay(const QObject* delegate, const QString& type, const QString& method,
+                     const QVariantList& parameters) {
+    return BridgeCaller::isRunning(delegate, type, method, parameters);
+}
+
 } // namespace
 
 void ModuleAction::confirm(const QString& message, AlertViewDelegate* delegate, int tag) {
@@ -38,6 +45,8 @@ void ModuleAction::confirm(const QString& message, AlertViewDelegate* delegate, 
 void ModuleAction::call(const QString& type, const QString& method, QVariantList parameters,
                         QObject* delegate, const QString& successMessage, QObject* context,
                         std::function<void()> done) {
+    if (alreadyUnderWay(delegate, type, method, parameters))
+        return;
     const QPointer<QObject> alive(context);
     // The message is shown even when the screen went away meanwhile: the change was made.
     BridgeCaller::InvokeAppSingle(
@@ -56,6 +65,8 @@ void ModuleAction::call(const QString& type, const QString& method, QVariantList
 
 void ModuleAction::callForReply(const QString& type, const QString& method, QVariantList parameters,
                                 QObject* delegate, QObject* context, ReplyHandler done) {
+    if (alreadyUnderWay(delegate, type, method, parameters))
+        return;
     BridgeCaller::InvokeAppSingle(type, method, parameters, delegate, onSuccess(context, std::move(done)),
                                   QVariant(0));
 }
@@ -75,6 +86,8 @@ void ModuleAction::callForText(const QString& type, const QString& method, QVari
 
 void ModuleAction::callForCell(const QString& type, const QString& method, QVariantList parameters,
                                const QString& column, QObject* delegate, QObject* context, TextHandler done) {
+    if (alreadyUnderWay(delegate, type, method, parameters))
+        return;
     const QPointer<QObject> alive(context);
     BridgeCaller::InvokeAppMatrix(
         type, method, {{QStringLiteral("PageSize"), -1}}, parameters, delegate,

@@ -13,7 +13,8 @@ class AlertViewDelegate;
 // The one path of a module's action: ask, call the bridge once, report, then reload or move on. Every
 // call carries the connection token first. A refused call shows only the bridge client's error; a
 // transport failure is the calling screen's to report; in both the continuation does not run. A
-// continuation runs only while its context object lives.
+// continuation runs only while its context object lives. A call the same delegate already has under way
+// with the same type, method and parameters is not sent again (a second press of the same action).
 class ModuleAction {
 public:
     using ReplyHandler = std::function<void(const SingleResponse& reply)>;

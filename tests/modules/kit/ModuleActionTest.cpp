@@ -2,10 +2,12 @@
 // a call waited for on the pool, and the cache of what such calls fetched.
 #include "forms/modules/ModuleAction.h"
 #include "GadgetModule.h"
+#include "core/bridge/RunningCalls.h"
 #include "forms/modules/CallCache.h"
 #include "platform/Dispatch.h"
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -76,6 +78,74 @@ TEST_F(ModuleActionTest, aSingleCallsContinuationGetsTheReplyOrItsFirstRowOnlyOn
         }
         EXPECT_EQ(bridge.lastRequest().body.value("Parameters").toArray(),
                   (QJsonArray{kConnection, "t", "dbo"}));
+    }
+}
+
+// One press, one call: while a call is under way the same call for the same screen is not sent again,
+// whichever form of the action sends it; the same call for another screen, another call, and the same
+// call once the first has ended (answered, or lost with its connection) go out.
+TEST_F(ModuleActionTest, theSameCallIsNotSentAgainWhileItIsUnderWay) {
+    bridge.addReply(kType, QStringLiteral("Drop"), single(true, {"Dropped."}));
+    bridge.addReply(kType, QStringLiteral("Script"), tableReply({"QUERY"}, {{"DROP TABLE ORDERS"}}));
+    using Send = std::function<void(QObject * delegate, const QVariantList& parameters, int& ran)>;
+    struct Form {
+        const char* what;
+        const char* method;
+        Send send;
+    };
+    const Form forms[] = {
+        {"a call with a message", "Drop",
+         [&](QObject* delegate, const QVariantList& parameters, int& ran) {
+             ModuleAction::call(kType, QStringLiteral("Drop"), parameters, delegate, QString(), &context,
+                                [&ran] { ++ran; });
+         }},
+        {"a call for the reply", "Drop",
+         [&](QObject* delegate, const QVariantList& parameters, int& ran) {
+             ModuleAction::callForReply(kType, QStringLiteral("Drop"), parameters, delegate, &context,
+                                        [&ran](const SingleResponse&) { ++ran; });
+         }},
+        {"a call for text", "Drop",
+         [&](QObject* delegate, const QVariantList& parameters, int& ran) {
+             ModuleAction::callForText(kType, QStringLiteral("Drop"), parameters, delegate, &context,
+                                       [&ran](const QString&) { ++ran; });
+         }},
+        {"a table call for a cell", "Script",
+         [&](QObject* delegate, const QVariantList& parameters, int& ran) {
+             ModuleAction::callForCell(kType, QStringLiteral("Script"), parameters, QStringLiteral("QUERY"),
+                                       delegate, &context, [&ran](const QString&) { ++ran; });
+         }},
+    };
+    GridDouble other;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        const QString method = QString::fromLatin1(form.method);
+        const int sent = requestsOf(method);
+        int ran = 0;
+
+        bridge.holdAnswers();
+        form.send(&grid, {"ORDERS"}, ran);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(method) == sent + 1; }, kWait));
+        form.send(&grid, {"ORDERS"}, ran);
+        form.send(&other, {"ORDERS"}, ran);
+        form.send(&grid, {"LINES"}, ran);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(method) == sent + 3; }, kWait));
+        bridge.releaseAnswers();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return RunningCalls::count() == 0; }, kWait));
+        EXPECT_EQ(requestsOf(method), sent + 3);
+        EXPECT_EQ(ran, 3);
+
+        // Ended, answered or lost, the call may be made again.
+        FakeBridge::Behaviour lost;
+        lost.body = FakeBridge::BodyKind::CloseConnection;
+        bridge.setBehaviour(lost);
+        form.send(&grid, {"ORDERS"}, ran);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return RunningCalls::count() == 0; }, kWait));
+        bridge.setBehaviour({});
+        form.send(&grid, {"ORDERS"}, ran);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return RunningCalls::count() == 0; }, kWait));
+        EXPECT_EQ(requestsOf(method), sent + 5);
+        EXPECT_EQ(ran, 4);
+        alerts.clear();
     }
 }
 
