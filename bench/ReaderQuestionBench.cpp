@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <chrono>
