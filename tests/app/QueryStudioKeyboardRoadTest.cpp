@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <atomic>
 #include <functional>
 
@@ -841,6 +842,48 @@ TEST_P(QueryStudioKeyboardRoadTest, executePressedTwiceInAnyWayRunsTheStatementO
         if (way.press == Press::Space || way.press == Press::Return) {
             EXPECT_EQ(QApplication::focusWidget(), execute) << focusSaid();
         }
+    }
+}
+
+// Each Backspace and Delete in the query is told with the character it took out, on a short line and at the
+// seams of a long one, as the one-line fields tell it.
+TEST_P(QueryStudioKeyboardRoadTest, aReaderIsToldWhichCharacterEachDeleteTookOut) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    QPlainTextEdit* query = tab->query();
+    const QString shortLine = QStringLiteral("SELECT a, 2 FROM t");
+    const QString longLine =
+        QStringLiteral("SELECT '") + QStringLiteral("Qa,2b").repeated(1000) + QStringLiteral("';");
+    struct Case {
+        const char* what;
+        QString text;
+        int caret; // -1: at the first seam
+        Qt::Key key;
+        int gone; // the place of the character that goes, -1 before the first seam, -2 after it
+    };
+    const Case cases[] = {
+        {"Backspace on a short line", shortLine, 8, Qt::Key_Backspace, 7},
+        {"Delete on a short line", shortLine, 8, Qt::Key_Delete, 8},
+        {"Backspace at a seam", longLine, -1, Qt::Key_Backspace, -1},
+        {"Delete at a seam", longLine, -1, Qt::Key_Delete, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tab->setQueryText(c.text);
+        query->setFocus(Qt::OtherFocusReason);
+        const int seam = query->document()->firstBlock().length() - 1;
+        ASSERT_EQ(ExactPlainText::of(query)->seamCount() > 0, c.text == longLine);
+        listening::Reader reader{query};
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(query)->textInterface();
+        text->setCursorPosition(c.caret < 0 ? seam : c.caret);
+        QTest::keyClick(query, c.key);
+        ASSERT_EVENTUALLY(reader.changesTo(query).size() == 1u, kWait);
+        const int gone = c.gone == -1 ? seam - 1 : c.gone == -2 ? seam : c.gone;
+        const listening::Heard told = reader.changesHeardBy(query).front();
+        EXPECT_EQ(told.type, QAccessible::TextRemoved);
+        EXPECT_EQ(told.start, gone);
+        EXPECT_EQ(told.went, c.text.mid(gone, 1));
     }
 }
 

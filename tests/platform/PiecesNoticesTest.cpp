@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -240,6 +241,122 @@ TEST(PiecesNoticesTest, anEditorWithoutPiecesTellsWhatABareEditorTells) {
     ASSERT_EVENTUALLY(reader.of(&exact).size() >= reader.of(&bare).size(), kWaitMs);
     ASSERT_GE(reader.changesTo(&bare).size(), 5u);
     EXPECT_EQ(reader.of(&exact), reader.of(&bare));
+}
+
+// Each deletion is told with the characters it took out, as the reader read them, wherever it is: on short
+// lines of an editor with no piece, at and across seams, by words and over selections.
+TEST(PiecesNoticesTest, aReaderIsToldWhatEachDeletionTookOut) {
+    const QString line = letters(200);
+    const QString inPieces = line + u"\nend"_s;
+    const QString shortLines = u"short line\nend of it\u00a0now"_s;
+    const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        return [key, modifiers](PiecesEditor& e) { QTest::keyClick(&e, key, modifiers); };
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        int anchor;
+        int caret;
+        std::function<void(PiecesEditor&)> act;
+        QString went; // every notice's removed text, in order
+    };
+    const std::vector<Case> cases{
+        {"Backspace on a short line", shortLines, 5, 5, keys(Qt::Key_Backspace), u"t"_s},
+        {"Delete on a short line", shortLines, 0, 0, keys(Qt::Key_Delete), u"s"_s},
+        {"Backspace at a line's start takes its line end", shortLines, 11, 11, keys(Qt::Key_Backspace),
+         u"\n"_s},
+        {"a word taken out backwards", shortLines, 10, 10, keys(Qt::Key_Backspace, Qt::ControlModifier),
+         u"line"_s},
+        {"a word taken out forwards", shortLines, 0, 0, keys(Qt::Key_Delete, Qt::ControlModifier),
+         u"short "_s},
+        {"a selection over a line end cut", shortLines, 8, 14, keys(Qt::Key_X, Qt::ControlModifier),
+         u"ne\nend"_s},
+        {"a no-break space as the reader reads it", shortLines, 20, 21, keys(Qt::Key_Delete), u" "_s},
+        {"a selection typed over", shortLines, 6, 10, keys(Qt::Key_Z), u"line"_s},
+        {"Backspace at a piece's start", inPieces, 64, 64, keys(Qt::Key_Backspace), line.mid(63, 1)},
+        {"Delete at a piece's start", inPieces, 64, 64, keys(Qt::Key_Delete), line.mid(64, 1)},
+        {"Backspace beyond seams", inPieces, 150, 150, keys(Qt::Key_Backspace), line.mid(149, 1)},
+        {"a word over seams taken out backwards", inPieces, 150, 150,
+         keys(Qt::Key_Backspace, Qt::ControlModifier), line.left(150)},
+        {"a selection over seams taken out", inPieces, 10, 150, keys(Qt::Key_Delete), line.mid(10, 140)},
+        {"a selection over seams and a line end typed over", inPieces, 100, 202, keys(Qt::Key_Z),
+         line.mid(100) + u"\ne"_s},
+        {"the last piece emptied", inPieces, 192, 200, keys(Qt::Key_Delete), line.mid(192)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor editor;
+        editor.exact->setText(c.text);
+        editor.select(c.anchor, c.caret);
+        Reader reader{&editor};
+        c.act(editor);
+        ASSERT_EVENTUALLY(!reader.changesTo(&editor).empty(), kWaitMs);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QString went;
+        for (const listening::Heard& each : reader.changesHeardBy(&editor)) {
+            EXPECT_EQ(each.removed, each.went.size());
+            went += each.went;
+        }
+        EXPECT_EQ(went.toStdString(), c.went.toStdString());
+    }
+}
+
+// Notices that come a turn of the event loop late, after the text changed again, name no place past the
+// end of the text as it stands when the reader hears them: the caret after a paste, the text it put in.
+TEST(PiecesNoticesTest, aNoticeToldLateNamesNoPlacePastTheTextAsItStands) {
+    const QString pasted = u"line1\nline2\nline3 and some more words to make it long\n"_s.repeated(3);
+    struct Case {
+        const char* what;
+        QString text;
+        std::function<void(PiecesEditor&)> first;
+        std::function<void(PiecesEditor&)> then;
+    };
+    const auto paste = [](PiecesEditor& e) {
+        e.moveCursor(QTextCursor::End);
+        e.paste();
+    };
+    const auto setShort = [](PiecesEditor& e) { e.exact->setText(u"line2\n"_s); };
+    const std::vector<Case> cases{
+        {"a paste, then a short text set", u"short\n"_s, paste, setShort},
+        {"a paste beyond seams, then a short text set", letters(200) + u"\n"_s, paste, setShort},
+        {"a paste, then all of it taken out", u"short\n"_s, paste,
+         [](PiecesEditor& e) {
+             e.selectAll();
+             QTest::keyClick(&e, Qt::Key_Delete);
+         }},
+        {"a long text set, then a short one", u"short\n"_s,
+         [](PiecesEditor& e) { e.exact->setText(letters(300) + u"\nmore\n"_s); }, setShort},
+        {"keys typed after a line end, then the text set", u"short\n"_s,
+         [](PiecesEditor& e) {
+             e.moveCursor(QTextCursor::End);
+             QTest::keyClick(&e, Qt::Key_Return);
+             typeText(&e, u"abcdef"_s);
+         },
+         setShort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor editor;
+        editor.exact->setText(c.text);
+        QApplication::clipboard()->setText(pasted);
+        Reader reader{&editor};
+        // Both in one turn of the event loop: the first change's notices are held until it comes round.
+        c.first(editor);
+        c.then(editor);
+        ASSERT_EVENTUALLY(!reader.of(&editor).empty(), kWaitMs);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        for (const listening::Heard& each : reader.of(&editor)) {
+            SCOPED_TRACE(::testing::PrintToString(each));
+            ASSERT_GE(each.count, 0);
+            EXPECT_LE(std::max({each.start, each.end, each.caret}), each.count);
+            if (each.type == QAccessible::TextInserted || each.type == QAccessible::TextUpdated) {
+                EXPECT_LE(each.start + each.text.size(), each.count);
+            }
+        }
+        EXPECT_EQ(reader.lastCaret(&editor), editor.reader()->cursorPosition());
+    }
 }
 
 } // namespace pieces_notices_test

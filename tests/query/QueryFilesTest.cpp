@@ -3,13 +3,18 @@
 
 #include "files/FileBrowserViewController.h"
 #include "platform/MailComposeDialog.h"
+#include "platform/text/TextEditAccessible.h"
 #include "support/DesktopMailDouble.h"
 #include "support/FileSizeLimit.h"
 #include "support/RandomTextEdits.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -454,6 +459,73 @@ TEST_F(QueryFilesTest, theQuestionBeforeOverwritingFollowsTheFileTheTextCameFrom
     EXPECT_EQ(contentsOf(documents + "/other.sql"),
               QString::fromUtf16(u"SELECT 'caf\u00e9' -- \uFFFD").toUtf8());
     EXPECT_EQ(contentsOf(documents + "/source.sql"), QByteArray("SELECT 'caf\xc3\xa9' -- \xff"));
+}
+
+// A reader counts in UTF-16 units, as the interface does, and may land between the halves of an emoji (at 6
+// in "S0\nab" + emoji): the places it sets fall on whole characters, so neither Save Query nor a copy ever
+// writes half of one.
+TEST_F(QueryFilesTest, placesAReaderSetsInsideAnEmojiLeaveItWholeInWhatIsSavedAndCopied) {
+    TextEditAccessible::install();
+    const QString smiley = QStringLiteral("\U0001F600");
+    const QString text = QStringLiteral("S0\nab") + smiley + QStringLiteral("cd\nEND\n");
+    struct Case {
+        const char* what;
+        std::function<void(QPlainTextEdit*, QAccessibleInterface*)> act;
+        QString saved;
+        QString copied;
+    };
+    const std::vector<Case> cases{
+        {"a key typed at a caret set inside the emoji",
+         [](QPlainTextEdit* query, QAccessibleInterface* reader) {
+             reader->textInterface()->setCursorPosition(6);
+             QTest::keyClicks(query, QStringLiteral("Q"));
+         },
+         QStringLiteral("S0\nabQ") + smiley + QStringLiteral("cd\nEND\n"),
+         {}},
+        {"three Shift+Right from there copied",
+         [](QPlainTextEdit* query, QAccessibleInterface* reader) {
+             reader->textInterface()->setCursorPosition(6);
+             for (int key = 0; key < 3; ++key)
+                 QTest::keyClick(query, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClick(query, Qt::Key_C, Qt::ControlModifier);
+         },
+         text, smiley + QStringLiteral("cd")},
+        {"a selection from inside the emoji copied",
+         [](QPlainTextEdit* query, QAccessibleInterface* reader) {
+             reader->textInterface()->setSelection(0, 6, 8);
+             QTest::keyClick(query, Qt::Key_C, Qt::ControlModifier);
+         },
+         text, smiley + QStringLiteral("c")},
+        {"text put in inside the emoji",
+         [](QPlainTextEdit*, QAccessibleInterface* reader) {
+             reader->editableTextInterface()->replaceText(6, 6, QStringLiteral("Q"));
+         },
+         QStringLiteral("S0\nabQ") + smiley + QStringLiteral("cd\nEND\n"),
+         {}},
+        {"the emoji's second half deleted",
+         [](QPlainTextEdit*, QAccessibleInterface* reader) {
+             reader->editableTextInterface()->deleteText(6, 7);
+         },
+         QStringLiteral("S0\nabcd\nEND\n"),
+         {}},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueryStudioViewController* studio = openStudio();
+        QueryStudioContentViewController* shown = studio->contentController();
+        shown->setQueryText(text);
+        QPlainTextEdit* query = shown->query();
+        query->setFocus(Qt::MouseFocusReason);
+        QApplication::clipboard()->clear();
+        c.act(query, QAccessible::queryAccessibleInterface(query));
+        const QString name = QStringLiteral("reader%1.sql").arg(++saved);
+        alerts.clear();
+        studio->saveQuery(chosen(documents, name));
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("Successfully Saved.")});
+        EXPECT_EQ(contentsOf(documents + QLatin1Char('/') + name), c.saved.toUtf8());
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied);
+    }
 }
 
 // Texts handed to a tab edited at random with the keys, the clipboard and drags: what Save writes and a run

@@ -10,7 +10,13 @@
 #include <cmath>
 
 #include "framework/data/TableDataController.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/TextEditAccessible.h"
 #include "platform/ui/NavigationBar.h"
+
+#include <QAccessible>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace {
 
@@ -100,6 +106,28 @@ TEST_F(QueryStudioPageTest, aVeryLongMessageIsShownInPiecesAndCopiedWhole) {
     shown->result()->selectAll();
     shown->result()->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), message);
+}
+
+// A statement of one long line set into the query by a reader, dictation or a test tool goes in as a paste
+// would: in pieces, read back and sent whole, and taken back by one Undo.
+TEST_F(QueryStudioPageTest, aLongStatementSetThroughTheAccessibilityInterfaceGoesInAsPieces) {
+    TextEditAccessible::install();
+    QString statement = QStringLiteral("SELECT ");
+    for (int i = 0; statement.size() < 300'000; ++i)
+        statement += QStringLiteral("c%1 + ").arg(i);
+    statement += QStringLiteral("0 FROM t");
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    shown->setQueryText(QStringLiteral("SELECT 1"));
+    QPlainTextEdit* query = shown->query();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(query);
+    reader->setText(QAccessible::Value, statement);
+    EXPECT_GT(ExactPlainText::of(query)->seamCount(), 250);
+    EXPECT_LE(query->document()->firstBlock().length() - 1, ExactPlainText::DefaultPieceLength);
+    EXPECT_TRUE(shown->queryText() == statement);
+    EXPECT_TRUE(reader->text(QAccessible::Value) == statement);
+    query->undo();
+    EXPECT_EQ(shown->queryText(), QStringLiteral("SELECT 1"));
 }
 
 // A page is as wide as the room beside its scroll bar (never sideways scrolling) and at least as tall as the

@@ -33,12 +33,24 @@ inline void PrintTo(const Told& told, std::ostream* out) {
          << told.caret << ", text \"" << told.text.toStdString() << "\", removed " << told.removed << "}";
 }
 
-inline std::map<const QObject*, std::vector<Told>>* heard = nullptr;
+// A notice with what else the reader learns from it: the text that went, as told, and how many characters
+// the editor's reader counted when it was told.
+struct Heard : Told {
+    QString went;
+    int count = -1;
+};
+
+inline void PrintTo(const Heard& heard, std::ostream* out) {
+    PrintTo(static_cast<const Told&>(heard), out);
+    *out << " went \"" << heard.went.toStdString() << "\" of " << heard.count;
+}
+
+inline std::map<const QObject*, std::vector<Heard>>* heard = nullptr;
 
 inline void record(QAccessibleEvent* event) {
     if (!heard || !heard->count(event->object()))
         return;
-    Told told;
+    Heard told;
     told.type = event->type();
     switch (event->type()) {
     case QAccessible::TextCaretMoved:
@@ -57,18 +69,23 @@ inline void record(QAccessibleEvent* event) {
         break;
     case QAccessible::TextRemoved:
         told.start = static_cast<QAccessibleTextRemoveEvent*>(event)->changePosition();
-        told.removed = int(static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved().size());
+        told.went = static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved();
+        told.removed = int(told.went.size());
         break;
     case QAccessible::TextUpdated: {
         const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
         told.start = update->changePosition();
         told.text = update->textInserted();
-        told.removed = int(update->textRemoved().size());
+        told.went = update->textRemoved();
+        told.removed = int(told.went.size());
         break;
     }
     default:
         return;
     }
+    if (QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(event->object()))
+        if (QAccessibleTextInterface* text = reader->textInterface())
+            told.count = text->characterCount();
     (*heard)[event->object()].push_back(told);
 }
 
@@ -109,17 +126,23 @@ public:
         QAccessible::installUpdateHandler(nullptr);
         PiecesNotices::install();
     }
-    std::vector<Told>& of(const QObject* editor) { return heard_[editor]; }
+    std::vector<Heard>& of(const QObject* editor) { return heard_[editor]; }
     std::vector<Told> changesTo(const QObject* editor) {
         std::vector<Told> changes;
-        for (const Told& each : heard_[editor])
+        for (const Heard& each : changesHeardBy(editor))
+            changes.push_back(each);
+        return changes;
+    }
+    std::vector<Heard> changesHeardBy(const QObject* editor) {
+        std::vector<Heard> changes;
+        for (const Heard& each : heard_[editor])
             if (each.type != QAccessible::TextCaretMoved && each.type != QAccessible::TextSelectionChanged)
                 changes.push_back(each);
         return changes;
     }
     // The caret of the last notice that told one.
     int lastCaret(const QObject* editor) {
-        const std::vector<Told>& told = heard_[editor];
+        const std::vector<Heard>& told = heard_[editor];
         for (auto each = told.rbegin(); each != told.rend(); ++each)
             if (each->type == QAccessible::TextCaretMoved || each->type == QAccessible::TextSelectionChanged)
                 return each->caret;
@@ -127,7 +150,7 @@ public:
     }
 
 private:
-    std::map<const QObject*, std::vector<Told>> heard_;
+    std::map<const QObject*, std::vector<Heard>> heard_;
 };
 
 } // namespace listening

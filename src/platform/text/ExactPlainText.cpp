@@ -91,7 +91,7 @@ ExactPlainText* ExactPlainText::of(const QPlainTextEdit* editor) {
 void ExactPlainText::setText(const QString& text) {
     if (!editor_)
         return;
-    lines_ = TextLineEnds(text, defaultEnd_);
+    const TextLineEnds was = std::exchange(lines_, TextLineEnds(text, defaultEnd_));
     QString shown;
     if (lines_.cutLongLines(pieceLength_)) {
         shown.reserve(text.size() + lines_.size());
@@ -102,7 +102,9 @@ void ExactPlainText::setText(const QString& text) {
         }
     }
     loading_ = true;
+    replaced_ = &was;
     editor_->setPlainText(shown.isNull() ? text : shown);
+    replaced_ = nullptr;
     loading_ = false;
     const QTextDocument* document = editor_->document();
     undoStep_ = document->availableUndoSteps();

@@ -63,6 +63,10 @@ public:
     // being reported (read in the document's report of it, before the lines take it in).
     qsizetype seamCount() const { return lines_.seamCount(); }
     int seamsWithin(int from, int to) const;
+    // What a change being reported took out: the `length` document places from `from`, read from the lines
+    // as they were before it, as the user has them (a line feed for each line end, nothing at a seam). The
+    // document tells of a change before the lines take it in. Null when the lines do not reach there.
+    QString takenOut(int from, int length) const;
     // Whether `position` is at a seam that cuts a word (a letter, digit, mark or underscore either side),
     // at the end of the piece before it (`ahead`) or at the start of the piece after it.
     bool seamInWordAt(int position, bool ahead) const;
@@ -120,6 +124,8 @@ private:
     QPointer<QPlainTextEdit> editor_;
     QString defaultEnd_;
     TextLineEnds lines_;
+    // The lines a text put in replaces, while the editor takes it.
+    const TextLineEnds* replaced_ = nullptr;
     // The editor's selection before the change being reported.
     int anchor_ = 0;
     int caret_ = 0;

@@ -29,6 +29,38 @@ int ExactPlainText::seamsWithin(int from, int to) const {
     return seams;
 }
 
+QString ExactPlainText::takenOut(int from, int length) const {
+    if (!editor_ || length <= 0)
+        return {};
+    const TextLineEnds& lines = replaced_ ? *replaced_ : lines_;
+    // Before the change the document read as the lines do: the line it began in starts where it did.
+    qsizetype line = 0;
+    qsizetype column = from;
+    if (!replaced_) {
+        const QTextBlock block = editor_->document()->findBlock(from);
+        if (!block.isValid())
+            return {};
+        line = block.blockNumber();
+        column = from - block.position();
+    }
+    QString text;
+    qsizetype left = length;
+    for (; line < lines.size(); ++line, column = 0) {
+        const QString& each = lines.at(line).text;
+        if (column > each.size())
+            return {};
+        const qsizetype taken = std::min(left, each.size() - column);
+        text += QStringView(each).sliced(column, taken);
+        left -= taken;
+        if (left == 0 || line + 1 == lines.size())
+            break;
+        if (!TextLineEnds::isSeam(lines.at(line).end))
+            text += QLatin1Char('\n');
+        --left;
+    }
+    return text;
+}
+
 bool ExactPlainText::continuesLine(int block) const {
     return block >= 0 && block < lines_.size() - 1 && TextLineEnds::isSeam(lines_.at(block).end);
 }
@@ -54,24 +86,26 @@ int ExactPlainText::realPosition(int position) const {
     if (!editor_ || lines_.seamCount() == 0)
         return position;
     const int at = editor_->document()->findBlock(position).blockNumber();
-    int seams = 0;
-    for (int block = 0; block < at; ++block)
-        seams += continuesLine(block) ? 1 : 0;
-    return position - seams;
+    return at < 0 ? position : position - int(lines_.seamsBefore(at));
 }
 
 int ExactPlainText::documentPosition(int real) const {
     if (!editor_ || lines_.seamCount() == 0)
         return real;
-    int seams = 0;
-    for (QTextBlock block = editor_->document()->begin(); block.isValid(); block = block.next()) {
-        const int end = block.position() + block.length() - 1;
-        const bool seamAfter = continuesLine(block.blockNumber());
-        if (real + seams < end || (real + seams == end && !seamAfter))
-            break;
-        seams += seamAfter ? 1 : 0;
+    // The seam at the end of a piece stands at the user's place where the piece ends less the seams before
+    // it, which grows from seam to seam: the seams at or before `real` are found by halves.
+    const QTextDocument* document = editor_->document();
+    qsizetype low = 0;
+    qsizetype high = lines_.seamCount();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const QTextBlock piece = document->findBlockByNumber(int(lines_.seamLine(middle)));
+        if (piece.isValid() && piece.position() + piece.length() - 1 - middle <= real)
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return real + seams;
+    return real + int(low);
 }
 
 bool ExactPlainText::seamInWordAt(int position, bool ahead) const {

@@ -1,12 +1,15 @@
 #include "platform/text/PiecesNotices.h"
 
 #include "platform/text/ExactPlainText.h"
+#include "platform/text/ReaderCharacters.h"
 
 #include <QAccessible>
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QtGui/private/qguiapplication_p.h>
+#include <algorithm>
 #include <memory>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -49,7 +52,7 @@ struct Notice {
     int start = 0; // the caret, the selection's start, or where the text changed
     int end = 0;   // the selection's end, or the end of the text that came in
     int caret = 0;
-    QString removed; // the toolkit has only a placeholder as long as what went
+    QString removed; // the toolkit has only spaces as many as the places that went
     QString added;
 };
 
@@ -131,6 +134,20 @@ int removedLength(const ExactPlainText& exact, const Notice& notice) {
     return length - exact.seamsWithin(notice.start, notice.start + length);
 }
 
+// The text a change took out as the reader read it, in place of the toolkit's spaces; spaces as many as
+// the user counted when the lines cannot tell.
+QString takenOut(const ExactPlainText& exact, const Notice& notice) {
+    QString went = exact.takenOut(notice.start, int(notice.removed.size()));
+    if (went.isNull())
+        return QString(removedLength(exact, notice), QLatin1Char(' '));
+    asReaderReads(went);
+    return went;
+}
+
+int readerCount(QPlainTextEdit* editor, const ExactPlainText& exact) {
+    return exact.realPosition(editor->document()->characterCount() - 1);
+}
+
 // The notices about one editor from a change of its text until the lines it holds are followed again,
 // which is by the time the event loop comes round: the toolkit tells of a change before the editor's
 // lines take it in, and of the caret after a paste in pieces before its seams are known. Their places
@@ -149,11 +166,12 @@ public:
     }
 
     void hold(const Notice& notice, const ExactPlainText& exact) {
-        Held each{notice, 0, 0, exact.seamCount() > 0, {}, {}, {}};
+        Held each{notice, 0, exact.seamCount() > 0, {}, {}, {}};
         if (isTextChange(notice.type)) {
-            // The lines before the change are followed as they stand: where it is can be told now.
+            // The lines before the change are followed as they stand: where it is, and what went, can be
+            // told now.
             each.realStart = exact.realPosition(notice.start);
-            each.removedLength = removedLength(exact, notice);
+            each.notice.removed = takenOut(exact, notice);
         }
         const auto at = [this](int position, bool keepOnInsert) {
             QTextCursor cursor(editor_->document());
@@ -170,9 +188,8 @@ public:
 
 private:
     struct Held {
-        Notice notice;
+        Notice notice; // what went already as the reader read it
         int realStart;
-        int removedLength;
         bool seamed; // the editor had seams when it was told
         QTextCursor start;
         QTextCursor end;
@@ -184,32 +201,47 @@ private:
         return all;
     }
 
-    // The notice in the user's count, read from the document as it stands now. Null when only seams came
-    // or went.
+    // The notice in the user's count, never naming a place past the end of the text as it stands now. A
+    // notice about a text that has no seams and had none is told as the toolkit told it, each as of its own
+    // moment; otherwise the caret and a selection are told where they are now, and a change where it was
+    // made, with what came in as the reader now reads it. When the text has since become too short for
+    // a notice, it is told where the caret, the selection or the text that came in now stands; text that
+    // came in and was changed again since is then not told (the later notices tell what stands there now).
+    // Null for a change of which nothing is left to tell, or where only seams came or went.
     std::unique_ptr<QAccessibleEvent> translated(QPlainTextEdit* editor, const ExactPlainText& exact,
                                                  const Held& held) const {
         Notice told = held.notice;
+        const int count = readerCount(editor, exact);
+        const bool seamless = !held.seamed && exact.seamCount() == 0;
         if (!isTextChange(told.type)) {
-            told.start = exact.realPosition(held.start.position());
-            told.end = exact.realPosition(held.end.position());
-            told.caret = exact.realPosition(held.caret.position());
+            if (!seamless || std::max({told.start, told.end, told.caret}) > count) {
+                told.start = std::min(exact.realPosition(held.start.position()), count);
+                told.end = std::min(exact.realPosition(held.end.position()), count);
+                told.caret = std::min(exact.realPosition(held.caret.position()), count);
+            }
             return eventOf(editor, told);
         }
         told.start = held.realStart;
-        told.removed = QString(held.removedLength, QLatin1Char(' '));
         const int from = held.start.position();
         const int to = std::max(from, held.end.position());
         const QString& came = held.notice.added;
         QTextCursor stretch(held.start);
         stretch.setPosition(to, QTextCursor::KeepAnchor);
-        if (to - from == came.size() && stretch.selectedText() == came) {
+        const bool standsThere = to - from == came.size() && stretch.selectedText() == came;
+        if (standsThere && !seamless) {
             // What the reader's own question for that stretch now answers.
             told.added = readerText(editor, exact, from, to);
-        } else {
+        } else if (!standsThere && !seamless) {
             // Changed again since: which of its line ends were seams is not known any more.
-            told.added = came;
             told.added.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         }
+        if (told.start + told.added.size() > count) {
+            if (standsThere)
+                told.start = exact.realPosition(from);
+            else
+                told.added.clear();
+        }
+        told.start = std::max(0, std::min(told.start, count - int(told.added.size())));
         return eventOf(editor, told);
     }
 
@@ -220,11 +252,8 @@ private:
         for (const Held& each : notices) {
             if (!QAccessible::isActive())
                 break;
-            std::unique_ptr<QAccessibleEvent> told;
-            if (exact && (each.seamed || exact->seamCount() > 0))
-                told = translated(editor_, *exact, each);
-            else
-                told = eventOf(editor_, each.notice);
+            std::unique_ptr<QAccessibleEvent> told =
+                exact ? translated(editor_, *exact, each) : eventOf(editor_, each.notice);
             if (told)
                 passOn(told.get());
         }
@@ -259,6 +288,14 @@ void handle(QAccessibleEvent* event) {
         const bool mayBringSeams =
             isTextChange(type) && noticeOf(event).added.contains(QChar::ParagraphSeparator);
         if (!seamed && !mayBringSeams) {
+            if (type == QAccessible::TextRemoved || type == QAccessible::TextUpdated) {
+                // Told now, with what went as the reader read it.
+                Notice told = noticeOf(event);
+                told.removed = takenOut(*exact, told);
+                if (const std::unique_ptr<QAccessibleEvent> real = eventOf(editor, told))
+                    passOn(real.get());
+                return;
+            }
             passOn(event);
             return;
         }

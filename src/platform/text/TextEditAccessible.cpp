@@ -4,6 +4,7 @@
 #include "platform/text/PiecesNotices.h"
 
 #include "platform/text/AccessibleTextStretch.h"
+#include "platform/text/ReaderCharacters.h"
 #include "platform/text/WholeCharacters.h"
 #include "platform/ui/WidgetDestruction.h"
 
@@ -72,7 +73,7 @@ QString TextEditAccessible::plainText() const {
     return plain() ? plain()->toPlainText() : rich()->toPlainText();
 }
 
-const ExactPlainText* TextEditAccessible::exact() const {
+ExactPlainText* TextEditAccessible::exact() const {
     return ExactPlainText::of(plain());
 }
 
@@ -135,13 +136,43 @@ void TextEditAccessible::setText(QAccessible::Text t, const QString& text) {
     edit(0, characterCount(), text);
 }
 
+QTextCursor TextEditAccessible::wholeSpan(int startOffset, int endOffset) const {
+    QTextCursor cursor = span(startOffset, endOffset);
+    const QTextDocument* doc = document();
+    const int anchor = cursor.anchor();
+    const int position = cursor.position();
+    if (anchor == position) {
+        cursor.setPosition(wholeCharacterEdge(doc, position, false));
+        return cursor;
+    }
+    const bool forward = anchor < position;
+    cursor.setPosition(wholeCharacterEdge(doc, anchor, !forward));
+    cursor.setPosition(wholeCharacterEdge(doc, position, forward), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
 void TextEditAccessible::edit(int startOffset, int endOffset, const QString& text) {
     if (displayOnly())
         return;
-    QTextCursor cursor = span(startOffset, endOffset);
+    QTextCursor cursor = wholeSpan(startOffset, endOffset);
+    const QString whole = withoutLoneHalves(text);
+    if (ExactPlainText* pieces = exact()) {
+        // The road of a paste: the caret ends after the text, which goes in as pieces when a line would
+        // be too long to lay out at each edit.
+        plain()->setTextCursor(cursor);
+        if (pieces->insertInPieces(whole))
+            return;
+        cursor = plain()->textCursor();
+        cursor.beginEditBlock();
+        cursor.insertText(whole);
+        cursor.endEditBlock();
+        plain()->setTextCursor(cursor);
+        plain()->ensureCursorVisible();
+        return;
+    }
     // One step for undo, as a paste is.
     cursor.beginEditBlock();
-    cursor.insertText(text);
+    cursor.insertText(whole);
     cursor.endEditBlock();
 }
 
@@ -260,21 +291,7 @@ QString TextEditAccessible::text(int startOffset, int endOffset) const {
     QString spanned = exact() ? exact()->textBetween(placeOf(qBound(0, startOffset, count)),
                                                      placeOf(qBound(0, endOffset, count)))
                               : span(startOffset, endOffset).selectedText();
-    for (QChar& each : spanned) {
-        switch (each.unicode()) {
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator:
-        case 0xFDD0: // a frame's start
-        case 0xFDD1: // a frame's end
-            each = QLatin1Char('\n');
-            break;
-        case QChar::Nbsp:
-            each = QLatin1Char(' ');
-            break;
-        default:
-            break;
-        }
-    }
+    asReaderReads(spanned);
     return spanned;
 }
 
@@ -406,12 +423,12 @@ void TextEditAccessible::removeSelection(int selectionIndex) {
 }
 
 void TextEditAccessible::setCursorPosition(int position) {
-    setViewCursor(span(position, position));
+    setViewCursor(wholeSpan(position, position));
 }
 
 void TextEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex == 0)
-        setViewCursor(span(startOffset, endOffset));
+        setViewCursor(wholeSpan(startOffset, endOffset));
 }
 
 int TextEditAccessible::characterCount() const {

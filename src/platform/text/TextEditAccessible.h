@@ -66,7 +66,7 @@ private:
 
     QString plainText() const;
     // The text following a very long line shown in pieces, if any: the reader's offsets count no seam.
-    const ExactPlainText* exact() const;
+    ExactPlainText* exact() const;
     int placeOf(int offset) const;    // a reader's offset as a place in the document
     int offsetOf(int position) const; // a place in the document as a reader's offset
     QTextDocument* document() const;
@@ -80,7 +80,11 @@ private:
     QRect cursorRectIn(const QTextCursor& cursor) const;
     // A cursor on the view's text spanning the offsets, kept inside the text.
     QTextCursor span(int startOffset, int endOffset) const;
-    // Puts the text over the span when the view takes text, as typing over a selection would.
+    // The same, on whole characters, for places that come from outside: a lone place inside a character
+    // goes to its start, and a span takes in every character it reaches into.
+    QTextCursor wholeSpan(int startOffset, int endOffset) const;
+    // Puts the text over the span when the view takes text, as a paste over a selection would: one step for
+    // Undo, a very long line put in as pieces. Half a surrogate pair in the text does not go in.
     void edit(int startOffset, int endOffset, const QString& text);
     // A character, word or sentence boundary's answer, read from the text near the offset only: a reader
     // asks at every caret move, and a long line must not be copied and scanned whole each time.

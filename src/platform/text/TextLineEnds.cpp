@@ -227,12 +227,23 @@ bool TextLineEnds::cutLongLines(qsizetype longest) {
             made = lines_.first(line);
         for (qsizetype piece = 0; piece < pieces.size(); ++piece)
             made.append(Line{pieces[piece], piece + 1 < pieces.size() ? seam() : whole.end});
-        seams_ += pieces.size() - 1;
     }
     if (made.isEmpty())
         return false;
     lines_ = std::move(made);
+    indexSeams();
     return true;
+}
+
+void TextLineEnds::indexSeams() {
+    seamLines_.clear();
+    for (qsizetype line = 0; line < lines_.size(); ++line)
+        if (isSeam(lines_[line].end))
+            seamLines_.append(line);
+}
+
+qsizetype TextLineEnds::seamsBefore(qsizetype line) const {
+    return std::lower_bound(seamLines_.cbegin(), seamLines_.cend(), line) - seamLines_.cbegin();
 }
 
 TextLineEnds TextLineEnds::unended(const QStringList& texts, const QString& defaultEnd) {
@@ -451,10 +462,18 @@ qsizetype TextLineEnds::historyCharacters() const {
 }
 
 void TextLineEnds::swap(qsizetype at, qsizetype count, const QList<Line>& with) {
-    for (qsizetype line = at; line < at + count; ++line)
-        seams_ -= isSeam(lines_[line].end) ? 1 : 0;
-    for (const Line& line : with)
-        seams_ += isSeam(line.end) ? 1 : 0;
+    // The seams of the lines replaced go, those after them move by the lines gained, and those of the
+    // lines put in come.
+    const qsizetype from = seamsBefore(at);
+    const qsizetype to = seamsBefore(at + count);
+    seamLines_.remove(from, to - from);
+    const qsizetype gained = with.size() - count;
+    for (qsizetype seam = from; gained != 0 && seam < seamLines_.size(); ++seam)
+        seamLines_[seam] += gained;
+    qsizetype into = from;
+    for (qsizetype line = 0; line < with.size(); ++line)
+        if (isSeam(with[line].end))
+            seamLines_.insert(into++, at + line);
     if (with.size() > count)
         lines_.insert(at + count, with.size() - count, Line{});
     else if (with.size() < count)
@@ -463,7 +482,8 @@ void TextLineEnds::swap(qsizetype at, qsizetype count, const QList<Line>& with) 
     // The last line ends the text: an end it took over from a line joined to it was taken out with the
     // text, and a line end typed there later is new.
     if (!lines_.isEmpty()) {
-        seams_ -= isSeam(lines_.last().end) ? 1 : 0;
+        if (isSeam(lines_.last().end))
+            seamLines_.removeLast();
         lines_.last().end = QString();
     }
 }

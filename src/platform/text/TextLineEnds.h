@@ -27,7 +27,11 @@ public:
     static bool isSeam(const QString& end) { return end.isEmpty() && !end.isNull(); }
     // How many lines end in a seam: none for a text with no line in pieces, which needs no counting past
     // them.
-    qsizetype seamCount() const { return seams_; }
+    qsizetype seamCount() const { return seamLines_.size(); }
+    // How many of the lines before `line` end in a seam, and the line the `index`th seam (from 0) ends.
+    // Kept as the lines change, so that a place is told apart from its seams at the cost of a search.
+    qsizetype seamsBefore(qsizetype line) const;
+    qsizetype seamLine(qsizetype index) const { return seamLines_.at(index); }
 
     TextLineEnds() = default;
     // Cuts at "\r\n", a lone "\r", "\n", U+2029 and the document's frame marks, as a text document does;
@@ -102,6 +106,9 @@ private:
     void apply(const Change& change, bool undo);
     void swap(qsizetype at, qsizetype count, const QList<Line>& with);
 
+    void indexSeams();
+
     QString mostUsed_ = QStringLiteral("\n");
-    qsizetype seams_ = 0;
+    // The lines that end in a seam, in order.
+    QList<qsizetype> seamLines_;
 };

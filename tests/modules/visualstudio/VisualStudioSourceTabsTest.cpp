@@ -2,10 +2,16 @@
 // has one tab whichever road opened it, and closed tabs free their pages.
 #include "VisualStudioWindowFixture.h"
 #include "modules/visualstudio/SourceContentViewController.h"
+#include "platform/text/TextEditAccessible.h"
 #include "platform/ui/NavigationViewController.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -348,6 +354,65 @@ TEST_P(VisualStudioSourceTabsTest, aTabClosedWhileItsTextHoldsTheKeyboardGoesWit
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return source.isNull() && shown.isNull(); }, kWait));
     EXPECT_TRUE(workspace->multiTab()->tabPages().isEmpty());
+}
+
+// A reader counts in UTF-16 units, as the interface does, and may land between the halves of an emoji (at 6
+// in "S0\nab" + emoji): the places it sets fall on whole characters, so neither Save nor a copy ever sends
+// half of one.
+TEST_P(VisualStudioSourceTabsTest, placesAReaderSetsInsideAnEmojiLeaveItWholeInWhatIsSavedAndCopied) {
+    TextEditAccessible::install();
+    const QString smiley = u"\U0001F600"_s;
+    const QString received = u"S0\r\nab"_s + smiley + u"cd\r\nEND\r\n"_s;
+    struct Case {
+        const char* what;
+        std::function<void(QPlainTextEdit*, QAccessibleInterface*)> act;
+        QString saved;
+        QString copied;
+    };
+    const std::vector<Case> cases{
+        {"a key typed at a caret set inside the emoji",
+         [](QPlainTextEdit* source, QAccessibleInterface* reader) {
+             reader->textInterface()->setCursorPosition(6);
+             QTest::keyClicks(source, u"Q"_s);
+         },
+         u"S0\r\nabQ"_s + smiley + u"cd\r\nEND\r\n"_s,
+         {}},
+        {"three Shift+Right from there copied",
+         [](QPlainTextEdit* source, QAccessibleInterface* reader) {
+             reader->textInterface()->setCursorPosition(6);
+             for (int key = 0; key < 3; ++key)
+                 QTest::keyClick(source, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClick(source, Qt::Key_C, Qt::ControlModifier);
+         },
+         received, smiley + u"cd"_s},
+        {"text put in inside the emoji",
+         [](QPlainTextEdit*, QAccessibleInterface* reader) {
+             reader->editableTextInterface()->insertText(6, u"Q"_s);
+         },
+         u"S0\r\nabQ"_s + smiley + u"cd\r\nEND\r\n"_s,
+         {}},
+        {"the emoji's second half deleted",
+         [](QPlainTextEdit*, QAccessibleInterface* reader) {
+             reader->editableTextInterface()->deleteText(6, 7);
+         },
+         u"S0\r\nabcd\r\nEND\r\n"_s,
+         {}},
+    };
+    VisualStudioViewController* workspace = openWorkspace();
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString id = QStringLiteral("e%1").arg(++file);
+        SourceContentViewController* page =
+            openFromExplorer(workspace, id, received, QStringLiteral("C:/src/%1.cs").arg(id));
+        ASSERT_TRUE(page);
+        QPlainTextEdit* source = page->source();
+        source->setFocus();
+        QApplication::clipboard()->clear();
+        c.act(source, QAccessible::queryAccessibleInterface(source));
+        EXPECT_EQ(spelt(save(workspace)), spelt(c.saved));
+        EXPECT_EQ(spelt(QApplication::clipboard()->text()), spelt(c.copied));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, VisualStudioSourceTabsTest,
