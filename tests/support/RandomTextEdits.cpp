@@ -343,6 +343,21 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
     // Choices added since the runs' seeds were picked draw on their own, so that each seed still makes the
     // edits it made.
     std::mt19937 further(run.seed ^ 0x5eed5eedU);
+    // Whether posted events (a queued notice, a tidy left for later) are delivered before the next key: as
+    // the event loop of a running program does between two keys, or not, as with keys that came together.
+    const auto settle = [&] {
+        if (further() % 2)
+            QCoreApplication::sendPostedEvents();
+    };
+    // Between the steps of Undo all and Redo all the screen colours now and then, as it does once an edit
+    // ends.
+    const auto settleOrColour = [&] {
+        settle();
+        if (run.colour && further() % 3 == 0) {
+            run.colour();
+            run.editor->viewport()->repaint();
+        }
+    };
     QPlainTextEdit* editor = run.editor;
     QTextDocument* document = editor->document();
     // Where the editor shows a long line in pieces, the model counts places as the user does: the seam
@@ -380,12 +395,22 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
         if (run.sentText() != model.expected())
             return failure(u"unedited"_s, run.sentText(), model.expected());
         for (int edit = 0; edit < run.editsPerText; ++edit) {
+            settle();
             const bool afterTypedRun = std::exchange(typedRun, false);
             const int count = model.characterCount();
             QTextCursor cursor = editor->textCursor();
             // A new caret or selection now and then: a few characters, or whole lines.
             if (random() % 3 == 0) {
-                const int anchor = int(random() % (count + 1));
+                int anchor = int(random() % (count + 1));
+                if (exact && run.pieceLength > 0 && exact->seamCount() > 0 && further() % 2) {
+                    // As often as not within three characters of a seam, where pieces meet.
+                    QList<int> seams;
+                    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                        if (exact->continuesLine(block.blockNumber()))
+                            seams.append(real(block.position() + block.length() - 1));
+                    }
+                    anchor = std::clamp(seams[further() % seams.size()] + int(further() % 7) - 3, 0, count);
+                }
                 int position = anchor;
                 if (random() % 2) {
                     position = std::clamp(anchor + int(random() % 21) - 10, 0, count);
@@ -596,6 +621,34 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
             if (sent != model.expected())
                 return failure(u"after edit %1"_s.arg(made.size()), sent, model.expected());
         }
+        // Every step undone gives back the text received, and every step redone after that the text the
+        // edits ended with: no step on the way may cut the history short.
+        const QString last = run.sentText();
+        const int lastStep = document->availableUndoSteps();
+        for (int presses = 0; document->isUndoAvailable() && presses < 100000; ++presses) {
+            settleOrColour();
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        }
+        settleOrColour();
+        made.append(u"Undo all"_s);
+        const QString original = ReferenceLines(received, run.defaultEnd).expected();
+        if (run.sentText() != original)
+            return failure(u"after Undo all"_s, run.sentText(), original);
+        for (int presses = 0;
+             document->availableUndoSteps() < lastStep && document->isRedoAvailable() && presses < 100000;
+             ++presses) {
+            settleOrColour();
+            if (further() % 2)
+                QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+        }
+        settleOrColour();
+        made.append(u"Redo all"_s);
+        if (run.sentText() != last)
+            return failure(
+                u"after Redo all, at step %1 of %2"_s.arg(document->availableUndoSteps()).arg(lastStep),
+                run.sentText(), last);
     }
     return {};
 }
