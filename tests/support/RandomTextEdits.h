@@ -90,7 +90,8 @@ struct RandomTextEditsRun {
 // Random texts with mixed ends, U+00A0 and U+2028 edited at random: typing, Return, Backspace and
 // Delete (across line ends too), typing over a selection, Cut, Paste, dragging a selection elsewhere,
 // Undo and Redo, with colouring in between. With pieces, runs of keys typed one by one grow a line past
-// two pieces now and then, and selections longer than a piece are dragged. Between two keys the events
+// two pieces now and then, selections longer than a piece are dragged, and a new caret falls near a seam
+// as often as not. Between two keys the events
 // posted meanwhile are delivered or not, at random. Each text's edits end with every step undone, which
 // must give back the text received, and every step redone, which must give back the text they ended with.
 // Empty when every text sent was the model's; otherwise the first difference, with the seed, the text
