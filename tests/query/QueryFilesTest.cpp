@@ -3,6 +3,7 @@
 
 #include "files/FileBrowserViewController.h"
 #include "platform/MailComposeDialog.h"
+#include "platform/text/ExactPlainText.h"
 #include "platform/text/TextEditAccessible.h"
 #include "support/DesktopMailDouble.h"
 #include "support/FileSizeLimit.h"
@@ -545,6 +546,50 @@ TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {
     run.seed = 22;
     const QString inPieces = runRandomTextEdits(run);
     EXPECT_TRUE(inPieces.isEmpty()) << inPieces.toStdString();
+}
+
+// A selection longer than a piece of its line, dragged across two seams with the mouse, is saved moved:
+// the file has it once, where it was let go, on another line or its own.
+TEST_F(QueryFilesTest, aLongSelectionDraggedAcrossSeamsIsSavedMoved) {
+    const QString kinds = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QString line;
+    for (int i = 0; i < 5000; ++i)
+        line += kinds.at(i % kinds.size());
+    const QString received = QStringLiteral("S0\n") + line + QStringLiteral("\nEND\n");
+    const int from = 1022;
+    const int to = from + 1034;
+    const struct {
+        const char* file;
+        int dropAt;
+    } cases[] = {{"along.sql", 2091}, {"after.sql", 5005}, {"before.sql", 1}};
+    QueryStudioViewController* studio = openStudio();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QueryStudioContentViewController* shown = studio->contentController();
+        const ExactPlainText* exact = ExactPlainText::of(shown->query());
+        ASSERT_NE(exact, nullptr);
+        // The editor takes the mouse again once the last save's dialog has gone.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->query()->isEnabled(); }, kWait));
+        shown->setQueryText(received);
+        ASSERT_GT(exact->seamCount(), 1);
+        ASSERT_TRUE(dropSelectionAt(shown->query(), exact->documentPosition(from),
+                                    exact->documentPosition(to), exact->documentPosition(c.dropAt)));
+        ReferenceLines model(received);
+        model.move(from, to, c.dropAt);
+        // Saved through the dialog as the user saves: its name typed, its Save button pressed.
+        tapToolbar(studio, "Save");
+        FileBrowserViewController* save = dialog(studio);
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return save->isViewLoaded() && save->view()->isVisible(); }, kWait));
+        save->fileName()->setText(QLatin1String(c.file));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return save->buttonSave()->isEnabled(); }, kWait));
+        QTest::mouseClick(save->buttonSave(), Qt::LeftButton);
+        const QByteArray saved = contentsOf(documents + QLatin1Char('/') + QLatin1String(c.file));
+        EXPECT_EQ(saved.size(), received.size());
+        EXPECT_EQ(spelt(saved), spelt(model.expected().toUtf8()));
+        EXPECT_EQ(messages().last(), QStringLiteral("Successfully Saved."));
+    }
 }
 
 // Opening reads the file into a new tab titled with its name, twice into two tabs; an unreadable file

@@ -1,10 +1,12 @@
 #include "RandomTextEdits.h"
 
 #include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -168,11 +170,64 @@ QStringList ReferenceLines::texts() const {
     return texts;
 }
 
-void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt) {
+namespace {
+
+// Brings the place `position` into the editor's view by its scroll bars alone, leaving the selection as it
+// is, as a drag's autoscroll does. False when it cannot be brought there.
+bool scrollIntoView(QPlainTextEdit* editor, int position) {
+    QTextCursor over(editor->document());
+    over.setPosition(position);
+    const QRect view = editor->viewport()->rect();
+    for (int tries = 0; tries < 200; ++tries) {
+        const QRect at = editor->cursorRect(over);
+        if (view.contains(at.center()))
+            return true;
+        QScrollBar* rows = editor->verticalScrollBar();
+        const int off = at.center().y() - view.center().y();
+        if (!view.contains(QPoint(view.center().x(), at.center().y())))
+            rows->setValue(rows->value() +
+                           (off > 0 ? 1 : -1) * std::max(1, std::abs(off) / std::max(1, at.height())));
+        QScrollBar* columns = editor->horizontalScrollBar();
+        if (at.center().x() < view.left() || at.center().x() > view.right())
+            columns->setValue(columns->value() + at.center().x() - view.center().x());
+    }
+    return false;
+}
+
+} // namespace
+
+bool dropDataAt(QPlainTextEdit* editor, const QMimeData* data, int dropAt, Qt::DropAction proposed,
+                Qt::KeyboardModifiers modifiers) {
+    if (!scrollIntoView(editor, dropAt))
+        return false;
+    QTextCursor over(editor->document());
+    over.setPosition(dropAt);
+    const QPoint point = editor->cursorRect(over).center();
+    if (editor->cursorForPosition(point).position() != dropAt)
+        return false;
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent entering(point, actions, data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(editor->viewport(), &entering);
+    QDragMoveEvent moving(point, actions, data, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(editor->viewport(), &moving);
+    QDropEvent dropping(QPointF(point), actions, data, Qt::LeftButton, modifiers);
+    // Where no drag is under way the toolkit proposes a copy whatever the drag would.
+    dropping.setDropAction(proposed);
+    QCoreApplication::sendEvent(editor->viewport(), &dropping);
+    return true;
+}
+
+bool dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt) {
     QTextCursor selection(editor->document());
     selection.setPosition(from);
     selection.setPosition(to, QTextCursor::KeepAnchor);
     editor->setTextCursor(selection);
+    if (dynamic_cast<ExactTextEdit*>(editor)) {
+        // The editor's own drag carries the data it makes of its selection.
+        const std::unique_ptr<QMimeData> dragged(
+            (editor->*(&EditorDragAndDrop::createMimeDataFromSelection))());
+        return dropDataAt(editor, dragged.get(), dropAt, Qt::MoveAction);
+    }
     const std::unique_ptr<QMimeData> dragged((editor->*(&EditorDragAndDrop::createMimeDataFromSelection))());
     // The drag passes over the editor on its way to the drop.
     QTextCursor over(editor->document());
@@ -206,6 +261,7 @@ void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt) {
     if (exact)
         exact->setPieceLength(pieceLength);
     insertion.endEditBlock();
+    return true;
 }
 
 QString speltText(const QString& text) {
@@ -284,6 +340,24 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
     if (const QByteArray seed = qgetenv("RANDOM_TEXT_EDITS_SEED"); !seed.isEmpty())
         run.seed = seed.toUInt();
     std::mt19937 random(run.seed);
+    // Choices added since the runs' seeds were picked draw on their own, so that each seed still makes the
+    // edits it made.
+    std::mt19937 further(run.seed ^ 0x5eed5eedU);
+    // Whether posted events (a queued notice, a tidy left for later) are delivered before the next key: as
+    // the event loop of a running program does between two keys, or not, as with keys that came together.
+    const auto settle = [&] {
+        if (further() % 2)
+            QCoreApplication::sendPostedEvents();
+    };
+    // Between the steps of Undo all and Redo all the screen colours now and then, as it does once an edit
+    // ends.
+    const auto settleOrColour = [&] {
+        settle();
+        if (run.colour && further() % 3 == 0) {
+            run.colour();
+            run.editor->viewport()->repaint();
+        }
+    };
     QPlainTextEdit* editor = run.editor;
     QTextDocument* document = editor->document();
     // Where the editor shows a long line in pieces, the model counts places as the user does: the seam
@@ -321,12 +395,22 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
         if (run.sentText() != model.expected())
             return failure(u"unedited"_s, run.sentText(), model.expected());
         for (int edit = 0; edit < run.editsPerText; ++edit) {
+            settle();
             const bool afterTypedRun = std::exchange(typedRun, false);
             const int count = model.characterCount();
             QTextCursor cursor = editor->textCursor();
             // A new caret or selection now and then: a few characters, or whole lines.
             if (random() % 3 == 0) {
-                const int anchor = int(random() % (count + 1));
+                int anchor = int(random() % (count + 1));
+                if (exact && run.pieceLength > 0 && exact->seamCount() > 0 && further() % 2) {
+                    // As often as not within three characters of a seam, where pieces meet.
+                    QList<int> seams;
+                    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                        if (exact->continuesLine(block.blockNumber()))
+                            seams.append(real(block.position() + block.length() - 1));
+                    }
+                    anchor = std::clamp(seams[further() % seams.size()] + int(further() % 7) - 3, 0, count);
+                }
                 int position = anchor;
                 if (random() % 2) {
                     position = std::clamp(anchor + int(random() % 21) - 10, 0, count);
@@ -450,25 +534,38 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 what = u"Cut at %1-%2"_s.arg(from).arg(to);
                 break;
             case 7: {
-                if (from == to)
+                int dragFrom = placeFrom;
+                int dragTo = placeTo;
+                // With pieces, now and then a selection longer than a piece, across a seam or more.
+                if (run.pieceLength > 0 && further() % 2) {
+                    const int length = run.pieceLength + int(further() % (2 * run.pieceLength));
+                    if (count <= length)
+                        continue;
+                    const int start = int(further() % (count - length + 1));
+                    dragFrom = caretPlace(document, placeOf(start));
+                    dragTo = caretPlace(document, placeOf(start + length));
+                }
+                const int realFrom = real(dragFrom);
+                const int realTo = real(dragTo);
+                if (realFrom == realTo)
                     continue;
                 // Dropped before or after the selection, at a line's start as often as not.
-                int dropAt =
-                    caretPlace(document, placeOf(random() % 2 ? int(random() % (from + 1))
-                                                              : to + int(random() % (count - to + 1))));
+                int dropAt = caretPlace(
+                    document, placeOf(random() % 2 ? int(random() % (realFrom + 1))
+                                                   : realTo + int(random() % (count - realTo + 1))));
                 if (random() % 2) {
                     QTextCursor drop(document);
                     drop.setPosition(dropAt);
                     drop.movePosition(QTextCursor::StartOfBlock);
                     dropAt = drop.position();
                 }
-                if ((dropAt >= placeFrom && dropAt <= placeTo) ||
-                    (real(dropAt) >= from && real(dropAt) <= to))
-                    continue;
                 const int realDrop = real(dropAt);
-                dropSelectionAt(editor, placeFrom, placeTo, dropAt);
-                model.move(from, to, realDrop);
-                what = u"drag %1-%2 to %3"_s.arg(from).arg(to).arg(realDrop);
+                if ((dropAt >= dragFrom && dropAt <= dragTo) || (realDrop >= realFrom && realDrop <= realTo))
+                    continue;
+                if (!dropSelectionAt(editor, dragFrom, dragTo, dropAt))
+                    continue;
+                model.move(realFrom, realTo, realDrop);
+                what = u"drag %1-%2 to %3"_s.arg(realFrom).arg(realTo).arg(realDrop);
                 break;
             }
             case 8:
@@ -524,6 +621,34 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
             if (sent != model.expected())
                 return failure(u"after edit %1"_s.arg(made.size()), sent, model.expected());
         }
+        // Every step undone gives back the text received, and every step redone after that the text the
+        // edits ended with: no step on the way may cut the history short.
+        const QString last = run.sentText();
+        const int lastStep = document->availableUndoSteps();
+        for (int presses = 0; document->isUndoAvailable() && presses < 100000; ++presses) {
+            settleOrColour();
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        }
+        settleOrColour();
+        made.append(u"Undo all"_s);
+        const QString original = ReferenceLines(received, run.defaultEnd).expected();
+        if (run.sentText() != original)
+            return failure(u"after Undo all"_s, run.sentText(), original);
+        for (int presses = 0;
+             document->availableUndoSteps() < lastStep && document->isRedoAvailable() && presses < 100000;
+             ++presses) {
+            settleOrColour();
+            if (further() % 2)
+                QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+        }
+        settleOrColour();
+        made.append(u"Redo all"_s);
+        if (run.sentText() != last)
+            return failure(
+                u"after Redo all, at step %1 of %2"_s.arg(document->availableUndoSteps()).arg(lastStep),
+                run.sentText(), last);
     }
     return {};
 }

@@ -6,6 +6,7 @@
 // the model's.
 
 #include <QList>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
@@ -53,10 +54,20 @@ private:
     QString mostUsed_;
 };
 
+// Lets `data` go over the editor at `dropAt` with `modifiers` held, as a drag does: the drag's enter, move
+// and drop events on the viewport, the place brought into view by scrolling first (as a drag's autoscroll
+// does) so that the mouse can be put there, the drop proposing `proposed` as the drag would (a move for
+// an editor's own drag, a copy with the copy key held). False, with nothing dropped, when the mouse cannot
+// be put there.
+bool dropDataAt(QPlainTextEdit* editor, const QMimeData* data, int dropAt, Qt::DropAction proposed,
+                Qt::KeyboardModifiers modifiers = {});
+
 // Drags the characters from `from` to `to` of the editor and drops them at `dropAt` (outside them) as
-// the editor's own drop of its selection does: Qt's drag data of the selection, the drop's one undo step
-// that takes the selection out and puts the data in where the mouse let go.
-void dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt);
+// the editor's own drag of its selection does: in an ExactTextEdit, by dropDataAt with the data the editor
+// makes of its selection; in another editor, Qt's drag data of the selection and the drop's one undo step
+// that takes the selection out and puts the data in where the mouse let go. False, with nothing dropped,
+// when the mouse cannot be put at `dropAt`.
+bool dropSelectionAt(QPlainTextEdit* editor, int from, int to, int dropAt);
 
 struct RandomTextEditsRun {
     QPlainTextEdit* editor = nullptr;
@@ -79,9 +90,12 @@ struct RandomTextEditsRun {
 // Random texts with mixed ends, U+00A0 and U+2028 edited at random: typing, Return, Backspace and
 // Delete (across line ends too), typing over a selection, Cut, Paste, dragging a selection elsewhere,
 // Undo and Redo, with colouring in between. With pieces, runs of keys typed one by one grow a line past
-// two pieces now and then. Empty when every text sent was the model's; otherwise the
-// first difference, with the seed, the text received and the edits made. RANDOM_TEXT_EDITS_SEED in the
-// environment runs another seed.
+// two pieces now and then, selections longer than a piece are dragged, and a new caret falls near a seam
+// as often as not. Between two keys the events
+// posted meanwhile are delivered or not, at random. Each text's edits end with every step undone, which
+// must give back the text received, and every step redone, which must give back the text they ended with.
+// Empty when every text sent was the model's; otherwise the first difference, with the seed, the text
+// received and the edits made. RANDOM_TEXT_EDITS_SEED in the environment runs another seed.
 QString runRandomTextEdits(const RandomTextEditsRun& run);
 
 // Control characters and the special spaces spelt out, so that a failure shows where two texts differ.

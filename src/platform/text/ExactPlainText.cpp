@@ -140,9 +140,12 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
     ++changes_;
     const QTextDocument* document = editor_->document();
     // Undo and Redo move through the document's steps without adding one: the lines go back to what
-    // they were at that step, ends and all.
+    // they were at that step, ends and all. An edit throws away the steps there were to redo, so while
+    // there are some the change is none (an input method's composition shown after an Undo is reported
+    // as a change), and nothing is tidied into a step that would throw them away.
     const int step = document->availableUndoSteps();
-    const bool edited = std::exchange(commandAdded_, false) || step == undoStep_;
+    const bool commandAdded = std::exchange(commandAdded_, false);
+    const bool edited = (commandAdded || step == undoStep_) && !document->isRedoAvailable();
     undoStep_ = step;
     if (!edited) {
         lines_.restore(step);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -24,6 +25,7 @@ QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
     }
     auto* data = new QMimeData;
     data->setText(text);
+    made_ = data;
     return data;
 }
 
@@ -42,12 +44,20 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     QPlainTextEdit::insertFromMimeData(source);
 }
 
+bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
+    // The toolkit's drag comes from the viewport; where no drag manager tells the source, the data does.
+    const QObject* source = event->source();
+    return source == this || source == viewport() || (made_ && event->mimeData() == made_.get());
+}
+
 void ExactTextEdit::dropEvent(QDropEvent* event) {
-    // Text dropped from another program goes in as a paste does, a very long line in pieces; a move
-    // within this editor is the toolkit's own (one edit that takes the text out and puts it in).
     ExactPlainText* exact = ExactPlainText::of(this);
     const QMimeData* data = event->mimeData();
-    if (exact && !isReadOnly() && event->source() != this && data && data->hasText()) {
+    if (ownDrag(event)) {
+        if (!isReadOnly() && event->dropAction() == Qt::MoveAction && moveSelection(event))
+            return;
+    } else if (exact && !isReadOnly() && data && data->hasText()) {
+        // Text dropped from elsewhere goes in as a paste does, a very long line in pieces.
         const QTextCursor before = textCursor();
         setTextCursor(cursorForPosition(event->position().toPoint()));
         if (exact->insertInPieces(data->text())) {
@@ -65,6 +75,42 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
     dropping_ = false;
     if (exact)
         exact->tidyPieces(true);
+}
+
+bool ExactTextEdit::moveSelection(QDropEvent* event) {
+    QTextCursor selection = textCursor();
+    const QMimeData* data = event->mimeData();
+    if (!selection.hasSelection() || !data || !data->hasText())
+        return false;
+    const QTextCursor insertion = cursorForPosition(event->position().toPoint());
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+    // Accepted as a move: the drag, seeing this editor as its target, takes nothing out itself.
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+    ExactPlainText* exact = ExactPlainText::of(this);
+    const auto real = [exact](int position) { return exact ? exact->realPosition(position) : position; };
+    const int at = real(insertion.position());
+    // Let go over itself: nothing moves.
+    if (at >= real(selection.selectionStart()) && at <= real(selection.selectionEnd()))
+        return true;
+    {
+        // The caret goes to the drop unheard and before the edit, as the toolkit's own drop puts it: the
+        // selection taken out is the one the drop began with, and the lines there are laid out.
+        const QSignalBlocker unheard(this);
+        setTextCursor(insertion);
+    }
+    QTextCursor edit(insertion);
+    edit.beginEditBlock();
+    selection.removeSelectedText();
+    // Put in at the caret, which ends after it.
+    textCursor().insertFragment(QTextDocumentFragment::fromPlainText(data->text()));
+    edit.endEditBlock();
+    if (exact)
+        exact->tidyPieces(true);
+    ensureCursorVisible();
+    return true;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 // A plain-text editor whose copies, cuts and drags carry the selected characters as they stand. Qt's own
 // carry a no-break space as a space and a line separator as a line end, so text copied or moved within a
@@ -23,6 +24,8 @@ protected:
     // A paste of a very long line goes in as pieces (ExactPlainText); a drop goes in as the toolkit puts
     // it, inside the drop's own edit.
     void insertFromMimeData(const QMimeData* source) override;
+    // A drag of this editor's own selection moves it (copies it with the copy modifier), whatever seams it
+    // crosses; text dropped from elsewhere goes in as a paste does, and nothing here is taken out.
     void dropEvent(QDropEvent* event) override;
     // After an input or a drop, its pieces of a long line are tidied within the same undo step
     // (ExactPlainText); a typed key's text goes in by ExactPlainText::typeKey, which cuts a line the keys
@@ -32,5 +35,13 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // Whether `event` brings the selection this editor's own drag took along.
+    bool ownDrag(const QDropEvent* event) const;
+    // The selection dragged out and put in where `event` lets it go, as one undo step. False when there is
+    // no selection to move.
+    bool moveSelection(QDropEvent* event);
+
     bool dropping_ = false;
+    // The data made last for a copy or a drag: a drag carries it to its drop.
+    mutable QPointer<QMimeData> made_;
 };

@@ -695,4 +695,35 @@ TEST_F(SourceLineEndsColouredTest, randomEditsOnAColouredPageSendTheModelsText) 
     EXPECT_TRUE(dragAfterUndo.isEmpty()) << dragAfterUndo.toStdString();
 }
 
+// A selection longer than a piece of its line, dragged across two seams with the mouse on a coloured page,
+// moves: the text the page sends has it once, where it was let go, on another line or its own.
+TEST_F(SourceLineEndsColouredTest, aLongSelectionDraggedAcrossSeamsIsSentMoved) {
+    const QString kinds = u"abcdefghijklmnopqrstuvwxyz0123456789"_s;
+    QString line;
+    for (int i = 0; i < 5000; ++i)
+        line += kinds.at(i % kinds.size());
+    const QString received = u"S0\n"_s + line + u"\nEND\n"_s;
+    const int from = 1022;
+    const int to = from + 1034;
+    const struct {
+        const char* what;
+        int dropAt;
+    } cases[] = {{"further along its line", 2091}, {"on the line after", 5005}, {"on the line before", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SourceContentViewController page;
+        colouredPage(page, received);
+        const ExactPlainText* exact = ExactPlainText::of(page.source());
+        ASSERT_NE(exact, nullptr);
+        ASSERT_GT(exact->seamCount(), 1);
+        ASSERT_TRUE(dropSelectionAt(page.source(), exact->documentPosition(from), exact->documentPosition(to),
+                                    exact->documentPosition(c.dropAt)));
+        page.keywordHighlight();
+        ReferenceLines model(received);
+        model.move(from, to, c.dropAt);
+        EXPECT_EQ(page.text().size(), received.size());
+        EXPECT_EQ(spelt(page.text()), spelt(model.expected()));
+    }
+}
+
 } // namespace source_line_ends_coloured
