@@ -62,9 +62,15 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress && editor_ && watched == editor_) {
-        if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)))
+        if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)) ||
+            goToRowEdge(static_cast<QKeyEvent*>(event)))
             return true;
         stepOverSeam(static_cast<QKeyEvent*>(event));
+    }
+    // The rows change with the width lines wrap at: a line in pieces is cut again once laid out anew.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && editor_ &&
+        watched == editor_->viewport() && lines_.seamCount() > 0) {
+        queueRows(0, 0, true);
     }
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -110,6 +116,7 @@ void ExactPlainText::setText(const QString& text) {
     followCaret();
     if (lines_.size() != document->blockCount())
         catchUp();
+    alignAllRows();
 }
 
 bool ExactPlainText::midEdit() const {

@@ -292,6 +292,7 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     if (lines_.size() != document->blockCount())
         catchUp();
     followCaret();
+    alignRows(firstLine - 1, firstLine + int(made.size()));
     editor_->ensureCursorVisible();
     return true;
 }
@@ -339,6 +340,8 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
         block = before;
     }
     followCaret();
+    // The rows about the edit, or all of them when the width changed while they could not be cut.
+    queueRows(from, to, editor_->viewport()->width() != rowWidth_);
 }
 
 int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& change) {
@@ -373,4 +376,5 @@ void ExactPlainText::cutIntoPieces(const QTextBlock& block) {
     for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece)
         seams.append(piece);
     lines_.replaceRange(number, 0, number, length, pieces, step, seams);
+    alignRows(number - 1, number + int(pieces.size()) - 1);
 }
