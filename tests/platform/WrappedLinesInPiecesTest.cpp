@@ -21,16 +21,8 @@ using namespace wrapped_rows;
 constexpr int kPiece = 256;
 constexpr int kWait = 5000;
 
-// Words of many lengths, as prose or a statement has them.
 QString prose(int length) {
-    static const QStringList words{
-        u"select"_s, u"a"_s,  u"customer_name,"_s, u"of"_s, u"the"_s, u"WHERE"_s,  u"x"_s,
-        u"(1,"_s,    u"2)"_s, u"inventory"_s,      u"to"_s, u"=="_s,  u"régime"_s, u"unremarkable"_s};
-    QString line;
-    for (int word = 0; line.size() < length; ++word)
-        line += words.at((word * 7) % words.size()) + u' ';
-    line.truncate(length);
-    return line;
+    return wordsOfManyLengths(length);
 }
 
 // Letters and digits only: no place to end a row at a word's end.

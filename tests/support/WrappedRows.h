@@ -9,6 +9,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -17,6 +18,21 @@
 #include <vector>
 
 namespace wrapped_rows {
+
+// Words of many lengths, as prose or a statement has them, `length` characters in all.
+inline QString wordsOfManyLengths(int length) {
+    static const QStringList words{
+        QStringLiteral("select"),      QStringLiteral("a"),           QStringLiteral("customer_name,"),
+        QStringLiteral("of"),          QStringLiteral("the"),         QStringLiteral("WHERE"),
+        QStringLiteral("x"),           QStringLiteral("(1,"),         QStringLiteral("2)"),
+        QStringLiteral("inventory"),   QStringLiteral("to"),          QStringLiteral("=="),
+        QStringLiteral("r\u00e9gime"), QStringLiteral("unremarkable")};
+    QString line;
+    for (int word = 0; line.size() < length; ++word)
+        line += words.at((word * 7) % words.size()) + QLatin1Char(' ');
+    line.truncate(length);
+    return line;
+}
 
 inline int userPosition(const QPlainTextEdit& editor, int position) {
     const ExactPlainText* exact = ExactPlainText::of(&editor);

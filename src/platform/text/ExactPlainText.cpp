@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,6 +47,10 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
     connect(document, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
+    connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (lines_.seamCount() > 0)
+            queueRows(0, 0, true);
+    });
 }
 
 // A colouring set on a line's layout and not drawn yet is reported with the next edit as if it reached
@@ -116,7 +121,7 @@ void ExactPlainText::setText(const QString& text) {
     followCaret();
     if (lines_.size() != document->blockCount())
         catchUp();
-    alignAllRows();
+    queueRows(0, 0, true);
 }
 
 bool ExactPlainText::midEdit() const {

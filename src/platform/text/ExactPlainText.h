@@ -123,10 +123,10 @@ private:
     // The seams after the pieces from block `first` to block `last` go to where the line's row ends, and
     // so on along the line as long as one moved. An edit the user cannot undo where there is nothing to
     // undo; else part of the last undo step, or nothing while there is a step to redo.
+    // Text with many pieces is cut only where it is shown.
     void alignRows(int first, int last);
-    void alignAllRows();
     // The rows about the document's `from` to `to` (or all of them) are cut again once the events in hand
-    // are handled: keys typed in a burst cut them once.
+    // are handled: keys typed in a burst cut them once. Scrolling cuts the rows that come into view.
     void queueRows(int from, int to, bool all = false);
     // Where the line's row that holds the last row of `piece` (a piece with a seam after it) ends, counted
     // from the piece's start, or with `x` the place on that row at x; -1 when not laid out.

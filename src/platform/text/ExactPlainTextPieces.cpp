@@ -292,8 +292,8 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     if (lines_.size() != document->blockCount())
         catchUp();
     followCaret();
-    alignRows(firstLine - 1, firstLine + int(made.size()));
     editor_->ensureCursorVisible();
+    queueRows(0, 0, true);
     return true;
 }
 

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The most seams a text has for all its rows to be cut at once.
+constexpr qsizetype kRowsCutWhole = 64;
+
 QPlainTextDocumentLayout* plainLayout(const QTextDocument* document) {
     return qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
 }
@@ -124,16 +127,11 @@ void ExactPlainText::queueRows(int from, int to, bool all) {
             if (!editor_ || !wrapsRows())
                 return;
             if (all || editor_->viewport()->width() != rowWidth_ || from.isNull())
-                alignAllRows();
+                alignRows(0, editor_->document()->blockCount() - 1);
             else
                 alignRows(from.block().blockNumber() - 1, to.block().blockNumber() + 1);
         },
         Qt::QueuedConnection);
-}
-
-void ExactPlainText::alignAllRows() {
-    if (editor_)
-        alignRows(0, editor_->document()->blockCount() - 1);
 }
 
 void ExactPlainText::alignRows(int first, int last) {
@@ -169,9 +167,20 @@ void ExactPlainText::alignRows(int first, int last) {
         commandAdded_ = false;
         return undoStep_;
     };
+    // Text with many pieces is cut where it is shown, and further as it comes into view.
+    int limit = document->blockCount() - 1;
+    if (lines_.seamCount() > kRowsCutWhole) {
+        const QRect view = editor_->viewport()->rect();
+        const int top = editor_->cursorForPosition(view.topLeft()).blockNumber();
+        const int bottom = editor_->cursorForPosition(view.bottomRight()).blockNumber();
+        first = std::max(first, top - 1);
+        limit = bottom + 1;
+        last = std::min(last, limit);
+    }
     bool moved = false;
     bool goingOn = false;
-    for (int block = std::max(first, 0); block < document->blockCount() && (block <= last || goingOn);) {
+    for (int block = std::max(first, 0);
+         block < document->blockCount() && block <= limit && (block <= last || goingOn);) {
         if (!continuesLine(block)) {
             goingOn = false;
             ++block;
