@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -114,6 +115,40 @@ TEST(WrappedLinesInPiecesTest, rowKeysOnALineInPiecesLandWhereTheyLandOnTheLineH
         expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
         EXPECT_EQ(pieced.exact->text(), around(line.text));
     }
+}
+
+// A line of many pieces is cut at its rows where it is shown: wherever it is scrolled to, the rows in view
+// break where the line held whole from the piece before them would break.
+TEST(WrappedLinesInPiecesTest, aLineOfManyPiecesShowsWholeRowsWhereverItIsScrolledTo) {
+    PiecesEditor pieced;
+    const QString text = around(prose(40 * 1000));
+    pieced.exact->setText(text);
+    pieced.show();
+    ASSERT_GE(pieced.exact->seamCount(), 100);
+    QScrollBar* bar = pieced.verticalScrollBar();
+    for (const double at : {0.0, 0.5, 0.93}) {
+        SCOPED_TRACE(at);
+        bar->setValue(int(bar->maximum() * at));
+        QCoreApplication::processEvents();
+        const QRect view = pieced.viewport()->rect();
+        QTextBlock from = pieced.cursorForPosition(view.topLeft()).block();
+        if (pieced.exact->continuesLine(from.blockNumber() - 1))
+            from = from.previous();
+        const int start = userPosition(pieced, from.position());
+        const int top = userPosition(pieced, pieced.cursorForPosition(view.topLeft()).position());
+        const int bottom = userPosition(pieced, pieced.cursorForPosition(view.bottomRight()).position());
+        const auto whole = wholeLinesBeside(pieced, text.mid(start));
+        const auto inView = [&](const QList<int>& starts, int offset) {
+            QList<int> shown;
+            for (const int row : starts)
+                if (row + offset >= top && row + offset <= bottom)
+                    shown.append(row + offset);
+            return shown;
+        };
+        ASSERT_EVENTUALLY(inView(rowStarts(pieced), 0) == inView(rowStarts(*whole), start), kWait);
+        EXPECT_GT(inView(rowStarts(pieced), 0).size(), 10);
+    }
+    EXPECT_EQ(pieced.exact->text(), text);
 }
 
 } // namespace wrapped_lines_in_pieces

@@ -8,11 +8,13 @@
 #include <QList>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,9 +67,15 @@ inline qreal wrapWidth(const QPlainTextEdit& editor) {
     return first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).width() : 0;
 }
 
+// A bare editor whose view can be made as narrow as another's whatever room its window has.
+struct BareEditor : QPlainTextEdit {
+    using QPlainTextEdit::setViewportMargins;
+    using QPlainTextEdit::viewportMargins;
+};
+
 // A bare editor that shows `text` as `like` would, lines whole, at the same width and font.
 inline std::unique_ptr<QPlainTextEdit> wholeLinesBeside(const QPlainTextEdit& like, const QString& text) {
-    auto whole = std::make_unique<QPlainTextEdit>();
+    auto whole = std::make_unique<BareEditor>();
     whole->setFont(like.font());
     whole->setLineWrapMode(like.lineWrapMode());
     whole->setWordWrapMode(like.wordWrapMode());
@@ -77,13 +85,17 @@ inline std::unique_ptr<QPlainTextEdit> wholeLinesBeside(const QPlainTextEdit& li
     whole->document()->setDocumentMargin(like.document()->documentMargin());
     whole->setPlainText(text);
     whole->document()->setDefaultFont(like.document()->defaultFont());
-    whole->resize(like.size());
+    whole->resize(like.width() + 40, like.height());
     whole->show();
     // The same width lines wrap at, whatever frames and scroll bars either has.
-    for (int tries = 0; tries < 4 && wrapWidth(*whole) != wrapWidth(like); ++tries) {
-        whole->resize(whole->width() + int(wrapWidth(like) - wrapWidth(*whole)), whole->height());
-        QCoreApplication::processEvents();
-    }
+    (void)QTest::qWaitFor(
+        [&] {
+            const int wider = whole->viewport()->width() - like.viewport()->width();
+            if (wider != 0)
+                whole->setViewportMargins(0, 0, std::max(0, whole->viewportMargins().right() + wider), 0);
+            return wider == 0 && wrapWidth(*whole) == wrapWidth(like);
+        },
+        5000);
     return whole;
 }
 
