@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 // A wrapped line in pieces shows its rows as the line held whole would, and Home, End, Up and Down go
@@ -38,8 +39,8 @@ bool ExactPlainText::wrapsRows() const {
 }
 
 int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
-    // Laid out here as the editor lays a block out, its own layout left as it is: a layout made or read
-    // now would be reported with the next edit.
+    // Laid out here as the editor lays a block out; a block's own layout is read only when it is laid out
+    // already, never made here.
     const QTextDocument* document = editor_->document();
     const QTextOption option = document->defaultTextOption();
     const QFont font = document->defaultFont();
@@ -62,15 +63,22 @@ int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
         }
         layout.endLayout();
     };
-    QTextLayout own(piece.text(), font);
-    layOut(own, std::numeric_limits<int>::max());
-    if (own.lineCount() == 0)
+    // The piece's rows: those the editor laid out at this width, else laid out here.
+    const QTextLayout* shown = piece.layout();
+    std::optional<QTextLayout> made;
+    if (!shown || shown->lineCount() == 0 || shown->lineAt(0).width() != width ||
+        !shown->preeditAreaText().isEmpty()) {
+        made.emplace(piece.text(), font);
+        layOut(*made, std::numeric_limits<int>::max());
+        shown = &*made;
+    }
+    if (shown->lineCount() == 0)
         return -1;
-    const QTextLine last = own.lineAt(own.lineCount() - 1);
+    const QTextLine last = shown->lineAt(shown->lineCount() - 1);
     const int start = last.textStart();
     int widest = 0;
-    for (int row = 0; row < own.lineCount(); ++row)
-        widest = std::max(widest, own.lineAt(row).textLength());
+    for (int row = 0; row < shown->lineCount(); ++row)
+        widest = std::max(widest, shown->lineAt(row).textLength());
     // Rows as long as half a piece are not cut at: the pieces would be rows, as long as the window is wide.
     if (2 * widest > pieceLength_)
         return -1;
