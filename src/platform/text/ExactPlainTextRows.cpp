@@ -63,11 +63,13 @@ int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
         }
         layout.endLayout();
     };
-    // The piece's rows: those the editor laid out at this width, else laid out here.
+    // Text an input method is composing there stays where it is.
     const QTextLayout* shown = piece.layout();
+    if (!shown || !shown->preeditAreaText().isEmpty())
+        return -1;
+    // The piece's rows: those the editor laid out at this width, else laid out here.
     std::optional<QTextLayout> made;
-    if (!shown || shown->lineCount() == 0 || shown->lineAt(0).width() != width ||
-        !shown->preeditAreaText().isEmpty()) {
+    if (shown->lineCount() == 0 || shown->lineAt(0).width() != width) {
         made.emplace(piece.text(), font);
         layOut(*made, std::numeric_limits<int>::max());
         shown = &*made;
