@@ -46,7 +46,8 @@ public:
     // block of its own, so that an edit lays out its piece rather than the whole line: the toolkit lays a
     // block out whole at every change. The pieces are one line to the user: the caret steps over a seam
     // as over nothing, Backspace and Delete take the character beyond it, and the text, copies and drags
-    // have nothing there. Takes effect from the next text put in, pasted or typed.
+    // have nothing there. Takes effect from the next text put in, pasted or typed. Where lines wrap, a seam
+    // is moved to where a row of the line ends, so that a piece is about this long.
     static constexpr int DefaultPieceLength = 1024;
     void setPieceLength(int length) { pieceLength_ = std::max(length, 64); }
     int pieceLength() const { return pieceLength_; }
@@ -163,7 +164,8 @@ private:
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;
     int wantedAt_ = -1;
-    // The width the rows were cut at (-1 for none yet), and whether a cut at a new width is queued.
+    // The width the rows were last cut at (-1 for none yet), whether a cut is queued, and whether it is of
+    // all rows (those shown, where there are many pieces).
     int rowWidth_ = -1;
     bool rowsQueued_ = false;
     bool rowsAll_ = false;
