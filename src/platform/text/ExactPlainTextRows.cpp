@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -187,6 +188,9 @@ void ExactPlainText::alignRows(int first, int last) {
         limit = bottom + 1;
         last = std::min(last, limit);
     }
+    // The place at the top of the view, kept there: a seam taken out for a moment renumbers the pieces
+    // the view is held by.
+    const int shownFrom = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
     bool moved = false;
     bool goingOn = false;
     for (int block = std::max(first, 0);
@@ -206,22 +210,21 @@ void ExactPlainText::alignRows(int first, int last) {
         }
         // The seam goes to where the row ends; a next piece the row takes all of is joined to this one.
         const QTextBlock next = piece.next();
-        const QString both = piece.text() + next.text();
-        const int nextLength = next.length() - 1;
-        const bool join = end >= both.size();
+        const bool join = end >= length + next.length() - 1;
         const int position = piece.position();
-        const int step = edit([&](QTextCursor& cursor) {
+        // Two edits, each of a seam alone, which a reader is not told of: the text stays as it was.
+        const int joined = edit([&](QTextCursor& cursor) {
             cursor.setPosition(position + length);
             cursor.deleteChar();
-            if (!join) {
+        });
+        lines_.replaceRange(block, length, block + 1, 0, {QString()}, joined);
+        if (!join) {
+            const int cut = edit([&](QTextCursor& cursor) {
                 cursor.setPosition(position + end);
                 cursor.insertBlock();
-            }
-        });
-        if (join)
-            lines_.replaceRange(block, 0, block + 1, nextLength, {both}, step);
-        else
-            lines_.replaceRange(block, 0, block + 1, nextLength, {both.left(end), both.mid(end)}, step, {0});
+            });
+            lines_.replaceRange(block, end, block, end, {QString(), QString()}, cut, {0});
+        }
         moved = true;
         goingOn = true;
         if (!join)
@@ -236,6 +239,16 @@ void ExactPlainText::alignRows(int first, int last) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
+        if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownFrom) {
+            QTextCursor at(document);
+            at.setPosition(documentPosition(shownFrom));
+            const QTextBlock shown = at.block();
+            const QTextLayout* rows = shown.layout();
+            const int row = rows && rows->lineCount() > 0
+                                ? rows->lineForTextPosition(at.positionInBlock()).lineNumber()
+                                : 0;
+            editor_->verticalScrollBar()->setValue(shown.firstLineNumber() + std::max(row, 0));
+        }
         if (afterKeys) {
             typedRevision_ = document->revision();
             typedAt_ = editor_->textCursor().position();
