@@ -10,6 +10,9 @@
 //   grows, so that a key lays out its piece, never the line), and beside a key on a short line of an
 //   ordinary file in the same run (a key costs in proportion to its piece, of up to two pieces' length:
 //   both windows go through every length a piece grows through);
+// - keys typed in the middle of a wrapped 200,000-character line of words in a query tab, beside keys on a
+//   short line of the same tab: the time of a key, with their ratio (near 1 when a key costs its piece and
+//   the few rows about it, however long the line);
 // - one line of 10,000, 100,000, 500,000 and 2,000,000 characters pasted from outside into a query tab, until
 //   shown and painted, with the ratio of each to the 10,000-character paste (a cost in proportion to the
 //   length gives 10, 50 and 200; the tab puts a long line in as pieces, of which it lays out those shown). On
@@ -244,6 +247,73 @@ struct QueryTab {
         QCoreApplication::processEvents();
     }
 };
+
+// Words of many lengths, as a long statement or paragraph has them: the rows of a wrapped line end at its
+// spaces.
+QString words(qsizetype length) {
+    static const QStringList made{QStringLiteral("select"),    QStringLiteral("customer_name,"),
+                                  QStringLiteral("a"),         QStringLiteral("WHERE"),
+                                  QStringLiteral("inventory"), QStringLiteral("(1,"),
+                                  QStringLiteral("2)"),        QStringLiteral("unremarkable")};
+    QString line;
+    line.reserve(length + 20);
+    for (int word = 0; line.size() < length; ++word)
+        line += made.at((word * 5) % made.size()) + QLatin1Char(' ');
+    line.truncate(length);
+    return line;
+}
+
+// Keys typed in the middle of line `line` of a shown query tab holding `text` (its lines wrapped at the
+// tab's width), each followed by its paint, in ms per key; -1 when the tab did not give back what was typed.
+double msPerKeyInAQueryTab(const QString& text, int line, int column) {
+    QueryTab shown;
+    shown.tab->setQueryText(text);
+    QPlainTextEdit* query = shown.tab->query();
+    QCoreApplication::processEvents();
+    const QString lineText = text.split(QLatin1Char('\n')).at(line);
+    int place = column;
+    for (const QString& before : text.split(QLatin1Char('\n')).mid(0, line))
+        place += int(before.size()) + 1;
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(query)->textInterface();
+    reader->setCursorPosition(place);
+    QCoreApplication::processEvents();
+    const auto start = std::chrono::steady_clock::now();
+    for (int key = 0; key < Keys; ++key) {
+        typeX(query);
+        QCoreApplication::processEvents();
+    }
+    const double ms = msSince(start) / Keys;
+    return shown.tab->queryText().size() == text.size() + Keys && !lineText.isEmpty() ? ms : -1;
+}
+
+// Keys typed in the middle of a wrapped 200,000-character line of words in a query tab, whose pieces are cut
+// again where its rows end as the keys move words from row to row, beside keys on a short line of the same
+// tab: the time of a key and their ratio.
+void BM_TypeOnAWrappedLongLine(benchmark::State& state) {
+    const QString longText = QStringLiteral("SELECT\n") + words(LongLine) + QStringLiteral("\nEND");
+    QString shortText;
+    for (int line = 0; line < 2000; ++line)
+        shortText += QStringLiteral("SELECT count%1 FROM t%1 WHERE x = %1;\n").arg(line);
+    double longSum = 0;
+    double shortSum = 0;
+    for (auto _ : state) {
+        const double shortKey = msPerKeyInAQueryTab(shortText, 1000, 10);
+        const double longKey = msPerKeyInAQueryTab(longText, 1, int(LongLine / 2));
+        if (shortKey < 0 || longKey < 0) {
+            state.SkipWithError("the tab did not give back what was typed");
+            return;
+        }
+        state.SetIterationTime(longKey * Keys / 1000);
+        longSum += longKey;
+        shortSum += shortKey;
+    }
+    const double n = double(state.iterations());
+    state.counters["keys"] = Keys;
+    state.counters["short_key_ms"] = shortSum / n;
+    state.counters["long_key_ms"] = longSum / n;
+    state.counters["key_ratio"] = ratio(longSum, shortSum);
+}
+BENCHMARK(BM_TypeOnAWrappedLongLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr const char* kHoldClipboard = "--hold-clipboard=";
 

@@ -18,6 +18,7 @@
 #include "support/PrivateHome.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/SlowReadingBridge.h"
+#include "support/WrappedRows.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -885,6 +886,28 @@ TEST_P(QueryStudioKeyboardRoadTest, aReaderIsToldWhichCharacterEachDeleteTookOut
         EXPECT_EQ(told.start, gone);
         EXPECT_EQ(told.went, c.text.mid(gone, 1));
     }
+}
+
+// A statement of one long line, which the Query editor holds in pieces, shows the rows the line held whole
+// shows, and Home, End, Up and Down on them land where they land there.
+TEST_P(QueryStudioKeyboardRoadTest, aLongStatementLooksAndMovesAsOneLine) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    QPlainTextEdit* query = tab->query();
+    const QString statement = QStringLiteral("SELECT *\nFROM t WHERE ") +
+                              wrapped_rows::wordsOfManyLengths(5000) + QStringLiteral("\nORDER BY 1;");
+    QGuiApplication::clipboard()->setText(statement);
+    QTest::keyClick(query, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(query, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(tab->queryText() == statement);
+    ASSERT_GE(ExactPlainText::of(query)->seamCount(), 4);
+    const auto whole = wrapped_rows::wholeLinesBeside(*query, statement);
+    ASSERT_EVENTUALLY(wrapped_rows::rowStarts(*query) == wrapped_rows::rowStarts(*whole), kWait);
+    QList<int> places = wrapped_rows::placesAboutSeams(*query);
+    places.append(1017);
+    wrapped_rows::expectKeysLandAlike(*query, *whole, places);
+    EXPECT_TRUE(tab->queryText() == statement);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, QueryStudioKeyboardRoadTest,

@@ -9,6 +9,7 @@
 #include "support/PrivateHome.h"
 #include "support/RandomTextEdits.h"
 #include "support/ReviewPictures.h"
+#include "support/WrappedRows.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -211,6 +212,29 @@ TEST_F(MailComposerTest, randomEditsOfTheBodyAreSentAsShown) {
     run.seed = 41;
     const QString failure = runRandomTextEdits(run);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+// A body of one long paragraph, which the editor holds in pieces, shows the rows the paragraph held whole
+// shows, and Home, End, Up and Down on them land where they land there.
+TEST_F(MailComposerTest, aLongParagraphInTheBodyLooksAndMovesAsOneLine) {
+    MailDraft draft;
+    draft.subject = "Long";
+    draft.body = QStringLiteral("Dear team,\r\n") + wrapped_rows::wordsOfManyLengths(5000) +
+                 QStringLiteral("\r\nRegards\r\n");
+    MailComposeDialog dialog(draft);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* body = dialog.findChild<QPlainTextEdit*>("body");
+    ASSERT_NE(body, nullptr);
+    const ExactPlainText* exact = ExactPlainText::of(body);
+    ASSERT_GE(exact->seamCount(), 4);
+    const QString shown = exact->textBetween(0, body->document()->characterCount() - 1);
+    const auto whole = wrapped_rows::wholeLinesBeside(*body, shown);
+    ASSERT_EVENTUALLY(wrapped_rows::rowStarts(*body) == wrapped_rows::rowStarts(*whole), 5000);
+    QList<int> places = wrapped_rows::placesAboutSeams(*body);
+    places.append(1017);
+    wrapped_rows::expectKeysLandAlike(*body, *whole, places);
+    EXPECT_EQ(dialog.draft().body, draft.body);
 }
 
 // The window as a query mailed from the studio brings it up: every control a person can reach is named,

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,6 +47,10 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
     connect(document, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
+    connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (lines_.seamCount() > 0)
+            queueRows(0, 0, true);
+    });
 }
 
 // A colouring set on a line's layout and not drawn yet is reported with the next edit as if it reached
@@ -62,9 +67,15 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress && editor_ && watched == editor_) {
-        if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)))
+        if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)) ||
+            goToRowEdge(static_cast<QKeyEvent*>(event)))
             return true;
         stepOverSeam(static_cast<QKeyEvent*>(event));
+    }
+    // The rows change with the width lines wrap at: a line in pieces is cut again once laid out anew.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && editor_ &&
+        watched == editor_->viewport() && lines_.seamCount() > 0) {
+        queueRows(0, 0, true);
     }
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -112,6 +123,7 @@ void ExactPlainText::setText(const QString& text) {
     followCaret();
     if (lines_.size() != document->blockCount())
         catchUp();
+    queueRows(0, 0, true);
 }
 
 bool ExactPlainText::midEdit() const {

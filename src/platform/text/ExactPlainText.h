@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <functional>
@@ -12,7 +13,6 @@
 class QKeyEvent;
 class QPlainTextEdit;
 class QTextBlock;
-class QTextCursor;
 
 // Keeps what a plain-text editor was given, every character and each line's own end, through the user's
 // edits. The editor's plain text would give every line end as a line feed, a no-break space as a space and
@@ -46,7 +46,8 @@ public:
     // block of its own, so that an edit lays out its piece rather than the whole line: the toolkit lays a
     // block out whole at every change. The pieces are one line to the user: the caret steps over a seam
     // as over nothing, Backspace and Delete take the character beyond it, and the text, copies and drags
-    // have nothing there. Takes effect from the next text put in, pasted or typed.
+    // have nothing there. Takes effect from the next text put in, pasted or typed. Where lines wrap, a seam
+    // is moved to where a row of the line ends, so that a piece is about this long.
     static constexpr int DefaultPieceLength = 1024;
     void setPieceLength(int length) { pieceLength_ = std::max(length, 64); }
     int pieceLength() const { return pieceLength_; }
@@ -121,6 +122,24 @@ private:
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
     void catchUp();
 
+    // Where lines wrap, a line in pieces is cut where its rows end, so that it shows as the line held whole
+    // would: a piece's last row is a whole row, never one the line would go on past. Whether it wraps.
+    bool wrapsRows() const;
+    // The seams after the pieces from block `first` to block `last` go to where the line's row ends, and
+    // so on along the line as long as one moved. An edit the user cannot undo where there is nothing to
+    // undo; else part of the last undo step, or nothing while there is a step to redo.
+    // Text with many pieces is cut only where it is shown.
+    void alignRows(int first, int last);
+    // The rows about the document's `from` to `to` (or all of them) are cut again once the events in hand
+    // are handled: keys typed in a burst cut them once. Scrolling cuts the rows that come into view.
+    void queueRows(int from, int to, bool all = false);
+    // Where the line's row that holds the last row of `piece` (a piece with a seam after it) ends, counted
+    // from the piece's start, or with `x` the place on that row at x; -1 when not laid out.
+    int rowEnd(const QTextBlock& piece, int x = -1) const;
+    // Home, End and Up and Down of a wrapped line in pieces: on the row the whole line would show, and End
+    // where it goes on that row. True when the key was taken so.
+    bool goToRowEdge(const QKeyEvent* key);
+
     QPointer<QPlainTextEdit> editor_;
     QString defaultEnd_;
     TextLineEnds lines_;
@@ -151,4 +170,12 @@ private:
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;
     int wantedAt_ = -1;
+    // The width the rows were last cut at (-1 for none yet), whether a cut is queued, and whether it is of
+    // all rows (those shown, where there are many pieces).
+    int rowWidth_ = -1;
+    bool rowsQueued_ = false;
+    bool rowsAll_ = false;
+    // The stretch to cut again, followed through the edits made before then.
+    QTextCursor rowsFrom_;
+    QTextCursor rowsTo_;
 };

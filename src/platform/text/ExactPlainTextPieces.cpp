@@ -327,6 +327,7 @@ bool ExactPlainText::insertInPieces(const QString& text) {
         catchUp();
     followCaret();
     editor_->ensureCursorVisible();
+    queueRows(0, 0, true);
     return true;
 }
 
@@ -373,6 +374,8 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
         block = before;
     }
     followCaret();
+    // The rows about the edit, or all of them when the width changed while they could not be cut.
+    queueRows(from, to, editor_->viewport()->width() != rowWidth_);
 }
 
 int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& change) {
@@ -407,4 +410,5 @@ void ExactPlainText::cutIntoPieces(const QTextBlock& block) {
     for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece)
         seams.append(piece);
     lines_.replaceRange(number, 0, number, length, pieces, step, seams);
+    alignRows(number - 1, number + int(pieces.size()) - 1);
 }

@@ -1,0 +1,345 @@
+#include "platform/text/ExactPlainText.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <utility>
+
+// A wrapped line in pieces shows its rows as the line held whole would, and Home, End, Up and Down go
+// along those rows.
+
+namespace {
+
+// The most seams a text has for all its rows to be cut at once.
+constexpr qsizetype kRowsCutWhole = 64;
+
+QPlainTextDocumentLayout* plainLayout(const QTextDocument* document) {
+    return qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+}
+
+} // namespace
+
+bool ExactPlainText::wrapsRows() const {
+    // Rows not shown need no cutting: they are cut once shown.
+    if (!editor_ || !editor_->isVisible() || editor_->lineWrapMode() == QPlainTextEdit::NoWrap ||
+        editor_->wordWrapMode() == QTextOption::NoWrap)
+        return false;
+    return plainLayout(editor_->document()) && editor_->viewport()->width() > 0;
+}
+
+int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
+    // Laid out here as the editor lays a block out; a block's own layout is read only when it is laid out
+    // already, never made here.
+    const QTextDocument* document = editor_->document();
+    const QTextOption option = document->defaultTextOption();
+    const QFont font = document->defaultFont();
+    const qreal margin = document->documentMargin();
+    qreal width = editor_->viewport()->width() - 2 * margin;
+    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(font).horizontalAdvance(QChar(0x21B5));
+    if (width <= 0)
+        return -1;
+    const auto layOut = [&](QTextLayout& layout, int rows) {
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (int row = 0; row < rows; ++row) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            // Where a row starts counts for its tabs.
+            line.setPosition(QPointF(margin, 0));
+            line.setLineWidth(width);
+        }
+        layout.endLayout();
+    };
+    // Text an input method is composing there stays where it is.
+    const QTextLayout* shown = piece.layout();
+    if (!shown || !shown->preeditAreaText().isEmpty())
+        return -1;
+    // The piece's rows: those the editor laid out at this width, else laid out here.
+    std::optional<QTextLayout> made;
+    if (shown->lineCount() == 0 || shown->lineAt(0).width() != width) {
+        made.emplace(piece.text(), font);
+        layOut(*made, std::numeric_limits<int>::max());
+        shown = &*made;
+    }
+    if (shown->lineCount() == 0)
+        return -1;
+    const QTextLine last = shown->lineAt(shown->lineCount() - 1);
+    const int start = last.textStart();
+    int widest = 0;
+    for (int row = 0; row < shown->lineCount(); ++row)
+        widest = std::max(widest, shown->lineAt(row).textLength());
+    // Rows as long as half a piece are not cut at: the pieces would be rows, as long as the window is wide.
+    if (2 * widest > pieceLength_)
+        return -1;
+    // The last row's text and what follows it on the line, enough for more than a row.
+    QString text = piece.text().mid(start);
+    const qsizetype reach = text.size() + 2 * qsizetype(widest) + 16;
+    bool cut = false;
+    for (QTextBlock next = piece.next(); next.isValid(); next = next.next()) {
+        text += next.text();
+        if (text.size() >= reach) {
+            cut = text.size() > reach || continuesLine(next.blockNumber());
+            text.truncate(reach);
+            break;
+        }
+        if (!continuesLine(next.blockNumber()))
+            break;
+    }
+    // The row and one after it, so that it is read as a row the line goes on from.
+    QTextLayout row(text, font);
+    layOut(row, 2);
+    const QTextLine line = row.lineAt(0);
+    if (cut && line.textLength() >= text.size())
+        return -1;
+    return start + (x < 0 ? line.textLength() : line.xToCursor(x));
+}
+
+void ExactPlainText::queueRows(int from, int to, bool all) {
+    if (!editor_ || lines_.seamCount() == 0 || !wrapsRows())
+        return;
+    QTextDocument* document = editor_->document();
+    const int end = document->characterCount() - 1;
+    from = std::clamp(from, 0, end);
+    to = std::clamp(to, from, end);
+    rowsAll_ = rowsAll_ || all;
+    if (rowsFrom_.isNull() || rowsFrom_.document() != document) {
+        rowsFrom_ = QTextCursor(document);
+        rowsTo_ = QTextCursor(document);
+        rowsFrom_.setPosition(from);
+        rowsTo_.setPosition(to);
+    } else {
+        rowsFrom_.setPosition(std::min(from, rowsFrom_.position()));
+        rowsTo_.setPosition(std::max(to, rowsTo_.position()));
+    }
+    if (rowsQueued_)
+        return;
+    rowsQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            rowsQueued_ = false;
+            const bool all = std::exchange(rowsAll_, false);
+            const QTextCursor from = std::exchange(rowsFrom_, QTextCursor());
+            const QTextCursor to = std::exchange(rowsTo_, QTextCursor());
+            if (!editor_ || !wrapsRows())
+                return;
+            if (all || editor_->viewport()->width() != rowWidth_ || from.isNull())
+                alignRows(0, editor_->document()->blockCount() - 1);
+            else
+                alignRows(from.block().blockNumber() - 1, to.block().blockNumber() + 1);
+        },
+        Qt::QueuedConnection);
+}
+
+void ExactPlainText::alignRows(int first, int last) {
+    if (!editor_ || lines_.seamCount() == 0 || !wrapsRows())
+        return;
+    QTextDocument* document = editor_->document();
+    const int width = editor_->viewport()->width();
+    if (lines_.size() != document->blockCount())
+        return;
+    // Moving a seam now would take the steps to redo away: the rows are cut again at the next edit.
+    if (document->availableRedoSteps() > 0) {
+        rowWidth_ = -1;
+        return;
+    }
+    const bool quiet = document->availableUndoSteps() == 0;
+    // Keys typed after a cut here go on in the same undo step, at the caret as the cut left it.
+    const bool afterKeys =
+        document->revision() == typedRevision_ && editor_->textCursor().position() == typedAt_;
+    const bool modified = document->isModified();
+    bool unrecorded = false;
+    const auto edit = [&](const std::function<void(QTextCursor&)>& change) {
+        if (!quiet)
+            return editInLastStep(change);
+        if (!std::exchange(unrecorded, true))
+            document->setUndoRedoEnabled(false);
+        QTextCursor cursor(document);
+        loading_ = true;
+        cursor.beginEditBlock();
+        change(cursor);
+        cursor.endEditBlock();
+        loading_ = false;
+        undoStep_ = document->availableUndoSteps();
+        commandAdded_ = false;
+        return undoStep_;
+    };
+    // Text with many pieces is cut where it is shown, and further as it comes into view.
+    int limit = document->blockCount() - 1;
+    if (lines_.seamCount() > kRowsCutWhole) {
+        const QRect view = editor_->viewport()->rect();
+        const int top = editor_->cursorForPosition(view.topLeft()).blockNumber();
+        const int bottom = editor_->cursorForPosition(view.bottomRight()).blockNumber();
+        first = std::max(first, top - 1);
+        limit = bottom + 1;
+        last = std::min(last, limit);
+    }
+    // The place at the top of the view, kept there: a seam taken out for a moment renumbers the pieces
+    // the view is held by.
+    const int shownFrom = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
+    bool moved = false;
+    bool goingOn = false;
+    for (int block = std::max(first, 0);
+         block < document->blockCount() && block <= limit && (block <= last || goingOn);) {
+        if (!continuesLine(block)) {
+            goingOn = false;
+            ++block;
+            continue;
+        }
+        const QTextBlock piece = document->findBlockByNumber(block);
+        const int length = piece.length() - 1;
+        const int end = length > 0 ? rowEnd(piece) : -1;
+        if (end < 0 || end == length) {
+            goingOn = false;
+            ++block;
+            continue;
+        }
+        // The seam goes to where the row ends; a next piece the row takes all of is joined to this one.
+        const QTextBlock next = piece.next();
+        const bool join = end >= length + next.length() - 1;
+        const int position = piece.position();
+        // Two edits, each of a seam alone, which a reader is not told of: the text stays as it was.
+        const int joined = edit([&](QTextCursor& cursor) {
+            cursor.setPosition(position + length);
+            cursor.deleteChar();
+        });
+        lines_.replaceRange(block, length, block + 1, 0, {QString()}, joined);
+        if (!join) {
+            const int cut = edit([&](QTextCursor& cursor) {
+                cursor.setPosition(position + end);
+                cursor.insertBlock();
+            });
+            lines_.replaceRange(block, end, block, end, {QString(), QString()}, cut, {0});
+        }
+        moved = true;
+        goingOn = true;
+        if (!join)
+            ++block;
+    }
+    if (unrecorded)
+        document->setUndoRedoEnabled(true);
+    if (!modified && document->isModified())
+        document->setModified(false);
+    rowWidth_ = width;
+    if (moved) {
+        if (lines_.size() != document->blockCount())
+            catchUp();
+        followCaret();
+        if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownFrom) {
+            QTextCursor at(document);
+            at.setPosition(documentPosition(shownFrom));
+            const QTextBlock shown = at.block();
+            const QTextLayout* rows = shown.layout();
+            const int row = rows && rows->lineCount() > 0
+                                ? rows->lineForTextPosition(at.positionInBlock()).lineNumber()
+                                : 0;
+            editor_->verticalScrollBar()->setValue(shown.firstLineNumber() + std::max(row, 0));
+        }
+        if (afterKeys) {
+            typedRevision_ = document->revision();
+            typedAt_ = editor_->textCursor().position();
+            typedCut_ = true;
+        }
+    }
+}
+
+bool ExactPlainText::goToRowEdge(const QKeyEvent* key) {
+    if (lines_.seamCount() == 0 || !wrapsRows())
+        return false;
+    const bool toEnd =
+        key->matches(QKeySequence::MoveToEndOfLine) || key->matches(QKeySequence::SelectEndOfLine);
+    const bool toStart =
+        key->matches(QKeySequence::MoveToStartOfLine) || key->matches(QKeySequence::SelectStartOfLine);
+    const bool selecting =
+        key->matches(QKeySequence::SelectEndOfLine) || key->matches(QKeySequence::SelectStartOfLine) ||
+        key->matches(QKeySequence::SelectNextLine) || key->matches(QKeySequence::SelectPreviousLine);
+    const bool vertical =
+        key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::MoveToPreviousLine) ||
+        key->matches(QKeySequence::SelectNextLine) || key->matches(QKeySequence::SelectPreviousLine);
+    if (!toEnd && !toStart && !vertical)
+        return false;
+    QTextCursor cursor = editor_->textCursor();
+    QTextBlock block = cursor.block();
+    // A place at a seam shows where the line held whole shows it: at the start of the row after it when
+    // the row before ends in the space it wrapped at, else at the end of that row. A column kept by Up and
+    // Down before stays kept.
+    const int position = cursor.position();
+    const bool atEnd = position == block.position() + block.length() - 1 && block.length() > 1 &&
+                       continuesLine(block.blockNumber());
+    const int to = atEnd ? position + 1 : -1;
+    if (to >= 0) {
+        const QTextLayout* layout = block.layout();
+        const int column = cursor.positionInBlock();
+        const QTextLine row = layout ? layout->lineForTextPosition(column) : QTextLine();
+        const int x = cursor.verticalMovementX();
+        const bool kept = row.isValid() && std::abs(qRound(row.cursorToX(column)) - x) > 1;
+        cursor.setPosition(to, cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        if (vertical && kept)
+            cursor.setVerticalMovementX(x);
+        editor_->setTextCursor(cursor);
+        block = cursor.block();
+    }
+    const auto mode = selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    if (vertical) {
+        // The toolkit's own move, but on a piece's last row the place at the column kept is where the
+        // whole line's row has it: that row is not the line's last, and ends before the space it wrapped at.
+        const bool down =
+            key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
+        // Whether it goes to a piece's last row: the row after the caret's, or the row before the first
+        // row of a piece.
+        const QTextLayout* here = block.layout();
+        if (!here || here->lineCount() == 0)
+            return false;
+        const int row = here->lineForTextPosition(cursor.positionInBlock()).lineNumber();
+        const QTextBlock next = block.next();
+        const bool toLastRow =
+            down ? (row + 1 == here->lineCount() - 1 && continuesLine(block.blockNumber())) ||
+                       (row == here->lineCount() - 1 && next.isValid() && next.layout() &&
+                        next.layout()->lineCount() == 1 && continuesLine(next.blockNumber()))
+                 : row == 0 && continuesLine(block.blockNumber() - 1);
+        if (!toLastRow)
+            return false;
+        QTextCursor moved = cursor;
+        if (!moved.movePosition(down ? QTextCursor::Down : QTextCursor::Up, mode))
+            return false;
+        const int x = moved.verticalMovementX();
+        const QTextBlock landed = down ? (row == here->lineCount() - 1 ? next : block) : block.previous();
+        const int place = rowEnd(landed, x);
+        if (place < 0)
+            return false;
+        moved.setPosition(landed.position() + std::min(place, landed.length() - 1), mode);
+        moved.setVerticalMovementX(x);
+        editor_->setTextCursor(moved);
+        return true;
+    }
+    if (!toEnd || !continuesLine(block.blockNumber()))
+        return false;
+    // End on a piece's last row: the row goes on in the next piece, so End stops as on a row the line
+    // goes on from, before the space it wrapped at.
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return false;
+    const QTextLine row = layout->lineForTextPosition(cursor.positionInBlock());
+    if (!row.isValid() || row.lineNumber() != layout->lineCount() - 1 || row.textLength() == 0)
+        return false;
+    int target = block.position() + block.length() - 1;
+    if (block.text().at(block.length() - 2).isSpace())
+        --target;
+    cursor.setPosition(target, mode);
+    editor_->setTextCursor(cursor);
+    return true;
+}

@@ -1,0 +1,154 @@
+// A wrapped line in pieces looks and moves as the line held whole: its rows break where the whole line's
+// would, at any width and after edits, and the keys of rows land where they land on the whole line.
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
+#include "support/EventuallyAsserts.h"
+#include "support/WrappedRows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace wrapped_lines_in_pieces {
+
+using namespace Qt::Literals::StringLiterals;
+using namespace wrapped_rows;
+
+constexpr int kPiece = 256;
+constexpr int kWait = 5000;
+
+QString prose(int length) {
+    return wordsOfManyLengths(length);
+}
+
+// Letters and digits only: no place to end a row at a word's end.
+QString lettersAndDigits(int length) {
+    QString line;
+    for (int i = 0; i < length; ++i)
+        line += i % 3 == 2 ? QChar(u'0' + i % 10) : QChar(u'a' + i % 26);
+    return line;
+}
+
+struct PiecesEditor : ExactTextEdit {
+    ExactPlainText* exact = nullptr;
+    PiecesEditor() {
+        exact = new ExactPlainText(this, u"\n"_s);
+        exact->setPieceLength(kPiece);
+        // Whole pixels to each character: a column kept by Up and Down meets no tie between two places
+        // that a row laid out from a piece's start and from the line's would settle apart.
+        setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        resize(420, 300);
+    }
+};
+
+struct Line {
+    const char* what;
+    QString text;
+};
+
+const std::vector<Line>& lines() {
+    static const std::vector<Line> made{
+        {"prose", prose(2000)},
+        {"letters and digits", lettersAndDigits(2000)},
+        {"prose with runs of spaces and tabs", prose(900) + u"      \t  "_s + prose(900)},
+    };
+    return made;
+}
+
+QString around(const QString& line) {
+    return u"S0\n"_s + line + u"\nEND\n"_s;
+}
+
+TEST(WrappedLinesInPiecesTest, aLineInPiecesShowsTheRowsOfTheLineHeldWhole) {
+    for (const Line& line : lines()) {
+        SCOPED_TRACE(line.what);
+        PiecesEditor pieced;
+        pieced.exact->setText(around(line.text));
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_GE(pieced.exact->seamCount(), 4);
+        auto whole = wholeLinesBeside(pieced, around(line.text));
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole)) << "as put in";
+
+        // Narrower and wider, the rows break anew, and again where the whole line's do.
+        for (const int width : {300, 530}) {
+            pieced.resize(width, pieced.height());
+            whole = wholeLinesBeside(pieced, around(line.text));
+            ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*whole), kWait);
+            EXPECT_EQ(pieced.exact->text(), around(line.text));
+        }
+
+        // Words typed and taken out at a piece's end, at the start of the next, and a paste across a seam.
+        const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+        putCaret(pieced, seam - 2);
+        QTest::keyClicks(&pieced, u"wide words"_s);
+        putCaret(pieced, seam + 12);
+        QTest::keyClick(&pieced, Qt::Key_Backspace);
+        QTest::keyClick(&pieced, Qt::Key_Backspace);
+        QTest::keyClick(&pieced, Qt::Key_Backspace);
+        QApplication::clipboard()->setText(prose(700));
+        putCaret(pieced, seam + 300);
+        QTest::keyClick(&pieced, Qt::Key_V, Qt::ControlModifier);
+        whole = wholeLinesBeside(pieced, pieced.exact->text());
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole)) << "edited";
+        // Undo all gives the text back, and its rows cut as they were.
+        for (int steps = 0; steps < 20 && pieced.document()->isUndoAvailable(); ++steps)
+            pieced.undo();
+        EXPECT_EQ(pieced.exact->text(), around(line.text));
+    }
+}
+
+TEST(WrappedLinesInPiecesTest, rowKeysOnALineInPiecesLandWhereTheyLandOnTheLineHeldWhole) {
+    for (const Line& line : lines()) {
+        SCOPED_TRACE(line.what);
+        PiecesEditor pieced;
+        pieced.exact->setText(around(line.text));
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        auto whole = wholeLinesBeside(pieced, around(line.text));
+        ASSERT_EQ(rowStarts(pieced), rowStarts(*whole));
+        expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+        EXPECT_EQ(pieced.exact->text(), around(line.text));
+    }
+}
+
+// A line of many pieces is cut at its rows where it is shown: wherever it is scrolled to, the rows in view
+// break where the line held whole from the piece before them would break.
+TEST(WrappedLinesInPiecesTest, aLineOfManyPiecesShowsWholeRowsWhereverItIsScrolledTo) {
+    PiecesEditor pieced;
+    const QString text = around(prose(40 * 1000));
+    pieced.exact->setText(text);
+    pieced.show();
+    ASSERT_GE(pieced.exact->seamCount(), 100);
+    QScrollBar* bar = pieced.verticalScrollBar();
+    for (const double at : {0.0, 0.5, 0.93}) {
+        SCOPED_TRACE(at);
+        bar->setValue(int(bar->maximum() * at));
+        QCoreApplication::processEvents();
+        const QRect view = pieced.viewport()->rect();
+        QTextBlock from = pieced.cursorForPosition(view.topLeft()).block();
+        if (pieced.exact->continuesLine(from.blockNumber() - 1))
+            from = from.previous();
+        const int start = userPosition(pieced, from.position());
+        const int top = userPosition(pieced, pieced.cursorForPosition(view.topLeft()).position());
+        const int bottom = userPosition(pieced, pieced.cursorForPosition(view.bottomRight()).position());
+        const auto whole = wholeLinesBeside(pieced, text.mid(start));
+        const auto inView = [&](const QList<int>& starts, int offset) {
+            QList<int> shown;
+            for (const int row : starts)
+                if (row + offset >= top && row + offset <= bottom)
+                    shown.append(row + offset);
+            return shown;
+        };
+        ASSERT_EVENTUALLY(inView(rowStarts(pieced), 0) == inView(rowStarts(*whole), start), kWait);
+        EXPECT_GT(inView(rowStarts(pieced), 0).size(), 10);
+    }
+    EXPECT_EQ(pieced.exact->text(), text);
+}
+
+} // namespace wrapped_lines_in_pieces

@@ -1,0 +1,187 @@
+#pragma once
+
+// A wrapped editor's rows and its row keys, read in the user's count, beside a bare editor that holds the
+// same text with each line whole, at the same width: what a line in pieces must look and move like.
+#include "platform/text/ExactPlainText.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wrapped_rows {
+
+// Words of many lengths, as prose or a statement has them, `length` characters in all.
+inline QString wordsOfManyLengths(int length) {
+    static const QStringList words{
+        QStringLiteral("select"),      QStringLiteral("a"),           QStringLiteral("customer_name,"),
+        QStringLiteral("of"),          QStringLiteral("the"),         QStringLiteral("WHERE"),
+        QStringLiteral("x"),           QStringLiteral("(1,"),         QStringLiteral("2)"),
+        QStringLiteral("inventory"),   QStringLiteral("to"),          QStringLiteral("=="),
+        QStringLiteral("r\u00e9gime"), QStringLiteral("unremarkable")};
+    QString line;
+    for (int word = 0; line.size() < length; ++word)
+        line += words.at((word * 7) % words.size()) + QLatin1Char(' ');
+    line.truncate(length);
+    return line;
+}
+
+inline int userPosition(const QPlainTextEdit& editor, int position) {
+    const ExactPlainText* exact = ExactPlainText::of(&editor);
+    return exact ? exact->realPosition(position) : position;
+}
+
+inline int documentPosition(const QPlainTextEdit& editor, int real) {
+    const ExactPlainText* exact = ExactPlainText::of(&editor);
+    return exact ? exact->documentPosition(real) : real;
+}
+
+// Where each row the editor shows starts, in the user's count, from the first row to the last: each
+// piece's rows start a row of their own.
+inline QList<int> rowStarts(const QPlainTextEdit& editor) {
+    QList<int> starts;
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(editor.document()->documentLayout());
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+        layout->ensureBlockLayout(block);
+        const QTextLayout* rows = block.layout();
+        for (int row = 0; row < rows->lineCount(); ++row)
+            starts.append(userPosition(editor, block.position() + rows->lineAt(row).textStart()));
+    }
+    return starts;
+}
+
+// The width the editor's rows are laid out at.
+inline qreal wrapWidth(const QPlainTextEdit& editor) {
+    const QTextBlock first = editor.document()->begin();
+    qobject_cast<QPlainTextDocumentLayout*>(editor.document()->documentLayout())->ensureBlockLayout(first);
+    return first.layout()->lineCount() > 0 ? first.layout()->lineAt(0).width() : 0;
+}
+
+// A bare editor whose view can be made as narrow as another's whatever room its window has.
+struct BareEditor : QPlainTextEdit {
+    using QPlainTextEdit::setViewportMargins;
+    using QPlainTextEdit::viewportMargins;
+};
+
+// A bare editor that shows `text` as `like` would, lines whole, at the same width and font.
+inline std::unique_ptr<QPlainTextEdit> wholeLinesBeside(const QPlainTextEdit& like, const QString& text) {
+    auto whole = std::make_unique<BareEditor>();
+    whole->setFont(like.font());
+    whole->setLineWrapMode(like.lineWrapMode());
+    whole->setWordWrapMode(like.wordWrapMode());
+    whole->setTabStopDistance(like.tabStopDistance());
+    whole->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    whole->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    whole->document()->setDocumentMargin(like.document()->documentMargin());
+    whole->setPlainText(text);
+    whole->document()->setDefaultFont(like.document()->defaultFont());
+    whole->resize(like.width() + 40, like.height());
+    whole->show();
+    // The same width lines wrap at, whatever frames and scroll bars either has.
+    (void)QTest::qWaitFor(
+        [&] {
+            const int wider = whole->viewport()->width() - like.viewport()->width();
+            if (wider != 0)
+                whole->setViewportMargins(0, 0, std::max(0, whole->viewportMargins().right() + wider), 0);
+            return wider == 0 && wrapWidth(*whole) == wrapWidth(like);
+        },
+        5000);
+    return whole;
+}
+
+// The caret and anchor in the user's count.
+struct Place {
+    int anchor = 0;
+    int caret = 0;
+    bool operator==(const Place&) const = default;
+};
+
+inline Place placeOf(const QPlainTextEdit& editor) {
+    const QTextCursor cursor = editor.textCursor();
+    return {userPosition(editor, cursor.anchor()), userPosition(editor, cursor.position())};
+}
+
+inline void putCaret(QPlainTextEdit& editor, int real) {
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(documentPosition(editor, real));
+    editor.setTextCursor(cursor);
+}
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Keys of rows and lines, alone and one after another (a column kept through rows, End twice).
+struct KeyRun {
+    const char* name;
+    std::vector<Key> keys;
+};
+
+inline const std::vector<KeyRun>& rowKeyRuns() {
+    static const std::vector<KeyRun> runs{
+        {"Home", {{Qt::Key_Home, {}}}},
+        {"End", {{Qt::Key_End, {}}}},
+        {"Shift+Home", {{Qt::Key_Home, Qt::ShiftModifier}}},
+        {"Shift+End", {{Qt::Key_End, Qt::ShiftModifier}}},
+        {"Up", {{Qt::Key_Up, {}}}},
+        {"Down", {{Qt::Key_Down, {}}}},
+        {"Shift+Up", {{Qt::Key_Up, Qt::ShiftModifier}}},
+        {"Shift+Down", {{Qt::Key_Down, Qt::ShiftModifier}}},
+        {"End, End", {{Qt::Key_End, {}}, {Qt::Key_End, {}}}},
+        {"Right, Home", {{Qt::Key_Right, {}}, {Qt::Key_Home, {}}}},
+        {"Right, Up", {{Qt::Key_Right, {}}, {Qt::Key_Up, {}}}},
+        {"End, Down, Down", {{Qt::Key_End, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}}},
+        {"Down x3", {{Qt::Key_Down, {}}, {Qt::Key_Down, {}}, {Qt::Key_Down, {}}}},
+        {"Up x3", {{Qt::Key_Up, {}}, {Qt::Key_Up, {}}, {Qt::Key_Up, {}}}},
+    };
+    return runs;
+}
+
+// Each run of keys from each of `from` (places in the user's count) lands `pieced` where it lands
+// `whole`. Both hold the same text; a failure names the place and the run.
+inline void expectKeysLandAlike(QPlainTextEdit& pieced, QPlainTextEdit& whole, const QList<int>& from) {
+    for (const int start : from) {
+        for (const KeyRun& run : rowKeyRuns()) {
+            putCaret(pieced, start);
+            putCaret(whole, start);
+            for (const Key& key : run.keys) {
+                QTest::keyClick(&pieced, key.key, key.modifiers);
+                QTest::keyClick(&whole, key.key, key.modifiers);
+            }
+            const Place got = placeOf(pieced);
+            const Place wanted = placeOf(whole);
+            EXPECT_TRUE(got == wanted)
+                << run.name << " from " << start << ": caret " << got.caret << " anchor " << got.anchor
+                << ", on the line whole caret " << wanted.caret << " anchor " << wanted.anchor;
+        }
+    }
+}
+
+// Places about each seam of the pieced editor's lines, in the user's count: either side of it, and the
+// starts and ends of the rows about it.
+inline QList<int> placesAboutSeams(const QPlainTextEdit& pieced) {
+    QList<int> places;
+    const ExactPlainText* exact = ExactPlainText::of(&pieced);
+    for (QTextBlock block = pieced.document()->begin(); block.isValid(); block = block.next()) {
+        if (!exact->continuesLine(block.blockNumber()))
+            continue;
+        const int seam = userPosition(pieced, block.position() + block.length() - 1);
+        for (const int off : {-40, -3, -1, 0, 1, 2, 30})
+            if (seam + off >= 0)
+                places.append(seam + off);
+    }
+    return places;
+}
+
+} // namespace wrapped_rows
