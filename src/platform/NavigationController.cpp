@@ -1,6 +1,7 @@
 #include "platform/NavigationController.h"
 
 #include "platform/ui/EnterKeyPress.h"
+#include "platform/ui/KeyboardHandOff.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/OverlayFocus.h"
 #include "platform/ui/ScreenOrderFocus.h"
@@ -396,6 +397,8 @@ void NavigationController::keyPressEvent(QKeyEvent* event) {
 }
 
 bool NavigationController::focusNextPrevChild(bool next) {
+    if (QWidget* disabled = KeyboardHandOff::disabledHolder(this); disabled && isAncestorOf(disabled))
+        return handOffFrom(disabled) || QWidget::focusNextPrevChild(next);
     // A stack inside another screen (a side panel) is one part of that screen's order, not a ring of its
     // own: Tab leaves it at its last control for whatever stands after it.
     for (QWidget* outer = isWindow() ? nullptr : parentWidget(); outer;
@@ -405,4 +408,32 @@ bool NavigationController::focusNextPrevChild(bool next) {
     if (ScreenOrderFocus::moveInScreenOrder(this, next))
         return true;
     return QWidget::focusNextPrevChild(next);
+}
+
+bool NavigationController::handOffFrom(QWidget* disabled) {
+    ViewController* top = topViewController();
+    QWidget* screen = top && top->isViewLoaded() ? top->view() : nullptr;
+    // A bar's item (the page arrows) is a group of its own; the toolbar's buttons are one group.
+    const QWidget* group = nullptr;
+    if (bar_->isAncestorOf(disabled)) {
+        for (group = disabled; group->parentWidget() != bar_;)
+            group = group->parentWidget();
+    } else if (toolbar_->isAncestorOf(disabled)) {
+        group = toolbar_;
+    } else if (screen && screen->isAncestorOf(disabled)) {
+        group = screen;
+    }
+    QWidget* to = KeyboardHandOff::nearestInGroup(disabled, group);
+    // A bar's group with nothing left to take it: the screen it works on, where the user was, rather
+    // than another bar's control.
+    if (!to && group != screen && screen) {
+        if (QWidget* home = top->keyboardComesBackTo(); home && home->isVisible() && home->isEnabled())
+            to = home;
+        else
+            to = ScreenOrderFocus::screenOrder(screen).value(0);
+    }
+    if (!to)
+        return false;
+    to->setFocus(Qt::OtherFocusReason);
+    return true;
 }
