@@ -117,8 +117,9 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     QWidget* focus = QApplication::focusWidget();
     // What the keyboard goes back to when this screen is popped: in a menu or popover that is closing,
     // the control that opened that; pushed at the end of a call that held the bars, the bar's control
-    // the keyboard had to leave.
-    QWidget* opener = focus ? OverlayFocus::returnsTo(focus) : barKeyboard_.data();
+    // the keyboard had to leave, which the user acted on, even where the window, given back meanwhile
+    // by the alert answered to start the call, put the keyboard elsewhere.
+    QWidget* opener = barKeyboard_ ? barKeyboard_.data() : focus ? OverlayFocus::returnsTo(focus) : nullptr;
     openers_.insert(controller, opener);
     openerNames_.insert(controller, opener ? opener->objectName() : QString());
     stack_.append(controller);
@@ -285,6 +286,10 @@ void NavigationController::setNavigationBarHidden(bool hidden) {
 
 void NavigationController::setBarsEnabled(bool enabled) {
     QWidget* focus = QApplication::focusWidget();
+    // Between an alert answered and the window given back, no window has the keyboard: this one's is
+    // where it will come back to.
+    if (!focus)
+        focus = window()->focusWidget();
     // A disabled control drops the keyboard to nowhere.
     if (!enabled && focus && (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus)))
         barKeyboard_ = focus;

@@ -61,13 +61,21 @@ protected:
         bridge.setHandler(sqlType("Table"), QStringLiteral("Browse"), customersPage);
         bridge.addReply(sqlType("Table"), QStringLiteral("GetScript"),
                         rowsReply({QStringLiteral("CREATE TABLE [dbo].[Orders] ([Id] int)")}));
-        bridge.addReply(sqlType("Table"), QStringLiteral("DropTable"),
-                        rowsReply({QStringLiteral("DROP TABLE [dbo].[Orders]")}));
+        // The desktop may give the window back after the question before the answer comes, or after.
+        bridge.setHandler(sqlType("Table"), QStringLiteral("DropTable"), [this](const QJsonObject&) {
+            if (windowBackBeforeTheAnswer) {
+                window->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(window.get(), kWait));
+            }
+            return rowsReply({QStringLiteral("DROP TABLE [dbo].[Orders]")});
+        });
         saveLoopbackBridge();
         ServerPtr connection = newConnection(2, QStringLiteral("Sales Server"), QStringLiteral("db01"),
                                              QStringLiteral("sa"), QStringLiteral("Pa55word"));
         ASSERT_TRUE(connection->Save());
     }
+
+    bool windowBackBeforeTheAnswer = false;
 
     // The window has the keyboard and the bars take presses once nothing runs.
     void activate() {
@@ -181,6 +189,63 @@ TEST_P(SqlServerTablesKeyboardRoadTest, thePageArrowsKeepTheKeyboardFromTheFirst
         EXPECT_TRUE(heardOn(window.get(), focused())) << heardFocused(window.get()).toStdString();
     }
     EXPECT_EQ(top(), browse) << topScreenId().toStdString();
+}
+
+// Round after round, an action on the selected table opens the studio: Delete, asked about and answered
+// Ok (on a phone chosen from the add, edit or delete menu), with the window given back before the
+// bridge's answer or after it; Script; and Query. Back by keys gives the keyboard to the control the
+// user acted on each time.
+TEST_P(SqlServerTablesKeyboardRoadTest, backFromTheStudioGivesTheKeyboardToTheControlThatOpenedIt) {
+    BoxedAlerts shown(alerts);
+    ASSERT_NO_FATAL_FAILURE(openSalesTables());
+    ASSERT_NO_FATAL_FAILURE(select(QStringLiteral("Orders")));
+    ASSERT_NO_FATAL_FAILURE(activate());
+    const struct {
+        const char* action;
+        bool asks;
+        bool windowBackFirst;
+        const char* script;
+    } cases[] = {{"Delete", true, true, "DROP TABLE"},
+                 {"Delete", true, false, "DROP TABLE"},
+                 {"Script", false, false, "CREATE TABLE"},
+                 {"Query", false, false, ""}};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1%2, round %3")
+                             .arg(QLatin1String(c.action),
+                                  c.windowBackFirst ? QStringLiteral(", the window back first") : QString())
+                             .arg(round)
+                             .toStdString());
+            const bool throughMenu = c.asks && !tablet();
+            windowBackBeforeTheAnswer = c.windowBackFirst;
+            const int asked = alerts.count();
+            ASSERT_NO_FATAL_FAILURE(actByKeys(QString::fromLatin1(c.action), throughMenu));
+            if (c.asks) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > asked; }, kWait));
+                ASSERT_NO_FATAL_FAILURE(answerByKeys(QStringLiteral("Ok")));
+            }
+            QueryStudioViewController* studio = waitForStudio();
+            ASSERT_NE(studio, nullptr) << topScreenId().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return studio->contentController()->queryText().startsWith(QLatin1String(c.script)); },
+                kWait));
+            ASSERT_NO_FATAL_FAILURE(activate());
+            QStringList stops;
+            ASSERT_TRUE(tabTo(window.get(), QStringLiteral("Back"), QAccessible::Button, &stops))
+                << "Tab stopped at " << stops.join(", ").toStdString();
+            key(window.get(), Qt::Key_Return);
+            ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE")))
+                << topScreenId().toStdString();
+            const QString actedOn =
+                throughMenu ? QStringLiteral("Add, Edit or Delete") : QString::fromLatin1(c.action);
+            EXPECT_TRUE(waitUntilOn(actedOn, QAccessible::Button))
+                << "the keyboard is on " << whereTheKeyboardIs().toStdString();
+            ASSERT_TRUE(waitUntilNothingFades(window.get(), kWait));
+            EXPECT_TRUE(isOn(actedOn, QAccessible::Button))
+                << "the keyboard is on " << whereTheKeyboardIs().toStdString();
+            ASSERT_NO_FATAL_FAILURE(activate());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, SqlServerTablesKeyboardRoadTest,
