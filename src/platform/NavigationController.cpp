@@ -117,9 +117,11 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     QWidget* focus = QApplication::focusWidget();
     // What the keyboard goes back to when this screen is popped: in a menu or popover that is closing,
     // the control that opened that; pushed at the end of a call that held the bars, the bar's control
-    // the keyboard had to leave, which the user acted on, even where the window, given back meanwhile
-    // by the alert answered to start the call, put the keyboard elsewhere.
-    QWidget* opener = barKeyboard_ ? barKeyboard_.data() : focus ? OverlayFocus::returnsTo(focus) : nullptr;
+    // the keyboard had to leave. A call begun by an alert's answer keeps that control even where the
+    // window, given back meanwhile, put the keyboard on its own.
+    QWidget* opener = focus ? OverlayFocus::returnsTo(focus) : barKeyboard_.data();
+    if (barKeyboard_ && barKeyboardWhileAway_)
+        opener = barKeyboard_;
     openers_.insert(controller, opener);
     openerNames_.insert(controller, opener ? opener->objectName() : QString());
     stack_.append(controller);
@@ -288,11 +290,14 @@ void NavigationController::setBarsEnabled(bool enabled) {
     QWidget* focus = QApplication::focusWidget();
     // Between an alert answered and the window given back, no window has the keyboard: this one's is
     // where it will come back to.
-    if (!focus)
+    const bool away = !focus;
+    if (away)
         focus = window()->focusWidget();
     // A disabled control drops the keyboard to nowhere.
-    if (!enabled && focus && (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus)))
+    if (!enabled && focus && (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus))) {
         barKeyboard_ = focus;
+        barKeyboardWhileAway_ = away;
+    }
     bar_->setEnabled(enabled);
     toolbar_->setEnabled(enabled);
     if (!enabled)

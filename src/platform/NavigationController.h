@@ -97,4 +97,6 @@ private:
     QHash<const ViewController*, QString> openerNames_;
     QPointer<ViewController> titleSource_;
     QPointer<QWidget> barKeyboard_;
+    // Set aside while no window had the keyboard (an alert just answered).
+    bool barKeyboardWhileAway_ = false;
 };
