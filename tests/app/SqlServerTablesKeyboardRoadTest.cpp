@@ -1,7 +1,7 @@
 // The SQL Server tables by keys alone in the real application: a table's rows paged with the page arrows
 // to the last page and back to the first, the keyboard kept on the arrows all the way; and Back from the
-// studio that an action on the tables opened (Delete after its question, Script) gives the keyboard back
-// to the control the user acted on, never to the list's Search.
+// studio that an action on the tables opened (Delete after its question, Script, Query) gives the
+// keyboard back to the control the user acted on, never to the list's Search.
 #include "BoxedAlerts.h"
 #include "DatabaseRoadFixture.h"
 #include "KeyboardWalk.h"
