@@ -3,12 +3,14 @@
 #include "platform/AlertView.h"
 #include "platform/MainWindow.h"
 #include "platform/ShownText.h"
+#include "platform/ui/OverlayFocus.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,6 +187,14 @@ protected:
             event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             fitIntoWindow();
         return handled;
+    }
+
+    // Tab and Shift+Tab go round every answer in the order they stand, round from the last to the first:
+    // the toolkit's own order never reaches a button laid out after the row's first ones (a cancel button
+    // placed at the end).
+    bool focusNextPrevChild(bool next) override {
+        auto* answers = findChild<QDialogButtonBox*>();
+        return answers ? OverlayFocus::moveWithin(answers, next) : QMessageBox::focusNextPrevChild(next);
     }
 
     void keyPressEvent(QKeyEvent* event) override {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DoubleClickPress.h"
 #include "platform/ui/EnterKeyPress.h"
+#include "platform/ui/KeyboardHandOff.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/OverlayFocus.h"
 #include "platform/ui/ScreenOrderFocus.h"
@@ -118,8 +119,11 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     QWidget* focus = QApplication::focusWidget();
     // What the keyboard goes back to when this screen is popped: in a menu or popover that is closing,
     // the control that opened that; pushed at the end of a call that held the bars, the bar's control
-    // the keyboard had to leave.
+    // the keyboard had to leave. A call begun by an alert's answer keeps that control even where the
+    // window, given back meanwhile, put the keyboard on its own.
     QWidget* opener = focus ? OverlayFocus::returnsTo(focus) : barKeyboard_.data();
+    if (barKeyboard_ && barKeyboardWhileAway_)
+        opener = barKeyboard_;
     openers_.insert(controller, opener);
     openerNames_.insert(controller, opener ? opener->objectName() : QString());
     stack_.append(controller);
@@ -286,9 +290,16 @@ void NavigationController::setNavigationBarHidden(bool hidden) {
 
 void NavigationController::setBarsEnabled(bool enabled) {
     QWidget* focus = QApplication::focusWidget();
+    // Between an alert answered and the window given back, no window has the keyboard: this one's is
+    // where it will come back to.
+    const bool away = !focus;
+    if (away)
+        focus = window()->focusWidget();
     // A disabled control drops the keyboard to nowhere.
-    if (!enabled && focus && (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus)))
+    if (!enabled && focus && (bar_->isAncestorOf(focus) || toolbar_->isAncestorOf(focus))) {
         barKeyboard_ = focus;
+        barKeyboardWhileAway_ = away;
+    }
     bar_->setEnabled(enabled);
     toolbar_->setEnabled(enabled);
     if (!enabled)
@@ -398,6 +409,8 @@ void NavigationController::keyPressEvent(QKeyEvent* event) {
 }
 
 bool NavigationController::focusNextPrevChild(bool next) {
+    if (QWidget* disabled = KeyboardHandOff::disabledHolder(this); disabled && isAncestorOf(disabled))
+        return handOffFrom(disabled) || QWidget::focusNextPrevChild(next);
     // A stack inside another screen (a side panel) is one part of that screen's order, not a ring of its
     // own: Tab leaves it at its last control for whatever stands after it.
     for (QWidget* outer = isWindow() ? nullptr : parentWidget(); outer;
@@ -407,4 +420,32 @@ bool NavigationController::focusNextPrevChild(bool next) {
     if (ScreenOrderFocus::moveInScreenOrder(this, next))
         return true;
     return QWidget::focusNextPrevChild(next);
+}
+
+bool NavigationController::handOffFrom(QWidget* disabled) {
+    ViewController* top = topViewController();
+    QWidget* screen = top && top->isViewLoaded() ? top->view() : nullptr;
+    // A bar's item (the page arrows) is a group of its own; the toolbar's buttons are one group.
+    const QWidget* group = nullptr;
+    if (bar_->isAncestorOf(disabled)) {
+        for (group = disabled; group->parentWidget() != bar_;)
+            group = group->parentWidget();
+    } else if (toolbar_->isAncestorOf(disabled)) {
+        group = toolbar_;
+    } else if (screen && screen->isAncestorOf(disabled)) {
+        group = screen;
+    }
+    QWidget* to = KeyboardHandOff::nearestInGroup(disabled, group);
+    // A bar's group with nothing left to take it: the screen it works on, where the user was, rather
+    // than another bar's control.
+    if (!to && group != screen && screen) {
+        if (QWidget* home = top->keyboardComesBackTo(); home && home->isVisible() && home->isEnabled())
+            to = home;
+        else
+            to = ScreenOrderFocus::screenOrder(screen).value(0);
+    }
+    if (!to)
+        return false;
+    to->setFocus(Qt::OtherFocusReason);
+    return true;
 }

@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab goes down the screen: the navigation bar, the screen, then the toolbar, and round; a stack
     // inside another screen leaves the order to the screen around it.
+    // A control that is disabled while it has the keyboard hands it to its nearest neighbour in its group,
+    // else from a bar to the screen.
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -75,6 +77,7 @@ private:
     void focusAfterPop(QWidget* opener);
     // The control that opened the controller, or the bar's button of the same name that replaced it.
     QWidget* openerOf(const ViewController* controller) const;
+    bool handOffFrom(QWidget* disabled);
     void discard(ViewController* controller);
     void updateBars();
     void updateToolbarItems();
@@ -94,4 +97,6 @@ private:
     QHash<const ViewController*, QString> openerNames_;
     QPointer<ViewController> titleSource_;
     QPointer<QWidget> barKeyboard_;
+    // Set aside while no window had the keyboard (an alert just answered).
+    bool barKeyboardWhileAway_ = false;
 };

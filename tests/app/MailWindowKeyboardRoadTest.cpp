@@ -252,6 +252,56 @@ TEST_P(MailWindowKeyboardRoadTest, aTypedMailIsAskedAboutBeforeItGoesAndTheKeybo
     }
 }
 
+// The question about a typed mail as the desktop shows it: Tab and Shift+Tab each go round all three
+// answers, Keep Writing too; Return on Keep Writing keeps the mail and what was typed, and Discard, reached
+// the same way, lets it go.
+TEST_P(MailWindowKeyboardRoadTest, tabReachesEveryAnswerOfTheQuestionAboutATypedMail) {
+    BoxedAlerts shown(alerts);
+    ASSERT_NO_FATAL_FAILURE(openServicesForKeys());
+    ASSERT_NO_FATAL_FAILURE(chooseMailCsvByKeys());
+    MailComposeDialog* dialog = waitForMailWindow();
+    ASSERT_NE(dialog, nullptr) << whereTheKeyboardIs().toStdString();
+    const QPointer<MailComposeDialog> open(dialog);
+    QStringList stops;
+    ASSERT_TRUE(KeyboardWalk::tabTo(dialog, "Message", QAccessible::EditableText, &stops))
+        << stops.join(", ").toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hello"));
+
+    const QStringList answers{"Discard", "Keep Writing", "Save Draft"};
+    for (const QString& answer : {QStringLiteral("Keep Writing"), QStringLiteral("Discard")}) {
+        SCOPED_TRACE(answer.toStdString());
+        key(dialog, Qt::Key_Escape);
+        QMessageBox* const box = activeBox(kWait);
+        ASSERT_NE(box, nullptr);
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+            QStringList reached;
+            for (qsizetype i = 0; i < answers.size(); ++i) {
+                reached.append(focusedName());
+                key(box, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                    backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            reached.sort();
+            EXPECT_EQ(reached, answers);
+        }
+        stops.clear();
+        ASSERT_TRUE(KeyboardWalk::tabTo(box, answer, QAccessible::Button, &stops))
+            << stops.join(", ").toStdString();
+        const QPointer<QMessageBox> asking(box);
+        key(box, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asking || !asking->isVisible(); }, kWait));
+        if (answer == QLatin1String("Keep Writing")) {
+            ASSERT_TRUE(open && open->isVisible());
+            open->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(open, kWait));
+            EXPECT_TRUE(waitUntilOn("Message", QAccessible::EditableText))
+                << whereTheKeyboardIs().toStdString();
+            EXPECT_EQ(open->draft().body.right(5), QStringLiteral("Hello"));
+        }
+    }
+    expectBackOnShare("discarded", tablet());
+}
+
 // The window goes to the other width while the mail window is open: the bars are made again for it, and
 // Cancel still gives the keyboard to the Share button that now stands there, not to the first control.
 TEST_P(MailWindowKeyboardRoadTest, aResizeWhileTheMailIsOpenStillGivesTheKeyboardBackToShare) {

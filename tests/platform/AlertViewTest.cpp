@@ -24,6 +24,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -616,6 +617,89 @@ TEST_F(MessageBoxAlertTest, aSecureAlertHidesWhatIsTypedAndHandsItOverOnlyWithOk
         ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 1, 5000);
         EXPECT_EQ(delegate.answers.first().index, c.index);
         EXPECT_EQ(delegate.answers.first().text, c.text);
+    }
+}
+
+// Every answer of an alert (and a password question's field) is reached by Tab in the order they stand
+// on the box, round from the last to the first, and by Shift+Tab the other way: the cancel button too,
+// wherever the box lays it out.
+TEST_F(MessageBoxAlertTest, tabAndShiftTabGoRoundEveryAnswerInTheOrderTheyStand) {
+    struct Case {
+        const char* what;
+        const char* cancel; // none when null
+        QStringList others;
+        AlertView::Style style;
+    };
+    const Case cases[] = {
+        {"a cancel button and two others",
+         "Keep Writing",
+         {"Save Draft", "Discard"},
+         AlertView::Style::Default},
+        {"a confirmation", "Cancel", {"Ok"}, AlertView::Style::Default},
+        {"a cancel button and three others", "Cancel", {"Ok", "Later", "Never"}, AlertView::Style::Default},
+        {"two answers, neither a cancel button", nullptr, {"Quit", "Go On"}, AlertView::Style::Default},
+        {"a single answer", nullptr, {"Ok"}, AlertView::Style::Default},
+        {"a password question", "Cancel", {"Ok"}, AlertView::Style::SecureTextInput},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* alert = new AlertView(QString::fromLatin1(c.what), "What you wrote has not been sent.", nullptr,
+                                    c.cancel ? QString::fromLatin1(c.cancel) : QString(), c.others);
+        alert->setAlertViewStyle(c.style);
+        const QPointer<AlertView> guard(alert);
+        alert->show();
+        QDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QDialog*>(widget);
+                candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String(c.what))
+                dialog = candidate;
+        ASSERT_NE(dialog, nullptr);
+        const QPointer<QDialog> open(dialog);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+
+        // What takes the keyboard on the box, as it stands: line by line, each left to right.
+        QList<QWidget*> standing;
+        for (QWidget* widget : dialog->findChildren<QWidget*>())
+            if (widget->isVisible() &&
+                (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)))
+                standing.append(widget);
+        const auto place = [dialog](const QWidget* widget) {
+            const QPoint at = widget->mapTo(dialog, QPoint(0, 0));
+            return std::pair(at.y(), at.x());
+        };
+        std::sort(standing.begin(), standing.end(),
+                  [&](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+        const auto named = [](const QList<QWidget*>& widgets) {
+            QStringList names;
+            for (const QWidget* widget : widgets) {
+                const auto* button = qobject_cast<const QAbstractButton*>(widget);
+                names.append(button ? button->text() : QStringLiteral("the field"));
+            }
+            return names.join(", ").toStdString();
+        };
+        const qsizetype fields = c.style == AlertView::Style::SecureTextInput ? 1 : 0;
+        ASSERT_EQ(standing.size(), c.others.size() + (c.cancel ? 1 : 0) + fields) << named(standing);
+
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+            standing.first()->setFocus(Qt::OtherFocusReason);
+            QList<QWidget*> walked;
+            for (qsizetype i = 0; i < standing.size(); ++i) {
+                walked.append(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                                backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            QList<QWidget*> expected = standing;
+            if (backwards)
+                std::reverse(expected.begin() + 1, expected.end());
+            EXPECT_EQ(walked, expected) << "walked " << named(walked) << "; standing " << named(standing);
+            EXPECT_EQ(QApplication::focusWidget(), standing.first()) << "round again";
+        }
+        QTest::mouseClick(standing.last(), Qt::LeftButton);
+        ASSERT_EVENTUALLY(guard.isNull(), 5000);
+        flushDeletes();
+        ASSERT_TRUE(open.isNull());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/OverlayFocus.h"
 
+#include "platform/ui/KeyboardHandOff.h"
 #include "platform/ui/ScreenOrderFocus.h"
 
 #include <QAbstractScrollArea>
@@ -95,6 +96,8 @@ void forget(const QWidget* overlay) {
 } // namespace
 
 bool OverlayFocus::moveWithin(QWidget* scope, bool next) {
+    if (KeyboardHandOff::handOff(scope))
+        return true;
     QList<QWidget*> stops = ScreenOrderFocus::screenOrder(scope);
     if (stops.isEmpty())
         return true;

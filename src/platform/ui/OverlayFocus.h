@@ -26,7 +26,7 @@ public:
     static void handBackTo(QWidget* inside, QWidget* to);
 
     // Tab (next) or Backtab inside the scope: the keyboard goes to the following control of the scope in
-    // screen order, round from its last to its first, and never leaves it. For the scope's
-    // focusNextPrevChild.
+    // screen order, round from its last to its first, and never leaves it; from a control just disabled,
+    // to its nearest neighbour. For the scope's focusNextPrevChild.
     static bool moveWithin(QWidget* scope, bool next);
 };
