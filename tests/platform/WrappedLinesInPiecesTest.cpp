@@ -151,4 +151,45 @@ TEST(WrappedLinesInPiecesTest, aLineOfManyPiecesShowsWholeRowsWhereverItIsScroll
     EXPECT_EQ(pieced.exact->text(), text);
 }
 
+// An edit of one step undone before the rows of a line pasted just before it are cut: the rows wait for
+// the next edit rather than take the step to redo away, and Redo and Undo still give the edit and take it
+// back, the line ends of the lines about it kept.
+TEST(WrappedLinesInPiecesTest, aStepUndoneBeforeTheRowsAreCutCanStillBeRedone) {
+    PiecesEditor pieced;
+    const QString received = u"S0\nEND\r\ntail"_s;
+    pieced.exact->setText(received);
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const QString line = prose(1500);
+    QTextCursor caret = pieced.textCursor();
+    caret.setPosition(2);
+    pieced.setTextCursor(caret);
+    QApplication::clipboard()->setText(line);
+    QTest::keyClick(&pieced, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GE(pieced.exact->seamCount(), 4);
+    // Return at the end of END, a step of one change, and Undo, with the cut of the pasted rows still to
+    // come.
+    caret = pieced.textCursor();
+    caret.movePosition(QTextCursor::End);
+    caret.movePosition(QTextCursor::StartOfBlock);
+    caret.movePosition(QTextCursor::PreviousCharacter);
+    pieced.setTextCursor(caret);
+    QTest::keyClick(&pieced, Qt::Key_Return);
+    QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    const QString pasted = u"S0"_s + line + u"\nEND\r\ntail"_s;
+    EXPECT_EQ(pieced.exact->text(), pasted);
+    ASSERT_TRUE(pieced.document()->isRedoAvailable());
+    QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(pieced.exact->text(),
+              u"S0"_s + line + u"\nEND"_s + pieced.exact->mostUsedEnd() + u"\r\ntail"_s);
+    QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pieced.exact->text(), pasted);
+    // Typed on after it, the rows are cut at last, with the text as shown.
+    QTest::keyClicks(&pieced, u"x"_s);
+    ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, pieced.exact->text())), kWait);
+    EXPECT_EQ(pieced.exact->text(), u"S0"_s + line + u"\nENDx\r\ntail"_s);
+}
+
 } // namespace wrapped_lines_in_pieces

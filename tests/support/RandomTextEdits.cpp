@@ -394,8 +394,22 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
         };
         if (run.sentText() != model.expected())
             return failure(u"unedited"_s, run.sentText(), model.expected());
+        // The step the last edit ended in, and whether there was one to redo then.
+        int stepsShown = document->availableUndoSteps();
+        bool redoShown = document->isRedoAvailable();
         for (int edit = 0; edit < run.editsPerText; ++edit) {
             settle();
+            // Seams moved to where rows end, once the events are handled, go in the last step as changes
+            // no one sees: the model holds at the step they end in. None may move while a step can be
+            // redone, which that would throw away.
+            if (const int settled = document->availableUndoSteps(); settled != stepsShown) {
+                if (redoShown)
+                    return failure(u"a step to redo was thrown away with no edit"_s, run.sentText(),
+                                   model.expected());
+                states.resize(std::max<qsizetype>(states.size(), settled + 1));
+                states[settled] = model;
+                stepsShown = settled;
+            }
             const bool afterTypedRun = std::exchange(typedRun, false);
             const int count = model.characterCount();
             QTextCursor cursor = editor->textCursor();
@@ -620,6 +634,8 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
             const QString sent = run.sentText();
             if (sent != model.expected())
                 return failure(u"after edit %1"_s.arg(made.size()), sent, model.expected());
+            stepsShown = document->availableUndoSteps();
+            redoShown = document->isRedoAvailable();
         }
         // Every step undone gives back the text received, and every step redone after that the text the
         // edits ended with: no step on the way may cut the history short.

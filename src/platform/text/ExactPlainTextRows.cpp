@@ -152,8 +152,9 @@ void ExactPlainText::alignRows(int first, int last) {
     const int width = editor_->viewport()->width();
     if (lines_.size() != document->blockCount())
         return;
-    // Moving a seam now would take the steps to redo away: the rows are cut again at the next edit.
-    if (document->availableRedoSteps() > 0) {
+    // Moving a seam now would take the steps to redo away: the rows are cut again at the next edit. (The
+    // count of steps to redo reads none while one change alone is left to redo.)
+    if (document->isRedoAvailable()) {
         rowWidth_ = -1;
         return;
     }
