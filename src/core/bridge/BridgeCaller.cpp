@@ -330,11 +330,11 @@ void BridgeCaller::resetForTesting() {
 // ---- calls ----
 
 bool BridgeCaller::isRunning(const QObject* delegate, const QString& type, const QString& method,
-                             const QVariantList& parameters) {
+                             const QVariantList& parameters, bool leadingOnly) {
     QVariantList sent = parameters;
     if (const QString token = appOrSessionToken(); !token.isEmpty())
         sent.insert(0, token);
-    return RunningCalls::contains(delegate, type, method, sent);
+    return RunningCalls::contains(delegate, type, method, sent, leadingOnly);
 }
 
 BridgeResponsePtr BridgeCaller::InvokeAppSingle(const QString& type, const QString& method,

@@ -66,9 +66,10 @@ public:
                                           const QVariant& tag, bool synchronous);
 
     // A call sent for that delegate by InvokeAppSingle or InvokeAppMatrix with that type, method and
-    // parameters (as given, before the token) has not completed yet. Main thread.
+    // parameters (as given, before the token) has not completed yet. leadingOnly: its parameters begin
+    // with those (a call whose later ones differ at each send, as a freshly sealed password). Main thread.
     static bool isRunning(const QObject* delegate, const QString& type, const QString& method,
-                          const QVariantList& parameters);
+                          const QVariantList& parameters, bool leadingOnly = false);
 
     // Lower operations.
     static BridgeResponsePtr Invoke(const BridgeRequestPtr& request);

@@ -1,5 +1,7 @@
 #include "core/bridge/RunningCalls.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<BridgeRequestPtr>& running() {
@@ -19,11 +21,16 @@ void RunningCalls::remove(const BridgeRequest* request) {
 }
 
 bool RunningCalls::contains(const QObject* delegate, const QString& type, const QString& method,
-                            const QVariantList& sentParameters) {
-    for (const BridgeRequestPtr& call : running())
-        if (call->delegate.data() == delegate && call->bridgeType == type && call->bridgeMethod == method &&
-            call->methodParameters == sentParameters)
+                            const QVariantList& sentParameters, bool leadingOnly) {
+    for (const BridgeRequestPtr& call : running()) {
+        if (call->delegate.data() != delegate || call->bridgeType != type || call->bridgeMethod != method)
+            continue;
+        const QVariantList& sent = call->methodParameters;
+        if (leadingOnly ? sent.size() >= sentParameters.size() &&
+                              std::equal(sentParameters.begin(), sentParameters.end(), sent.begin())
+                        : sent == sentParameters)
             return true;
+    }
     return false;
 }
 

@@ -12,8 +12,9 @@ public:
 
     static void add(const BridgeRequestPtr& request);
     static void remove(const BridgeRequest* request);
-    // A call for that delegate, of that type and method, with exactly those parameters as sent, is under way.
+    // A call for that delegate, of that type and method, whose parameters as sent begin with exactly
+    // those (all of them when it has no more), is under way.
     static bool contains(const QObject* delegate, const QString& type, const QString& method,
-                         const QVariantList& sentParameters);
+                         const QVariantList& sentParameters, bool leadingOnly = false);
     static qsizetype count();
 };

@@ -80,6 +80,11 @@ void WindowsBridgeDataController::saveUser(const QVariant& record, QObject* send
         MessageHelper::ShowMultipleMessage(errors, false);
         return;
     }
+    // Sealed afresh at each save, the password never matches a save under way: the names tell it.
+    const QVariantList names{user->logonName, user->firstName, user->lastName};
+    QObject* delegate = sender ? sender : viewController();
+    if (BridgeCaller::isRunning(delegate, kDirectory, QStringLiteral("CreateUser"), names, true))
+        return;
     const QString sealed = sealForBridge(user->password);
     if (sealed.isEmpty()) {
         // Never sent in the clear.
@@ -87,9 +92,8 @@ void WindowsBridgeDataController::saveUser(const QVariant& record, QObject* send
         return;
     }
     const QPointer<QObject> form(sender);
-    ModuleAction::call(kDirectory, QStringLiteral("CreateUser"),
-                       {user->logonName, user->firstName, user->lastName, sealed},
-                       sender ? sender : viewController(), LocalizedStrings::UserCreated(), this, [form] {
+    ModuleAction::call(kDirectory, QStringLiteral("CreateUser"), names + QVariantList{sealed}, delegate,
+                       LocalizedStrings::UserCreated(), this, [form] {
                            if (form)
                                Invocation::invoke(form, QStringLiteral("afterSave"));
                        });

@@ -1,5 +1,6 @@
 // Directory users: create, remove, membership, enable or disable, unlock.
 #include "WindowsFixture.h"
+#include "core/bridge/RunningCalls.h"
 #include "core/crypto/CryptoHelper.h"
 #include "core/mapping/KeyValueCoding.h"
 #include "modules/windows/WindowsBridgeDataController.h"
@@ -74,6 +75,43 @@ TEST_F(WindowsDirectoryUserTest, aNewUserIsCheckedThenCreatedWithItsPasswordSeal
               QStringLiteral("S3cret!"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() == 2; }, 5000));
     EXPECT_EQ(alerts.shown()[1].message, QStringLiteral("User Created Successfully."));
+}
+
+TEST_F(WindowsDirectoryUserTest, aNewUserSavedAgainWhileItsCreationIsUnderWayIsCreatedOnce) {
+    // Each save seals the password afresh, so no two requests are alike byte for byte.
+    const auto newUser = [](const QString& logonName) {
+        auto user = std::make_shared<WindowsUser>();
+        user->firstName = QStringLiteral("Carol");
+        user->lastName = QStringLiteral("Diaz");
+        user->logonName = logonName;
+        user->password = QStringLiteral("S3cret!");
+        return user;
+    };
+    const auto user = newUser(QStringLiteral("cdiaz"));
+    const auto other = newUser(QStringLiteral("cdiaz2"));
+    const auto creations = [&] {
+        int count = 0;
+        for (const FakeBridge::Request& request : bridge.requests())
+            count += request.body.value("Method").toString() == QLatin1String("CreateUser");
+        return count;
+    };
+    bridge.clearRequests();
+    bridge.holdAnswers();
+    usersList.saveUser(QVariant::fromValue(user), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return creations() == 1; }, 5000));
+    usersList.saveUser(QVariant::fromValue(user), nullptr);
+    // Another user is another call.
+    usersList.saveUser(QVariant::fromValue(other), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return creations() == 2; }, 5000));
+    bridge.releaseAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RunningCalls::count() == 0; }, 5000));
+    EXPECT_EQ(creations(), 2);
+    EXPECT_EQ(alerts.count(), 2);
+
+    // Answered, the same user may be sent again.
+    usersList.saveUser(QVariant::fromValue(user), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return RunningCalls::count() == 0; }, 5000));
+    EXPECT_EQ(creations(), 3);
 }
 
 TEST_F(WindowsDirectoryUserTest, userCallsCarryTheSelectedUsersNameInTheDirectory) {
