@@ -191,6 +191,66 @@ TEST_P(SqlServerTablesKeyboardRoadTest, thePageArrowsKeepTheKeyboardFromTheFirst
     EXPECT_EQ(top(), browse) << topScreenId().toStdString();
 }
 
+// A page the bridge cannot give (the connection dropped, an answer that is not JSON or is cut short, a
+// refusal) is
+// told of; the arrows then still say the page the rows shown are on, and the keyboard is on an arrow
+// still, so the next Return pages from the rows the user sees.
+TEST_P(SqlServerTablesKeyboardRoadTest, aPageTheBridgeCannotGiveLeavesTheArrowsOnThePageShown) {
+    BoxedAlerts shown(alerts);
+    ASSERT_NO_FATAL_FAILURE(openSalesTables());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Customers")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID")));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Browse")));
+    ASSERT_TRUE(waitForScreen(QStringLiteral("SCREEN_SQLSERVER_TABLE_BROWSE_ID")));
+    ASSERT_NO_FATAL_FAILURE(waitForPage(1));
+    ViewController* const browse = top();
+    QStringList stops;
+    ASSERT_TRUE(tabTo(window.get(), QStringLiteral("Next page"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    key(window.get(), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForPage(2));
+
+    const struct {
+        FakeBridge::BodyKind answer;
+        bool refused;
+        const char* name;
+        const char* arrow;
+    } troubles[] = {{FakeBridge::BodyKind::CloseConnection, false, "dropped", "Next page"},
+                    {FakeBridge::BodyKind::BrokenJson, false, "not JSON", "Previous page"},
+                    {FakeBridge::BodyKind::TruncatedJson, false, "cut short", "Next page"},
+                    {FakeBridge::BodyKind::Json, true, "refused", "Previous page"}};
+    for (const auto& trouble : troubles) {
+        SCOPED_TRACE(trouble.name);
+        ASSERT_TRUE(tabTo(window.get(), QString::fromLatin1(trouble.arrow), QAccessible::Button, &stops))
+            << "Tab stopped at " << stops.join(", ").toStdString();
+        FakeBridge::Behaviour failing;
+        failing.body = trouble.answer;
+        bridge.setBehaviour(failing);
+        if (trouble.refused)
+            bridge.setHandler(sqlType("Table"), QStringLiteral("Browse"), [](const QJsonObject&) {
+                return QJsonObject{{"Success", false}, {"Message", "The table is locked."}};
+            });
+        const int told = alerts.count();
+        key(window.get(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.count() > told; }, kWait));
+        QMessageBox* box = activeBox(kWait);
+        ASSERT_NE(box, nullptr);
+        key(box, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWait));
+        bridge.setBehaviour(FakeBridge::Behaviour());
+        bridge.setHandler(sqlType("Table"), QStringLiteral("Browse"), customersPage);
+        ASSERT_NO_FATAL_FAILURE(waitForPage(2));
+        EXPECT_EQ(top(), browse) << topScreenId().toStdString();
+        EXPECT_TRUE(pagePicker()->isAncestorOf(QApplication::focusWidget()))
+            << "the keyboard is on " << whereTheKeyboardIs().toStdString();
+    }
+    // Paged on from the page shown.
+    ASSERT_TRUE(tabTo(window.get(), QStringLiteral("Next page"), QAccessible::Button, &stops))
+        << "Tab stopped at " << stops.join(", ").toStdString();
+    key(window.get(), Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForPage(3));
+}
+
 // Round after round, an action on the selected table opens the studio: Delete, asked about and answered
 // Ok (on a phone chosen from the add, edit or delete menu), with the window given back before the
 // bridge's answer or after it; Script; and Query. Back by keys gives the keyboard to the control the

@@ -43,6 +43,8 @@ public:
     virtual void refreshGrid() {}
     // Reloads from the first page.
     virtual void refreshView() {}
+    // Shows the page number of the rows shown (again after a page that could not be had).
+    virtual void displayPageNumber() {}
 
     // ---- what the shared toolbar hooks ask of the screen ----
     // True for a button that sits in the navigation bar rather than the bottom toolbar.

@@ -158,10 +158,14 @@ void TableDataController::pageReplyReceived(const BridgeResponsePtr& reply, quin
     if (requestToken != pageRequestToken_)
         return;
     const MatrixResponsePtr matrix = reply ? reply->matrixResponse : nullptr;
-    if (!matrix || !matrix->Success)
-        return;
-    response = matrix;
     GridViewControllerProtocol* grid = mainGridViewController();
+    if (!matrix || !matrix->Success) {
+        // The page arrows moved on when pressed; they go back to the page the rows shown are on.
+        if (grid)
+            grid->displayPageNumber();
+        return;
+    }
+    response = matrix;
     if (!matrix->Tables.isEmpty()) {
         table = matrix->Tables.first();
         rows.clear();

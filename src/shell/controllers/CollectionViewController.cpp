@@ -228,6 +228,17 @@ void CollectionViewController::afterLoad() {
     displayPageNumber();
 }
 
+void CollectionViewController::requestCompleted(const std::shared_ptr<BridgeResponse>& response) {
+    BaseViewController::requestCompleted(response);
+    if (!response || !response->error)
+        return;
+    const QPointer<CollectionViewController> self(this);
+    Dispatch::dispatchMain([self] {
+        if (self)
+            self->displayPageNumber();
+    });
+}
+
 void CollectionViewController::keyboardAfterDelete(qint64 deleted) {
     NavigationController* navigation = navigationController();
     if (!pstcollectionView_ || !navigation || navigation->topViewController() != this)

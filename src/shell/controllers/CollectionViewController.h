@@ -60,7 +60,9 @@ public:
     virtual void tapOnItem(qint64 index);
     virtual void tapOnDisclosure(qint64 index);
     virtual GMGridDataPtr getGMGridData(qint64 index);
-    virtual void displayPageNumber() {}
+    void displayPageNumber() override {}
+    // A call that failed (a page that could not be had) leaves the page number on the rows shown.
+    void requestCompleted(const std::shared_ptr<BridgeResponse>& response) override;
     void showHideSearchBar() override;
     // The selected row's first control, when the row shows.
     QWidget* keyboardComesBackTo() const override;
