@@ -114,9 +114,9 @@ private:
     // Where lines are not wrapped, Up and Down go to the user's line before or after, not to the row of
     // the next piece, at the same column as the user counts it. True when the key was taken so.
     bool goToNextLine(const QKeyEvent* key);
-    // `change` made as part of the document's last undo step, not followed as an edit of the user's.
-    // The step it ends in.
-    int editInLastStep(const std::function<void(QTextCursor&)>& change);
+    // `change` made as part of the document's last undo step (or as a block of its own when `joinLast` is
+    // false), not followed as an edit of the user's. The step it ends in.
+    int editInLastStep(const std::function<void(QTextCursor&)>& change, bool joinLast = true);
     // `block`, a line or a piece grown past two pieces, cut into pieces within the last undo step.
     void cutIntoPieces(const QTextBlock& block);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.

@@ -378,11 +378,14 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
     queueRows(from, to, editor_->viewport()->width() != rowWidth_);
 }
 
-int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& change) {
+int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& change, bool joinLast) {
     QTextDocument* document = editor_->document();
     QTextCursor cursor(document);
     loading_ = true;
-    cursor.joinPreviousEditBlock();
+    if (joinLast)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
     change(cursor);
     cursor.endEditBlock();
     loading_ = false;

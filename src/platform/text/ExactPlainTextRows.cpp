@@ -169,15 +169,7 @@ void ExactPlainText::alignRows(int first, int last) {
             return editInLastStep(change);
         if (!std::exchange(unrecorded, true))
             document->setUndoRedoEnabled(false);
-        QTextCursor cursor(document);
-        loading_ = true;
-        cursor.beginEditBlock();
-        change(cursor);
-        cursor.endEditBlock();
-        loading_ = false;
-        undoStep_ = document->availableUndoSteps();
-        commandAdded_ = false;
-        return undoStep_;
+        return editInLastStep(change, false);
     };
     // Text with many pieces is cut where it is shown, and further as it comes into view.
     int limit = document->blockCount() - 1;
