@@ -192,4 +192,59 @@ TEST(WrappedLinesInPiecesTest, aStepUndoneBeforeTheRowsAreCutCanStillBeRedone) {
     EXPECT_EQ(pieced.exact->text(), u"S0"_s + line + u"\nENDx\r\ntail"_s);
 }
 
+// Backspace or Delete on a wrapped line in pieces moves seams to the rows anew, within the key's step: one
+// Undo gives the character back, Backspaces or Deletes one after another are one step as on any line,
+// Redo takes them out again, and keys typed after them are a step of their own.
+TEST(WrappedLinesInPiecesTest, charactersTakenOutOfAWrappedLineInPiecesComeBackWithOneUndo) {
+    const struct {
+        const char* what;
+        bool letters;
+        Qt::Key key;
+        int presses;
+        int fromSeam;
+    } cases[] = {
+        {"Backspace in a line of letters", true, Qt::Key_Backspace, 1, -120},
+        {"Delete in a line of letters", true, Qt::Key_Delete, 1, -120},
+        {"three Backspaces at a seam", true, Qt::Key_Backspace, 3, 1},
+        {"three Deletes before a seam", true, Qt::Key_Delete, 3, -2},
+        {"Delete of the last character before a seam in prose", false, Qt::Key_Delete, 1, 0},
+        {"two Backspaces in prose", false, Qt::Key_Backspace, 2, -40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor pieced;
+        const QString received = around(c.letters ? lettersAndDigits(2000) : prose(2000));
+        pieced.exact->setText(received);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, received)), kWait);
+        const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+        const int from = seam + c.fromSeam;
+        putCaret(pieced, from);
+        for (int press = 0; press < c.presses; ++press) {
+            QTest::keyClick(&pieced, c.key);
+            QCoreApplication::sendPostedEvents();
+        }
+        const int gone = c.key == Qt::Key_Backspace ? from - c.presses : from;
+        const QString edited = QString(received).remove(gone, c.presses);
+        ASSERT_EQ(pieced.exact->text(), edited);
+        ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, edited)), kWait);
+
+        QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), received) << "one Undo";
+        EXPECT_FALSE(pieced.document()->isUndoAvailable());
+        QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), edited);
+        EXPECT_FALSE(pieced.document()->isRedoAvailable());
+
+        // Typed at once after them: a step of its own.
+        QTest::keyClicks(&pieced, u"xy"_s);
+        QCoreApplication::sendPostedEvents();
+        QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), edited);
+        QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), received);
+    }
+}
+
 } // namespace wrapped_lines_in_pieces

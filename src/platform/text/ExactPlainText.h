@@ -91,6 +91,11 @@ public:
     // and Redo the text after, with no step between. The caret stays on its character and the view where
     // it was. Only the caret's piece is looked at.
     void typeKey(const QString& text, const std::function<void()>& key);
+    // Backspace or Delete of one character, where a wrapped line in pieces has its seams moved after an
+    // edit: put in as an edit block that the seams' move can join, Backspaces (or Deletes) one after
+    // another at the caret one undo step, as the toolkit makes them. Its own one-character edit is a step
+    // nothing can join: Undo would take back the seams' move alone. False, and nothing done, elsewhere.
+    bool deleteKey(const QKeyEvent* key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,6 +171,8 @@ private:
     int typedAt_ = -1;
     // Whether the last typed key's piece was cut: the toolkit would not join the next key to the cut.
     bool typedCut_ = false;
+    // What the last key did there: typed text (0), or took out the character after (1) or before (-1).
+    int typedDeleting_ = 0;
     // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;

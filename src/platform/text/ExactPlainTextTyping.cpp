@@ -21,7 +21,8 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
     // Joined as the toolkit joins typed keys: one after another at the caret with nothing done between,
     // never across the place the text was last saved at, and never over a selection (which starts a step).
     const bool goesOn = document->revision() == typedRevision_ && cursor.position() == typedAt_ &&
-                        !cursor.hasSelection() && document->isModified() && !editor_->overwriteMode();
+                        !cursor.hasSelection() && document->isModified() && !editor_->overwriteMode() &&
+                        typedDeleting_ == 0;
     const int changesBefore = changes_;
     if (goesOn && !typedCut_) {
         // The toolkit's own key, which it joins to the characters typed before it.
@@ -63,6 +64,46 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
     editor_->ensureCursorVisible();
     typedRevision_ = document->revision();
     typedAt_ = editor_->textCursor().position();
+    typedDeleting_ = 0;
+}
+
+bool ExactPlainText::deleteKey(const QKeyEvent* key) {
+    const bool forward = key->matches(QKeySequence::Delete);
+    const bool backward = key->key() == Qt::Key_Backspace && !(key->modifiers() & ~Qt::ShiftModifier);
+    if (!editor_ || editor_->isReadOnly() || (!forward && !backward) || lines_.seamCount() == 0 ||
+        !wrapsRows())
+        return false;
+    QTextDocument* document = editor_->document();
+    QTextCursor cursor = editor_->textCursor();
+    // A selection, nothing to take out, or a list's or an indent's Backspace: the toolkit's own.
+    if (cursor.hasSelection() || (forward ? cursor.atEnd() : cursor.atStart()) ||
+        (backward && cursor.atBlockStart() && (cursor.currentList() || cursor.blockFormat().indent() > 0)))
+        return false;
+    // Going on where the last one left the caret, or on the other side of a seam there.
+    const int direction = forward ? 1 : -1;
+    const bool goesOn = document->revision() == typedRevision_ && typedDeleting_ == direction &&
+                        realPosition(cursor.position()) == realPosition(typedAt_) && document->isModified();
+    const int changesBefore = changes_;
+    if (goesOn)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    if (forward)
+        cursor.deleteChar();
+    else
+        cursor.deletePreviousChar();
+    cursor.endEditBlock();
+    editor_->setTextCursor(cursor);
+    if (changes_ == changesBefore) {
+        typedRevision_ = -1;
+        return true;
+    }
+    tidyPieces();
+    editor_->ensureCursorVisible();
+    typedRevision_ = document->revision();
+    typedAt_ = editor_->textCursor().position();
+    typedDeleting_ = direction;
+    return true;
 }
 
 bool ExactPlainText::goToNextLine(const QKeyEvent* key) {

@@ -134,6 +134,10 @@ void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (exact && exact->deleteKey(event)) {
+        event->accept();
+        return;
+    }
     const bool nextWord =
         event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
     const bool previousWord =

@@ -29,7 +29,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     // After an input or a drop, its pieces of a long line are tidied within the same undo step
     // (ExactPlainText); a typed key's text goes in by ExactPlainText::typeKey, which cuts a line the keys
-    // grow long in their undo step.
+    // grow long in their undo step, and a Backspace or Delete of one character by ExactPlainText::deleteKey.
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
