@@ -192,6 +192,63 @@ TEST(WrappedLinesInPiecesTest, aStepUndoneBeforeTheRowsAreCutCanStillBeRedone) {
     EXPECT_EQ(pieced.exact->text(), u"S0"_s + line + u"\nENDx\r\ntail"_s);
 }
 
+// An edit undone and the window made narrower or wider while it waits to be redone, or the width changed
+// before the Undo: Redo gives the edit back exactly and, with no step left to redo, its rows break where
+// the line held whole breaks at the width shown, without waiting for another edit; Undo and Redo again
+// take it back and give it exactly.
+TEST(WrappedLinesInPiecesTest, theRowsOfAnEditRedoneAfterAResizeAreWholeAtTheWidthShown) {
+    enum Edit { Words, OneCharacter };
+    const struct {
+        const char* what;
+        Edit edit;
+        bool resizeBeforeUndo;
+        int width;
+    } cases[] = {{"words, narrower after the Undo", Words, false, 300},
+                 {"words, wider after the Undo", Words, false, 530},
+                 {"words, narrower before the Undo", Words, true, 300},
+                 {"a character deleted, narrower after the Undo", OneCharacter, false, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor pieced;
+        const QString received = around(prose(2000));
+        pieced.exact->setText(received);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_GE(pieced.exact->seamCount(), 4);
+        ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, received)), kWait);
+        // At the second seam: words typed (keys of one step) or one character deleted (a step of one change).
+        const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+        putCaret(pieced, seam - 2);
+        if (c.edit == Words)
+            QTest::keyClicks(&pieced, u"wide words "_s);
+        else
+            QTest::keyClick(&pieced, Qt::Key_Delete);
+        const QString edited = pieced.exact->text();
+        ASSERT_NE(edited, received);
+        QCoreApplication::sendPostedEvents();
+        if (c.resizeBeforeUndo) {
+            pieced.resize(c.width, pieced.height());
+            ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, edited)), kWait);
+        }
+        QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(pieced.exact->text(), received);
+        if (!c.resizeBeforeUndo)
+            pieced.resize(c.width, pieced.height());
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(pieced.document()->isRedoAvailable());
+
+        QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), edited);
+        const auto whole = wholeLinesBeside(pieced, edited);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+        QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), received);
+        QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), edited);
+        EXPECT_FALSE(pieced.document()->isRedoAvailable());
+    }
+}
+
 // Backspace or Delete on a wrapped line in pieces moves seams to the rows anew, within the key's step: one
 // Undo gives the character back, Backspaces or Deletes one after another are one step as on any line,
 // Redo takes them out again, and keys typed after them are a step of their own.

@@ -51,6 +51,11 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
         if (lines_.seamCount() > 0)
             queueRows(0, 0, true);
     });
+    // Rows held back while a step waited to be redone are cut once none waits (the last one redone).
+    connect(document, &QTextDocument::redoAvailable, this, [this](bool available) {
+        if (!available && editor_ && lines_.seamCount() > 0 && rowWidth_ != editor_->viewport()->width())
+            queueRows(0, 0, true);
+    });
 }
 
 // A colouring set on a line's layout and not drawn yet is reported with the next edit as if it reached
