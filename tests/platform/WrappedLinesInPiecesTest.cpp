@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -190,6 +191,63 @@ TEST(WrappedLinesInPiecesTest, aStepUndoneBeforeTheRowsAreCutCanStillBeRedone) {
     QTest::keyClicks(&pieced, u"x"_s);
     ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, pieced.exact->text())), kWait);
     EXPECT_EQ(pieced.exact->text(), u"S0"_s + line + u"\nENDx\r\ntail"_s);
+}
+
+// In a window so wide that a row holds more than half a piece, the rows still break where the line held
+// whole breaks, the pieces whole rows, and typing at a seam keeps them so.
+TEST(WrappedLinesInPiecesTest, rowsLongerThanHalfAPieceBreakWhereTheLineHeldWholeBreaks) {
+    for (const Line& line : lines()) {
+        SCOPED_TRACE(line.what);
+        PiecesEditor pieced;
+        const QString received = around(line.text);
+        pieced.exact->setText(received);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+        for (const int characters : {kPiece * 5 / 8, kPiece * 7 / 8}) {
+            SCOPED_TRACE(characters);
+            pieced.resize(column * characters + 40, pieced.height());
+            const auto whole = wholeLinesBeside(pieced, received);
+            ASSERT_GT(2 * whole->document()->findBlockByNumber(1).layout()->lineAt(0).textLength(), kPiece);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+            EXPECT_EQ(pieced.exact->text(), received);
+        }
+        const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+        putCaret(pieced, seam - 1);
+        QTest::keyClicks(&pieced, u"wide words "_s);
+        const QString edited = QString(received).insert(seam - 1, u"wide words "_s);
+        EXPECT_EQ(pieced.exact->text(), edited);
+        const auto whole = wholeLinesBeside(pieced, edited);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    }
+}
+
+// Most of a piece taken out with a selection: the few characters left of it, joined to the row the line
+// held whole goes on in, show no short row.
+TEST(WrappedLinesInPiecesTest, aPieceLeftShortByADeleteShowsNoShortRow) {
+    for (const Line& line : lines()) {
+        SCOPED_TRACE(line.what);
+        PiecesEditor pieced;
+        const QString received = around(line.text);
+        pieced.exact->setText(received);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, received)), kWait);
+        // All but 6 characters of the third piece.
+        const QTextBlock third = pieced.document()->findBlockByNumber(3);
+        ASSERT_TRUE(pieced.exact->continuesLine(third.blockNumber()));
+        const int from = userPosition(pieced, third.position() + 3);
+        const int to = userPosition(pieced, third.position() + third.length() - 4);
+        QTextCursor selection(pieced.document());
+        selection.setPosition(documentPosition(pieced, from));
+        selection.setPosition(documentPosition(pieced, to), QTextCursor::KeepAnchor);
+        pieced.setTextCursor(selection);
+        QTest::keyClick(&pieced, Qt::Key_Delete);
+        const QString edited = QString(received).remove(from, to - from);
+        ASSERT_EQ(pieced.exact->text(), edited);
+        const auto whole = wholeLinesBeside(pieced, edited);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    }
 }
 
 // An edit undone and the window made narrower or wider while it waits to be redone, or the width changed

@@ -82,30 +82,32 @@ int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
     int widest = 0;
     for (int row = 0; row < shown->lineCount(); ++row)
         widest = std::max(widest, shown->lineAt(row).textLength());
-    // Rows as long as half a piece are not cut at: the pieces would be rows, as long as the window is wide.
-    if (2 * widest > pieceLength_)
-        return -1;
-    // The last row's text and what follows it on the line, enough for more than a row.
-    QString text = piece.text().mid(start);
-    const qsizetype reach = text.size() + 2 * qsizetype(widest) + 16;
-    bool cut = false;
-    for (QTextBlock next = piece.next(); next.isValid(); next = next.next()) {
-        text += next.text();
-        if (text.size() >= reach) {
-            cut = text.size() > reach || continuesLine(next.blockNumber());
-            text.truncate(reach);
-            break;
+    // The last row's text and what follows it on the line, enough for more than a row: more while the row
+    // takes all of it (a short piece, long rows). Rows longer than a piece are not cut at: a piece would
+    // grow past two, which the next key cuts again.
+    const QString rest = piece.text().mid(start);
+    for (qsizetype reach = rest.size() + 2 * qsizetype(widest) + 16;; reach *= 2) {
+        QString text = rest;
+        bool cut = false;
+        for (QTextBlock next = piece.next(); next.isValid(); next = next.next()) {
+            text += next.text();
+            if (text.size() >= reach) {
+                cut = text.size() > reach || continuesLine(next.blockNumber());
+                text.truncate(reach);
+                break;
+            }
+            if (!continuesLine(next.blockNumber()))
+                break;
         }
-        if (!continuesLine(next.blockNumber()))
-            break;
+        // The row and one after it, so that it is read as a row the line goes on from.
+        QTextLayout row(text, font);
+        layOut(row, 2);
+        const QTextLine line = row.lineAt(0);
+        if (line.textLength() > pieceLength_)
+            return -1;
+        if (!cut || line.textLength() < text.size())
+            return start + (x < 0 ? line.textLength() : line.xToCursor(x));
     }
-    // The row and one after it, so that it is read as a row the line goes on from.
-    QTextLayout row(text, font);
-    layOut(row, 2);
-    const QTextLine line = row.lineAt(0);
-    if (cut && line.textLength() >= text.size())
-        return -1;
-    return start + (x < 0 ? line.textLength() : line.xToCursor(x));
 }
 
 void ExactPlainText::queueRows(int from, int to, bool all) {
