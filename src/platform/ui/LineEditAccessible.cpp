@@ -224,8 +224,8 @@ int LineEditAccessible::characterCount() const {
 }
 
 void LineEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    lineEdit()->setCursorPosition(endIndex);
-    lineEdit()->setCursorPosition(startIndex);
+    setCursorPosition(endIndex);
+    setCursorPosition(startIndex);
 }
 
 // ---- editable text interface ----
