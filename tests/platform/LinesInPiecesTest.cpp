@@ -577,6 +577,9 @@ TEST(LinesInPiecesTest, aWordCutByPiecesIsOneWordToWordMovesAndDoubleClicks) {
     editor.caretAt(editor.exact->documentPosition(wordStart + 2 * kPiece + 10));
     editor.ensureCursorVisible();
     QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect().center());
+    // The button goes up again, as after a real double-click: the test's own double-click leaves it held
+    // for the tests after this one.
+    QTest::mouseRelease(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect().center());
     EXPECT_EQ(editor.copied(), letters(5 * kPiece));
     EXPECT_EQ(editor.exact->text(), received);
 }
