@@ -577,6 +577,9 @@ TEST(LinesInPiecesTest, aWordCutByPiecesIsOneWordToWordMovesAndDoubleClicks) {
     editor.caretAt(editor.exact->documentPosition(wordStart + 2 * kPiece + 10));
     editor.ensureCursorVisible();
     QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect().center());
+    // The button goes up again, as after a real double-click: the test's own double-click leaves it held
+    // for the tests after this one.
+    QTest::mouseRelease(editor.viewport(), Qt::LeftButton, {}, editor.cursorRect().center());
     EXPECT_EQ(editor.copied(), letters(5 * kPiece));
     EXPECT_EQ(editor.exact->text(), received);
 }
@@ -605,10 +608,10 @@ TEST(LinesInPiecesTest, aReaderReadsALineInPiecesWithoutItsSeams) {
     EXPECT_EQ(editor.copied(), line.mid(60, 70));
     int start = -1;
     int end = -1;
-    // Unwrapped, a piece is a shown row: the row is read without the seam after it.
-    EXPECT_EQ(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), line.left(kPiece));
+    // Unwrapped, the line is the user's, as its keys take it: read whole with its line end, seams unheard.
+    EXPECT_EQ(text->textAtOffset(10, QAccessible::LineBoundary, &start, &end), line + u"\n"_s);
     EXPECT_EQ(start, 0);
-    EXPECT_EQ(end, kPiece);
+    EXPECT_EQ(end, line.size() + 1);
     EXPECT_EQ(text->textAtOffset(190, QAccessible::WordBoundary, &start, &end), line);
 }
 

@@ -3,6 +3,8 @@
 // attributes. On a one-line text of a million characters each answer must come from near the caret, read
 // the way Qt's own rules read the whole text, and a line is the line the view shows.
 #include "platform/text/AccessibleTextStretch.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
 #include "platform/text/TextEditAccessible.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -164,6 +166,46 @@ TEST(LongTextAccessibleTest, aWrappedLineIsReadAsTheViewShowsIt) {
     EXPECT_EQ(ask(reader, -1, 0, QAccessible::LineBoundary), Answer());
 }
 
+// Where lines are not wrapped, a line too long to lay out at each edit, held in pieces, is read as one line
+// and one paragraph, as the same text held whole is: from anywhere in it, at its seams too, and as the
+// line before or after another.
+TEST(LongTextAccessibleTest, aLineInPiecesIsReadAsTheLineHeldWholeWhereLinesAreNotWrapped) {
+    const QString text = QStringLiteral("S0\n") + prose(5'000) + QStringLiteral("\nEND\n");
+    ExactTextEdit pieced;
+    pieced.setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* exact = new ExactPlainText(&pieced);
+    exact->setText(text);
+    ASSERT_GE(exact->seamCount(), 4);
+    QPlainTextEdit whole(text);
+    whole.setLineWrapMode(QPlainTextEdit::NoWrap);
+    for (QPlainTextEdit* view : {static_cast<QPlainTextEdit*>(&pieced), &whole}) {
+        view->resize(600, 400);
+        view->show();
+    }
+    const QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(&pieced)->textInterface();
+    const QAccessibleTextInterface* reference =
+        QAccessible::queryAccessibleInterface(&whole)->textInterface();
+    ASSERT_EQ(reader->characterCount(), reference->characterCount());
+    QList<int> offsets{-1, 0, 1, 2, 3, 4, 5003, 5004, 5005, 5008};
+    for (QTextBlock block = pieced.document()->begin(); block.isValid(); block = block.next()) {
+        if (!exact->continuesLine(block.blockNumber()))
+            continue;
+        const int seam = exact->realPosition(block.position() + block.length() - 1);
+        for (int near = seam - 2; near <= seam + 2; ++near)
+            offsets << near;
+    }
+    for (const auto type : {QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+        for (int step : {-1, 0, 1}) {
+            for (int offset : offsets) {
+                const Answer got = ask(reader, step, offset, type);
+                const Answer expected = ask(reference, step, offset, type);
+                ASSERT_EQ(got, expected) << "boundary " << type << ", step " << step << ", offset " << offset
+                                         << ": " << shown(got) << " instead of " << shown(expected);
+            }
+        }
+    }
+}
+
 #ifdef COUNTS_HEAP_BYTES
 // What one question took from the heap.
 template <typename Question> size_t heapBytesFor(Question question) {
@@ -216,6 +258,44 @@ TEST(LongTextAccessibleTest, questionsAtTheCaretOfAMillionCharacterLineDoNotCopy
         const size_t bytes = heapBytesFor(question);
         EXPECT_LT(bytes, budget) << name << " took " << bytes << " bytes; one copy of the text is "
                                  << oneCopy;
+    }
+#endif
+}
+
+// A paragraph asked for in a text of many lines is the one the whole text's rules find, read from the lines
+// about the offset: it takes a small part of what one copy of the text would.
+TEST(LongTextAccessibleTest, aParagraphAskedInATextOfManyLinesIsReadFromTheLinesAboutIt) {
+    QString text;
+    for (int line = 0; line < 20'000; ++line)
+        text += prose(40 + line % 50) + QLatin1Char('\n');
+    text += prose(3'000);
+    ExactTextEdit view;
+    view.resize(600, 400);
+    auto* exact = new ExactPlainText(&view);
+    exact->setText(text);
+    view.show();
+    const QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    // As a reader is handed the text: a no-break space as a space, a line separator as a line end.
+    QString read = text;
+    read.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const WholeText whole(read);
+    const int length = int(text.size());
+    for (int step : {-1, 0, 1}) {
+        for (int offset :
+             {0, 1, 45, 500'000, length / 2, length - 3'001, length - 3'000, length - 1, length}) {
+            const Answer got = ask(reader, step, offset, QAccessible::ParagraphBoundary);
+            const Answer expected = ask(&whole, step, offset, QAccessible::ParagraphBoundary);
+            ASSERT_EQ(got, expected) << "step " << step << ", offset " << offset << ": " << shown(got)
+                                     << " instead of " << shown(expected);
+        }
+    }
+#ifdef COUNTS_HEAP_BYTES
+    const size_t oneCopy = size_t(text.size()) * sizeof(QChar);
+    for (int step : {-1, 0, 1}) {
+        const size_t bytes =
+            heapBytesFor([&] { (void)ask(reader, step, length / 2, QAccessible::ParagraphBoundary); });
+        EXPECT_LT(bytes, oneCopy / 16)
+            << "step " << step << " took " << bytes << " bytes; one copy of the text is " << oneCopy;
     }
 #endif
 }

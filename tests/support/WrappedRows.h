@@ -31,7 +31,7 @@ inline QString wordsOfManyLengths(int length) {
         QStringLiteral("r\u00e9gime"), QStringLiteral("unremarkable")};
     QString line;
     for (int word = 0; line.size() < length; ++word)
-        line += words.at((word * 7) % words.size()) + QLatin1Char(' ');
+        line += words.at((word * 5) % words.size()) + QLatin1Char(' ');
     line.truncate(length);
     return line;
 }

@@ -313,6 +313,12 @@ bool ExactPlainText::goToRowEdge(const QKeyEvent* key) {
             return false;
         const int x = moved.verticalMovementX();
         const QTextBlock landed = down ? (row == here->lineCount() - 1 ? next : block) : block.previous();
+        // Before the piece's end the row holds what the whole line's does, and the toolkit's own place is
+        // that row's: laid out again apart from the editor, its characters may stand a fraction apart.
+        if (moved.block() == landed && moved.position() < landed.position() + landed.length() - 1) {
+            editor_->setTextCursor(moved);
+            return true;
+        }
         const int place = rowEnd(landed, x);
         if (place < 0)
             return false;

@@ -320,6 +320,36 @@ QString TextEditAccessible::nearbyText(int offset, QAccessible::TextBoundaryType
     return found;
 }
 
+namespace {
+
+// The document's blocks from the first piece of the user's line that holds `block` to its last.
+std::pair<QTextBlock, QTextBlock> userLineOf(const ExactPlainText* exact, const QTextBlock& block) {
+    QTextBlock first = block;
+    QTextBlock last = block;
+    if (exact) {
+        while (first.previous().isValid() && exact->continuesLine(first.blockNumber() - 1))
+            first = first.previous();
+        while (last.next().isValid() && exact->continuesLine(last.blockNumber()))
+            last = last.next();
+    }
+    return {first, last};
+}
+
+// How many rows `block` shows. A block not laid out yet is laid out when asked for its bounds; one that
+// is not (a view never sized) is one row.
+int rowsOf(QTextDocument* doc, const QTextBlock& block) {
+    doc->documentLayout()->blockBoundingRect(block);
+    return block.layout() ? qMax(1, block.layout()->lineCount()) : 1;
+}
+
+// A row of the document: a block and the index of one of its rows.
+struct Row {
+    QTextBlock block;
+    int index = 0;
+};
+
+} // namespace
+
 QString TextEditAccessible::shownLine(int offset, int step, int* startOffset, int* endOffset) const {
     *startOffset = *endOffset = -1;
     const int count = characterCount();
@@ -333,48 +363,102 @@ QString TextEditAccessible::shownLine(int offset, int step, int* startOffset, in
     QTextBlock block = doc->findBlock(offset);
     if (!block.isValid())
         block = doc->lastBlock();
-    // A block not laid out yet is laid out when asked for its bounds; one that is not (a view never
-    // sized) is one line.
-    const auto linesOf = [doc](const QTextBlock& each) {
-        doc->documentLayout()->blockBoundingRect(each);
-        return each.layout() ? qMax(1, each.layout()->lineCount()) : 1;
-    };
-    int lines = linesOf(block);
     int index = 0;
     if (block.layout() && block.layout()->lineCount() > 0) {
         const QTextLine line = block.layout()->lineForTextPosition(offset - block.position());
-        index = line.isValid() ? line.lineNumber() : lines - 1;
+        index = line.isValid() ? line.lineNumber() : rowsOf(doc, block) - 1;
     }
-    index += step;
-    while (index < 0) {
-        block = block.previous();
-        if (!block.isValid())
-            return QString();
-        lines = linesOf(block);
-        index += lines;
+    // Where lines are not wrapped, a line in pieces is one line, as its keys take it: the last row of a
+    // piece goes on in the first of the next.
+    const ExactPlainText* pieces = exact();
+    const bool joined = pieces && plain() && plain()->lineWrapMode() == QPlainTextEdit::NoWrap;
+    const auto firstOf = [&](Row row) {
+        while (joined && row.index == 0 && row.block.previous().isValid() &&
+               pieces->continuesLine(row.block.blockNumber() - 1)) {
+            row.block = row.block.previous();
+            row.index = rowsOf(doc, row.block) - 1;
+        }
+        return row;
+    };
+    const auto lastOf = [&](Row row) {
+        while (joined && row.index == rowsOf(doc, row.block) - 1 &&
+               pieces->continuesLine(row.block.blockNumber()) && row.block.next().isValid()) {
+            row.block = row.block.next();
+            row.index = 0;
+        }
+        return row;
+    };
+    Row first = firstOf({block, index});
+    Row last = lastOf({block, index});
+    if (step < 0) {
+        Row before = first;
+        if (--before.index < 0) {
+            before.block = before.block.previous();
+            if (!before.block.isValid())
+                return QString();
+            before.index = rowsOf(doc, before.block) - 1;
+        }
+        first = firstOf(before);
+        last = lastOf(before);
+    } else if (step > 0) {
+        Row after = last;
+        if (++after.index >= rowsOf(doc, after.block)) {
+            after.block = after.block.next();
+            if (!after.block.isValid())
+                return QString();
+            after.index = 0;
+        }
+        first = firstOf(after);
+        last = lastOf(after);
     }
-    while (index >= lines) {
-        index -= lines;
-        block = block.next();
-        if (!block.isValid())
-            return QString();
-        lines = linesOf(block);
-    }
-    const QTextLayout* layout = block.layout();
-    int start = block.position();
-    int end = block.position() + block.length() - 1;
-    if (layout && index < layout->lineCount()) {
-        const QTextLine line = layout->lineAt(index);
-        start = block.position() + line.textStart();
-        if (index + 1 < layout->lineCount())
-            end = block.position() + layout->lineAt(index + 1).textStart();
-    }
+    int start = first.block.position();
+    if (const QTextLayout* layout = first.block.layout(); layout && first.index < layout->lineCount())
+        start += layout->lineAt(first.index).textStart();
+    int end = last.block.position() + last.block.length() - 1;
+    if (const QTextLayout* layout = last.block.layout(); layout && last.index + 1 < layout->lineCount())
+        end = last.block.position() + layout->lineAt(last.index + 1).textStart();
     // The last line of a block ends with its line end, as a line of the plain text would.
-    if (end == block.position() + block.length() - 1 && block.next().isValid())
+    if (end == last.block.position() + last.block.length() - 1 && last.block.next().isValid())
         ++end;
     *startOffset = offsetOf(start);
     *endOffset = offsetOf(qMin(end, doc->characterCount() - 1));
     return text(*startOffset, *endOffset);
+}
+
+QString TextEditAccessible::paragraphNear(int offset, int step, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = -1;
+    const int count = characterCount();
+    if (offset == -1)
+        offset = count;
+    if (offset < 0 || offset > count)
+        return QString();
+    // The user's line that holds the offset and one either side, each whole: a paragraph ends at a line
+    // end, so the answer lies among them.
+    const QTextDocument* doc = document();
+    QTextBlock block = doc->findBlock(placeOf(offset));
+    if (!block.isValid())
+        block = doc->lastBlock();
+    auto [first, last] = userLineOf(exact(), block);
+    if (first.previous().isValid())
+        first = userLineOf(exact(), first.previous()).first;
+    if (last.next().isValid())
+        last = userLineOf(exact(), last.next()).second;
+    const int from = offsetOf(first.position());
+    const int to = last.next().isValid() ? offsetOf(last.next().position()) : count;
+    const TextStretch stretch(text(from, to));
+    const int local = offset - from;
+    QString found;
+    if (step < 0)
+        found = stretch.textBeforeOffset(local, QAccessible::ParagraphBoundary, startOffset, endOffset);
+    else if (step > 0)
+        found = stretch.textAfterOffset(local, QAccessible::ParagraphBoundary, startOffset, endOffset);
+    else
+        found = stretch.textAtOffset(local, QAccessible::ParagraphBoundary, startOffset, endOffset);
+    if (*startOffset >= 0) {
+        *startOffset += from;
+        *endOffset += from;
+    }
+    return found;
 }
 
 QString TextEditAccessible::textNear(int offset, QAccessible::TextBoundaryType boundaryType, int step,
@@ -388,10 +472,14 @@ QString TextEditAccessible::textNear(int offset, QAccessible::TextBoundaryType b
         return nearbyText(offset, boundaryType, step, startOffset, endOffset);
     case QAccessible::LineBoundary:
         return shownLine(offset, step, startOffset, endOffset);
+    case QAccessible::ParagraphBoundary:
+        if (plain())
+            return paragraphNear(offset, step, startOffset, endOffset);
+        break;
     default:
         break;
     }
-    // A paragraph or the whole text: the answer is that long anyway.
+    // The whole text, or a paragraph of a rich text: the answer is that long anyway.
     if (step < 0)
         return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
     if (step > 0)

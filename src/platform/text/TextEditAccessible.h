@@ -91,8 +91,12 @@ private:
     QString nearbyText(int offset, QAccessible::TextBoundaryType boundaryType, int step, int* startOffset,
                        int* endOffset) const;
     // The shown line `step` lines from the one holding the offset (its line end included), as the view
-    // wraps it: a one-line text of millions of characters is read a screen line at a time.
+    // wraps it: a one-line text of millions of characters is read a screen line at a time. Where lines are
+    // not wrapped, a line in pieces is one line.
     QString shownLine(int offset, int step, int* startOffset, int* endOffset) const;
+    // The paragraph at, before or after the offset, read from the lines about it only: a reader may ask at
+    // every caret move, and a text of many lines must not be copied and scanned whole each time.
+    QString paragraphNear(int offset, int step, int* startOffset, int* endOffset) const;
     // The answer at, before (step -1) or after (step 1) the offset.
     QString textNear(int offset, QAccessible::TextBoundaryType boundaryType, int step, int* startOffset,
                      int* endOffset) const;

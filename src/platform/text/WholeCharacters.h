@@ -50,6 +50,18 @@ inline int wholeCharacterEdge(const QTextDocument* document, int position, bool 
     return insidePair ? position + (ahead ? 1 : -1) : position;
 }
 
+// Where the character that `offset` falls inside of starts in `text` (or ends, `ahead`), the offset first
+// held within the text. A place between two characters is its own.
+inline int wholeCharacterEdge(const QString& text, int offset, bool ahead) {
+    const int bounded = std::clamp(offset, 0, int(text.size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(bounded);
+    if (finder.isAtBoundary())
+        return bounded;
+    const qsizetype edge = ahead ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    return edge < 0 ? bounded : int(edge);
+}
+
 // `text` without a half of a surrogate pair that has not its other half beside it.
 inline QString withoutLoneHalves(QString text) {
     const auto lone = [&text](qsizetype at) {

@@ -1,6 +1,7 @@
 #include "platform/ui/LineEditAccessible.h"
 
 #include "platform/text/AccessibleTextStretch.h"
+#include "platform/text/WholeCharacters.h"
 #include "platform/ui/WidgetDestruction.h"
 
 #include <QFontMetrics>
@@ -65,20 +66,31 @@ void LineEditAccessible::setText(QAccessible::Text t, const QString& text) {
         QAccessibleWidget::setText(t, text);
         return;
     }
-    edit(text);
+    edit(0, characterCount(), text);
 }
 
-void LineEditAccessible::edit(const QString& after) {
+void LineEditAccessible::edit(int startOffset, int endOffset, const QString& text) {
     if (displayOnly())
         return;
     QLineEdit* field = lineEdit();
-    QString checked = after;
+    const QString before = field->text();
+    const int from = wholeCharacterEdge(before, std::min(startOffset, endOffset), false);
+    const int to =
+        startOffset == endOffset ? from : wholeCharacterEdge(before, std::max(startOffset, endOffset), true);
+    const QString whole = withoutLoneHalves(text);
+    QString checked = before;
+    checked.replace(from, to - from, whole);
     if (const QValidator* validator = field->validator()) {
-        int position = int(checked.size());
+        int position = from + int(whole.size());
         if (validator->validate(checked, position) == QValidator::Invalid)
             return;
     }
-    field->setText(checked);
+    // The road of a paste: one step for undo, the caret after the text.
+    if (from == to)
+        field->setCursorPosition(from);
+    else
+        field->setSelection(from, to - from);
+    field->insert(whole);
 }
 
 QAccessible::State LineEditAccessible::state() const {
@@ -194,12 +206,17 @@ void LineEditAccessible::removeSelection(int selectionIndex) {
 }
 
 void LineEditAccessible::setCursorPosition(int position) {
-    lineEdit()->setCursorPosition(position);
+    lineEdit()->setCursorPosition(wholeCharacterEdge(lineEdit()->text(), position, false));
 }
 
 void LineEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex == 0)
-        lineEdit()->setSelection(startOffset, endOffset - startOffset);
+    if (selectionIndex != 0)
+        return;
+    const QString text = lineEdit()->text();
+    const bool forward = startOffset <= endOffset;
+    const int anchor = wholeCharacterEdge(text, startOffset, !forward);
+    const int caret = wholeCharacterEdge(text, endOffset, forward);
+    lineEdit()->setSelection(anchor, caret - anchor);
 }
 
 int LineEditAccessible::characterCount() const {
@@ -207,20 +224,20 @@ int LineEditAccessible::characterCount() const {
 }
 
 void LineEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    lineEdit()->setCursorPosition(endIndex);
-    lineEdit()->setCursorPosition(startIndex);
+    setCursorPosition(endIndex);
+    setCursorPosition(startIndex);
 }
 
 // ---- editable text interface ----
 
 void LineEditAccessible::deleteText(int startOffset, int endOffset) {
-    edit(lineEdit()->text().remove(startOffset, endOffset - startOffset));
+    edit(startOffset, endOffset, QString());
 }
 
 void LineEditAccessible::insertText(int offset, const QString& text) {
-    edit(lineEdit()->text().insert(offset, text));
+    edit(offset, offset, text);
 }
 
 void LineEditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    edit(lineEdit()->text().replace(startOffset, endOffset - startOffset, text));
+    edit(startOffset, endOffset, text);
 }

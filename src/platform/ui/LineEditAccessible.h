@@ -8,7 +8,9 @@ class QLineEdit;
 // the user cannot edit (read-only or disabled) says it is read-only and refuses text set through the
 // interface, keeping its own; text set into an editable field passes the field's validator as typing
 // does, so a check that refuses a key refuses the same text set from outside; and a character, word or
-// sentence asked for is found as in the multi-line views (TextStretch), also at the end of the text.
+// sentence asked for is found as in the multi-line views (TextStretch), also at the end of the text. Places
+// set from outside fall on whole characters, and text put in goes in as a paste: one step for undo, no
+// half of a surrogate pair.
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
@@ -53,7 +55,7 @@ private:
     QLineEdit* lineEdit() const;
     // The field takes no text from the user now.
     bool displayOnly() const;
-    // Puts the text in the field when the field takes text and its validator lets it (as typing would:
-    // only a text it finds invalid is refused).
-    void edit(const QString& after);
+    // Puts `text` over the offsets (widened to whole characters) when the field takes text and its
+    // validator lets the result (as typing would: only a text it finds invalid is refused).
+    void edit(int startOffset, int endOffset, const QString& text);
 };
