@@ -88,7 +88,8 @@ void QueryStudioViewController::requestCompleted(const std::shared_ptr<BridgeRes
         const TabPagePtr page = run ? run->page : fromTab();
         QueryStudioContentViewController* content = contentOf(page);
         const bool background = run ? run->background : content && content->isAsync();
-        ViewTouch();
+        // The keyboard is left where it is: Execute gave it up, and a view the user went back to while the
+        // run was out keeps it, so that the keys pressed there as the answer comes still reach it.
         const MatrixResponsePtr reply = response ? response->matrixResponse : nullptr;
         if (page)
             page->tabData = QVariant::fromValue(reply);

@@ -2,7 +2,11 @@
 // questions, failures, and the result grid.
 #include "QueryFixture.h"
 
+#include "platform/text/ExactPlainText.h"
 #include "shell/controllers/MainCollectionViewController.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace {
 
@@ -217,6 +221,77 @@ TEST_F(QueryAnswersTest, aFailedTransportIsReportedAndAsksNothingInEitherMode) {
         EXPECT_TRUE(studio->contentController()->result()->toPlainText().isEmpty());
         EXPECT_FALSE(studio->contentController()->tableButton()->isVisible());
         EXPECT_EQ(studio->hudCount, 0u);
+    }
+}
+
+// The answer of a modal run comes while the user, back in the query, undoes and redoes the edits of a long
+// statement kept in pieces: every key pressed there still reaches it, whichever key the answer comes
+// after, and Undo all and Redo all give the statement as it came and as it was edited.
+TEST_F(QueryAnswersTest, keysPressedInTheQueryWhileTheAnswerComesAllReachIt) {
+    struct Case {
+        const char* when;
+        bool duringUndo; // else during Redo
+    };
+    const Case cases[] = {{"the answer comes amid the Undo keys", true},
+                          {"the answer comes amid the Redo keys", false}};
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(kMessage));
+    QString line;
+    for (int word = 0; line.size() < 5000; ++word)
+        line += QStringLiteral("col%1 ").arg(word);
+    const QString received = QStringLiteral("SELECT\r\n") + line + QStringLiteral("\r\nFROM t;\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        QueryStudioViewController* studio = openStudio();
+        QueryStudioContentViewController* shown = studio->contentController();
+        QPlainTextEdit* query = shown->query();
+        const ExactPlainText* exact = ExactPlainText::of(query);
+        ASSERT_NE(exact, nullptr);
+        shown->setQueryText(received);
+        ASSERT_GT(exact->seamCount(), 1);
+        query->setFocus(Qt::MouseFocusReason);
+        // A key where the first seam is, eleven characters cut after it, and one more key.
+        QTextCursor caret(query->document());
+        caret.setPosition(query->document()->findBlockByNumber(1).next().position());
+        query->setTextCursor(caret);
+        QTest::keyClick(query, Qt::Key_K);
+        for (int i = 0; i < 11; ++i)
+            QTest::keyClick(query, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(query, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(query, Qt::Key_End);
+        QTest::keyClick(query, Qt::Key_Z);
+        QCoreApplication::processEvents();
+        const QString edited = shown->queryText();
+        ASSERT_TRUE(edited != received);
+        // Executed with the mouse, its answer held; the user goes back to the query meanwhile.
+        bridge.holdAnswers();
+        QTest::mouseClick(shown->executeButton(), Qt::LeftButton);
+        ASSERT_EVENTUALLY(bridge.heldAnswers() == 1, kWait);
+        query->setFocus(Qt::BacktabFocusReason);
+        // Keys go where the keyboard is, as the user's do.
+        const auto press = [&](Qt::KeyboardModifiers modifiers) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : window.get(), Qt::Key_Z, modifiers);
+        };
+        const auto answer = [&] {
+            bridge.releaseAnswers();
+            ASSERT_EVENTUALLY(shown->result()->toPlainText() == kMessage && studio->hudCount == 0, kWait);
+        };
+        for (int presses = 0; presses < 20; ++presses) {
+            if (c.duringUndo && presses == 2) {
+                ASSERT_NO_FATAL_FAILURE(answer());
+            }
+            press(Qt::ControlModifier);
+        }
+        EXPECT_TRUE(shown->queryText() == received);
+        for (int presses = 0; presses < 20; ++presses) {
+            if (!c.duringUndo && presses == 2) {
+                ASSERT_NO_FATAL_FAILURE(answer());
+            }
+            press(Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        EXPECT_TRUE(shown->queryText() == edited)
+            << shown->queryText().size() << " characters against " << edited.size();
+        EXPECT_EQ(QApplication::focusWidget(), query);
     }
 }
 
