@@ -52,11 +52,22 @@ struct Line {
     QString text;
 };
 
+// Words some of which a tab parts, so that tabs stand at many places along the rows: the room a tab takes
+// is measured from its row's start.
+QString proseWithTabs(int length) {
+    QString line = prose(length);
+    for (qsizetype at = line.indexOf(u' '), count = 0; at >= 0; at = line.indexOf(u' ', at + 1), ++count)
+        if (count % 8 == 7)
+            line[at] = u'\t';
+    return line;
+}
+
 const std::vector<Line>& lines() {
     static const std::vector<Line> made{
         {"prose", prose(2000)},
         {"letters and digits", lettersAndDigits(2000)},
         {"prose with runs of spaces and tabs", prose(900) + u"      \t  "_s + prose(900)},
+        {"prose with tabs among its words", proseWithTabs(2000)},
     };
     return made;
 }

@@ -58,9 +58,10 @@ int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            // Where a row starts counts for its tabs.
-            line.setPosition(QPointF(margin, 0));
+            // The width first, as the editor lays its rows out: a tab is measured from the row's start, not
+            // from the margin its row is put at after.
             line.setLineWidth(width);
+            line.setPosition(QPointF(margin, 0));
         }
         layout.endLayout();
     };
