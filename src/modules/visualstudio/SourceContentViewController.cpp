@@ -1,6 +1,7 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
 #include "platform/text/ExactTextEdit.h"
+#include "platform/text/JoinedRowsLayout.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/WholeObject.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
@@ -300,8 +301,11 @@ void SourceContentViewController::colourLine(QTextBlock block) {
 void SourceContentViewController::colourShownLines() {
     if (!source_ || source_->document()->revision() != spansRevision_)
         return;
-    QTextBlock block = source_->cursorForPosition(QPoint(0, 0)).block();
-    const QTextBlock last = source_->cursorForPosition(QPoint(0, source_->viewport()->height())).block();
+    // A row of pieces from the piece at its left edge to the one at its right.
+    QTextBlock block = JoinedRowsLayout::cursorAt(source_, QPoint(0, 0)).block();
+    const QTextBlock last = JoinedRowsLayout::cursorAt(
+                                source_, QPoint(source_->viewport()->width(), source_->viewport()->height()))
+                                .block();
     for (; block.isValid(); block = block.next()) {
         if (block.userState() != spansGeneration_)
             colourLine(block);
