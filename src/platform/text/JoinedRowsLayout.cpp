@@ -37,42 +37,65 @@ bool JoinedRowsLayout::goesOn(int block) const {
     return exact_->continuesLine(block);
 }
 
-std::optional<JoinedRowsLayout::Place> JoinedRowsLayout::placeOf(const QTextBlock& block) const {
-    const auto known = places_.constFind(block.blockNumber());
-    if (known != places_.cend())
-        return *known;
+bool JoinedRowsLayout::joinedAt(const QTextBlock& block, int number) const {
+    if (number < int(places_.size()) && places_[number].generation == generation_)
+        return places_[number].joined;
+    QTextBlock head = block;
+    int headNumber = number;
+    while (goesOn(headNumber - 1) && head.previous().isValid()) {
+        head = head.previous();
+        --headNumber;
+    }
+    // A piece with a line separator in it shows more than one row: its line's pieces stay rows of their own.
+    // Read from the text, so that nothing is laid out to know it.
+    bool joined = true;
+    int lastNumber = headNumber;
+    for (QTextBlock piece = head;;) {
+        joined = joined && !piece.text().contains(QChar::LineSeparator);
+        piece = piece.next();
+        if (!goesOn(lastNumber) || !piece.isValid())
+            break;
+        ++lastNumber;
+    }
+    if (int(places_.size()) <= lastNumber)
+        places_.resize(std::max<size_t>(lastNumber + 1, 2 * places_.size()));
+    for (int each = headNumber; each <= lastNumber; ++each)
+        places_[each] = {0, joined, false, generation_};
+    return joined;
+}
+
+std::optional<JoinedRowsLayout::Place> JoinedRowsLayout::placeOf(const QTextBlock& block, int number) const {
+    const bool joined = joinedAt(block, number);
+    if (places_[number].placed || !joined)
+        return places_[number];
     // Laying a piece out may ask for bounds again: those asked then are answered unjoined.
     if (placing_)
         return std::nullopt;
     placing_ = true;
     QTextBlock head = block;
-    while (goesOn(head.blockNumber() - 1))
+    int each = number;
+    while (goesOn(each - 1) && head.previous().isValid()) {
         head = head.previous();
-    // A piece with a line separator in it shows more than one row: its line's pieces stay rows of their own.
-    bool joined = true;
-    for (QTextBlock piece = head; piece.isValid(); piece = piece.next()) {
-        ensureBlockLayout(piece);
-        joined = joined && piece.layout()->lineCount() == 1;
-        if (!goesOn(piece.blockNumber()))
-            break;
+        --each;
     }
     qreal x = document()->documentMargin();
-    for (QTextBlock piece = head; piece.isValid(); piece = piece.next()) {
-        places_.insert(piece.blockNumber(), {x, joined});
+    for (QTextBlock piece = head; piece.isValid() && each < int(places_.size());
+         piece = piece.next(), ++each) {
+        ensureBlockLayout(piece);
+        places_[each] = {x, joined, true, generation_};
         if (piece.layout()->lineCount() > 0)
             x += piece.layout()->lineAt(0).naturalTextWidth();
-        if (!goesOn(piece.blockNumber()))
+        if (!goesOn(each))
             break;
     }
     placing_ = false;
-    return places_.value(block.blockNumber());
+    return places_[number];
 }
 
-bool JoinedRowsLayout::countRow(const QTextBlock& block, bool joined) const {
+bool JoinedRowsLayout::countRow(const QTextBlock& block, int number, bool joined) const {
     QTextBlock counted = block;
-    if (joined && goesOn(block.blockNumber() - 1)) {
-        const std::optional<Place> place = placeOf(block);
-        if (place && place->joined) {
+    if (joined && goesOn(number - 1)) {
+        if (joinedAt(block, number)) {
             if (block.lineCount() == 0)
                 return false;
             counted.setLineCount(0);
@@ -95,12 +118,18 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     const bool before = goesOn(number - 1);
     if (!after && !before)
         return bounds;
-    const std::optional<Place> place = placeOf(block);
-    if (countRow(block, true))
-        sizeChangedLater();
+    const std::optional<Place> place = placeOf(block, number);
     QTextLayout* layout = block.layout();
-    if (!place || !place->joined || !layout || layout->lineCount() != 1)
+    if (!place || !place->joined || !layout || layout->lineCount() != 1) {
+        if (countRow(block, number, true))
+            sizeChangedLater();
         return bounds;
+    }
+    if (before && block.lineCount() != 0) {
+        QTextBlock counted = block;
+        counted.setLineCount(0);
+        sizeChangedLater();
+    }
     QTextLine row = layout->lineAt(0);
     const qreal x = place->x;
     if (row.x() != x)
@@ -121,6 +150,19 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     return bounds;
 }
 
+bool JoinedRowsLayout::reaches(const QTextBlock& block, qreal from, qreal to) const {
+    if (!block.isValid() || !joins())
+        return true;
+    const int number = block.blockNumber();
+    if (!goesOn(number) && !goesOn(number - 1))
+        return true;
+    const std::optional<Place> place = placeOf(block, number);
+    const QTextLayout* layout = block.layout();
+    if (!place || !place->joined || !layout || layout->lineCount() != 1)
+        return true;
+    return place->x <= to && place->x + layout->lineAt(0).naturalTextWidth() >= from;
+}
+
 QSizeF JoinedRowsLayout::documentSize() const {
     const QSizeF size = QPlainTextDocumentLayout::documentSize();
     if (!joins())
@@ -134,7 +176,7 @@ void JoinedRowsLayout::setPaintSpan(qreal from, qreal to) {
 }
 
 void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
-    places_.clear();
+    ++generation_;
     // A text put in whole is as wide as its own rows.
     if (from == 0 && added >= document()->characterCount())
         widest_ = 0;
@@ -142,7 +184,7 @@ void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
     QPlainTextDocumentLayout::documentChanged(from, removed, added);
     changing_ = false;
     // Placed again: the toolkit asks for a changed piece's bounds before laying it out anew.
-    places_.clear();
+    ++generation_;
     if (!joins())
         return;
     // The pieces laid out anew count a line each again.
@@ -150,8 +192,8 @@ void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
     QTextBlock block = text->findBlock(from);
     const QTextBlock last = text->findBlock(std::min(from + added, text->characterCount() - 1));
     bool changed = false;
-    for (; block.isValid(); block = block.next()) {
-        changed = countRow(block, true) || changed;
+    for (int number = block.blockNumber(); block.isValid(); block = block.next(), ++number) {
+        changed = countRow(block, number, true) || changed;
         if (block == last)
             break;
     }
@@ -160,7 +202,7 @@ void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
 }
 
 void JoinedRowsLayout::seamsMoved() {
-    places_.clear();
+    ++generation_;
     recount();
 }
 
@@ -175,8 +217,9 @@ void JoinedRowsLayout::recount() {
     if (joined ? text->lineCount() == text->blockCount() - exact_->seamCount() : !was)
         return;
     bool changed = false;
-    for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
-        changed = countRow(block, joined) || changed;
+    int number = 0;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next(), ++number)
+        changed = countRow(block, number, joined) || changed;
     if (changed)
         sizeChangedLater();
 }

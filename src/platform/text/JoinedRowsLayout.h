@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 class ExactPlainText;
 class QPlainTextEdit;
@@ -32,6 +32,9 @@ public:
     void setPaintSpan(qreal from, qreal to);
     // The caret place at `point` in `editor`'s viewport, on the piece under it.
     static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
+    // Whether `block` shows anything between x `from` and `to` in the document's terms: false for a piece of
+    // a joined row wholly beside that stretch, true for any other block.
+    bool reaches(const QTextBlock& block, qreal from, qreal to) const;
     // The x in the document's terms of x `x` in `editor`'s viewport.
     static qreal contentX(const QPlainTextEdit* editor, qreal x);
 
@@ -41,16 +44,20 @@ protected:
 private:
     bool joins() const;
     bool goesOn(int block) const;
-    // Where the row of `block`, a piece of a long line, starts, and whether its line is joined; none while
-    // pieces are being placed.
+    // Where a piece's row starts (once placed), whether its line is joined, and the change it holds since.
     struct Place {
         qreal x = 0;
         bool joined = false;
+        bool placed = false;
+        unsigned generation = 0;
     };
-    std::optional<Place> placeOf(const QTextBlock& block) const;
+    // Whether the line block `block` (numbered `number`) is a piece of is joined, read from its text alone.
+    bool joinedAt(const QTextBlock& block, int number) const;
+    // The place of that piece, its line's pieces up to it laid out; none while pieces are being placed.
+    std::optional<Place> placeOf(const QTextBlock& block, int number) const;
     // A piece after a row's first counts no line where rows are joined; any other block counts its rows.
     // False when the count was right already.
-    bool countRow(const QTextBlock& block, bool joined) const;
+    bool countRow(const QTextBlock& block, int number, bool joined) const;
     // The seams may have moved: places are found again, line counts put right.
     void seamsMoved();
     // Line counts put right where they are not: all blocks are walked.
@@ -62,8 +69,9 @@ private:
     qreal hitX_ = -1;
     qreal paintFrom_ = 0;
     qreal paintTo_ = -1;
-    // The pieces placed since the last change, by block number.
-    mutable QHash<int, Place> places_;
+    // The pieces placed, by block number: those of the generation since the last change.
+    mutable std::vector<Place> places_;
+    unsigned generation_ = 1;
     mutable bool placing_ = false;
     // Whether rows were joined when last counted, and whether a change is being laid out.
     bool joined_ = false;
