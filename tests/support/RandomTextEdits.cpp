@@ -2,6 +2,7 @@
 
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
+#include "platform/text/JoinedRowsLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -203,7 +204,8 @@ bool dropDataAt(QPlainTextEdit* editor, const QMimeData* data, int dropAt, Qt::D
     QTextCursor over(editor->document());
     over.setPosition(dropAt);
     const QPoint point = editor->cursorRect(over).center();
-    if (editor->cursorForPosition(point).position() != dropAt)
+    // On a row of pieces, the piece under the point.
+    if (JoinedRowsLayout::cursorAt(editor, point).position() != dropAt)
         return false;
     const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
     QDragEnterEvent entering(point, actions, data, Qt::LeftButton, modifiers);

@@ -1,6 +1,7 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
 #include "platform/text/ExactTextEdit.h"
+#include "platform/text/JoinedRowsLayout.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/WholeObject.h"
 #include "shell/keyboard/SarvikKeyboardControls.h"
@@ -300,14 +301,24 @@ void SourceContentViewController::colourLine(QTextBlock block) {
 void SourceContentViewController::colourShownLines() {
     if (!source_ || source_->document()->revision() != spansRevision_)
         return;
-    QTextBlock block = source_->cursorForPosition(QPoint(0, 0)).block();
-    const QTextBlock last = source_->cursorForPosition(QPoint(0, source_->viewport()->height())).block();
+    // A row of pieces from the piece at its left edge to the one at its right, those beside the view left
+    // for when they come into it: each colouring places the row's pieces anew.
+    QTextBlock block = JoinedRowsLayout::cursorAt(source_, QPoint(0, 0)).block();
+    const QTextBlock last = JoinedRowsLayout::cursorAt(
+                                source_, QPoint(source_->viewport()->width(), source_->viewport()->height()))
+                                .block();
+    const auto* joined = qobject_cast<const JoinedRowsLayout*>(source_->document()->documentLayout());
+    const qreal from = JoinedRowsLayout::contentX(source_, 0);
+    const qreal to = JoinedRowsLayout::contentX(source_, source_->viewport()->width());
+    QList<QTextBlock> uncoloured;
     for (; block.isValid(); block = block.next()) {
-        if (block.userState() != spansGeneration_)
-            colourLine(block);
+        if (block.userState() != spansGeneration_ && (!joined || joined->reaches(block, from, to)))
+            uncoloured.append(block);
         if (block == last)
             break;
     }
+    for (const QTextBlock& each : std::as_const(uncoloured))
+        colourLine(each);
 }
 
 void SourceContentViewController::gotoLine(quint64 line) {

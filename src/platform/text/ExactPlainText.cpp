@@ -1,5 +1,7 @@
 #include "platform/text/ExactPlainText.h"
 
+#include "platform/text/JoinedRowsLayout.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -45,6 +47,9 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
     undoStep_ = document->availableUndoSteps();
     connect(document, &QTextDocument::contentsChange, this, &ExactPlainText::contentsChanged);
     connect(document, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
+    // Where the editor shows a long line's pieces on one row, they are found here.
+    if (auto* joined = qobject_cast<JoinedRowsLayout*>(document->documentLayout()))
+        joined->follow(this);
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {

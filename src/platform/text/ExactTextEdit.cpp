@@ -1,16 +1,69 @@
 #include "platform/text/ExactTextEdit.h"
 
 #include "platform/text/ExactPlainText.h"
+#include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/WholeCharacters.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+
+ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* document = new QTextDocument(this);
+    document->setDocumentLayout(new JoinedRowsLayout(document, this));
+    setDocument(document);
+}
+
+void ExactTextEdit::atPoint(const QPointF& point, const std::function<void()>& handle) {
+    auto* joined = qobject_cast<JoinedRowsLayout*>(document()->documentLayout());
+    if (joined)
+        joined->setHitX(JoinedRowsLayout::contentX(this, point.x()));
+    handle();
+    if (joined)
+        joined->setHitX(-1);
+}
+
+void ExactTextEdit::mousePressEvent(QMouseEvent* event) {
+    atPoint(event->position(), [this, event] { QPlainTextEdit::mousePressEvent(event); });
+}
+
+void ExactTextEdit::mouseMoveEvent(QMouseEvent* event) {
+    atPoint(event->position(), [this, event] { QPlainTextEdit::mouseMoveEvent(event); });
+}
+
+void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    atPoint(event->position(), [this, event] { QPlainTextEdit::mouseReleaseEvent(event); });
+}
+
+void ExactTextEdit::dragMoveEvent(QDragMoveEvent* event) {
+    atPoint(event->position(), [this, event] { QPlainTextEdit::dragMoveEvent(event); });
+}
+
+void ExactTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    atPoint(event->pos(), [this, event] { QPlainTextEdit::contextMenuEvent(event); });
+}
+
+void ExactTextEdit::paintEvent(QPaintEvent* event) {
+    auto* joined = qobject_cast<JoinedRowsLayout*>(document()->documentLayout());
+    if (!joined) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    // A row of pieces is drawn where it is shown: a line of millions of characters would else draw whole.
+    const QRect exposed = event->rect();
+    const qreal reach = fontMetrics().maxWidth();
+    joined->setPaintSpan(JoinedRowsLayout::contentX(this, exposed.left()) - reach,
+                         JoinedRowsLayout::contentX(this, exposed.right()) + reach);
+    QPlainTextEdit::paintEvent(event);
+    joined->setPaintSpan(0, -1);
+}
 
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
@@ -51,6 +104,10 @@ bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
 }
 
 void ExactTextEdit::dropEvent(QDropEvent* event) {
+    atPoint(event->position(), [this, event] { dropAt(event); });
+}
+
+void ExactTextEdit::dropAt(QDropEvent* event) {
     ExactPlainText* exact = ExactPlainText::of(this);
     const QMimeData* data = event->mimeData();
     if (ownDrag(event)) {
@@ -59,7 +116,7 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
     } else if (exact && !isReadOnly() && data && data->hasText()) {
         // Text dropped from elsewhere goes in as a paste does, a very long line in pieces.
         const QTextCursor before = textCursor();
-        setTextCursor(cursorForPosition(event->position().toPoint()));
+        setTextCursor(JoinedRowsLayout::cursorAt(this, event->position().toPoint()));
         if (exact->insertInPieces(data->text())) {
             // The drop's place marker goes as it would after the toolkit's own drop.
             QDragLeaveEvent leave;
@@ -82,7 +139,7 @@ bool ExactTextEdit::moveSelection(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (!selection.hasSelection() || !data || !data->hasText())
         return false;
-    const QTextCursor insertion = cursorForPosition(event->position().toPoint());
+    const QTextCursor insertion = JoinedRowsLayout::cursorAt(this, event->position().toPoint());
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     // Accepted as a move: the drag, seeing this editor as its target, takes nothing out itself.
@@ -161,7 +218,7 @@ void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    atPoint(event->position(), [this, event] { QPlainTextEdit::mouseDoubleClickEvent(event); });
     ExactPlainText* exact = ExactPlainText::of(this);
     if (!exact || !textCursor().hasSelection())
         return;

@@ -3,12 +3,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <functional>
+
 // A plain-text editor whose copies, cuts and drags carry the selected characters as they stand. Qt's own
 // carry a no-break space as a space and a line separator as a line end, so text copied or moved within a
-// file would go back changed.
+// file would go back changed. Where lines do not wrap, a very long line's pieces show on one row
+// (JoinedRowsLayout), and a click, a drag or a drop lands on the piece under it.
 class ExactTextEdit : public QPlainTextEdit {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit ExactTextEdit(QWidget* parent = nullptr);
 
     // An input method that reads the text around the caret is handed at most this many characters either
     // side of it. Qt hands over the caret's whole line at every caret move, which on a line of millions of
@@ -31,12 +34,21 @@ protected:
     // (ExactPlainText); a typed key's text goes in by ExactPlainText::typeKey, which cuts a line the keys
     // grow long in their undo step, and a Backspace or Delete of one character by ExactPlainText::deleteKey.
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // `handle` run with the joined rows told the x of `point`, where the toolkit finds what is under it.
+    void atPoint(const QPointF& point, const std::function<void()>& handle);
     // Whether `event` brings the selection this editor's own drag took along.
     bool ownDrag(const QDropEvent* event) const;
+    void dropAt(QDropEvent* event);
     // The selection dragged out and put in where `event` lets it go, as one undo step. False when there is
     // no selection to move.
     bool moveSelection(QDropEvent* event);

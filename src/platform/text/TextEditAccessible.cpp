@@ -1,6 +1,7 @@
 #include "platform/text/TextEditAccessible.h"
 
 #include "platform/text/ExactPlainText.h"
+#include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/PiecesNotices.h"
 
 #include "platform/text/AccessibleTextStretch.h"
@@ -269,7 +270,7 @@ int TextEditAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = area->viewport()->mapFromGlobal(point);
     if (!area->viewport()->rect().contains(local))
         return -1;
-    return plain() ? offsetOf(plain()->cursorForPosition(local).position())
+    return plain() ? offsetOf(JoinedRowsLayout::cursorAt(plain(), local).position())
                    : rich()->cursorForPosition(local).position();
 }
 

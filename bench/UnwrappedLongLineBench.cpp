@@ -1,0 +1,97 @@
+// Keys on a very long line in an editor that does not wrap lines, offscreen: the line is shown in pieces of
+// 1,024 characters laid out on one row. For lines of 5,000 to 3,000,000 characters, the time of a typed key,
+// of Right and of End or Home (each with its paint) in the middle of the line; beside it, for 5,000 and
+// 50,000 characters, the same keys on the same editor given the line whole as one block (pieces as long as
+// the line), the toolkit's own cost of a long block. A key on the row of pieces costs the same whatever the
+// line's length, but for placing the pieces after the one edited along the row.
+#include "BenchMain.h"
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/ExactTextEdit.h"
+
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+QString minified(qsizetype length) {
+    QString line;
+    line.reserve(length + 40);
+    for (int i = 0; line.size() < length; ++i)
+        line += QStringLiteral("var v%1=f(a%1,\"s%1\");if(v%1)g(v%1);").arg(i);
+    line.truncate(length);
+    return line;
+}
+
+void press(QWidget* editor, Qt::Key key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(editor, &down);
+    QCoreApplication::sendEvent(editor, &up);
+}
+
+// The time of a key, typed "x" (0), Right (1) or End and Home in turn (2), with its paint.
+double keyCost(qsizetype length, int pieceLength, int kind, int keys) {
+    ExactTextEdit editor;
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* exact = new ExactPlainText(&editor);
+    exact->setPieceLength(pieceLength);
+    editor.resize(1024, 768);
+    exact->setText(QStringLiteral("head\n") + minified(length) + QStringLiteral("\ntail\n"));
+    editor.show();
+    editor.setFocus();
+    QTextCursor cursor(editor.document()->findBlockByNumber(1));
+    cursor.setPosition(exact->documentPosition(5 + int(length / 2)));
+    editor.setTextCursor(cursor);
+    QCoreApplication::processEvents();
+    const auto start = std::chrono::steady_clock::now();
+    for (int key = 0; key < keys; ++key) {
+        if (kind == 0)
+            press(&editor, Qt::Key_X, QStringLiteral("x"));
+        else if (kind == 1)
+            press(&editor, Qt::Key_Right);
+        else
+            press(&editor, key % 2 ? Qt::Key_Home : Qt::Key_End);
+        QCoreApplication::processEvents();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / keys;
+}
+
+void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
+    const qsizetype length = state.range(0);
+    const bool whole = state.range(1) != 0;
+    const int pieceLength = whole ? int(length + 16) : ExactPlainText::DefaultPieceLength;
+    const int keys = length >= 500'000 ? 20 : 50;
+    double sums[3] = {};
+    for (auto _ : state) {
+        double ms = 0;
+        for (int kind = 0; kind < 3; ++kind) {
+            const double each = keyCost(length, pieceLength, kind, keys);
+            sums[kind] += each;
+            ms += each;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["type_ms"] = sums[0] / n;
+    state.counters["right_ms"] = sums[1] / n;
+    state.counters["end_home_ms"] = sums[2] / n;
+}
+
+} // namespace
+
+BENCHMARK(BM_KeyOnAnUnwrappedLongLine)
+    ->Args({5'000, 0})
+    ->Args({5'000, 1})
+    ->Args({50'000, 0})
+    ->Args({50'000, 1})
+    ->Args({500'000, 0})
+    ->Args({3'000'000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+int main(int argc, char** argv) {
+    return runGuiBenchmarks(argc, argv);
+}
