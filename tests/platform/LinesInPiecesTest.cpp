@@ -584,6 +584,47 @@ TEST(LinesInPiecesTest, aWordCutByPiecesIsOneWordToWordMovesAndDoubleClicks) {
     EXPECT_EQ(editor.exact->text(), received);
 }
 
+// A triple click selects the user's whole line with its line end, whichever piece it lands on, wrapped or
+// not.
+TEST(LinesInPiecesTest, aTripleClickSelectsTheWholeLine) {
+    // Short words, so that a double click selects one that stays in view.
+    QString line;
+    for (int word = 0; line.size() < 200; ++word)
+        line += u"word"_s + QString::number(word) + u' ';
+    struct Case {
+        const char* what;
+        QString received;
+        int lineAt;
+        QString selected;
+    };
+    const std::vector<Case> cases{
+        {"a line between others", u"top\n"_s + line + u"\nend"_s, 4, line + u"\n"_s},
+        {"the last line", u"top\n"_s + line, 4, line},
+    };
+    for (const Case& c : cases) {
+        for (const auto wrap : {QPlainTextEdit::WidgetWidth, QPlainTextEdit::NoWrap}) {
+            for (const int column : {5, 2 * kPiece + 10, 3 * kPiece + 2}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.what << (wrap == QPlainTextEdit::NoWrap ? ", unwrapped" : "") << ", column "
+                             << column);
+                PiecesEditor editor;
+                editor.setLineWrapMode(wrap);
+                editor.exact->setText(c.received);
+                editor.show();
+                editor.caretAt(editor.exact->documentPosition(c.lineAt + column));
+                editor.ensureCursorVisible();
+                const QPoint at = editor.cursorRect().center();
+                QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(editor.viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, at);
+                EXPECT_EQ(editor.copied(), c.selected);
+                EXPECT_EQ(editor.exact->realPosition(editor.textCursor().selectionStart()), c.lineAt);
+                EXPECT_EQ(editor.exact->text(), c.received);
+            }
+        }
+    }
+}
+
 // A screen reader meets the line as the user has it: no line end at a seam, and offsets that count none.
 TEST(LinesInPiecesTest, aReaderReadsALineInPiecesWithoutItsSeams) {
     TextEditAccessible::install();

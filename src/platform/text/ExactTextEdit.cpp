@@ -4,6 +4,7 @@
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/WholeCharacters.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -31,7 +32,36 @@ void ExactTextEdit::atPoint(const QPointF& point, const std::function<void()>& h
 }
 
 void ExactTextEdit::mousePressEvent(QMouseEvent* event) {
+    const bool triple =
+        event->button() == Qt::LeftButton && doubleClicked_.isValid() &&
+        !doubleClicked_.hasExpired(QApplication::doubleClickInterval()) &&
+        (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
+    doubleClicked_.invalidate();
     atPoint(event->position(), [this, event] { QPlainTextEdit::mousePressEvent(event); });
+    if (triple)
+        selectWholeLine();
+}
+
+void ExactTextEdit::selectWholeLine() {
+    ExactPlainText* exact = ExactPlainText::of(this);
+    QTextCursor selection = textCursor();
+    if (!exact || !selection.hasSelection())
+        return;
+    // The toolkit selects the block clicked on and the line end after it.
+    QTextBlock first = document()->findBlock(selection.selectionStart());
+    if (selection.selectionStart() != first.position())
+        return;
+    while (first.previous().isValid() && exact->continuesLine(first.blockNumber() - 1))
+        first = first.previous();
+    QTextBlock last = first;
+    while (last.next().isValid() && exact->continuesLine(last.blockNumber()))
+        last = last.next();
+    const int end = last.position() + last.length() - (last.next().isValid() ? 0 : 1);
+    if (first.position() == selection.selectionStart() && end == selection.selectionEnd())
+        return;
+    selection.setPosition(first.position());
+    selection.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(selection);
 }
 
 void ExactTextEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -218,6 +248,10 @@ void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        doubleClicked_.start();
+        doubleClickAt_ = event->position();
+    }
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseDoubleClickEvent(event); });
     ExactPlainText* exact = ExactPlainText::of(this);
     if (!exact || !textCursor().hasSelection())

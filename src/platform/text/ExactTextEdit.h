@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -34,6 +35,8 @@ protected:
     // (ExactPlainText); a typed key's text goes in by ExactPlainText::typeKey, which cuts a line the keys
     // grow long in their undo step, and a Backspace or Delete of one character by ExactPlainText::deleteKey.
     void keyPressEvent(QKeyEvent* event) override;
+    // A triple click selects the user's whole line with its end, as the toolkit selects a line not in
+    // pieces.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,7 +56,13 @@ private:
     // no selection to move.
     bool moveSelection(QDropEvent* event);
 
+    // The toolkit's selection of one piece after a triple click widened to the pieces of its line.
+    void selectWholeLine();
+
     bool dropping_ = false;
+    // When and where the last double click was: a press soon after at its place is a triple click.
+    QElapsedTimer doubleClicked_;
+    QPointF doubleClickAt_;
     // The data made last for a copy or a drag: a drag carries it to its drop.
     mutable QPointer<QMimeData> made_;
 };
