@@ -625,6 +625,60 @@ TEST(LinesInPiecesTest, aTripleClickSelectsTheWholeLine) {
     }
 }
 
+// Backspaces and Deletes on a wrapped line in pieces undo and redo in the steps they take on the line held
+// whole: mixed at one caret they are one step, a line end taken out is a step of its own.
+TEST(LinesInPiecesTest, runsOfBackspacesAndDeletesUndoInTheStepsOfALineHeldWhole) {
+    QString line;
+    for (int word = 0; line.size() < 400; ++word)
+        line += u"word"_s + QString::number(word) + u' ';
+    const QString received = u"top\n"_s + line + u"\n"_s + line + u"\nend"_s;
+    const int lineEnd = 4 + int(line.size());
+    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+    const Keys backspaces{{Qt::Key_Backspace, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Backspace, {}}};
+    const Keys deletes{{Qt::Key_Delete, {}}, {Qt::Key_Delete, {}}};
+    const Keys words{{Qt::Key_Backspace, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ControlModifier}};
+    const Keys mixed{{Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}}, {Qt::Key_Backspace, {}}};
+    for (const int width : {300, 600}) {
+        for (const Keys& keys : {backspaces, deletes, words, mixed}) {
+            for (const int at : {4 + kPiece, 4 + kPiece + 1, 4 + 130, lineEnd, lineEnd + 64}) {
+                SCOPED_TRACE(testing::Message()
+                             << "width " << width << ", first key " << keys.front().first << ", at " << at);
+                PiecesEditor editor;
+                editor.resize(width, 300);
+                editor.exact->setText(received);
+                editor.show();
+                ExactTextEdit whole;
+                whole.resize(width, 300);
+                whole.setPlainText(received);
+                editor.caretAt(editor.exact->documentPosition(at));
+                QTextCursor cursor(whole.document());
+                cursor.setPosition(at);
+                whole.setTextCursor(cursor);
+                for (const auto& [key, modifiers] : keys) {
+                    QTest::keyClick(&editor, key, modifiers);
+                    QTest::keyClick(&whole, key, modifiers);
+                }
+                ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+                const QString edited = whole.toPlainText();
+                for (const bool undoing : {true, false}) {
+                    for (int step = 0; step < 4; ++step) {
+                        SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
+                        if (undoing) {
+                            editor.undo();
+                            whole.undo();
+                        } else {
+                            editor.redo();
+                            whole.redo();
+                        }
+                        EXPECT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+                    }
+                    EXPECT_EQ(spelt(editor.exact->text()), spelt(undoing ? received : edited));
+                }
+            }
+        }
+    }
+}
+
 // A screen reader meets the line as the user has it: no line end at a seam, and offsets that count none.
 TEST(LinesInPiecesTest, aReaderReadsALineInPiecesWithoutItsSeams) {
     TextEditAccessible::install();

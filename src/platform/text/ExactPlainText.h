@@ -173,6 +173,8 @@ private:
     bool typedCut_ = false;
     // What the last key did there: typed text (0), or took out the character after (1) or before (-1).
     int typedDeleting_ = 0;
+    // Whether that key took out a line end: the toolkit joins no key to it.
+    bool typedLineEnd_ = false;
     // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;

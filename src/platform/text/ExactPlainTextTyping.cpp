@@ -81,8 +81,12 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
         return false;
     // Going on where the last one left the caret, or on the other side of a seam there.
     const int direction = forward ? 1 : -1;
-    const bool goesOn = document->revision() == typedRevision_ && typedDeleting_ == direction &&
-                        realPosition(cursor.position()) == realPosition(typedAt_) && document->isModified();
+    // As the toolkit joins them: Backspaces and Deletes mixed, but never a line end taken out.
+    const bool lineEnd = forward ? cursor.atBlockEnd() && !continuesLine(cursor.blockNumber())
+                                 : cursor.atBlockStart() && !continuesLine(cursor.blockNumber() - 1);
+    const bool goesOn = document->revision() == typedRevision_ && typedDeleting_ != 0 && !lineEnd &&
+                        !typedLineEnd_ && realPosition(cursor.position()) == realPosition(typedAt_) &&
+                        document->isModified();
     const int changesBefore = changes_;
     if (goesOn)
         cursor.joinPreviousEditBlock();
@@ -103,6 +107,7 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     typedRevision_ = document->revision();
     typedAt_ = editor_->textCursor().position();
     typedDeleting_ = direction;
+    typedLineEnd_ = lineEnd;
     return true;
 }
 
