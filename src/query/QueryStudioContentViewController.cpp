@@ -246,7 +246,7 @@ void QueryStudioContentViewController::scrollResultIntoView() {
 
 void QueryStudioContentViewController::ExecuteButtonTouch() {
     QueryGuard::run("execute", [this] {
-        query_->clearFocus();
+        giveUpKeyboardTo(executeButton_);
         if (studio_)
             studio_->executeQuery();
     });
@@ -257,8 +257,17 @@ void QueryStudioContentViewController::ClearButtonTouch() {
         query_->clear();
         result_->clear();
         tableButton_->hide();
-        query_->clearFocus();
+        giveUpKeyboardTo(clearButton_);
     });
+}
+
+void QueryStudioContentViewController::giveUpKeyboardTo(QWidget* pressed) {
+    if (!query_->hasFocus())
+        return;
+    if (pressed && pressed->isEnabled() && pressed->isVisible())
+        pressed->setFocus(Qt::OtherFocusReason);
+    else
+        query_->clearFocus();
 }
 
 void QueryStudioContentViewController::TableButtonTouch() {

@@ -76,6 +76,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The query gives up the keyboard to the button pressed; never to nothing (a reader's press leaves it
+    // in the query).
+    void giveUpKeyboardTo(QWidget* pressed);
     // The asked size, narrowed to the room the scroll view has.
     void fitContent();
     // The page ends above the keyboard's bar and strip while its query has them.

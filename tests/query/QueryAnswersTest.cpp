@@ -5,6 +5,9 @@
 #include "platform/text/ExactPlainText.h"
 #include "shell/controllers/MainCollectionViewController.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
@@ -292,6 +295,36 @@ TEST_F(QueryAnswersTest, keysPressedInTheQueryWhileTheAnswerComesAllReachIt) {
         EXPECT_TRUE(shown->queryText() == edited)
             << shown->queryText().size() << " characters against " << edited.size();
         EXPECT_EQ(QApplication::focusWidget(), query);
+    }
+}
+
+// Execute or Clear pressed by a reader's action while the query has the keyboard: the query gives it up
+// to the button pressed, as a key or click on it would leave it, never to nothing.
+TEST_F(QueryAnswersTest, aReadersPressOfExecuteOrClearLeavesTheKeyboardOnThatButton) {
+    answerExecuteWith(QStringLiteral("APP_MYSQL"), tableReply(kMessage));
+    struct Case {
+        const char* what;
+        QAbstractButton* (*button)(QueryStudioContentViewController*);
+    };
+    const Case cases[] = {
+        {"Execute",
+         [](QueryStudioContentViewController* c) -> QAbstractButton* { return c->executeButton(); }},
+        {"Clear", [](QueryStudioContentViewController* c) -> QAbstractButton* { return c->clearButton(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueryStudioViewController* studio = openStudio();
+        QueryStudioContentViewController* shown = studio->contentController();
+        shown->setQueryText(QStringLiteral("SELECT 1;"));
+        shown->query()->setFocus(Qt::MouseFocusReason);
+        ASSERT_EVENTUALLY(shown->query()->hasFocus(), kWait);
+        QAbstractButton* button = c.button(shown);
+        QAccessibleInterface* pressed = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(pressed && pressed->actionInterface());
+        pressed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The toolkit clicks a button pressed this way a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }, kWait));
+        ASSERT_EVENTUALLY(studio->hudCount == 0, kWait);
     }
 }
 
