@@ -91,13 +91,6 @@ TabPagePtr QueryStudioViewController::fromTab() const {
     return multiTab_ ? multiTab_->tabPage() : nullptr;
 }
 
-void QueryStudioViewController::ViewTouch() {
-    if (QueryStudioContentViewController* content = contentController()) {
-        content->query()->clearFocus();
-        content->result()->clearFocus();
-    }
-}
-
 // ---- layout ----
 
 void QueryStudioViewController::customViewWillAppear() {

@@ -63,8 +63,6 @@ public:
     void displayAsyncResultsForInvalidQueryWindow(const TabPagePtr& closed, const TabPagePtr& shown);
     // Opens the result grid on the reply of the tab shown.
     void showTable();
-    // Ends editing in the tab shown.
-    void ViewTouch();
     void setScrollViewSize();
     // The size every page scrolls over: the screen's width, and at least as far down.
     QSize pageContentSize();

@@ -53,6 +53,9 @@ public:
     int pieceLength() const { return pieceLength_; }
     // Whether the document's block `block` goes on in the next one with nothing between.
     bool continuesLine(int block) const;
+    // The first and the last piece of the user's line that holds `block`: the block itself for both when
+    // its line is not in pieces.
+    std::pair<QTextBlock, QTextBlock> piecesOfLine(const QTextBlock& block) const;
     // The document's text from `from` to `to` as the user has it: a line feed for each line end, nothing
     // at a seam.
     QString textBetween(int from, int to) const;

@@ -65,6 +65,16 @@ bool ExactPlainText::continuesLine(int block) const {
     return block >= 0 && block < lines_.size() - 1 && TextLineEnds::isSeam(lines_.at(block).end);
 }
 
+std::pair<QTextBlock, QTextBlock> ExactPlainText::piecesOfLine(const QTextBlock& block) const {
+    QTextBlock first = block;
+    while (continuesLine(first.blockNumber() - 1) && first.previous().isValid())
+        first = first.previous();
+    QTextBlock last = block;
+    while (continuesLine(last.blockNumber()) && last.next().isValid())
+        last = last.next();
+    return {first, last};
+}
+
 QString ExactPlainText::textBetween(int from, int to) const {
     QString text;
     if (!editor_ || to <= from)
@@ -154,13 +164,11 @@ bool ExactPlainText::goToLineEdge(const QKeyEvent* key) {
     if (!toEnd && !toStart)
         return false;
     QTextCursor cursor = editor_->textCursor();
-    QTextBlock block = cursor.block();
-    if (toEnd ? !continuesLine(block.blockNumber()) : !continuesLine(block.blockNumber() - 1))
+    const QTextBlock here = cursor.block();
+    if (toEnd ? !continuesLine(here.blockNumber()) : !continuesLine(here.blockNumber() - 1))
         return false;
-    while (toEnd && continuesLine(block.blockNumber()))
-        block = block.next();
-    while (toStart && continuesLine(block.blockNumber() - 1))
-        block = block.previous();
+    const auto [first, last] = piecesOfLine(here);
+    const QTextBlock block = toEnd ? last : first;
     const bool selecting =
         key->matches(QKeySequence::SelectEndOfLine) || key->matches(QKeySequence::SelectStartOfLine);
     cursor.setPosition(toEnd ? block.position() + block.length() - 1 : block.position(),

@@ -23,12 +23,7 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void ExactTextEdit::atPoint(const QPointF& point, const std::function<void()>& handle) {
-    auto* joined = qobject_cast<JoinedRowsLayout*>(document()->documentLayout());
-    if (joined)
-        joined->setHitX(JoinedRowsLayout::contentX(this, point.x()));
-    handle();
-    if (joined)
-        joined->setHitX(-1);
+    JoinedRowsLayout::atX(this, point.x(), handle);
 }
 
 void ExactTextEdit::mousePressEvent(QMouseEvent* event) {
@@ -48,14 +43,10 @@ void ExactTextEdit::selectWholeLine() {
     if (!exact || !selection.hasSelection())
         return;
     // The toolkit selects the block clicked on and the line end after it.
-    QTextBlock first = document()->findBlock(selection.selectionStart());
-    if (selection.selectionStart() != first.position())
+    const QTextBlock clicked = document()->findBlock(selection.selectionStart());
+    if (selection.selectionStart() != clicked.position())
         return;
-    while (first.previous().isValid() && exact->continuesLine(first.blockNumber() - 1))
-        first = first.previous();
-    QTextBlock last = first;
-    while (last.next().isValid() && exact->continuesLine(last.blockNumber()))
-        last = last.next();
+    const auto [first, last] = exact->piecesOfLine(clicked);
     const int end = last.position() + last.length() - (last.next().isValid() ? 0 : 1);
     if (first.position() == selection.selectionStart() && end == selection.selectionEnd())
         return;

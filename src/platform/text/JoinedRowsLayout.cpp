@@ -37,15 +37,18 @@ bool JoinedRowsLayout::goesOn(int block) const {
     return exact_->continuesLine(block);
 }
 
+std::pair<QTextBlock, int> JoinedRowsLayout::headOf(QTextBlock block, int number) const {
+    while (goesOn(number - 1) && block.previous().isValid()) {
+        block = block.previous();
+        --number;
+    }
+    return {block, number};
+}
+
 bool JoinedRowsLayout::joinedAt(const QTextBlock& block, int number) const {
     if (number < int(places_.size()) && places_[number].generation == generation_)
         return places_[number].joined;
-    QTextBlock head = block;
-    int headNumber = number;
-    while (goesOn(headNumber - 1) && head.previous().isValid()) {
-        head = head.previous();
-        --headNumber;
-    }
+    const auto [head, headNumber] = headOf(block, number);
     // A piece with a line separator in it shows more than one row: its line's pieces stay rows of their own.
     // Read from the text, so that nothing is laid out to know it.
     bool joined = true;
@@ -72,12 +75,7 @@ std::optional<JoinedRowsLayout::Place> JoinedRowsLayout::placeOf(const QTextBloc
     if (placing_)
         return std::nullopt;
     placing_ = true;
-    QTextBlock head = block;
-    int each = number;
-    while (goesOn(each - 1) && head.previous().isValid()) {
-        head = head.previous();
-        --each;
-    }
+    auto [head, each] = headOf(block, number);
     qreal x = document()->documentMargin();
     for (QTextBlock piece = head; piece.isValid() && each < int(places_.size());
          piece = piece.next(), ++each) {
@@ -243,12 +241,19 @@ qreal JoinedRowsLayout::contentX(const QPlainTextEdit* editor, qreal x) {
     return x + (editor->isRightToLeft() ? bar->maximum() - bar->value() : bar->value());
 }
 
-QTextCursor JoinedRowsLayout::cursorAt(const QPlainTextEdit* editor, const QPoint& point) {
+void JoinedRowsLayout::atX(const QPlainTextEdit* editor, qreal x, const std::function<void()>& handle) {
     auto* joined = qobject_cast<JoinedRowsLayout*>(editor->document()->documentLayout());
-    if (!joined)
-        return editor->cursorForPosition(point);
-    const qreal was = std::exchange(joined->hitX_, contentX(editor, point.x()));
-    const QTextCursor cursor = editor->cursorForPosition(point);
+    if (!joined) {
+        handle();
+        return;
+    }
+    const qreal was = std::exchange(joined->hitX_, contentX(editor, x));
+    handle();
     joined->hitX_ = was;
+}
+
+QTextCursor JoinedRowsLayout::cursorAt(const QPlainTextEdit* editor, const QPoint& point) {
+    QTextCursor cursor;
+    atX(editor, point.x(), [&] { cursor = editor->cursorForPosition(point); });
     return cursor;
 }

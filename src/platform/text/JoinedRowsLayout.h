@@ -3,7 +3,9 @@
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ExactPlainText;
@@ -13,7 +15,7 @@ class QPlainTextEdit;
 // row, so that the line runs off to the right as it would held whole. Each piece stays a block of its own,
 // so an edit still lays out one piece. The row's last piece holds its height and the others none, and the
 // row counts as one line to scroll by. A block's bounds know no x, so a point finds the piece under it
-// only while the x of that point is told (setHitX): the editor tells it around its own mouse and drop
+// only while the x of that point is told (atX): the editor tells it around its own mouse and drop
 // handling, and cursorAt asks with it.
 class JoinedRowsLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
@@ -26,10 +28,11 @@ public:
     QRectF blockBoundingRect(const QTextBlock& block) const override;
     QSizeF documentSize() const override;
 
-    // The x, in the document's own terms, of the point a hit test is about to be asked for; -1 for none.
-    void setHitX(qreal x) { hitX_ = x; }
     // The x the paint under way reaches, from `from` to `to`: a piece wholly outside is not drawn.
     void setPaintSpan(qreal from, qreal to);
+    // `handle` run with the x `x` of `editor`'s viewport told, so that the toolkit's hit tests in it find the
+    // piece under that x.
+    static void atX(const QPlainTextEdit* editor, qreal x, const std::function<void()>& handle);
     // The caret place at `point` in `editor`'s viewport, on the piece under it.
     static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
     // Whether `block` shows anything between x `from` and `to` in the document's terms: false for a piece of
@@ -51,6 +54,8 @@ private:
         bool placed = false;
         unsigned generation = 0;
     };
+    // The first piece of the line that block `block` (numbered `number`) is a piece of, and its number.
+    std::pair<QTextBlock, int> headOf(QTextBlock block, int number) const;
     // Whether the line block `block` (numbered `number`) is a piece of is joined, read from its text alone.
     bool joinedAt(const QTextBlock& block, int number) const;
     // The place of that piece, its line's pieces up to it laid out; none while pieces are being placed.

@@ -325,15 +325,7 @@ namespace {
 
 // The document's blocks from the first piece of the user's line that holds `block` to its last.
 std::pair<QTextBlock, QTextBlock> userLineOf(const ExactPlainText* exact, const QTextBlock& block) {
-    QTextBlock first = block;
-    QTextBlock last = block;
-    if (exact) {
-        while (first.previous().isValid() && exact->continuesLine(first.blockNumber() - 1))
-            first = first.previous();
-        while (last.next().isValid() && exact->continuesLine(last.blockNumber()))
-            last = last.next();
-    }
-    return {first, last};
+    return exact ? exact->piecesOfLine(block) : std::pair{block, block};
 }
 
 // How many rows `block` shows. A block not laid out yet is laid out when asked for its bounds; one that

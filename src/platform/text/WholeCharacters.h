@@ -21,6 +21,18 @@ inline void keepWholeCharacters(QString& stretch, int& from, int& to, int length
     }
 }
 
+// Where the character that `offset` falls inside of starts in `text` (or ends, `ahead`), the offset first
+// held within the text. A place between two characters is its own.
+inline int wholeCharacterEdge(const QString& text, int offset, bool ahead) {
+    const int bounded = std::clamp(offset, 0, int(text.size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(bounded);
+    if (finder.isAtBoundary())
+        return bounded;
+    const qsizetype edge = ahead ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    return edge < 0 ? bounded : int(edge);
+}
+
 // Where the character that `position` falls inside of starts in `document` (or ends, `ahead`): a place
 // between the halves of a surrogate pair, before a combining mark or inside a joined sequence is inside a
 // character, as the caret never is. A place between two characters is its own. Only the text near the
@@ -38,28 +50,14 @@ inline int wholeCharacterEdge(const QTextDocument* document, int position, bool 
     stretch.setPosition(block.position() + from);
     stretch.setPosition(block.position() + to, QTextCursor::KeepAnchor);
     const QString near = stretch.selectedText();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, near);
-    finder.setPosition(local - from);
-    if (finder.isAtBoundary())
+    const int edge = wholeCharacterEdge(near, local - from, ahead);
+    if (edge == local - from)
         return position;
-    const qsizetype edge = ahead ? finder.toNextBoundary() : finder.toPreviousBoundary();
     if (edge > 0 && edge < near.size())
-        return block.position() + from + int(edge);
+        return block.position() + from + edge;
     const bool insidePair = document->characterAt(position - 1).isHighSurrogate() &&
                             document->characterAt(position).isLowSurrogate();
     return insidePair ? position + (ahead ? 1 : -1) : position;
-}
-
-// Where the character that `offset` falls inside of starts in `text` (or ends, `ahead`), the offset first
-// held within the text. A place between two characters is its own.
-inline int wholeCharacterEdge(const QString& text, int offset, bool ahead) {
-    const int bounded = std::clamp(offset, 0, int(text.size()));
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(bounded);
-    if (finder.isAtBoundary())
-        return bounded;
-    const qsizetype edge = ahead ? finder.toNextBoundary() : finder.toPreviousBoundary();
-    return edge < 0 ? bounded : int(edge);
 }
 
 // `text` without a half of a surrogate pair that has not its other half beside it.
