@@ -4,11 +4,20 @@
 // 50,000 characters, the same keys on the same editor given the line whole as one block (pieces as long as
 // the line), the toolkit's own cost of a long block. A key on the row of pieces costs the same whatever the
 // line's length, but for placing the pieces after the one edited along the row.
+//
+// BM_FirstShowOfAnUnwrappedLongLine: for lines of 5,000 to 3,000,000 characters, the first show (text
+// set, shown and painted), the first key typed after it in the middle of the line, a width change and a
+// font change, each with its paint, in a fixed-pitch font (as on the source page) and a proportional
+// one; beside each, the same editor with the joined row off (each piece a row of its own, the toolkit's
+// plain layout), and the ratio of the two. Only what is on screen is laid out: the ratio stays near one
+// whatever the line's length.
 #include "BenchMain.h"
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
 
+#include <QFontDatabase>
 #include <QKeyEvent>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -79,7 +88,96 @@ void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
     state.counters["end_home_ms"] = sums[2] / n;
 }
 
+// The first show, the first key, a width change and a font change, in ms.
+struct FirstCosts {
+    double show = 0;
+    double key = 0;
+    double width = 0;
+    double font = 0;
+};
+
+template <typename Step> double timed(const Step& step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+FirstCosts firstCosts(qsizetype length, bool joined, bool fixedPitch) {
+    ExactTextEdit editor;
+    if (!joined) {
+        auto* plain = new QTextDocument(&editor);
+        plain->setDocumentLayout(new QPlainTextDocumentLayout(plain));
+        editor.setDocument(plain);
+    }
+    if (fixedPitch)
+        editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* exact = new ExactPlainText(&editor);
+    editor.resize(1024, 768);
+    const QString text = QStringLiteral("head\n") + minified(length) + QStringLiteral("\ntail\n");
+    FirstCosts costs;
+    costs.show = timed([&] {
+        exact->setText(text);
+        QTextCursor cursor(editor.document());
+        cursor.setPosition(exact->documentPosition(5 + int(length / 2)));
+        editor.setTextCursor(cursor);
+        editor.show();
+        editor.setFocus();
+    });
+    costs.key = timed([&] { press(&editor, Qt::Key_X, QStringLiteral("x")); });
+    costs.width = timed([&] { editor.resize(900, 768); });
+    costs.font = timed([&] {
+        QFont font = editor.font();
+        font.setPointSizeF(font.pointSizeF() + 2);
+        editor.setFont(font);
+    });
+    return costs;
+}
+
+void BM_FirstShowOfAnUnwrappedLongLine(benchmark::State& state) {
+    const qsizetype length = state.range(0);
+    const bool fixedPitch = state.range(1) != 0;
+    FirstCosts joined;
+    FirstCosts peer;
+    for (auto _ : state) {
+        const FirstCosts one = firstCosts(length, true, fixedPitch);
+        const FirstCosts other = firstCosts(length, false, fixedPitch);
+        joined.show += one.show;
+        joined.key += one.key;
+        joined.width += one.width;
+        joined.font += one.font;
+        peer.show += other.show;
+        peer.key += other.key;
+        peer.width += other.width;
+        peer.font += other.font;
+        state.SetIterationTime((one.show + one.key + one.width + one.font) / 1000);
+    }
+    const double n = double(state.iterations());
+    const auto report = [&](const char* name, double mine, double theirs) {
+        state.counters[std::string(name) + "_ms"] = mine / n;
+        state.counters[std::string("peer_") + name + "_ms"] = theirs / n;
+        state.counters[std::string(name) + "_ratio"] = theirs > 0 ? mine / theirs : 0;
+    };
+    report("show", joined.show, peer.show);
+    report("key", joined.key, peer.key);
+    report("width", joined.width, peer.width);
+    report("font", joined.font, peer.font);
+}
+
 } // namespace
+
+BENCHMARK(BM_FirstShowOfAnUnwrappedLongLine)
+    ->ArgNames({"length", "fixed"})
+    ->Args({5'000, 1})
+    ->Args({500'000, 1})
+    ->Args({3'000'000, 1})
+    ->Args({5'000, 0})
+    ->Args({500'000, 0})
+    ->Args({3'000'000, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK(BM_KeyOnAnUnwrappedLongLine)
     ->Args({5'000, 0})

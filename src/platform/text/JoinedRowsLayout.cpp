@@ -2,17 +2,18 @@
 
 #include "platform/text/ExactPlainText.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
-#include <optional>
+#include <cmath>
 #include <utility>
 
 JoinedRowsLayout::JoinedRowsLayout(QTextDocument* document, QPlainTextEdit* editor)
-    : QPlainTextDocumentLayout(document), editor_(editor) {
+    : QPlainTextDocumentLayout(document), editor_(editor), blocks_(document->blockCount()) {
     // Laid out anew as a whole (a new width or font): every piece counts a line until counted again.
     connect(this, &QAbstractTextDocumentLayout::update, this, [this] {
         if (!changing_)
@@ -24,7 +25,12 @@ void JoinedRowsLayout::follow(const ExactPlainText* exact) {
     exact_ = exact;
     // Heard after the pieces have taken the change in.
     connect(document(), &QTextDocument::contentsChange, this, &JoinedRowsLayout::seamsMoved);
-    seamsMoved();
+    // Pieces coming into view are laid out before they are painted, those left of it moving the view.
+    if (editor_)
+        connect(editor_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                &JoinedRowsLayout::prepareView);
+    ++placed_;
+    recount();
 }
 
 bool JoinedRowsLayout::joins() const {
@@ -45,60 +51,187 @@ std::pair<QTextBlock, int> JoinedRowsLayout::headOf(QTextBlock block, int number
     return {block, number};
 }
 
-bool JoinedRowsLayout::joinedAt(const QTextBlock& block, int number) const {
-    if (number < int(places_.size()) && places_[number].generation == generation_)
-        return places_[number].joined;
-    const auto [head, headNumber] = headOf(block, number);
-    // A piece with a line separator in it shows more than one row: its line's pieces stay rows of their own.
-    // Read from the text, so that nothing is laid out to know it.
-    bool joined = true;
-    int lastNumber = headNumber;
-    for (QTextBlock piece = head;;) {
-        joined = joined && !piece.text().contains(QChar::LineSeparator);
-        piece = piece.next();
-        if (!goesOn(lastNumber) || !piece.isValid())
-            break;
-        ++lastNumber;
-    }
-    if (int(places_.size()) <= lastNumber)
-        places_.resize(std::max<size_t>(lastNumber + 1, 2 * places_.size()));
-    for (int each = headNumber; each <= lastNumber; ++each)
-        places_[each] = {0, joined, false, generation_};
-    return joined;
+const JoinedRowsLayout::Piece& JoinedRowsLayout::placed(const QTextBlock& block, int number) const {
+    if (number >= int(pieces_.size()) || pieces_[number].placed != placed_)
+        placeRow(block, number);
+    return pieces_[number];
 }
 
-std::optional<JoinedRowsLayout::Place> JoinedRowsLayout::placeOf(const QTextBlock& block, int number) const {
-    const bool joined = joinedAt(block, number);
-    if (places_[number].placed || !joined)
-        return places_[number];
-    // Laying a piece out may ask for bounds again: those asked then are answered unjoined.
-    if (placing_)
-        return std::nullopt;
-    placing_ = true;
-    auto [head, each] = headOf(block, number);
-    qreal x = document()->documentMargin();
-    for (QTextBlock piece = head; piece.isValid() && each < int(places_.size());
-         piece = piece.next(), ++each) {
-        ensureBlockLayout(piece);
-        places_[each] = {x, joined, true, generation_};
-        if (piece.layout()->lineCount() > 0)
-            x += piece.layout()->lineAt(0).naturalTextWidth();
-        if (!goesOn(each))
+void JoinedRowsLayout::placeRow(const QTextBlock& block, int number) const {
+    const auto [head, first] = headOf(block, number);
+    const int count = document()->blockCount();
+    if (int(pieces_.size()) < count)
+        pieces_.resize(count);
+    const qreal margin = document()->documentMargin();
+    qreal x = margin;
+    bool joined = true;
+    int last = first;
+    for (QTextBlock piece = head;;) {
+        Piece& each = pieces_[last];
+        if (!each.known) {
+            // A piece laid out already is as wide as its row; any other as its text is estimated.
+            const QString text = piece.text();
+            const QTextLayout* layout = piece.layout();
+            each.separator = text.contains(QChar::LineSeparator);
+            each.measured = layout && layout->lineCount() == 1;
+            each.width = each.measured ? layout->lineAt(0).naturalTextWidth() : estimate(text);
+            each.known = true;
+        }
+        each.x = x;
+        x += each.width;
+        joined = joined && !each.separator;
+        const QTextBlock next = piece.next();
+        if (!goesOn(last) || !next.isValid() || last + 1 >= count)
             break;
+        piece = next;
+        ++last;
     }
-    placing_ = false;
-    return places_[number];
+    for (int each = first; each <= last; ++each) {
+        pieces_[each].joined = joined;
+        pieces_[each].placed = placed_;
+    }
+    // The widest row sets how far the view scrolls: estimated where it is not laid out.
+    const qreal right = x + margin;
+    if (joined && (right > widest_ || first == widestRow_)) {
+        widestRow_ = first;
+        if (right != widest_) {
+            widest_ = right;
+            sizeChangedLater();
+        }
+    }
+}
+
+void JoinedRowsLayout::learnFont() const {
+    const QFontMetricsF metrics(document()->defaultFont(), paintDevice());
+    for (int code = 0; code < int(latin_.size()); ++code)
+        latin_[code] = metrics.horizontalAdvance(QChar(code));
+    others_.clear();
+    tab_ = document()->defaultTextOption().tabStopDistance();
+    if (tab_ <= 0)
+        tab_ = 80;
+    fontKnown_ = true;
+}
+
+qreal JoinedRowsLayout::advanceOf(char32_t character) const {
+    const auto known = others_.constFind(character);
+    if (known != others_.cend())
+        return *known;
+    // A mark goes on its base; any other character as wide as the font draws it alone.
+    const qreal advance = QChar::isMark(character) ? 0
+                                                   : QFontMetricsF(document()->defaultFont(), paintDevice())
+                                                         .horizontalAdvance(QString::fromUcs4(&character, 1));
+    others_.insert(character, advance);
+    return advance;
+}
+
+qreal JoinedRowsLayout::estimate(const QString& text) const {
+    if (!fontKnown_)
+        learnFont();
+    qreal x = 0;
+    const qsizetype length = text.size();
+    for (qsizetype at = 0; at < length; ++at) {
+        const char16_t unit = text.at(at).unicode();
+        if (unit == u'\t') {
+            // To the next stop from the piece's start, as its layout measures it.
+            x = (std::floor(x / tab_) + 1) * tab_;
+        } else if (unit < latin_.size()) {
+            x += latin_[unit];
+        } else if (QChar::isHighSurrogate(unit) && at + 1 < length && text.at(at + 1).isLowSurrogate()) {
+            x += advanceOf(QChar::surrogateToUcs4(unit, text.at(at + 1).unicode()));
+            ++at;
+        } else {
+            x += advanceOf(unit);
+        }
+    }
+    return x;
+}
+
+std::pair<qreal, qreal> JoinedRowsLayout::viewSpan() const {
+    const qreal width = editor_->viewport()->width();
+    return {contentX(editor_, 0) - width, contentX(editor_, width) + width};
+}
+
+bool JoinedRowsLayout::wanted(const QTextBlock& block, const Piece& piece, bool holds) const {
+    // The change being laid out lays its piece out itself.
+    if (changing_)
+        return holds && rowHeight_ < 0;
+    if (holds)
+        return true;
+    if (placing_)
+        return false;
+    if (asked_ == block.blockNumber())
+        return true;
+    const QTextCursor caret = editor_->textCursor();
+    const int from = block.position();
+    const int to = from + block.length();
+    if ((caret.position() >= from && caret.position() < to) ||
+        (caret.anchor() >= from && caret.anchor() < to))
+        return true;
+    if (hitX_ >= 0)
+        return false;
+    const qreal right = piece.x + piece.width;
+    if (paintTo_ >= paintFrom_)
+        return piece.x <= paintTo_ && right >= paintFrom_;
+    const auto [left, farRight] = viewSpan();
+    return piece.x <= farRight && right >= left;
+}
+
+bool JoinedRowsLayout::measure(int number, qreal width) const {
+    Piece& piece = pieces_[number];
+    const qreal was = piece.width;
+    piece.measured = true;
+    if (width == was)
+        return false;
+    piece.width = width;
+    ++placed_;
+    // Wholly left of the view: what the view shows moves along, and the view with it.
+    if (editor_ && piece.x + was <= contentX(editor_, 0))
+        shiftView(width - was);
+    return true;
+}
+
+void JoinedRowsLayout::shiftView(qreal dx) const {
+    shift_ += dx;
+    const auto apply = [self = const_cast<JoinedRowsLayout*>(this)] {
+        const int by = int(std::lround(self->shift_));
+        if (!self->editor_ || by == 0)
+            return;
+        self->shift_ -= by;
+        QScrollBar* bar = self->editor_->horizontalScrollBar();
+        // The range follows the estimate, which may have grown by the same amount.
+        if (bar->value() + by > bar->maximum())
+            bar->setMaximum(bar->value() + by);
+        const bool preparing = std::exchange(self->preparing_, true);
+        bar->setValue(bar->value() + by);
+        self->preparing_ = preparing;
+    };
+    if (preparing_ && !placing_ && !changing_ && paintTo_ < paintFrom_)
+        apply();
+    else
+        QMetaObject::invokeMethod(const_cast<JoinedRowsLayout*>(this), apply, Qt::QueuedConnection);
+}
+
+void JoinedRowsLayout::prepareView() {
+    if (preparing_ || !joins())
+        return;
+    preparing_ = true;
+    // The rows from the view's top to its bottom, each asked for its pieces' bounds.
+    const QTextDocument* text = document();
+    QTextBlock block = text->findBlockByLineNumber(editor_->verticalScrollBar()->value());
+    qreal height = 0;
+    const qreal bottom = editor_->viewport()->height();
+    for (; block.isValid() && height <= bottom; block = block.next())
+        height += blockBoundingRect(block).height();
+    preparing_ = false;
 }
 
 bool JoinedRowsLayout::countRow(const QTextBlock& block, int number, bool joined) const {
     QTextBlock counted = block;
-    if (joined && goesOn(number - 1)) {
-        if (joinedAt(block, number)) {
-            if (block.lineCount() == 0)
-                return false;
-            counted.setLineCount(0);
-            return true;
-        }
+    if (joined && goesOn(number - 1) && placed(block, number).joined) {
+        if (block.lineCount() == 0)
+            return false;
+        counted.setLineCount(0);
+        return true;
     }
     if (block.lineCount() != 0 || !block.isVisible())
         return false;
@@ -108,42 +241,67 @@ bool JoinedRowsLayout::countRow(const QTextBlock& block, int number, bool joined
 }
 
 QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
-    QRectF bounds = QPlainTextDocumentLayout::blockBoundingRect(block);
     if (!block.isValid() || !joins())
-        return bounds;
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
     const int number = block.blockNumber();
     const bool after = goesOn(number);
     const bool before = goesOn(number - 1);
     if (!after && !before)
-        return bounds;
-    const std::optional<Place> place = placeOf(block, number);
-    QTextLayout* layout = block.layout();
-    if (!place || !place->joined || !layout || layout->lineCount() != 1) {
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    if (!placed(block, number).joined) {
         if (countRow(block, number, true))
             sizeChangedLater();
-        return bounds;
-    }
-    if (before && block.lineCount() != 0) {
-        QTextBlock counted = block;
-        counted.setLineCount(0);
-        sizeChangedLater();
-    }
-    QTextLine row = layout->lineAt(0);
-    const qreal x = place->x;
-    if (row.x() != x)
-        row.setPosition(QPointF(x, row.y()));
-    const qreal right = x + row.naturalTextWidth();
-    bounds.setWidth(right + document()->documentMargin());
-    if (!after && !placing_ && bounds.width() > widest_) {
-        widest_ = bounds.width();
-        sizeChangedLater();
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
     }
     // The piece under the point told holds the row's height, else the last one.
-    const bool holds = hitX_ >= 0 ? (hitX_ < right || !after) && (hitX_ >= x || !before) : !after;
-    if (!holds)
+    const auto holds = [&](const Piece& piece) {
+        const qreal right = piece.x + piece.width;
+        return hitX_ >= 0 ? (hitX_ < right || !after) && (hitX_ >= piece.x || !before) : !after;
+    };
+    QTextLayout* layout = block.layout();
+    bool laid = layout && layout->lineCount() > 0;
+    if (!laid) {
+        const Piece& piece = placed(block, number);
+        if (wanted(block, piece, holds(piece))) {
+            const bool was = std::exchange(placing_, true);
+            ensureBlockLayout(block);
+            placing_ = was;
+            laid = layout->lineCount() > 0;
+        }
+    }
+    if (laid && layout->lineCount() != 1) {
+        if (countRow(block, number, true))
+            sizeChangedLater();
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+    if (laid) {
+        placed(block, number);
+        measure(number, layout->lineAt(0).naturalTextWidth());
+    }
+    const Piece& piece = placed(block, number);
+    const qreal margin = document()->documentMargin();
+    const bool last = !block.next().isValid();
+    QRectF bounds;
+    if (laid) {
+        bounds = QPlainTextDocumentLayout::blockBoundingRect(block);
+        rowHeight_ = bounds.height() - (last ? margin : 0);
+        QTextLine row = layout->lineAt(0);
+        if (row.x() != piece.x)
+            row.setPosition(QPointF(piece.x, row.y()));
+        if (before && block.lineCount() != 0) {
+            QTextBlock counted = block;
+            counted.setLineCount(0);
+            sizeChangedLater();
+        }
+    } else {
+        bounds = QRectF(0, 0, 0, std::max<qreal>(rowHeight_, 0) + (last ? margin : 0));
+    }
+    const qreal right = piece.x + piece.width;
+    bounds.setWidth(right + margin);
+    if (!holds(piece))
         bounds.setHeight(0);
     // Off the stretch being painted: above it, so not drawn, and still no higher.
-    if (paintTo_ >= paintFrom_ && (x > paintTo_ || right < paintFrom_))
+    if (paintTo_ >= paintFrom_ && (piece.x > paintTo_ || right < paintFrom_))
         bounds.moveTop(-1e9);
     return bounds;
 }
@@ -154,11 +312,8 @@ bool JoinedRowsLayout::reaches(const QTextBlock& block, qreal from, qreal to) co
     const int number = block.blockNumber();
     if (!goesOn(number) && !goesOn(number - 1))
         return true;
-    const std::optional<Place> place = placeOf(block, number);
-    const QTextLayout* layout = block.layout();
-    if (!place || !place->joined || !layout || layout->lineCount() != 1)
-        return true;
-    return place->x <= to && place->x + layout->lineAt(0).naturalTextWidth() >= from;
+    const Piece& piece = placed(block, number);
+    return !piece.joined || (piece.x <= to && piece.x + piece.width >= from);
 }
 
 QSizeF JoinedRowsLayout::documentSize() const {
@@ -173,16 +328,39 @@ void JoinedRowsLayout::setPaintSpan(qreal from, qreal to) {
     paintTo_ = to;
 }
 
-void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
-    ++generation_;
-    // A text put in whole is as wide as its own rows.
-    if (from == 0 && added >= document()->characterCount())
+void JoinedRowsLayout::take(int from, int removed, int added) {
+    Q_UNUSED(removed);
+    const QTextDocument* text = document();
+    const int count = text->blockCount();
+    if (int(pieces_.size()) < blocks_)
+        pieces_.resize(blocks_);
+    const int first = std::max(0, text->findBlock(from).blockNumber());
+    const int gained = count - blocks_;
+    const auto at = pieces_.begin() + std::min<qsizetype>(first + 1, qsizetype(pieces_.size()));
+    if (gained > 0)
+        pieces_.insert(at, gained, Piece{});
+    else if (gained < 0)
+        pieces_.erase(at, at + std::min<qsizetype>(-gained, pieces_.end() - at));
+    const int last = text->findBlock(std::min(from + added, text->characterCount() - 1)).blockNumber();
+    for (int number = first; number <= last && number < int(pieces_.size()); ++number)
+        pieces_[number].known = false;
+    blocks_ = count;
+    ++placed_;
+    // A text put in whole, or a new font or tab stops: as wide as its own rows, in the new font.
+    if (from == 0 && added >= text->characterCount()) {
         widest_ = 0;
+        widestRow_ = -1;
+        fontKnown_ = false;
+        rowHeight_ = -1;
+    }
+}
+
+void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
+    if (!std::exchange(taken_, false))
+        take(from, removed, added);
     changing_ = true;
     QPlainTextDocumentLayout::documentChanged(from, removed, added);
     changing_ = false;
-    // Placed again: the toolkit asks for a changed piece's bounds before laying it out anew.
-    ++generation_;
     if (!joins())
         return;
     // The pieces laid out anew count a line each again.
@@ -199,8 +377,9 @@ void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
         sizeChangedLater();
 }
 
-void JoinedRowsLayout::seamsMoved() {
-    ++generation_;
+void JoinedRowsLayout::seamsMoved(int from, int removed, int added) {
+    take(from, removed, added);
+    taken_ = true;
     recount();
 }
 
@@ -256,4 +435,14 @@ QTextCursor JoinedRowsLayout::cursorAt(const QPlainTextEdit* editor, const QPoin
     QTextCursor cursor;
     atX(editor, point.x(), [&] { cursor = editor->cursorForPosition(point); });
     return cursor;
+}
+
+QRect JoinedRowsLayout::cursorRect(const QPlainTextEdit* editor, const QTextCursor& cursor) {
+    auto* joined = qobject_cast<JoinedRowsLayout*>(editor->document()->documentLayout());
+    if (!joined)
+        return editor->cursorRect(cursor);
+    const int was = std::exchange(joined->asked_, cursor.block().blockNumber());
+    const QRect rect = editor->cursorRect(cursor);
+    joined->asked_ = was;
+    return rect;
 }

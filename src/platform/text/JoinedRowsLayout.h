@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
 
+#include <array>
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,12 @@ class QPlainTextEdit;
 // row counts as one line to scroll by. A block's bounds know no x, so a point finds the piece under it
 // only while the x of that point is told (atX): the editor tells it around its own mouse and drop
 // handling, and cursorAt asks with it.
+//
+// A piece is laid out only when it is shown, under a point told, holds the caret or its anchor, lies
+// within a view's width of the view, or is asked for by cursorRect; the others are placed by an estimate
+// of their width from the font's advances, exact for a fixed-pitch font and text of its own width. When a
+// piece laid out is found wider or narrower than estimated, the pieces after it move along; where it lies
+// left of the view, the view moves with them, so that what is shown stays put.
 class JoinedRowsLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
 public:
@@ -35,6 +42,8 @@ public:
     static void atX(const QPlainTextEdit* editor, qreal x, const std::function<void()>& handle);
     // The caret place at `point` in `editor`'s viewport, on the piece under it.
     static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
+    // The caret rectangle of `cursor` in `editor`'s viewport, its piece laid out first wherever it is.
+    static QRect cursorRect(const QPlainTextEdit* editor, const QTextCursor& cursor);
     // Whether `block` shows anything between x `from` and `to` in the document's terms: false for a piece of
     // a joined row wholly beside that stretch, true for any other block.
     bool reaches(const QTextBlock& block, qreal from, qreal to) const;
@@ -45,43 +54,84 @@ protected:
     void documentChanged(int from, int removed, int added) override;
 
 private:
+    // A block's width and place, by block number.
+    struct Piece {
+        // Where its row shows it, while `placed` is the layout's generation of places.
+        qreal x = 0;
+        // Its text's advance: from its layout once laid out, estimated until then.
+        qreal width = 0;
+        unsigned placed = 0;
+        // Whether the width and `separator` hold for its text as it stands.
+        bool known = false;
+        bool measured = false;
+        // Whether it holds a line separator, and whether its row is joined (no piece of it holds one).
+        bool separator = false;
+        bool joined = false;
+    };
+
     bool joins() const;
     bool goesOn(int block) const;
-    // Where a piece's row starts (once placed), whether its line is joined, and the change it holds since.
-    struct Place {
-        qreal x = 0;
-        bool joined = false;
-        bool placed = false;
-        unsigned generation = 0;
-    };
     // The first piece of the line that block `block` (numbered `number`) is a piece of, and its number.
     std::pair<QTextBlock, int> headOf(QTextBlock block, int number) const;
-    // Whether the line block `block` (numbered `number`) is a piece of is joined, read from its text alone.
-    bool joinedAt(const QTextBlock& block, int number) const;
-    // The place of that piece, its line's pieces up to it laid out; none while pieces are being placed.
-    std::optional<Place> placeOf(const QTextBlock& block, int number) const;
+    // Block `number` with its row placed.
+    const Piece& placed(const QTextBlock& block, int number) const;
+    // The pieces of the row that holds `block` placed one after another, laid out or estimated.
+    void placeRow(const QTextBlock& block, int number) const;
+    // The estimated advance of `text` on one row, from its start.
+    qreal estimate(const QString& text) const;
+    qreal advanceOf(char32_t character) const;
+    void learnFont() const;
+    // Whether `block` is to be laid out now rather than estimated: shown, under the point, or near the caret.
+    bool wanted(const QTextBlock& block, const Piece& piece, bool holds) const;
+    // The width of laid-out piece `number` taken in; true when its row's places moved.
+    bool measure(int number, qreal width) const;
+    // The document's span of x in view, a view's width either side.
+    std::pair<qreal, qreal> viewSpan() const;
+    // The pieces of the rows in view laid out as far as they are wanted, before they are painted.
+    void prepareView();
+    // Blocks added or removed and text changed from `from` on: widths there are estimated again.
+    void take(int from, int removed, int added);
     // A piece after a row's first counts no line where rows are joined; any other block counts its rows.
     // False when the count was right already.
     bool countRow(const QTextBlock& block, int number, bool joined) const;
-    // The seams may have moved: places are found again, line counts put right.
-    void seamsMoved();
+    // The text changed: widths taken in again, line counts put right.
+    void seamsMoved(int from, int removed, int added);
     // Line counts put right where they are not: all blocks are walked.
     void recount();
     void sizeChangedLater() const;
+    // Scrolls the view by `dx` at once, or once the paint or layout under way ends.
+    void shiftView(qreal dx) const;
 
     QPointer<QPlainTextEdit> editor_;
     QPointer<const ExactPlainText> exact_;
     qreal hitX_ = -1;
     qreal paintFrom_ = 0;
     qreal paintTo_ = -1;
-    // The pieces placed, by block number: those of the generation since the last change.
-    mutable std::vector<Place> places_;
-    unsigned generation_ = 1;
+    // The block asked for by cursorRect, laid out wherever it is.
+    int asked_ = -1;
+    mutable std::vector<Piece> pieces_;
+    // The block count the pieces were last numbered by; the generation of places.
+    int blocks_ = 1;
+    mutable unsigned placed_ = 1;
+    // Whether the change being laid out was taken in already from the document's notice.
+    bool taken_ = false;
     mutable bool placing_ = false;
     // Whether rows were joined when last counted, and whether a change is being laid out.
     bool joined_ = false;
     bool changing_ = false;
-    // The widest joined row seen, and whether the editor is to be told the size changed.
+    bool preparing_ = false;
+    // The font's advances for the estimates: Latin-1 at hand, others as met; the tab stops' distance.
+    mutable bool fontKnown_ = false;
+    mutable std::array<qreal, 256> latin_{};
+    mutable QHash<char32_t, qreal> others_;
+    mutable qreal tab_ = 80;
+    // The height of a row laid out, for a row's last piece asked for while its change is laid out.
+    mutable qreal rowHeight_ = -1;
+    // The widest joined row (its first block's number), and whether the editor is to be told the size
+    // changed.
     mutable qreal widest_ = 0;
+    mutable int widestRow_ = -1;
     mutable bool sizeQueued_ = false;
+    // A move of the view waiting for the paint or layout under way to end.
+    mutable qreal shift_ = 0;
 };

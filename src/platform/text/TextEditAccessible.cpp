@@ -112,7 +112,7 @@ void TextEditAccessible::setViewCursor(const QTextCursor& cursor) {
 }
 
 QRect TextEditAccessible::cursorRectIn(const QTextCursor& cursor) const {
-    return plain() ? plain()->cursorRect(cursor) : rich()->cursorRect(cursor);
+    return plain() ? JoinedRowsLayout::cursorRect(plain(), cursor) : rich()->cursorRect(cursor);
 }
 
 QTextCursor TextEditAccessible::span(int startOffset, int endOffset) const {
