@@ -2,10 +2,12 @@
 // whole: one row running off to the right, each piece where the one before it ends.
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
+#include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
@@ -195,6 +197,140 @@ TEST(UnwrappedLinesInPiecesTest, aLineWithALineSeparatorInAPieceIsNotJoined) {
     ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
     EXPECT_GT(editor.rectAt(kLongAt + kPiece).top(), editor.rectAt(kLongAt + kPiece - 1).top());
     EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
+}
+
+QString repeated(const QString& unit, int length) {
+    QString line;
+    line.reserve(length + unit.size());
+    while (line.size() < length)
+        line += unit;
+    line.truncate(length);
+    return line;
+}
+
+// A line far longer than the view: only the pieces shown are laid out, the others placed by their
+// estimated widths, and still the bar's end shows the line's end and a click lands under the mouse.
+TEST(UnwrappedLinesInPiecesTest, onAVeryLongLineTheEndShowsAndAClickNearTheRightEdgeLandsUnderIt) {
+    PiecesEditor editor;
+    editor.exact->setPieceLength(ExactPlainText::DefaultPieceLength);
+    constexpr int kVeryLong = 3'000'000;
+    editor.exact->setText(u"top\n"_s + letters(kVeryLong) + u"\nend"_s);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    const int lineEnd = kLongAt + kVeryLong;
+    const QRect row = editor.rectAt(kLongAt);
+    // The bar at its end shows the line's last characters at the view's right.
+    QScrollBar* bar = editor.horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QRect end = editor.rectAt(lineEnd);
+    EXPECT_TRUE(editor.viewport()->rect().contains(end.center()));
+    EXPECT_GT(end.left(), editor.viewport()->width() / 2);
+    EXPECT_EQ(end.top(), row.top());
+    EXPECT_TRUE(inked(editor, QRect(end.left() - 40, end.top(), 36, end.height())));
+    // End from the line's start; a click on a character near the view's right edge puts the caret before it.
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    editor.setTextCursor(QTextCursor(editor.document()->findBlockByNumber(1)));
+    QTest::keyClick(&editor, Qt::Key_End);
+    ASSERT_EQ(editor.realCaret(), lineEnd);
+    QCoreApplication::processEvents();
+    const int right = editor.viewport()->width();
+    int column = kVeryLong;
+    while (editor.rectAt(kLongAt + column).left() > right - 40)
+        --column;
+    ASSERT_GT(column, kVeryLong - 200);
+    const QRect under = editor.rectAt(kLongAt + column);
+    EXPECT_EQ(under.top(), row.top());
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(under.left() + 1, under.center().y()));
+    EXPECT_EQ(editor.realCaret(), kLongAt + column);
+    EXPECT_EQ(editor.rectAt(kLongAt + column), under);
+}
+
+// Where the font's advances do not add up to what its layout shows (kerning, tab stops, characters of
+// another width), the pieces laid out are placed by their real widths: seams meet in view, clicks land on
+// the character under them, and a piece left of the view laid out later leaves what is shown in place.
+TEST(UnwrappedLinesInPiecesTest, piecesWhoseEstimateIsWrongAreShownAndHitWhereTheyAreLaidOut) {
+    struct Case {
+        const char* name;
+        bool fixedPitch;
+        QString unit;
+    };
+    const QString wide = u"\u6F22\u5B57"_s;
+    const QString emoji = u"\U0001F600"_s;
+    const std::vector<Case> cases = {
+        {"letters, fixed pitch", true, u"abcdefghij"_s},
+        {"tabs and wide characters, fixed pitch", true, u"ab\tc"_s + wide + u"de\u0301f "_s},
+        {"kerned pairs, proportional", false, u"AVATAR To Wa ffi "_s},
+        {"tabs, wide characters and marks, proportional", false,
+         u"Wa\tT"_s + wide + u"e\u0301"_s + emoji + u" "_s},
+    };
+    constexpr int kLine = 40'000;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        PiecesEditor editor;
+        if (each.fixedPitch)
+            editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        editor.exact->setPieceLength(ExactPlainText::DefaultPieceLength);
+        const QString line = repeated(each.unit, kLine);
+        editor.exact->setText(u"top\n"_s + line + u"\nend"_s);
+        editor.show();
+        ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+        editor.setFocus();
+        const auto cursorAt = [&](int real) {
+            QTextCursor cursor(editor.document());
+            cursor.setPosition(editor.exact->documentPosition(real));
+            return cursor;
+        };
+        // The view on a seam in the middle of the line: the seam shows its two sides at one place, and a
+        // click on a character puts the caret before it.
+        editor.setTextCursor(
+            QTextCursor(editor.document()->findBlock(editor.exact->documentPosition(kLongAt + kLine / 2))));
+        ASSERT_TRUE(editor.exact->continuesLine(editor.textCursor().blockNumber() - 1));
+        editor.ensureCursorVisible();
+        QCoreApplication::processEvents();
+        const int rowY = editor.rectAt(kLongAt).center().y();
+        const int first =
+            editor.exact->realPosition(JoinedRowsLayout::cursorAt(&editor, QPoint(2, rowY)).position());
+        int seams = 0;
+        int clicks = 0;
+        for (int real = first; real < kLongAt + kLine; ++real) {
+            const QRect at = editor.rectAt(real);
+            if (at.left() >= editor.viewport()->width() - 4)
+                break;
+            QTextCursor before(editor.document());
+            before.setPosition(editor.exact->documentPosition(real));
+            if (before.atBlockStart() && editor.exact->continuesLine(before.blockNumber() - 1)) {
+                ++seams;
+                QTextCursor end(editor.document());
+                end.setPosition(before.position() - 1);
+                EXPECT_EQ(editor.cursorRect(end), at) << real;
+            }
+            const QRect next = editor.rectAt(real + 1);
+            if ((real - first) % 7 != 0 || at.left() < 0 || next.left() - at.left() < 4)
+                continue;
+            ++clicks;
+            QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(at.left() + 1, rowY));
+            EXPECT_EQ(editor.realCaret(), real);
+        }
+        EXPECT_GT(clicks, 5);
+        EXPECT_EQ(seams, 1);
+        // The caret two pieces before the line's end stays where it shows while a piece left of the view is
+        // laid out.
+        editor.setTextCursor(cursorAt(kLongAt + kLine - 2 * ExactPlainText::DefaultPieceLength));
+        editor.ensureCursorVisible();
+        QCoreApplication::processEvents();
+        const QRect caret = editor.cursorRect();
+        const QRect away = JoinedRowsLayout::cursorRect(
+            &editor, cursorAt(kLongAt + kLine - 6 * ExactPlainText::DefaultPieceLength));
+        EXPECT_LT(away.right(), 0);
+        QCoreApplication::processEvents();
+        // The view moves by whole pixels.
+        EXPECT_NEAR(editor.cursorRect().left(), caret.left(), 1);
+        EXPECT_EQ(editor.cursorRect().top(), caret.top());
+        EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
+    }
 }
 
 } // namespace unwrapped_lines_in_pieces

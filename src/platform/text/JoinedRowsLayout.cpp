@@ -192,23 +192,31 @@ bool JoinedRowsLayout::measure(int number, qreal width) const {
 
 void JoinedRowsLayout::shiftView(qreal dx) const {
     shift_ += dx;
-    const auto apply = [self = const_cast<JoinedRowsLayout*>(this)] {
+    // Found while a piece is being laid out: once it is.
+    if (!placing_)
+        shiftViewSoon();
+}
+
+void JoinedRowsLayout::shiftViewSoon() const {
+    auto* self = const_cast<JoinedRowsLayout*>(this);
+    const auto apply = [self] {
         const int by = int(std::lround(self->shift_));
         if (!self->editor_ || by == 0)
             return;
         self->shift_ -= by;
         QScrollBar* bar = self->editor_->horizontalScrollBar();
-        // The range follows the estimate, which may have grown by the same amount.
+        // The range follows the estimate, which may not have caught up yet.
         if (bar->value() + by > bar->maximum())
             bar->setMaximum(bar->value() + by);
         const bool preparing = std::exchange(self->preparing_, true);
         bar->setValue(bar->value() + by);
         self->preparing_ = preparing;
     };
-    if (preparing_ && !placing_ && !changing_ && paintTo_ < paintFrom_)
+    // Not while a change is laid out, a paint is under way or a point is being hit.
+    if (!changing_ && paintTo_ < paintFrom_ && hitX_ < 0)
         apply();
     else
-        QMetaObject::invokeMethod(const_cast<JoinedRowsLayout*>(this), apply, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self, apply, Qt::QueuedConnection);
 }
 
 void JoinedRowsLayout::prepareView() {
@@ -266,6 +274,8 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
             const bool was = std::exchange(placing_, true);
             ensureBlockLayout(block);
             placing_ = was;
+            if (!placing_ && std::abs(shift_) >= 0.5)
+                shiftViewSoon();
             laid = layout->lineCount() > 0;
         }
     }

@@ -101,6 +101,7 @@ private:
     void sizeChangedLater() const;
     // Scrolls the view by `dx` at once, or once the paint or layout under way ends.
     void shiftView(qreal dx) const;
+    void shiftViewSoon() const;
 
     QPointer<QPlainTextEdit> editor_;
     QPointer<const ExactPlainText> exact_;
