@@ -342,10 +342,24 @@ void JoinedRowsLayout::take(int from, int removed, int added) {
     Q_UNUSED(removed);
     const QTextDocument* text = document();
     const int count = text->blockCount();
-    if (int(pieces_.size()) < blocks_)
-        pieces_.resize(blocks_);
+    const int before = std::exchange(blocks_, count);
+    ++placed_;
+    // A text put in whole, or a new font or tab stops: every width is found again, in the new font.
+    if (from == 0 && added >= text->characterCount()) {
+        pieces_.clear();
+        widest_ = 0;
+        widestRow_ = -1;
+        fontKnown_ = false;
+        rowHeight_ = -1;
+        return;
+    }
+    // Kept from the first joined row on.
+    if (pieces_.empty())
+        return;
+    if (int(pieces_.size()) < before)
+        pieces_.resize(before);
     const int first = std::max(0, text->findBlock(from).blockNumber());
-    const int gained = count - blocks_;
+    const int gained = count - before;
     const auto at = pieces_.begin() + std::min<qsizetype>(first + 1, qsizetype(pieces_.size()));
     if (gained > 0)
         pieces_.insert(at, gained, Piece{});
@@ -354,15 +368,6 @@ void JoinedRowsLayout::take(int from, int removed, int added) {
     const int last = text->findBlock(std::min(from + added, text->characterCount() - 1)).blockNumber();
     for (int number = first; number <= last && number < int(pieces_.size()); ++number)
         pieces_[number].known = false;
-    blocks_ = count;
-    ++placed_;
-    // A text put in whole, or a new font or tab stops: as wide as its own rows, in the new font.
-    if (from == 0 && added >= text->characterCount()) {
-        widest_ = 0;
-        widestRow_ = -1;
-        fontKnown_ = false;
-        rowHeight_ = -1;
-    }
 }
 
 void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
