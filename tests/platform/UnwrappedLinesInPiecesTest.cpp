@@ -211,6 +211,7 @@ QString repeated(const QString& unit, int length) {
 // A line far longer than the view: only the pieces shown are laid out, the others placed by their
 // estimated widths, and still the bar's end shows the line's end and a click lands under the mouse.
 TEST(UnwrappedLinesInPiecesTest, onAVeryLongLineTheEndShowsAndAClickNearTheRightEdgeLandsUnderIt) {
+    TextEditAccessible::install();
     PiecesEditor editor;
     editor.exact->setPieceLength(ExactPlainText::DefaultPieceLength);
     constexpr int kVeryLong = 3'000'000;
@@ -219,6 +220,13 @@ TEST(UnwrappedLinesInPiecesTest, onAVeryLongLineTheEndShowsAndAClickNearTheRight
     ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
     const int lineEnd = kLongAt + kVeryLong;
     const QRect row = editor.rectAt(kLongAt);
+    // A reader's rectangle of a character far beyond the view lies on the row, as tall as it.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_NE(reader, nullptr);
+    const QRect far = reader->textInterface()->characterRect(kLongAt + kVeryLong / 2);
+    EXPECT_EQ(far.height(), row.height());
+    EXPECT_EQ(far.top(), editor.viewport()->mapToGlobal(row.topLeft()).y());
+    EXPECT_GT(far.left(), editor.viewport()->mapToGlobal(QPoint(editor.viewport()->width(), 0)).x());
     // The bar at its end shows the line's last characters at the view's right.
     QScrollBar* bar = editor.horizontalScrollBar();
     bar->setValue(bar->maximum());
