@@ -151,7 +151,7 @@ std::pair<qreal, qreal> JoinedRowsLayout::viewSpan() const {
     return {contentX(editor_, 0) - width, contentX(editor_, width) + width};
 }
 
-bool JoinedRowsLayout::wanted(const QTextBlock& block, const Piece& piece, bool holds) const {
+bool JoinedRowsLayout::wanted(const QTextBlock& block, int number, const Piece& piece, bool holds) const {
     // The change being laid out lays its piece out itself.
     if (changing_)
         return holds && rowHeight_ < 0;
@@ -159,7 +159,7 @@ bool JoinedRowsLayout::wanted(const QTextBlock& block, const Piece& piece, bool 
         return true;
     if (placing_)
         return false;
-    if (asked_ == block.blockNumber())
+    if (asked_ == number)
         return true;
     const QTextCursor caret = editor_->textCursor();
     const int from = block.position();
@@ -270,7 +270,7 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     bool laid = layout && layout->lineCount() > 0;
     if (!laid) {
         const Piece& piece = placed(block, number);
-        if (wanted(block, piece, holds(piece))) {
+        if (wanted(block, number, piece, holds(piece))) {
             const bool was = std::exchange(placing_, true);
             ensureBlockLayout(block);
             placing_ = was;

@@ -81,8 +81,9 @@ private:
     qreal estimate(const QString& text) const;
     qreal advanceOf(char32_t character) const;
     void learnFont() const;
-    // Whether `block` is to be laid out now rather than estimated: shown, under the point, or near the caret.
-    bool wanted(const QTextBlock& block, const Piece& piece, bool holds) const;
+    // Whether `block` (numbered `number`) is to be laid out now rather than estimated: shown, under the
+    // point told, at the caret or its anchor, asked for, or near the view.
+    bool wanted(const QTextBlock& block, int number, const Piece& piece, bool holds) const;
     // The width of laid-out piece `number` taken in; true when its row's places moved.
     bool measure(int number, qreal width) const;
     // The document's span of x in view, a view's width either side.
