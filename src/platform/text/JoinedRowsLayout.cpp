@@ -51,6 +51,22 @@ std::pair<QTextBlock, int> JoinedRowsLayout::headOf(QTextBlock block, int number
     return {block, number};
 }
 
+int JoinedRowsLayout::numberOf(const QTextBlock& block) const {
+    // Counted from the document's start, which the toolkit's walks along a row of thousands of pieces
+    // would do at every step: kept by the block's own index until the text changes.
+    const int index = block.fragmentIndex();
+    if (index < 0)
+        return block.blockNumber();
+    if (index >= int(numbers_.size()))
+        numbers_.resize(index + 1);
+    auto& [counted, number] = numbers_[index];
+    if (counted != numbered_) {
+        counted = numbered_;
+        number = block.blockNumber();
+    }
+    return number;
+}
+
 const JoinedRowsLayout::Piece& JoinedRowsLayout::placed(const QTextBlock& block, int number) const {
     if (number >= int(pieces_.size()) || pieces_[number].placed != placed_)
         placeRow(block, number);
@@ -251,7 +267,7 @@ bool JoinedRowsLayout::countRow(const QTextBlock& block, int number, bool joined
 QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     if (!block.isValid() || !joins())
         return QPlainTextDocumentLayout::blockBoundingRect(block);
-    const int number = block.blockNumber();
+    const int number = numberOf(block);
     const bool after = goesOn(number);
     const bool before = goesOn(number - 1);
     if (!after && !before)
@@ -319,7 +335,7 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
 bool JoinedRowsLayout::reaches(const QTextBlock& block, qreal from, qreal to) const {
     if (!block.isValid() || !joins())
         return true;
-    const int number = block.blockNumber();
+    const int number = numberOf(block);
     if (!goesOn(number) && !goesOn(number - 1))
         return true;
     const Piece& piece = placed(block, number);
@@ -344,6 +360,7 @@ void JoinedRowsLayout::take(int from, int removed, int added) {
     const int count = text->blockCount();
     const int before = std::exchange(blocks_, count);
     ++placed_;
+    ++numbered_;
     // A text put in whole, or a new font or tab stops: every width is found again, in the new font.
     if (from == 0 && added >= text->characterCount()) {
         pieces_.clear();

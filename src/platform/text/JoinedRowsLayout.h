@@ -73,6 +73,8 @@ private:
     bool goesOn(int block) const;
     // The first piece of the line that block `block` (numbered `number`) is a piece of, and its number.
     std::pair<QTextBlock, int> headOf(QTextBlock block, int number) const;
+    // The number of `block`.
+    int numberOf(const QTextBlock& block) const;
     // Block `number` with its row placed.
     const Piece& placed(const QTextBlock& block, int number) const;
     // The pieces of the row that holds `block` placed one after another, laid out or estimated.
@@ -115,6 +117,9 @@ private:
     // The block count the pieces were last numbered by; the generation of places.
     int blocks_ = 1;
     mutable unsigned placed_ = 1;
+    // Block numbers by the blocks' indices, while `numbered_` is the text's generation.
+    mutable std::vector<std::pair<unsigned, int>> numbers_;
+    unsigned numbered_ = 1;
     // Whether the change being laid out was taken in already from the document's notice.
     bool taken_ = false;
     mutable bool placing_ = false;
