@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 
@@ -112,6 +114,63 @@ private:
 void standOverWindow(QWidget* dialog, std::function<void()> refit = {}) {
     dialog->setProperty(kAlertWindow, true);
     new KeepOverWindow(dialog, std::move(refit));
+}
+
+// The alerts open, oldest first.
+QList<QPointer<QDialog>>& openAlerts() {
+    static QList<QPointer<QDialog>> alerts;
+    return alerts;
+}
+
+// Takes the keyboard for the alert once its window is first shown on screen, if it is the newest alert
+// open then: asked for before, the window system may pass it over.
+class TakeKeyboardWhenShown : public QObject {
+public:
+    explicit TakeKeyboardWhenShown(QDialog* dialog) : QObject(dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window && window->isExposed()) {
+            watched->removeEventFilter(this);
+            if (!openAlerts().isEmpty() && openAlerts().last() == dialog_)
+                dialog_->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QDialog* dialog_;
+};
+
+// Several alerts opened in one turn may leave the window system's keyboard on the window they stand over,
+// where no key gets past them: the newest alert takes it once shown. An alert that closes hands it to the
+// newest one still open, or, when none is and no window has it, back to the window it stood over. Call
+// right after the dialog is opened.
+void keepKeyboardInAlerts(QDialog* dialog) {
+    const QPointer<QDialog> shown(dialog);
+    const QPointer<QWidget> over(dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr);
+    openAlerts().append(shown);
+    if (QWindow* window = dialog->windowHandle())
+        window->installEventFilter(new TakeKeyboardWhenShown(dialog));
+    QObject::connect(dialog, &QDialog::finished, qApp, [shown, over] {
+        openAlerts().removeAll(shown);
+        openAlerts().removeAll(nullptr);
+        // Once the window system has given the keyboard to what it chose.
+        QTimer::singleShot(0, qApp, [shown, over] {
+            QWidget* active = QApplication::activeWindow();
+            if (active && active != over && active != shown)
+                return;
+            for (auto alert = openAlerts().crbegin(); alert != openAlerts().crend(); ++alert) {
+                if (*alert && (*alert)->isVisible()) {
+                    (*alert)->activateWindow();
+                    return;
+                }
+            }
+            if (over && over->isVisible() && !active)
+                over->activateWindow();
+        });
+    });
 }
 
 // A dialog that goes without its answer (the window it stood over was closed) answers with its cancel
@@ -325,6 +384,7 @@ void MessageBoxAlertPresenter::present(AlertView* alert) {
     const QAbstractButton* escape = box->escapeButton();
     answerIfDestroyedUnanswered(box, alert, escape ? static_cast<int>(buttons.indexOf(escape)) : -1);
     box->open();
+    keepKeyboardInAlerts(box);
 }
 
 void MessageBoxAlertPresenter::presentSecureInput(AlertView* alert) {
@@ -365,4 +425,5 @@ void MessageBoxAlertPresenter::presentSecureInput(AlertView* alert) {
     QObject::connect(alert, &AlertView::dismissed, dialog, &QWidget::close);
     answerIfDestroyedUnanswered(dialog, alert, cancel);
     dialog->open();
+    keepKeyboardInAlerts(dialog);
 }

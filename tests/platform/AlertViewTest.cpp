@@ -347,6 +347,36 @@ TEST_F(MessageBoxAlertTest, aSecondAlertWaitsForItsOwnAnswerWhenTheFirstIsAnswer
     ASSERT_EVENTUALLY(second.isNull() && openBoxes().isEmpty(), 5000);
 }
 
+// A run's error and its question come up in one turn, and the window system leaves the keyboard on the
+// window, where no key gets past them: the newer alert takes it, Escape there hands it to the other alert,
+// and the last answer gives it back to the window.
+TEST_F(MessageBoxAlertTest, theKeyboardGoesToTheNewestAlertOpenAndBackToTheWindow) {
+    const auto window = activeWindow(QRect(100, 100, 1024, 768));
+    RecordingDelegate delegate;
+    confirmation(&delegate, 1)->show();
+    ASSERT_EQ(openBoxes().size(), 1);
+    const QPointer<QMessageBox> firstBox(openBoxes().first());
+    confirmation(&delegate, 2)->show();
+    ASSERT_EQ(openBoxes().size(), 2);
+    const QPointer<QMessageBox> secondBox(openBoxes().at(0) == firstBox ? openBoxes().at(1)
+                                                                        : openBoxes().at(0));
+    window->activateWindow();
+
+    const auto keyboardIn = [](const QWidget* box) {
+        const QWidget* focus = QApplication::focusWidget();
+        return box && QApplication::activeWindow() == box && focus && box->isAncestorOf(focus);
+    };
+    ASSERT_EVENTUALLY(keyboardIn(secondBox), 5000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 1, 5000);
+    EXPECT_EQ(delegate.answers.first().tag, 2);
+    ASSERT_EVENTUALLY(keyboardIn(firstBox), 5000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 2, 5000);
+    EXPECT_EQ(delegate.answers.last().tag, 1);
+    ASSERT_EVENTUALLY(openBoxes().isEmpty() && QApplication::activeWindow() == window.get(), 5000);
+}
+
 // The window an alert stands over closes first: the alert is answered with its cancel button rather than
 // going unanswered, and is freed; one without a cancel button is not answered for the user but shown
 // again.
