@@ -130,35 +130,32 @@ TEST(WrappedLinesInPiecesTest, rowKeysOnALineInPiecesLandWhereTheyLandOnTheLineH
 }
 
 // A line of many pieces is cut at its rows where it is shown: wherever it is scrolled to, the rows in view
-// break where the line held whole from the piece before them would break.
+// break where the line held whole breaks.
 TEST(WrappedLinesInPiecesTest, aLineOfManyPiecesShowsWholeRowsWhereverItIsScrolledTo) {
     PiecesEditor pieced;
     const QString text = around(prose(40 * 1000));
     pieced.exact->setText(text);
     pieced.show();
     ASSERT_GE(pieced.exact->seamCount(), 100);
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, text);
     QScrollBar* bar = pieced.verticalScrollBar();
     for (const double at : {0.0, 0.5, 0.93}) {
         SCOPED_TRACE(at);
         bar->setValue(int(bar->maximum() * at));
         QCoreApplication::processEvents();
         const QRect view = pieced.viewport()->rect();
-        QTextBlock from = pieced.cursorForPosition(view.topLeft()).block();
-        if (pieced.exact->continuesLine(from.blockNumber() - 1))
-            from = from.previous();
-        const int start = userPosition(pieced, from.position());
         const int top = userPosition(pieced, pieced.cursorForPosition(view.topLeft()).position());
         const int bottom = userPosition(pieced, pieced.cursorForPosition(view.bottomRight()).position());
-        const auto whole = wholeLinesBeside(pieced, text.mid(start));
-        const auto inView = [&](const QList<int>& starts, int offset) {
+        const auto inView = [&](const QList<int>& starts) {
             QList<int> shown;
             for (const int row : starts)
-                if (row + offset >= top && row + offset <= bottom)
-                    shown.append(row + offset);
+                if (row >= top && row <= bottom)
+                    shown.append(row);
             return shown;
         };
-        ASSERT_EVENTUALLY(inView(rowStarts(pieced), 0) == inView(rowStarts(*whole), start), kWait);
-        EXPECT_GT(inView(rowStarts(pieced), 0).size(), 10);
+        ASSERT_EVENTUALLY(inView(rowStarts(pieced)) == inView(rowStarts(*whole)), kWait);
+        EXPECT_GT(inView(rowStarts(pieced)).size(), 10);
     }
     EXPECT_EQ(pieced.exact->text(), text);
 }
@@ -370,6 +367,120 @@ TEST(WrappedLinesInPiecesTest, charactersTakenOutOfAWrappedLineInPiecesComeBackW
         EXPECT_EQ(pieced.exact->text(), edited);
         QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(pieced.exact->text(), received);
+    }
+}
+
+} // namespace wrapped_lines_in_pieces
+
+namespace wrapped_lines_in_pieces {
+
+// While a step waits to be redone no seam can move without throwing it away: a new width or font then, or
+// one set before an Undo back to rows cut at the old width, still shows the rows of the line held whole and
+// moves along them, and Redo and Undo give every step back exactly.
+TEST(WrappedLinesInPiecesTest, rowsWaitingForARedoShowAndMoveAsTheLineHeldWhole) {
+    enum Change { Narrower, Wider, LargerFont, NarrowerBeforeTheUndo };
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {{"narrower after the Undo", Narrower},
+                 {"wider after the Undo", Wider},
+                 {"a larger font after the Undo", LargerFont},
+                 {"narrower before the Undo", NarrowerBeforeTheUndo}};
+    for (const Line& line : lines()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(line.what) + ", " + c.what);
+            PiecesEditor pieced;
+            const QString received = around(line.text);
+            pieced.exact->setText(received);
+            pieced.show();
+            ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+            ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, received)), kWait);
+            // Words typed before the second seam, and a paste across the third: two steps.
+            const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+            putCaret(pieced, seam - 2);
+            QTest::keyClicks(&pieced, u"wide words "_s);
+            QCoreApplication::sendPostedEvents();
+            const QString typed = pieced.exact->text();
+            QApplication::clipboard()->setText(prose(300));
+            putCaret(pieced,
+                     userPosition(pieced, pieced.document()->findBlockByNumber(3).position() - 1) - 5);
+            QTest::keyClick(&pieced, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendPostedEvents();
+            const QString pasted = pieced.exact->text();
+            ASSERT_NE(pasted, typed);
+            const auto change = [&] {
+                if (c.change == LargerFont) {
+                    QFont larger = pieced.font();
+                    larger.setPointSize(larger.pointSize() + 3);
+                    pieced.setFont(larger);
+                } else {
+                    pieced.resize(c.change == Wider ? 530 : 300, pieced.height());
+                }
+            };
+            if (c.change == NarrowerBeforeTheUndo) {
+                change();
+                ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, pasted)), kWait);
+            }
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_EQ(pieced.exact->text(), typed);
+            if (c.change != NarrowerBeforeTheUndo)
+                change();
+            QCoreApplication::sendPostedEvents();
+            ASSERT_TRUE(pieced.document()->isRedoAvailable());
+
+            auto whole = wholeLinesBeside(pieced, typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+            expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+            EXPECT_EQ(pieced.exact->text(), typed);
+            ASSERT_TRUE(pieced.document()->isRedoAvailable()) << "the rows were shown without an edit";
+
+            // One more Undo: rows cut before the words were typed, shown at the width now.
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), received);
+            whole = wholeLinesBeside(pieced, received);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+
+            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), typed);
+            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), pasted);
+            EXPECT_FALSE(pieced.document()->isRedoAvailable());
+            whole = wholeLinesBeside(pieced, pasted);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+            for (int steps = 0; steps < 2; ++steps)
+                QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), received);
+            for (int steps = 0; steps < 2; ++steps)
+                QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), pasted);
+        }
+    }
+}
+
+// In a window so wide that a row holds more than a whole piece, the pieces go on along the rows: the rows
+// break where the line held whole breaks, and the keys of rows land where they land on it.
+TEST(WrappedLinesInPiecesTest, rowsLongerThanAPieceShowAndMoveAsTheLineHeldWhole) {
+    for (const Line& line : lines()) {
+        SCOPED_TRACE(line.what);
+        PiecesEditor pieced;
+        const QString received = around(line.text);
+        pieced.exact->setText(received);
+        const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+        pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        auto whole = wholeLinesBeside(pieced, received);
+        ASSERT_GT(whole->document()->findBlockByNumber(1).layout()->lineAt(0).textLength(), kPiece);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+        expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+
+        const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+        putCaret(pieced, seam - 1);
+        QTest::keyClicks(&pieced, u"wide words "_s);
+        const QString edited = QString(received).insert(seam - 1, u"wide words "_s);
+        EXPECT_EQ(pieced.exact->text(), edited);
+        whole = wholeLinesBeside(pieced, edited);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
     }
 }
 

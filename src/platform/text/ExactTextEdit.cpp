@@ -3,6 +3,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/WholeCharacters.h"
+#include "platform/text/WrappedPiecesLayout.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -18,7 +19,7 @@
 
 ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     auto* document = new QTextDocument(this);
-    document->setDocumentLayout(new JoinedRowsLayout(document, this));
+    document->setDocumentLayout(new WrappedPiecesLayout(document, this));
     setDocument(document);
 }
 
