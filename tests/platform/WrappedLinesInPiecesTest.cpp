@@ -2,9 +2,11 @@
 // would, at any width and after edits, and the keys of rows land where they land on the whole line.
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
+#include "platform/text/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
 #include "support/WrappedRows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -12,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -374,6 +377,27 @@ TEST(WrappedLinesInPiecesTest, charactersTakenOutOfAWrappedLineInPiecesComeBackW
 
 namespace wrapped_lines_in_pieces {
 
+// A reader asked for the line at places about the seams is told the row shown there, as the rows start in
+// `rows` (the user's count).
+void expectReaderLinesAreRows(PiecesEditor& pieced, const QList<int>& rows) {
+    TextEditAccessible::install();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&pieced);
+    ASSERT_NE(reader, nullptr);
+    QAccessibleTextInterface* text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (const int place : placesAboutSeams(pieced)) {
+        const auto after = std::upper_bound(rows.begin(), rows.end(), place);
+        ASSERT_NE(after, rows.begin());
+        int start = -1;
+        int end = -1;
+        text->textAtOffset(place, QAccessible::LineBoundary, &start, &end);
+        EXPECT_EQ(start, *(after - 1)) << "the line at " << place;
+        if (after != rows.end()) {
+            EXPECT_EQ(end, *after) << "the line at " << place;
+        }
+    }
+}
+
 // While a step waits to be redone no seam can move without throwing it away: a new width or font then, or
 // one set before an Undo back to rows cut at the old width, still shows the rows of the line held whole and
 // moves along them, and Redo and Undo give every step back exactly.
@@ -434,6 +458,7 @@ TEST(WrappedLinesInPiecesTest, rowsWaitingForARedoShowAndMoveAsTheLineHeldWhole)
             // the line's block starts, held whole or not: such lines are left out here.
             if (!line.text.contains(u'\t') || line.text.count(u'\t') == 1)
                 expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+            expectReaderLinesAreRows(pieced, rowStarts(*whole));
             EXPECT_EQ(pieced.exact->text(), typed);
             ASSERT_TRUE(pieced.document()->isRedoAvailable()) << "the rows were shown without an edit";
 
@@ -476,6 +501,7 @@ TEST(WrappedLinesInPiecesTest, rowsLongerThanAPieceShowAndMoveAsTheLineHeldWhole
         ASSERT_GT(whole->document()->findBlockByNumber(1).layout()->lineAt(0).textLength(), kPiece);
         EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
         expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+        expectReaderLinesAreRows(pieced, rowStarts(*whole));
 
         const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
         putCaret(pieced, seam - 1);
