@@ -3,6 +3,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
 #include "platform/text/TextEditAccessible.h"
+#include "platform/text/WrappedPiecesLayout.h"
 #include "support/EventuallyAsserts.h"
 #include "support/WrappedRows.h"
 
@@ -398,6 +399,22 @@ void expectReaderLinesAreRows(PiecesEditor& pieced, const QList<int>& rows) {
     }
 }
 
+// A click at each place about the seams, where the editor shows it, puts the caret there, and a point there
+// is found there (as a drop finds it).
+void expectClicksLandWhereShown(PiecesEditor& pieced) {
+    for (const int place : placesAboutSeams(pieced)) {
+        putCaret(pieced, place);
+        pieced.ensureCursorVisible();
+        const QPoint point = pieced.cursorRect().center();
+        // Beside it, still in view: the click moves the caret.
+        putCaret(pieced, place - 1);
+        EXPECT_EQ(userPosition(pieced, WrappedPiecesLayout::cursorAt(&pieced, point).position()), place)
+            << "the point at " << place;
+        QTest::mouseClick(pieced.viewport(), Qt::LeftButton, {}, point);
+        EXPECT_EQ(placeOf(pieced), (Place{place, place})) << "a click at " << place;
+    }
+}
+
 // While a step waits to be redone no seam can move without throwing it away: a new width or font then, or
 // one set before an Undo back to rows cut at the old width, still shows the rows of the line held whole and
 // moves along them, and Redo and Undo give every step back exactly.
@@ -459,6 +476,8 @@ TEST(WrappedLinesInPiecesTest, rowsWaitingForARedoShowAndMoveAsTheLineHeldWhole)
             if (!line.text.contains(u'\t') || line.text.count(u'\t') == 1)
                 expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
             expectReaderLinesAreRows(pieced, rowStarts(*whole));
+            if (!line.text.contains(u'\t'))
+                expectClicksLandWhereShown(pieced);
             EXPECT_EQ(pieced.exact->text(), typed);
             ASSERT_TRUE(pieced.document()->isRedoAvailable()) << "the rows were shown without an edit";
 
@@ -502,6 +521,9 @@ TEST(WrappedLinesInPiecesTest, rowsLongerThanAPieceShowAndMoveAsTheLineHeldWhole
         EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
         expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
         expectReaderLinesAreRows(pieced, rowStarts(*whole));
+        // A tab on a piece's part of a shared row is drawn measured from where that part starts.
+        if (!line.text.contains(u'\t'))
+            expectClicksLandWhereShown(pieced);
 
         const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
         putCaret(pieced, seam - 1);

@@ -34,6 +34,7 @@ void ExactTextEdit::mousePressEvent(QMouseEvent* event) {
         (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
     doubleClicked_.invalidate();
     atPoint(event->position(), [this, event] { QPlainTextEdit::mousePressEvent(event); });
+    landOnSharedRow(event->position());
     if (triple)
         selectWholeLine();
 }
@@ -58,6 +59,21 @@ void ExactTextEdit::selectWholeLine() {
 
 void ExactTextEdit::mouseMoveEvent(QMouseEvent* event) {
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseMoveEvent(event); });
+    if (event->buttons() & Qt::LeftButton)
+        landOnSharedRow(event->position());
+}
+
+void ExactTextEdit::landOnSharedRow(const QPointF& point) {
+    const QTextCursor found = JoinedRowsLayout::cursorAt(this, point.toPoint());
+    const QTextCursor shown = WrappedPiecesLayout::cursorAt(this, point.toPoint());
+    QTextCursor cursor = textCursor();
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    if (!exact || shown.position() == found.position() ||
+        exact->realPosition(cursor.position()) != exact->realPosition(found.position()))
+        return;
+    cursor.setPosition(shown.position(),
+                       cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
 }
 
 void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -138,7 +154,7 @@ void ExactTextEdit::dropAt(QDropEvent* event) {
     } else if (exact && !isReadOnly() && data && data->hasText()) {
         // Text dropped from elsewhere goes in as a paste does, a very long line in pieces.
         const QTextCursor before = textCursor();
-        setTextCursor(JoinedRowsLayout::cursorAt(this, event->position().toPoint()));
+        setTextCursor(WrappedPiecesLayout::cursorAt(this, event->position().toPoint()));
         if (exact->insertInPieces(data->text())) {
             // The drop's place marker goes as it would after the toolkit's own drop.
             QDragLeaveEvent leave;
@@ -161,7 +177,7 @@ bool ExactTextEdit::moveSelection(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (!selection.hasSelection() || !data || !data->hasText())
         return false;
-    const QTextCursor insertion = JoinedRowsLayout::cursorAt(this, event->position().toPoint());
+    const QTextCursor insertion = WrappedPiecesLayout::cursorAt(this, event->position().toPoint());
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     // Accepted as a move: the drag, seeing this editor as its target, takes nothing out itself.

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
@@ -85,6 +86,26 @@ bool WrappedPiecesLayout::rowGoesOn(const QTextBlock& block) const {
     makeUpTo(block);
     const Piece& piece = pieces_[block.blockNumber()];
     return piece.made && piece.shared;
+}
+
+QTextCursor WrappedPiecesLayout::cursorAt(const QPlainTextEdit* editor, const QPoint& point) {
+    QTextCursor cursor = JoinedRowsLayout::cursorAt(editor, point);
+    const WrappedPiecesLayout* layout = of(editor);
+    if (!layout || !layout->wraps())
+        return cursor;
+    // The toolkit finds a point on a shared row in the piece that holds the row's height, the last one on
+    // it: left of where that piece starts on the row, the point is over a piece before it.
+    const qreal x = JoinedRowsLayout::contentX(editor, point.x());
+    for (QTextBlock block = cursor.block(); layout->continuesRow(block); block = block.previous()) {
+        const QTextLine first = block.layout()->lineAt(0);
+        const QTextLine row = block.layout()->lineForTextPosition(cursor.position() - block.position());
+        if (row.lineNumber() != 0 || x >= first.x())
+            break;
+        const QTextBlock before = block.previous();
+        const QTextLine last = before.layout()->lineAt(before.layout()->lineCount() - 1);
+        cursor.setPosition(before.position() + last.xToCursor(x));
+    }
+    return cursor;
 }
 
 int WrappedPiecesLayout::rowEnd(const QTextBlock& piece, int longest) const {

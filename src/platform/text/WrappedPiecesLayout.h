@@ -3,6 +3,7 @@
 #include "platform/text/JoinedRowsLayout.h"
 
 #include <QPointer>
+#include <QTextCursor>
 
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // piece's start (past its end where the row goes on in the next piece); -1 when that row is longer than
     // `longest` or the piece is not laid out here.
     int rowEnd(const QTextBlock& piece, int longest) const;
+    // The caret place at `point` in `editor`'s viewport as its rows show: on a row pieces share, in the
+    // piece under the point (the toolkit's own hit test finds the last piece on the row).
+    static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
     // The one `editor` lays its text out with, or null.
     static const WrappedPiecesLayout* of(const QPlainTextEdit* editor);
 
