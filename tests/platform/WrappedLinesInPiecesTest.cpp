@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -415,6 +416,28 @@ void expectClicksLandWhereShown(PiecesEditor& pieced) {
     }
 }
 
+// Scrolled so that a piece going on along a row is the first block in view, that row shows the part the
+// piece before it holds too.
+void expectTopRowDrawnWhole(PiecesEditor& pieced) {
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    QTextBlock block = pieced.document()->begin();
+    while (block.isValid() && !layout->continuesRow(block))
+        block = block.next();
+    ASSERT_TRUE(block.isValid());
+    const qreal startsAt = block.layout()->lineAt(0).x();
+    ASSERT_GT(startsAt, 20);
+    pieced.verticalScrollBar()->setValue(block.firstLineNumber());
+    ASSERT_EQ(pieced.cursorForPosition(QPoint(int(startsAt) + 2, 2)).block(), block);
+    const QImage shot = pieced.viewport()->grab().toImage();
+    const QRgb background = shot.pixel(shot.width() - 1, shot.height() - 1);
+    const int rowHeight = int(block.layout()->lineAt(0).height());
+    bool inked = false;
+    for (int y = 0; y < rowHeight && !inked; ++y)
+        for (int x = 0; x < int(startsAt) - 2 && !inked; ++x)
+            inked = shot.pixel(x, y) != background;
+    EXPECT_TRUE(inked) << "the top row's start, before block " << block.blockNumber();
+}
+
 // While a step waits to be redone no seam can move without throwing it away: a new width or font then, or
 // one set before an Undo back to rows cut at the old width, still shows the rows of the line held whole and
 // moves along them, and Redo and Undo give every step back exactly.
@@ -480,6 +503,8 @@ TEST(WrappedLinesInPiecesTest, rowsWaitingForARedoShowAndMoveAsTheLineHeldWhole)
                 expectClicksLandWhereShown(pieced);
             EXPECT_EQ(pieced.exact->text(), typed);
             ASSERT_TRUE(pieced.document()->isRedoAvailable()) << "the rows were shown without an edit";
+
+            expectTopRowDrawnWhole(pieced);
 
             // One more Undo: rows cut before the words were typed, shown at the width now.
             QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);

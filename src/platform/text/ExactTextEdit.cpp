@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -101,6 +102,32 @@ void ExactTextEdit::paintEvent(QPaintEvent* event) {
                          JoinedRowsLayout::contentX(this, exposed.right()) + reach);
     QPlainTextEdit::paintEvent(event);
     joined->setPaintSpan(0, -1);
+    paintSharedRowHead();
+}
+
+void ExactTextEdit::paintSharedRowHead() {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(this);
+    QTextBlock block = firstVisibleBlock();
+    if (!layout || !block.isValid() || !layout->continuesRow(block))
+        return;
+    // The toolkit draws from the first block in view: the part of its first row that pieces before it
+    // hold is drawn here, with the selection on it.
+    QPainter painter(viewport());
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const QPointF offset = contentOffset();
+    const QRectF row(0, offset.y(), viewport()->width(), block.layout()->lineAt(0).height());
+    while (layout->continuesRow(block)) {
+        block = block.previous();
+        const QRectF bounds = layout->blockBoundingRect(block);
+        QList<QTextLayout::FormatRange> selections;
+        for (const QAbstractTextDocumentLayout::Selection& selection : context.selections) {
+            const int start = selection.cursor.selectionStart() - block.position();
+            const int end = selection.cursor.selectionEnd() - block.position();
+            if (end > start && start < block.length() && end > 0)
+                selections.append({start, end - start, selection.format});
+        }
+        block.layout()->draw(&painter, QPointF(offset.x(), offset.y() - bounds.height()), selections, row);
+    }
 }
 
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
