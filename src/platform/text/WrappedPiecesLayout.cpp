@@ -285,6 +285,11 @@ void WrappedPiecesLayout::documentChanged(int from, int removed, int added) {
     const int last = lastBlock.isValid() ? lastBlock.blockNumber() : count - 1;
     const int grown = count - blocks_;
     blocks_ = count;
+    // A text without long lines keeps nothing here.
+    if (!exact() || exact()->seamCount() == 0) {
+        pieces_.clear();
+        return;
+    }
     const int at = std::clamp(first, 0, int(pieces_.size()));
     if (grown > 0)
         pieces_.insert(pieces_.begin() + at, size_t(grown), Piece{});
