@@ -178,11 +178,14 @@ TEST(UnwrappedLinesInPiecesTest, editsAndWrappingKeepTheRowWhole) {
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor.rectAt(kLongAt + kPiece).left(), secondPiece);
     EXPECT_EQ(editor.exact->text(), received());
-    // Wrapped, each piece's rows show again under each other; unwrapped once more, one row.
+    // Wrapped in a window narrower than the line, its rows show under each other; unwrapped once more, one
+    // row.
+    editor.resize(300, editor.height());
     editor.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    ASSERT_EVENTUALLY(editor.rectAt(kLongAt + kPiece).top() > editor.rectAt(kLongAt).top(), kWait);
+    ASSERT_EVENTUALLY(editor.rectAt(kLongAt + kLength).top() > editor.rectAt(kLongAt).top(), kWait);
     EXPECT_GT(editor.document()->lineCount(), 3);
     editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.resize(2400, editor.height());
     ASSERT_EVENTUALLY(editor.rectAt(kLongAt + kPiece).top() == editor.rectAt(kLongAt).top(), kWait);
     EXPECT_EQ(editor.document()->lineCount(), 3);
     EXPECT_TRUE(seamsMeet());

@@ -2,16 +2,21 @@
 // would, at any width and after edits, and the keys of rows land where they land on the whole line.
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
+#include "platform/text/TextEditAccessible.h"
+#include "platform/text/WrappedPiecesLayout.h"
 #include "support/EventuallyAsserts.h"
 #include "support/WrappedRows.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -130,35 +135,32 @@ TEST(WrappedLinesInPiecesTest, rowKeysOnALineInPiecesLandWhereTheyLandOnTheLineH
 }
 
 // A line of many pieces is cut at its rows where it is shown: wherever it is scrolled to, the rows in view
-// break where the line held whole from the piece before them would break.
+// break where the line held whole breaks.
 TEST(WrappedLinesInPiecesTest, aLineOfManyPiecesShowsWholeRowsWhereverItIsScrolledTo) {
     PiecesEditor pieced;
     const QString text = around(prose(40 * 1000));
     pieced.exact->setText(text);
     pieced.show();
     ASSERT_GE(pieced.exact->seamCount(), 100);
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, text);
     QScrollBar* bar = pieced.verticalScrollBar();
     for (const double at : {0.0, 0.5, 0.93}) {
         SCOPED_TRACE(at);
         bar->setValue(int(bar->maximum() * at));
         QCoreApplication::processEvents();
         const QRect view = pieced.viewport()->rect();
-        QTextBlock from = pieced.cursorForPosition(view.topLeft()).block();
-        if (pieced.exact->continuesLine(from.blockNumber() - 1))
-            from = from.previous();
-        const int start = userPosition(pieced, from.position());
         const int top = userPosition(pieced, pieced.cursorForPosition(view.topLeft()).position());
         const int bottom = userPosition(pieced, pieced.cursorForPosition(view.bottomRight()).position());
-        const auto whole = wholeLinesBeside(pieced, text.mid(start));
-        const auto inView = [&](const QList<int>& starts, int offset) {
+        const auto inView = [&](const QList<int>& starts) {
             QList<int> shown;
             for (const int row : starts)
-                if (row + offset >= top && row + offset <= bottom)
-                    shown.append(row + offset);
+                if (row >= top && row <= bottom)
+                    shown.append(row);
             return shown;
         };
-        ASSERT_EVENTUALLY(inView(rowStarts(pieced), 0) == inView(rowStarts(*whole), start), kWait);
-        EXPECT_GT(inView(rowStarts(pieced), 0).size(), 10);
+        ASSERT_EVENTUALLY(inView(rowStarts(pieced)) == inView(rowStarts(*whole)), kWait);
+        EXPECT_GT(inView(rowStarts(pieced)).size(), 10);
     }
     EXPECT_EQ(pieced.exact->text(), text);
 }
@@ -370,6 +372,191 @@ TEST(WrappedLinesInPiecesTest, charactersTakenOutOfAWrappedLineInPiecesComeBackW
         EXPECT_EQ(pieced.exact->text(), edited);
         QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(pieced.exact->text(), received);
+    }
+}
+
+} // namespace wrapped_lines_in_pieces
+
+namespace wrapped_lines_in_pieces {
+
+// A reader asked for the line at places about the seams is told the row shown there, as the rows start in
+// `rows` (the user's count).
+void expectReaderLinesAreRows(PiecesEditor& pieced, const QList<int>& rows) {
+    TextEditAccessible::install();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&pieced);
+    ASSERT_NE(reader, nullptr);
+    QAccessibleTextInterface* text = reader->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (const int place : placesAboutSeams(pieced)) {
+        const auto after = std::upper_bound(rows.begin(), rows.end(), place);
+        ASSERT_NE(after, rows.begin());
+        int start = -1;
+        int end = -1;
+        text->textAtOffset(place, QAccessible::LineBoundary, &start, &end);
+        EXPECT_EQ(start, *(after - 1)) << "the line at " << place;
+        if (after != rows.end()) {
+            EXPECT_EQ(end, *after) << "the line at " << place;
+        }
+    }
+}
+
+// A click at each place about the seams, where the editor shows it, puts the caret there, and a point there
+// is found there (as a drop finds it).
+void expectClicksLandWhereShown(PiecesEditor& pieced) {
+    for (const int place : placesAboutSeams(pieced)) {
+        putCaret(pieced, place);
+        pieced.ensureCursorVisible();
+        const QPoint point = pieced.cursorRect().center();
+        // Beside it, still in view: the click moves the caret.
+        putCaret(pieced, place - 1);
+        EXPECT_EQ(userPosition(pieced, WrappedPiecesLayout::cursorAt(&pieced, point).position()), place)
+            << "the point at " << place;
+        QTest::mouseClick(pieced.viewport(), Qt::LeftButton, {}, point);
+        EXPECT_EQ(placeOf(pieced), (Place{place, place})) << "a click at " << place;
+    }
+}
+
+// Scrolled so that a piece going on along a row is the first block in view, that row shows the part the
+// piece before it holds too.
+void expectTopRowDrawnWhole(PiecesEditor& pieced) {
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    QTextBlock block = pieced.document()->begin();
+    while (block.isValid() && !layout->continuesRow(block))
+        block = block.next();
+    ASSERT_TRUE(block.isValid());
+    const qreal startsAt = block.layout()->lineAt(0).x();
+    ASSERT_GT(startsAt, 20);
+    pieced.verticalScrollBar()->setValue(block.firstLineNumber());
+    ASSERT_EQ(pieced.cursorForPosition(QPoint(int(startsAt) + 2, 2)).block(), block);
+    const QImage shot = pieced.viewport()->grab().toImage();
+    const QRgb background = shot.pixel(shot.width() - 1, shot.height() - 1);
+    const int rowHeight = int(block.layout()->lineAt(0).height());
+    bool inked = false;
+    for (int y = 0; y < rowHeight && !inked; ++y)
+        for (int x = 0; x < int(startsAt) - 2 && !inked; ++x)
+            inked = shot.pixel(x, y) != background;
+    EXPECT_TRUE(inked) << "the top row's start, before block " << block.blockNumber();
+}
+
+// While a step waits to be redone no seam can move without throwing it away: a new width or font then, or
+// one set before an Undo back to rows cut at the old width, still shows the rows of the line held whole and
+// moves along them, and Redo and Undo give every step back exactly.
+TEST(WrappedLinesInPiecesTest, rowsWaitingForARedoShowAndMoveAsTheLineHeldWhole) {
+    enum Change { Narrower, Wider, LargerFont, NarrowerBeforeTheUndo };
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {{"narrower after the Undo", Narrower},
+                 {"wider after the Undo", Wider},
+                 {"a larger font after the Undo", LargerFont},
+                 {"narrower before the Undo", NarrowerBeforeTheUndo}};
+    for (const Line& line : lines()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(line.what) + ", " + c.what);
+            PiecesEditor pieced;
+            const QString received = around(line.text);
+            pieced.exact->setText(received);
+            pieced.show();
+            ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+            ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, received)), kWait);
+            // Words typed before the second seam, and a paste across the third: two steps.
+            const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+            putCaret(pieced, seam - 2);
+            QTest::keyClicks(&pieced, u"wide words "_s);
+            QCoreApplication::sendPostedEvents();
+            const QString typed = pieced.exact->text();
+            QApplication::clipboard()->setText(prose(300));
+            putCaret(pieced,
+                     userPosition(pieced, pieced.document()->findBlockByNumber(3).position() - 1) - 5);
+            QTest::keyClick(&pieced, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendPostedEvents();
+            const QString pasted = pieced.exact->text();
+            ASSERT_NE(pasted, typed);
+            const auto change = [&] {
+                if (c.change == LargerFont) {
+                    QFont larger = pieced.font();
+                    larger.setPointSize(larger.pointSize() + 3);
+                    pieced.setFont(larger);
+                } else {
+                    pieced.resize(c.change == Wider ? 530 : 300, pieced.height());
+                }
+            };
+            if (c.change == NarrowerBeforeTheUndo) {
+                change();
+                ASSERT_EVENTUALLY(rowStarts(pieced) == rowStarts(*wholeLinesBeside(pieced, pasted)), kWait);
+            }
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_EQ(pieced.exact->text(), typed);
+            if (c.change != NarrowerBeforeTheUndo)
+                change();
+            QCoreApplication::sendPostedEvents();
+            ASSERT_TRUE(pieced.document()->isRedoAvailable());
+
+            auto whole = wholeLinesBeside(pieced, typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+            // The toolkit's own Up and Down onto a row that ends in a tab land either side of it by where
+            // the line's block starts, held whole or not: such lines are left out here.
+            if (!line.text.contains(u'\t') || line.text.count(u'\t') == 1)
+                expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+            expectReaderLinesAreRows(pieced, rowStarts(*whole));
+            if (!line.text.contains(u'\t'))
+                expectClicksLandWhereShown(pieced);
+            EXPECT_EQ(pieced.exact->text(), typed);
+            ASSERT_TRUE(pieced.document()->isRedoAvailable()) << "the rows were shown without an edit";
+
+            expectTopRowDrawnWhole(pieced);
+
+            // One more Undo: rows cut before the words were typed, shown at the width now.
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), received);
+            whole = wholeLinesBeside(pieced, received);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+
+            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), typed);
+            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), pasted);
+            EXPECT_FALSE(pieced.document()->isRedoAvailable());
+            whole = wholeLinesBeside(pieced, pasted);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+            for (int steps = 0; steps < 2; ++steps)
+                QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), received);
+            for (int steps = 0; steps < 2; ++steps)
+                QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), pasted);
+        }
+    }
+}
+
+// In a window so wide that a row holds more than a whole piece, the pieces go on along the rows: the rows
+// break where the line held whole breaks, and the keys of rows land where they land on it.
+TEST(WrappedLinesInPiecesTest, rowsLongerThanAPieceShowAndMoveAsTheLineHeldWhole) {
+    for (const Line& line : lines()) {
+        SCOPED_TRACE(line.what);
+        PiecesEditor pieced;
+        const QString received = around(line.text);
+        pieced.exact->setText(received);
+        const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+        pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        auto whole = wholeLinesBeside(pieced, received);
+        ASSERT_GT(whole->document()->findBlockByNumber(1).layout()->lineAt(0).textLength(), kPiece);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+        expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+        expectReaderLinesAreRows(pieced, rowStarts(*whole));
+        // A tab on a piece's part of a shared row is drawn measured from where that part starts.
+        if (!line.text.contains(u'\t'))
+            expectClicksLandWhereShown(pieced);
+
+        const int seam = userPosition(pieced, pieced.document()->findBlockByNumber(2).position() - 1);
+        putCaret(pieced, seam - 1);
+        QTest::keyClicks(&pieced, u"wide words "_s);
+        const QString edited = QString(received).insert(seam - 1, u"wide words "_s);
+        EXPECT_EQ(pieced.exact->text(), edited);
+        whole = wholeLinesBeside(pieced, edited);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
     }
 }
 

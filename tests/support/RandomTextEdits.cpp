@@ -3,6 +3,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
 #include "platform/text/JoinedRowsLayout.h"
+#include "platform/text/WrappedPiecesLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -205,7 +206,7 @@ bool dropDataAt(QPlainTextEdit* editor, const QMimeData* data, int dropAt, Qt::D
     over.setPosition(dropAt);
     const QPoint point = editor->cursorRect(over).center();
     // On a row of pieces, the piece under the point.
-    if (JoinedRowsLayout::cursorAt(editor, point).position() != dropAt)
+    if (WrappedPiecesLayout::cursorAt(editor, point).position() != dropAt)
         return false;
     const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
     QDragEnterEvent entering(point, actions, data, Qt::LeftButton, modifiers);

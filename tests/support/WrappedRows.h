@@ -46,16 +46,23 @@ inline int documentPosition(const QPlainTextEdit& editor, int real) {
     return exact ? exact->documentPosition(real) : real;
 }
 
-// Where each row the editor shows starts, in the user's count, from the first row to the last: each
-// piece's rows start a row of their own.
+// Where each row the editor shows starts, in the user's count, from the first row to the last, read from
+// where the rows are put: a piece that goes on along the row before it starts no row.
 inline QList<int> rowStarts(const QPlainTextEdit& editor) {
     QList<int> starts;
-    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(editor.document()->documentLayout());
+    const QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
+    qreal top = 0;
+    qreal last = 0;
     for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
-        layout->ensureBlockLayout(block);
+        const QRectF bounds = layout->blockBoundingRect(block);
         const QTextLayout* rows = block.layout();
-        for (int row = 0; row < rows->lineCount(); ++row)
-            starts.append(userPosition(editor, block.position() + rows->lineAt(row).textStart()));
+        for (int row = 0; row < rows->lineCount(); ++row) {
+            const qreal y = top + rows->lineAt(row).y();
+            if (starts.isEmpty() || y > last + 0.5)
+                starts.append(userPosition(editor, block.position() + rows->lineAt(row).textStart()));
+            last = y;
+        }
+        top += bounds.height();
     }
     return starts;
 }

@@ -13,6 +13,7 @@
 class QKeyEvent;
 class QPlainTextEdit;
 class QTextBlock;
+class QTextLine;
 
 // Keeps what a plain-text editor was given, every character and each line's own end, through the user's
 // edits. The editor's plain text would give every line end as a line feed, a no-break space as a space and
@@ -144,6 +145,19 @@ private:
     // Where the line's row that holds the last row of `piece` (a piece with a seam after it) ends, counted
     // from the piece's start, or with `x` the place on that row at x; -1 when not laid out.
     int rowEnd(const QTextBlock& piece, int x = -1) const;
+    // The row of the line held whole that starts at `start` of `block`: how many of its characters come
+    // before the place at `x` (or all of them, with `x` -1); -1 when it holds more than `longest` (-1 for
+    // any) or lines are not laid out. `widest` is about how many characters a row holds.
+    int alongRow(const QTextBlock& block, int start, int x, int widest, int longest) const;
+    // `read` of the first row laid out from `start` of `block` as the line held whole lays it out; -1 as
+    // alongRow.
+    int onRow(const QTextBlock& block, int start, int widest, int longest,
+              const std::function<int(const QTextLine&)>& read) const;
+    // The width a row of text takes up.
+    qreal rowRoom() const;
+    // Home, End and Up and Down on or to a row that pieces share (WrappedPiecesLayout): along that row, as
+    // on the line held whole. True when the key was taken so.
+    bool goAlongSharedRows(bool toStart, bool toEnd, bool down, bool selecting);
     // Home, End and Up and Down of a wrapped line in pieces: on the row the whole line would show, and End
     // where it goes on that row. True when the key was taken so.
     bool goToRowEdge(const QKeyEvent* key);

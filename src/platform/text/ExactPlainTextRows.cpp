@@ -1,5 +1,7 @@
 #include "platform/text/ExactPlainText.h"
 
+#include "platform/text/WrappedPiecesLayout.h"
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -16,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // A wrapped line in pieces shows its rows as the line held whole would, and Home, End, Up and Down go
 // along those rows.
@@ -39,32 +42,57 @@ bool ExactPlainText::wrapsRows() const {
     return plainLayout(editor_->document()) && editor_->viewport()->width() > 0;
 }
 
+namespace {
+
+// `rows` rows of `layout` laid out as the editor lays a block out, at `width` after a margin of `margin`.
+void layOutRows(QTextLayout& layout, const QTextOption& option, qreal width, qreal margin, int rows) {
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (int row = 0; row < rows; ++row) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        // The width first, as the editor lays its rows out: a tab is measured from the row's start, not
+        // from the margin its row is put at after.
+        line.setLineWidth(width);
+        line.setPosition(QPointF(margin, 0));
+    }
+    layout.endLayout();
+}
+
+} // namespace
+
+qreal ExactPlainText::rowRoom() const {
+    const QTextDocument* document = editor_->document();
+    qreal width = editor_->viewport()->width() - 2 * document->documentMargin();
+    if (document->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(document->defaultFont()).horizontalAdvance(QChar(0x21B5));
+    return width;
+}
+
 int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
+    // Where the pieces are laid out along the rows of their line, the layout knows where a row ends, and
+    // the piece's last row starts where it shows it.
+    if (const WrappedPiecesLayout* shown = WrappedPiecesLayout::of(editor_)) {
+        if (x < 0)
+            return shown->rowEnd(piece, pieceLength_);
+        shown->blockBoundingRect(piece);
+        const QTextLayout* rows = piece.layout();
+        if (!rows || rows->lineCount() == 0 || (rows->lineCount() == 1 && shown->continuesRow(piece)))
+            return -1;
+        const QTextLine last = rows->lineAt(rows->lineCount() - 1);
+        const int along = alongRow(piece, last.textStart(), x, last.textLength(), -1);
+        return along < 0 ? -1 : last.textStart() + along;
+    }
     // Laid out here as the editor lays a block out; a block's own layout is read only when it is laid out
     // already, never made here.
     const QTextDocument* document = editor_->document();
     const QTextOption option = document->defaultTextOption();
     const QFont font = document->defaultFont();
     const qreal margin = document->documentMargin();
-    qreal width = editor_->viewport()->width() - 2 * margin;
-    if (option.flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
-        width -= QFontMetrics(font).horizontalAdvance(QChar(0x21B5));
+    const qreal width = rowRoom();
     if (width <= 0)
         return -1;
-    const auto layOut = [&](QTextLayout& layout, int rows) {
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (int row = 0; row < rows; ++row) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            // The width first, as the editor lays its rows out: a tab is measured from the row's start, not
-            // from the margin its row is put at after.
-            line.setLineWidth(width);
-            line.setPosition(QPointF(margin, 0));
-        }
-        layout.endLayout();
-    };
     // Text an input method is composing there stays where it is.
     const QTextLayout* shown = piece.layout();
     if (!shown || !shown->preeditAreaText().isEmpty())
@@ -73,41 +101,56 @@ int ExactPlainText::rowEnd(const QTextBlock& piece, int x) const {
     std::optional<QTextLayout> made;
     if (shown->lineCount() == 0 || shown->lineAt(0).width() != width) {
         made.emplace(piece.text(), font);
-        layOut(*made, std::numeric_limits<int>::max());
+        layOutRows(*made, option, width, margin, std::numeric_limits<int>::max());
         shown = &*made;
     }
     if (shown->lineCount() == 0)
         return -1;
-    const QTextLine last = shown->lineAt(shown->lineCount() - 1);
-    const int start = last.textStart();
+    const int start = shown->lineAt(shown->lineCount() - 1).textStart();
     int widest = 0;
     for (int row = 0; row < shown->lineCount(); ++row)
         widest = std::max(widest, shown->lineAt(row).textLength());
-    // The last row's text and what follows it on the line, enough for more than a row: more while the row
-    // takes all of it (a short piece, long rows). Rows longer than a piece are not cut at: a piece would
-    // grow past two, which the next key cuts again.
-    const QString rest = piece.text().mid(start);
+    // Rows longer than a piece are not cut at: a piece would grow past two, which the next key cuts again.
+    const int along = alongRow(piece, start, x, widest, pieceLength_);
+    return along < 0 ? -1 : start + along;
+}
+
+int ExactPlainText::alongRow(const QTextBlock& block, int start, int x, int widest, int longest) const {
+    return onRow(block, start, widest, longest,
+                 [x](const QTextLine& line) { return x < 0 ? line.textLength() : line.xToCursor(x); });
+}
+
+int ExactPlainText::onRow(const QTextBlock& block, int start, int widest, int longest,
+                          const std::function<int(const QTextLine&)>& read) const {
+    const QTextDocument* document = editor_->document();
+    const qreal width = rowRoom();
+    if (width <= 0)
+        return -1;
+    // The row's text and what follows it on the line, enough for more than a row: more while the row takes
+    // all of it (a short piece, long rows).
+    const QString rest = block.text().mid(start);
     for (qsizetype reach = rest.size() + 2 * qsizetype(widest) + 16;; reach *= 2) {
         QString text = rest;
         bool cut = false;
-        for (QTextBlock next = piece.next(); next.isValid(); next = next.next()) {
+        for (QTextBlock next = block; continuesLine(next.blockNumber());) {
+            next = next.next();
+            if (!next.isValid())
+                break;
             text += next.text();
             if (text.size() >= reach) {
                 cut = text.size() > reach || continuesLine(next.blockNumber());
                 text.truncate(reach);
                 break;
             }
-            if (!continuesLine(next.blockNumber()))
-                break;
         }
         // The row and one after it, so that it is read as a row the line goes on from.
-        QTextLayout row(text, font);
-        layOut(row, 2);
+        QTextLayout row(text, document->defaultFont());
+        layOutRows(row, document->defaultTextOption(), width, document->documentMargin(), 2);
         const QTextLine line = row.lineAt(0);
-        if (line.textLength() > pieceLength_)
+        if (longest >= 0 && line.textLength() > longest)
             return -1;
         if (!cut || line.textLength() < text.size())
-            return start + (x < 0 ? line.textLength() : line.xToCursor(x));
+            return read(line);
     }
 }
 
@@ -289,12 +332,14 @@ bool ExactPlainText::goToRowEdge(const QKeyEvent* key) {
         editor_->setTextCursor(cursor);
         block = cursor.block();
     }
+    const bool down =
+        key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
+    if (goAlongSharedRows(toStart, toEnd, down, selecting))
+        return true;
     const auto mode = selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     if (vertical) {
         // The toolkit's own move, but on a piece's last row the place at the column kept is where the
         // whole line's row has it: that row is not the line's last, and ends before the space it wrapped at.
-        const bool down =
-            key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
         // Whether it goes to a piece's last row: the row after the caret's, or the row before the first
         // row of a piece.
         const QTextLayout* here = block.layout();
@@ -342,6 +387,118 @@ bool ExactPlainText::goToRowEdge(const QKeyEvent* key) {
     if (block.text().at(block.length() - 2).isSpace())
         --target;
     cursor.setPosition(target, mode);
+    editor_->setTextCursor(cursor);
+    return true;
+}
+
+namespace {
+
+// A row of a block, laid out.
+struct RowPart {
+    QTextBlock block;
+    int line = 0;
+    QTextLine row() const { return block.layout()->lineAt(line); }
+    bool last() const { return line == block.layout()->lineCount() - 1; }
+};
+
+// The row shown that holds row `line` of `block`: the rows of the pieces that go on along one another.
+std::vector<RowPart> shownRow(const WrappedPiecesLayout* layout, QTextBlock block, int line) {
+    while (line == 0 && layout->continuesRow(block)) {
+        block = block.previous();
+        layout->blockBoundingRect(block);
+        line = block.layout()->lineCount() - 1;
+    }
+    std::vector<RowPart> row{{block, line}};
+    while (row.back().last() && layout->rowGoesOn(row.back().block)) {
+        const QTextBlock next = row.back().block.next();
+        layout->blockBoundingRect(next);
+        row.push_back({next, 0});
+    }
+    return row;
+}
+
+} // namespace
+
+bool ExactPlainText::goAlongSharedRows(bool toStart, bool toEnd, bool down, bool selecting) {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(editor_);
+    if (!layout)
+        return false;
+    QTextCursor cursor = editor_->textCursor();
+    const QTextBlock block = cursor.block();
+    layout->blockBoundingRect(block);
+    const QTextLayout* rows = block.layout();
+    if (!rows || rows->lineCount() == 0)
+        return false;
+    const QTextLine line = rows->lineForTextPosition(cursor.positionInBlock());
+    if (!line.isValid())
+        return false;
+    const std::vector<RowPart> here = shownRow(layout, block, line.lineNumber());
+    const auto mode = selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    if (toStart || toEnd) {
+        if (here.size() < 2)
+            return false;
+        const RowPart& part = toStart ? here.front() : here.back();
+        const QTextLine row = part.row();
+        int position = part.block.position() + row.textStart() + (toStart ? 0 : row.textLength());
+        // End on a row the line goes on from stops before the space it wrapped at.
+        const bool lastRow = part.last() && !continuesLine(part.block.blockNumber());
+        if (toEnd && !lastRow && row.textLength() > 0 &&
+            part.block.text().at(row.textStart() + row.textLength() - 1).isSpace())
+            --position;
+        cursor.setPosition(position, mode);
+        editor_->setTextCursor(cursor);
+        return true;
+    }
+    std::vector<RowPart> to;
+    if (down) {
+        const RowPart& part = here.back();
+        if (!part.last()) {
+            to = shownRow(layout, part.block, part.line + 1);
+        } else {
+            const QTextBlock next = part.block.next();
+            if (!next.isValid())
+                return false;
+            layout->blockBoundingRect(next);
+            to = shownRow(layout, next, 0);
+        }
+    } else {
+        const RowPart& part = here.front();
+        if (part.line > 0) {
+            to = shownRow(layout, part.block, part.line - 1);
+        } else {
+            const QTextBlock before = part.block.previous();
+            if (!before.isValid())
+                return false;
+            layout->blockBoundingRect(before);
+            to = shownRow(layout, before, std::max(0, before.layout()->lineCount() - 1));
+        }
+    }
+    if (here.size() < 2 && to.size() < 2)
+        return false;
+    // The column kept by the keys before, else the caret's own on the row held whole: a tab on a piece's
+    // part of a row is measured from where that part starts.
+    int x = cursor.verticalMovementX();
+    if (x < 0 || std::abs(qRound(line.cursorToX(cursor.positionInBlock())) - x) <= 1) {
+        const RowPart& first = here.front();
+        int along = cursor.position() - first.block.position() - first.row().textStart();
+        for (QTextBlock at = first.block; at != block && at.isValid(); at = at.next())
+            --along;
+        x = onRow(first.block, first.row().textStart(), first.row().textLength(), -1,
+                  [along](const QTextLine& row) { return qRound(row.cursorToX(along)); });
+    }
+    const RowPart& head = to.front();
+    const int start = head.row().textStart();
+    const int along = alongRow(head.block, start, x, head.row().textLength(), -1);
+    if (along < 0)
+        return false;
+    QTextBlock at = head.block;
+    int offset = start + along;
+    while (offset > at.length() - 1 && continuesLine(at.blockNumber()) && at.next().isValid()) {
+        offset -= at.length() - 1;
+        at = at.next();
+    }
+    cursor.setPosition(at.position() + std::min(offset, at.length() - 1), mode);
+    cursor.setVerticalMovementX(x);
     editor_->setTextCursor(cursor);
     return true;
 }

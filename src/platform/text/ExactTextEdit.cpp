@@ -3,6 +3,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/WholeCharacters.h"
+#include "platform/text/WrappedPiecesLayout.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,7 +20,7 @@
 
 ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     auto* document = new QTextDocument(this);
-    document->setDocumentLayout(new JoinedRowsLayout(document, this));
+    document->setDocumentLayout(new WrappedPiecesLayout(document, this));
     setDocument(document);
 }
 
@@ -33,6 +35,7 @@ void ExactTextEdit::mousePressEvent(QMouseEvent* event) {
         (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
     doubleClicked_.invalidate();
     atPoint(event->position(), [this, event] { QPlainTextEdit::mousePressEvent(event); });
+    landOnSharedRow(event->position());
     if (triple)
         selectWholeLine();
 }
@@ -57,6 +60,21 @@ void ExactTextEdit::selectWholeLine() {
 
 void ExactTextEdit::mouseMoveEvent(QMouseEvent* event) {
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseMoveEvent(event); });
+    if (event->buttons() & Qt::LeftButton)
+        landOnSharedRow(event->position());
+}
+
+void ExactTextEdit::landOnSharedRow(const QPointF& point) {
+    const QTextCursor found = JoinedRowsLayout::cursorAt(this, point.toPoint());
+    const QTextCursor shown = WrappedPiecesLayout::cursorAt(this, point.toPoint());
+    QTextCursor cursor = textCursor();
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    if (!exact || shown.position() == found.position() ||
+        exact->realPosition(cursor.position()) != exact->realPosition(found.position()))
+        return;
+    cursor.setPosition(shown.position(),
+                       cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
 }
 
 void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
@@ -84,6 +102,32 @@ void ExactTextEdit::paintEvent(QPaintEvent* event) {
                          JoinedRowsLayout::contentX(this, exposed.right()) + reach);
     QPlainTextEdit::paintEvent(event);
     joined->setPaintSpan(0, -1);
+    paintSharedRowHead();
+}
+
+void ExactTextEdit::paintSharedRowHead() {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(this);
+    QTextBlock block = firstVisibleBlock();
+    if (!layout || !block.isValid() || !layout->continuesRow(block))
+        return;
+    // The toolkit draws from the first block in view: the part of its first row that pieces before it
+    // hold is drawn here, with the selection on it.
+    QPainter painter(viewport());
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const QPointF offset = contentOffset();
+    const QRectF row(0, offset.y(), viewport()->width(), block.layout()->lineAt(0).height());
+    while (layout->continuesRow(block)) {
+        block = block.previous();
+        const QRectF bounds = layout->blockBoundingRect(block);
+        QList<QTextLayout::FormatRange> selections;
+        for (const QAbstractTextDocumentLayout::Selection& selection : context.selections) {
+            const int start = selection.cursor.selectionStart() - block.position();
+            const int end = selection.cursor.selectionEnd() - block.position();
+            if (end > start && start < block.length() && end > 0)
+                selections.append({start, end - start, selection.format});
+        }
+        block.layout()->draw(&painter, QPointF(offset.x(), offset.y() - bounds.height()), selections, row);
+    }
 }
 
 QMimeData* ExactTextEdit::createMimeDataFromSelection() const {
@@ -137,7 +181,7 @@ void ExactTextEdit::dropAt(QDropEvent* event) {
     } else if (exact && !isReadOnly() && data && data->hasText()) {
         // Text dropped from elsewhere goes in as a paste does, a very long line in pieces.
         const QTextCursor before = textCursor();
-        setTextCursor(JoinedRowsLayout::cursorAt(this, event->position().toPoint()));
+        setTextCursor(WrappedPiecesLayout::cursorAt(this, event->position().toPoint()));
         if (exact->insertInPieces(data->text())) {
             // The drop's place marker goes as it would after the toolkit's own drop.
             QDragLeaveEvent leave;
@@ -160,7 +204,7 @@ bool ExactTextEdit::moveSelection(QDropEvent* event) {
     const QMimeData* data = event->mimeData();
     if (!selection.hasSelection() || !data || !data->hasText())
         return false;
-    const QTextCursor insertion = JoinedRowsLayout::cursorAt(this, event->position().toPoint());
+    const QTextCursor insertion = WrappedPiecesLayout::cursorAt(this, event->position().toPoint());
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     // Accepted as a move: the drag, seeing this editor as its target, takes nothing out itself.

@@ -56,6 +56,10 @@ private:
     // no selection to move.
     bool moveSelection(QDropEvent* event);
 
+    // Where the first block in view goes on along a row that pieces before it share, their part of it.
+    void paintSharedRowHead();
+    // The caret the toolkit put at `point` on a row that wrapped pieces share moved to the piece under it.
+    void landOnSharedRow(const QPointF& point);
     // The toolkit's selection of one piece after a triple click widened to the pieces of its line.
     void selectWholeLine();
 

@@ -3,6 +3,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/PiecesNotices.h"
+#include "platform/text/WrappedPiecesLayout.h"
 
 #include "platform/text/AccessibleTextStretch.h"
 #include "platform/text/ReaderCharacters.h"
@@ -362,20 +363,24 @@ QString TextEditAccessible::shownLine(int offset, int step, int* startOffset, in
         index = line.isValid() ? line.lineNumber() : rowsOf(doc, block) - 1;
     }
     // Where lines are not wrapped, a line in pieces is one line, as its keys take it: the last row of a
-    // piece goes on in the first of the next.
+    // piece goes on in the first of the next. Where they wrap, so does a row pieces share.
     const ExactPlainText* pieces = exact();
     const bool joined = pieces && plain() && plain()->lineWrapMode() == QPlainTextEdit::NoWrap;
+    const WrappedPiecesLayout* shared = pieces && !joined ? WrappedPiecesLayout::of(plain()) : nullptr;
+    const auto goesOnFrom = [&](const QTextBlock& block) {
+        return joined ? pieces->continuesLine(block.blockNumber()) : shared && shared->rowGoesOn(block);
+    };
     const auto firstOf = [&](Row row) {
-        while (joined && row.index == 0 && row.block.previous().isValid() &&
-               pieces->continuesLine(row.block.blockNumber() - 1)) {
+        while ((joined || shared) && row.index == 0 && row.block.previous().isValid() &&
+               goesOnFrom(row.block.previous())) {
             row.block = row.block.previous();
             row.index = rowsOf(doc, row.block) - 1;
         }
         return row;
     };
     const auto lastOf = [&](Row row) {
-        while (joined && row.index == rowsOf(doc, row.block) - 1 &&
-               pieces->continuesLine(row.block.blockNumber()) && row.block.next().isValid()) {
+        while ((joined || shared) && row.index == rowsOf(doc, row.block) - 1 && goesOnFrom(row.block) &&
+               row.block.next().isValid()) {
             row.block = row.block.next();
             row.index = 0;
         }

@@ -1,0 +1,322 @@
+#include "platform/text/WrappedPiecesLayout.h"
+
+#include "platform/text/ExactPlainText.h"
+
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// How far back along a line the pieces are laid out to find the row a piece starts on: past that, a piece
+// is taken to start a row of its own.
+constexpr int kPiecesBack = 512;
+
+} // namespace
+
+WrappedPiecesLayout::WrappedPiecesLayout(QTextDocument* document, QPlainTextEdit* editor)
+    : JoinedRowsLayout(document, editor), editor_(editor), blocks_(document->blockCount()) {}
+
+const WrappedPiecesLayout* WrappedPiecesLayout::of(const QPlainTextEdit* editor) {
+    return editor ? qobject_cast<const WrappedPiecesLayout*>(editor->document()->documentLayout()) : nullptr;
+}
+
+const ExactPlainText* WrappedPiecesLayout::exact() const {
+    return editor_ ? ExactPlainText::of(editor_) : nullptr;
+}
+
+bool WrappedPiecesLayout::wraps() const {
+    return editor_ && editor_->lineWrapMode() != QPlainTextEdit::NoWrap &&
+           editor_->wordWrapMode() != QTextOption::NoWrap && rowWidth() > 0;
+}
+
+bool WrappedPiecesLayout::inPieces(int block) const {
+    const ExactPlainText* pieces = exact();
+    return pieces && pieces->seamCount() > 0 &&
+           (pieces->continuesLine(block) || pieces->continuesLine(block - 1));
+}
+
+qreal WrappedPiecesLayout::rowWidth() const {
+    // The editor lays rows out as wide as its view.
+    return editor_ ? editor_->viewport()->width() : 0;
+}
+
+qreal WrappedPiecesLayout::available() const {
+    const QTextDocument* text = document();
+    qreal width = rowWidth() - 2 * text->documentMargin();
+    if (text->defaultTextOption().flags() & QTextOption::AddSpaceForLineAndParagraphSeparators)
+        width -= QFontMetrics(text->defaultFont()).horizontalAdvance(QChar(0x21B5));
+    return width;
+}
+
+QRectF WrappedPiecesLayout::blockBoundingRect(const QTextBlock& block) const {
+    QRectF bounds = JoinedRowsLayout::blockBoundingRect(block);
+    if (inBase_ || !block.isValid() || !wraps() || !inPieces(block.blockNumber()))
+        return bounds;
+    makeUpTo(block);
+    const Piece& piece = pieces_[block.blockNumber()];
+    const QTextLayout* layout = block.layout();
+    if (!piece.made || !layout || layout->lineCount() == 0)
+        return bounds;
+    bounds = JoinedRowsLayout::blockBoundingRect(block);
+    // The last row, shared, is the next piece's.
+    if (piece.shared)
+        bounds.setHeight(layout->lineAt(layout->lineCount() - 1).y());
+    return bounds;
+}
+
+bool WrappedPiecesLayout::continuesRow(const QTextBlock& block) const {
+    if (!block.isValid() || !wraps() || !inPieces(block.blockNumber()) ||
+        !exact()->continuesLine(block.blockNumber() - 1))
+        return false;
+    makeUpTo(block);
+    const Piece& before = pieces_[block.blockNumber() - 1];
+    return before.made && before.shared;
+}
+
+bool WrappedPiecesLayout::rowGoesOn(const QTextBlock& block) const {
+    if (!block.isValid() || !wraps() || !exact() || !exact()->continuesLine(block.blockNumber()))
+        return false;
+    makeUpTo(block);
+    const Piece& piece = pieces_[block.blockNumber()];
+    return piece.made && piece.shared;
+}
+
+QTextCursor WrappedPiecesLayout::cursorAt(const QPlainTextEdit* editor, const QPoint& point) {
+    QTextCursor cursor = JoinedRowsLayout::cursorAt(editor, point);
+    const WrappedPiecesLayout* layout = of(editor);
+    if (!layout || !layout->wraps())
+        return cursor;
+    // The toolkit finds a point on a shared row in the piece that holds the row's height, the last one on
+    // it: left of where that piece starts on the row, the point is over a piece before it.
+    const qreal x = JoinedRowsLayout::contentX(editor, point.x());
+    for (QTextBlock block = cursor.block(); layout->continuesRow(block); block = block.previous()) {
+        const QTextLine first = block.layout()->lineAt(0);
+        const QTextLine row = block.layout()->lineForTextPosition(cursor.position() - block.position());
+        if (row.lineNumber() != 0 || x >= first.x())
+            break;
+        const QTextBlock before = block.previous();
+        const QTextLine last = before.layout()->lineAt(before.layout()->lineCount() - 1);
+        cursor.setPosition(before.position() + last.xToCursor(x));
+    }
+    return cursor;
+}
+
+int WrappedPiecesLayout::rowEnd(const QTextBlock& piece, int longest) const {
+    if (!piece.isValid() || !wraps() || !inPieces(piece.blockNumber()))
+        return -1;
+    makeUpTo(piece);
+    const Piece& made = pieces_[piece.blockNumber()];
+    const QTextLayout* layout = piece.layout();
+    if (!made.made || !layout || layout->lineCount() == 0)
+        return -1;
+    const int length = piece.length() - 1;
+    if (!made.shared)
+        return length;
+    return made.out.rowLength > longest ? -1 : length + made.out.rowLength - made.out.before;
+}
+
+void WrappedPiecesLayout::makeUpTo(const QTextBlock& block) const {
+    const ExactPlainText* pieces = exact();
+    const int number = block.blockNumber();
+    if (pieces_.size() < size_t(document()->blockCount()))
+        pieces_.resize(document()->blockCount());
+    const qreal width = available();
+    const auto current = [&](int at) {
+        const Piece& piece = pieces_[at];
+        return piece.checked == change_ && piece.made && piece.width == width;
+    };
+    if (current(number))
+        return;
+    // Back to a piece checked since the last change, the line's first, or as far as is looked.
+    QTextBlock first = block;
+    int steps = 0;
+    while (pieces->continuesLine(first.blockNumber() - 1) && steps < kPiecesBack &&
+           !current(first.blockNumber() - 1)) {
+        first = first.previous();
+        ++steps;
+    }
+    for (QTextBlock at = first; at.isValid(); at = at.next()) {
+        const int each = at.blockNumber();
+        Piece& piece = pieces_[each];
+        Entry in;
+        if (pieces->continuesLine(each - 1)) {
+            const Piece& before = pieces_[each - 1];
+            if (at != first || current(each - 1))
+                in = before.shared ? before.out : Entry{};
+            else if (piece.made)
+                in = piece.in;
+        }
+        const QTextLayout* layout = at.layout();
+        if (!piece.made || piece.width != width || !(piece.in == in) || !layout || layout->lineCount() == 0)
+            make(at, in);
+        piece.checked = change_;
+        if (each == number)
+            break;
+    }
+}
+
+int WrappedPiecesLayout::wholeRowLength(const QTextBlock& from, int offset) const {
+    const ExactPlainText* pieces = exact();
+    const QTextDocument* text = document();
+    const QString rest = from.text().mid(offset);
+    for (qsizetype reach = rest.size() + 512;; reach *= 2) {
+        QString line = rest;
+        bool cut = false;
+        for (QTextBlock next = from; pieces->continuesLine(next.blockNumber());) {
+            next = next.next();
+            if (!next.isValid())
+                break;
+            line += next.text();
+            if (line.size() >= reach) {
+                cut = line.size() > reach || pieces->continuesLine(next.blockNumber());
+                line.truncate(reach);
+                break;
+            }
+        }
+        QTextLayout row(line, text->defaultFont());
+        row.setTextOption(text->defaultTextOption());
+        row.beginLayout();
+        for (int each = 0; each < 2; ++each) {
+            QTextLine made = row.createLine();
+            if (!made.isValid())
+                break;
+            made.setLeadingIncluded(true);
+            made.setLineWidth(available());
+        }
+        row.endLayout();
+        const int length = row.lineCount() > 0 ? row.lineAt(0).textLength() : 0;
+        if (!cut || length < line.size())
+            return length;
+    }
+}
+
+void WrappedPiecesLayout::holdExactly(QTextLine& line, int length, qreal room) const {
+    const int start = line.textStart();
+    if (line.textLength() == length)
+        return;
+    // Laid out long enough to hold them, then as wide as they are: the line breaks after them.
+    line.setLineWidth(std::max<qreal>(room, 1) * 64);
+    const qreal to = line.cursorToX(start + length) - line.x();
+    line.setLineWidth(to + 0.5);
+}
+
+void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
+    QTextLayout* layout = block.layout();
+    const QTextDocument* text = document();
+    const int number = block.blockNumber();
+    Piece& piece = pieces_[number];
+    const Entry was = piece.out;
+    const bool wasShared = piece.shared;
+    layout->setTextOption(text->defaultTextOption());
+    const qreal margin = text->documentMargin();
+    const qreal room = available();
+    const int length = block.length() - 1;
+    Entry out;
+    bool shared = false;
+    qreal height = 0;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLeadingIncluded(true);
+        const bool entered = line.lineNumber() == 0 && in.entered;
+        const qreal x = entered ? in.x : 0;
+        // Placed on its row before it is laid out, so that a tab is measured from the row's start.
+        line.setPosition(QPointF(x, height));
+        line.setLineWidth(room - x);
+        const int start = line.textStart();
+        int rowLength = -1;
+        int before = 0;
+        if (entered) {
+            rowLength = in.rowLength;
+            before = in.before;
+        } else if (length > 0 && start + line.textLength() >= length) {
+            // The row that reaches the piece's end ends where the line's does, which the text after the
+            // seam may take on or end earlier.
+            rowLength = wholeRowLength(block, start);
+        }
+        if (rowLength > before) {
+            const int here = std::min(rowLength - before, length - start);
+            holdExactly(line, here, room - x);
+            if (start + here >= length && rowLength > before + here) {
+                shared = true;
+                out = {true, line.cursorToX(length), before + here, rowLength};
+            }
+        }
+        line.setPosition(QPointF(margin + x, height));
+        height += line.height();
+        if (line.leading() < 0)
+            height += std::ceil(line.leading());
+    }
+    layout->endLayout();
+    piece.made = true;
+    piece.width = room;
+    piece.in = in;
+    piece.out = out;
+    piece.shared = shared;
+    const int rows = std::max(0, layout->lineCount() - (shared ? 1 : 0));
+    if (block.lineCount() != rows) {
+        QTextBlock(block).setLineCount(rows);
+        sizeChangedLater();
+    }
+    if ((!(was == out) || wasShared != shared) && size_t(number + 1) < pieces_.size()) {
+        pieces_[number + 1].checked = 0;
+        sizeChangedLater();
+    }
+}
+
+void WrappedPiecesLayout::documentChanged(int from, int removed, int added) {
+    inBase_ = true;
+    JoinedRowsLayout::documentChanged(from, removed, added);
+    inBase_ = false;
+    ++change_;
+    const QTextDocument* text = document();
+    const int count = text->blockCount();
+    const int first = text->findBlock(from).blockNumber();
+    const QTextBlock lastBlock = text->findBlock(std::min(from + added, text->characterCount() - 1));
+    const int last = lastBlock.isValid() ? lastBlock.blockNumber() : count - 1;
+    const int grown = count - blocks_;
+    blocks_ = count;
+    // A text without long lines keeps nothing here.
+    if (!exact() || exact()->seamCount() == 0) {
+        pieces_.clear();
+        return;
+    }
+    const int at = std::clamp(first, 0, int(pieces_.size()));
+    if (grown > 0)
+        pieces_.insert(pieces_.begin() + at, size_t(grown), Piece{});
+    else if (grown < 0)
+        pieces_.erase(pieces_.begin() + at, pieces_.begin() + std::min(int(pieces_.size()), at - grown));
+    pieces_.resize(count);
+    // The pieces changed, and those before whose last row the change may take on or end earlier: back to
+    // where that row starts.
+    int back = first - 1;
+    while (back > 0 && pieces_[back].in.entered)
+        --back;
+    for (int each = std::max(back, 0); each <= std::min(last + 1, count - 1); ++each)
+        pieces_[each].made = false;
+}
+
+void WrappedPiecesLayout::sizeChangedLater() const {
+    if (sizeQueued_)
+        return;
+    sizeQueued_ = true;
+    auto* self = const_cast<WrappedPiecesLayout*>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->sizeQueued_ = false;
+            emit self->documentSizeChanged(self->documentSize());
+            if (self->editor_)
+                self->editor_->viewport()->update();
+        },
+        Qt::QueuedConnection);
+}

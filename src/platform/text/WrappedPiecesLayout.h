@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/text/JoinedRowsLayout.h"
+
+#include <QPointer>
+#include <QTextCursor>
+
+#include <vector>
+
+class ExactPlainText;
+class QPlainTextEdit;
+class QTextLine;
+
+// Where lines wrap, shows the pieces of a very long line (ExactPlainText) in the rows of the line held
+// whole. The seams are moved to where the line's rows end after an edit; where one is not (a step waiting
+// to be redone, or undone to, at a width or font it was not cut at; a row longer than a piece), the piece
+// after it goes on along the row the piece before ends in, and a piece's last row ends where the line's row
+// does. No edit is made for it. A row two pieces share is counted and sized once, by the later piece.
+class WrappedPiecesLayout : public JoinedRowsLayout {
+    Q_OBJECT
+public:
+    WrappedPiecesLayout(QTextDocument* document, QPlainTextEdit* editor);
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // Whether the first row of `block` goes on along the last row of the block before it.
+    bool continuesRow(const QTextBlock& block) const;
+    // Whether the last row of `block` goes on in the block after it.
+    bool rowGoesOn(const QTextBlock& block) const;
+    // Where the row of the line held whole that holds the last row of `piece` ends, counted from the
+    // piece's start (past its end where the row goes on in the next piece); -1 when that row is longer than
+    // `longest` or the piece is not laid out here.
+    int rowEnd(const QTextBlock& piece, int longest) const;
+    // The caret place at `point` in `editor`'s viewport as its rows show: on a row pieces share, in the
+    // piece under the point (the toolkit's own hit test finds the last piece on the row).
+    static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
+    // The one `editor` lays its text out with, or null.
+    static const WrappedPiecesLayout* of(const QPlainTextEdit* editor);
+
+protected:
+    void documentChanged(int from, int removed, int added) override;
+
+private:
+    // The row a piece's first row goes on along: the x the piece starts at on it, and how many of the
+    // user's characters the row holds before the piece and in all.
+    struct Entry {
+        bool entered = false;
+        qreal x = 0;
+        int before = 0;
+        int rowLength = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    struct Piece {
+        // Laid out here at `width`, entered as `in`; its own text has not changed since.
+        bool made = false;
+        qreal width = 0;
+        Entry in;
+        // The entry it gives the next piece, and whether its last row goes on there.
+        Entry out;
+        bool shared = false;
+        // The change it was last checked at.
+        unsigned checked = 0;
+    };
+    const ExactPlainText* exact() const;
+    bool wraps() const;
+    bool inPieces(int block) const;
+    // The width rows are laid out at, or none.
+    qreal rowWidth() const;
+    qreal available() const;
+    // Lays out and checks the pieces before `block` on its line, as far as needed, and `block` itself.
+    void makeUpTo(const QTextBlock& block) const;
+    void make(const QTextBlock& block, const Entry& in) const;
+    // How many of the user's characters the row that starts at `offset` of block `from` holds, in the
+    // line held whole.
+    int wholeRowLength(const QTextBlock& from, int offset) const;
+    // `line` laid out again to hold `length` characters from its start.
+    void holdExactly(QTextLine& line, int length, qreal room) const;
+    void sizeChangedLater() const;
+
+    QPointer<QPlainTextEdit> editor_;
+    mutable std::vector<Piece> pieces_;
+    mutable unsigned change_ = 1;
+    int blocks_ = 1;
+    bool inBase_ = false;
+    mutable bool sizeQueued_ = false;
+};
