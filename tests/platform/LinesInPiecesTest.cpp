@@ -627,8 +627,8 @@ TEST(LinesInPiecesTest, aTripleClickSelectsTheWholeLine) {
 
 // Backspaces and Deletes on a line in pieces, wrapped or not, undo and redo in the steps they take on the
 // line held whole: mixed at one caret they are one step where the caret's two sides were typed or put in
-// together; where something was taken out there (a selection, a line end) or typed, a key on the other
-// side of it starts a step, and a line end taken out is a step of its own.
+// together; where something was taken out there (a selection, a line end), typed or pasted, a key on the
+// other side of it starts a step, and a line end taken out is a step of its own.
 TEST(LinesInPiecesTest, runsOfBackspacesAndDeletesUndoInTheStepsOfALineHeldWhole) {
     QString line;
     for (int word = 0; line.size() < 400; ++word)
@@ -639,6 +639,8 @@ TEST(LinesInPiecesTest, runsOfBackspacesAndDeletesUndoInTheStepsOfALineHeldWhole
     constexpr auto back = Qt::Key_Backspace;
     constexpr auto ahead = Qt::Key_Delete;
     constexpr auto typed = Qt::Key_X; // types "x"
+    constexpr auto paste = Qt::Key_V; // with Ctrl, pastes a line longer than a piece
+    QGuiApplication::clipboard()->setText(letters(100));
     struct Key {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers = {};
@@ -677,6 +679,11 @@ TEST(LinesInPiecesTest, runsOfBackspacesAndDeletesUndoInTheStepsOfALineHeldWhole
         {"line start, then typing", false, lineEnd + 1, lineEnd + 1, {{back}, {ahead}, {typed}, {back}}},
         {"typing, then Backspaces past it", true, 2, 2, {{typed}, {typed}, {back}, {back}, {back}, {ahead}}},
         {"typing, then both ways", false, 134, 134, {{typed}, {ahead}, {back}, {back}, {ahead}}},
+        {"a long paste, then both ways",
+         false,
+         134,
+         134,
+         {{paste, Qt::ControlModifier}, {back}, {ahead}, {back}}},
     };
     runs.insert(runs.end(), more.begin(), more.end());
     for (const auto wrap : {QPlainTextEdit::WidgetWidth, QPlainTextEdit::NoWrap}) {

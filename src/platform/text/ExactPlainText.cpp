@@ -130,6 +130,7 @@ void ExactPlainText::setText(const QString& text) {
     const QTextDocument* document = editor_->document();
     undoStep_ = document->availableUndoSteps();
     commandAdded_ = false;
+    gapChange_ = -1;
     followCaret();
     if (lines_.size() != document->blockCount())
         catchUp();
