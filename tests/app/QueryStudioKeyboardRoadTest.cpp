@@ -28,6 +28,7 @@
 #include <QTextBlock>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -908,6 +909,80 @@ TEST_P(QueryStudioKeyboardRoadTest, aLongStatementLooksAndMovesAsOneLine) {
     places.append(1017);
     wrapped_rows::expectKeysLandAlike(*query, *whole, places);
     EXPECT_TRUE(tab->queryText() == statement);
+}
+
+// Runs of Backspaces and Deletes in a long statement that start by taking out a selection across a seam or
+// a line end, then type, undo and redo in the steps the statement held whole takes, with the rows cut again
+// between the keys as they are while the user types.
+TEST_P(QueryStudioKeyboardRoadTest, runsOfDeletesInALongStatementUndoInTheStepsOfTheStatementHeldWhole) {
+    QueryStudioViewController* studio = openStudioByKeyboard();
+    ASSERT_NE(studio, nullptr);
+    QueryStudioContentViewController* tab = studio->contentController();
+    QPlainTextEdit* query = tab->query();
+    const QString longLine = wrapped_rows::wordsOfManyLengths(3000);
+    const QString statement =
+        QStringLiteral("SELECT *\nFROM t WHERE ") + longLine + QStringLiteral("\nORDER BY 1;");
+    const int lineStart = int(statement.indexOf(u'\n', 9)) + 1; // of the line after the long one
+    struct Run {
+        const char* what;
+        int anchor; // -1: five before the first seam
+        int caret;  // -1: five after the first seam
+        std::vector<Qt::Key> keys;
+    };
+    const Run runs[] = {
+        {"a selection across a seam",
+         -1,
+         -1,
+         {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_X, Qt::Key_X}},
+        {"a line end after the long line",
+         lineStart,
+         lineStart,
+         {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Delete,
+          Qt::Key_X}},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        tab->setQueryText(statement);
+        query->setFocus(Qt::OtherFocusReason);
+        ExactPlainText* exact = ExactPlainText::of(query);
+        ASSERT_GE(exact->seamCount(), 2);
+        const auto whole = wrapped_rows::wholeLinesBeside(*query, statement);
+        const int seam = exact->realPosition(query->document()->findBlockByNumber(1).position() +
+                                             query->document()->findBlockByNumber(1).length() - 1);
+        ASSERT_TRUE(exact->continuesLine(1));
+        const int anchor = run.anchor < 0 ? seam - 5 : run.anchor;
+        const int caret = run.caret < 0 ? seam + 5 : run.caret;
+        for (QPlainTextEdit* editor : {query, whole.get()}) {
+            const bool pieces = editor == query;
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(pieces ? exact->documentPosition(anchor) : anchor);
+            cursor.setPosition(pieces ? exact->documentPosition(caret) : caret, QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+        }
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            for (QPlainTextEdit* editor : {query, whole.get()}) {
+                if (key == Qt::Key_X)
+                    QTest::keyClick(editor, 'x');
+                else
+                    QTest::keyClick(editor, key, modifiers);
+                // The rows are cut again once the events in hand are handled, as between the user's keys.
+                QCoreApplication::processEvents();
+            }
+        };
+        for (const Qt::Key key : run.keys)
+            press(key);
+        ASSERT_TRUE(tab->queryText() == whole->toPlainText());
+        const QString edited = whole->toPlainText();
+        // Past the last step too: Undo and Redo then do nothing in either.
+        for (const bool undoing : {true, false}) {
+            for (std::size_t step = 0; step <= run.keys.size(); ++step) {
+                SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
+                press(Qt::Key_Z, undoing ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+                EXPECT_TRUE(tab->queryText() == whole->toPlainText());
+            }
+            EXPECT_TRUE(tab->queryText() == (undoing ? statement : edited));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdioms, QueryStudioKeyboardRoadTest,

@@ -1,6 +1,7 @@
 // A long line on a Visual Studio source page in the real application, against a bridge on loopback that
 // also plays the PC: a selection longer than a piece of the line, made with Shift+Right and dragged with
-// the mouse within the page, moves, and Save sends the file with it moved and says the bridge's answer.
+// the mouse within the page, moves, and Save sends the file with it moved and says the bridge's answer;
+// Backspaces and Deletes on it undo in the steps of the line held whole.
 #include "AppFixture.h"
 #include "framework/factory/ScreenFactory.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
@@ -8,8 +9,11 @@
 #include "platform/text/ExactPlainText.h"
 #include "support/RandomTextEdits.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,84 @@ TEST_P(VisualStudioSourceDragRoadTest, aSelectionDraggedAcrossSeamsIsSavedMoved)
         editor->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
         ASSERT_EQ(speltText(exact->text()).toStdString(), speltText(received).toStdString());
+    }
+}
+
+// Runs of Backspaces and Deletes on the long line, across a seam or starting by taking out a selection
+// across one or the line end before the line, then typing, undo and redo in the steps the line held whole
+// takes.
+TEST_P(VisualStudioSourceDragRoadTest, runsOfDeletesOnALongLineUndoInTheStepsOfTheLineHeldWhole) {
+    QPlainTextEdit* editor = openCustomerSource();
+    ASSERT_NE(editor, nullptr);
+    const QString received = customerSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->document()->characterCount() > 5000; }, kWait));
+    ExactPlainText* exact = ExactPlainText::of(editor);
+    ASSERT_NE(exact, nullptr);
+    ASSERT_TRUE(exact->continuesLine(1));
+    const QTextBlock piece = editor->document()->findBlockByNumber(1);
+    const int seam = exact->realPosition(piece.position() + piece.length() - 1);
+    const struct {
+        const char* what;
+        int anchor;
+        int caret;
+        std::vector<Qt::Key> keys;
+    } runs[] = {
+        {"a selection across a seam",
+         seam - 5,
+         seam + 5,
+         {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_X, Qt::Key_X}},
+        {"Backspaces across a seam",
+         seam + 2,
+         seam + 2,
+         {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace,
+          Qt::Key_X}},
+        {"the line end before the long line",
+         3,
+         3,
+         {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Delete,
+          Qt::Key_X}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        ASSERT_EQ(speltText(exact->text()).toStdString(), speltText(received).toStdString());
+        QPlainTextEdit whole;
+        whole.setPlainText(received);
+        editor->setFocus(Qt::MouseFocusReason);
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(exact->documentPosition(run.anchor));
+        cursor.setPosition(exact->documentPosition(run.caret), QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        QTextCursor wholeCursor(whole.document());
+        wholeCursor.setPosition(run.anchor);
+        wholeCursor.setPosition(run.caret, QTextCursor::KeepAnchor);
+        whole.setTextCursor(wholeCursor);
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            for (QPlainTextEdit* each : {editor, &whole}) {
+                if (key == Qt::Key_X)
+                    QTest::keyClick(each, 'x');
+                else
+                    QTest::keyClick(each, key, modifiers);
+                QCoreApplication::processEvents();
+            }
+        };
+        for (const Qt::Key key : run.keys)
+            press(key);
+        ASSERT_EQ(speltText(exact->text()).toStdString(), speltText(whole.toPlainText()).toStdString());
+        const QString edited = whole.toPlainText();
+        // Past the last step too: Undo and Redo then do nothing in either.
+        for (const bool undoing : {true, false}) {
+            for (std::size_t step = 0; step <= run.keys.size(); ++step) {
+                SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
+                press(Qt::Key_Z, undoing ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+                EXPECT_EQ(speltText(exact->text()).toStdString(),
+                          speltText(whole.toPlainText()).toStdString());
+            }
+            EXPECT_EQ(speltText(exact->text()).toStdString(),
+                      speltText(undoing ? received : edited).toStdString());
+        }
+        // The file goes back unedited for the next run.
+        for (std::size_t step = 0; step <= run.keys.size(); ++step)
+            press(Qt::Key_Z, Qt::ControlModifier);
     }
 }
 

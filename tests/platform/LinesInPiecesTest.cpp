@@ -625,43 +625,116 @@ TEST(LinesInPiecesTest, aTripleClickSelectsTheWholeLine) {
     }
 }
 
-// Backspaces and Deletes on a wrapped line in pieces undo and redo in the steps they take on the line held
-// whole: mixed at one caret they are one step, a line end taken out is a step of its own.
+// Backspaces and Deletes on a line in pieces, wrapped or not, undo and redo in the steps they take on the
+// line held whole: mixed at one caret they are one step where the caret's two sides were typed or put in
+// together; where something was taken out there (a selection, a line end), typed or pasted, a key on the
+// other side of it starts a step, and a line end taken out is a step of its own.
 TEST(LinesInPiecesTest, runsOfBackspacesAndDeletesUndoInTheStepsOfALineHeldWhole) {
     QString line;
     for (int word = 0; line.size() < 400; ++word)
         line += u"word"_s + QString::number(word) + u' ';
     const QString received = u"top\n"_s + line + u"\n"_s + line + u"\nend"_s;
     const int lineEnd = 4 + int(line.size());
-    using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
-    const Keys backspaces{{Qt::Key_Backspace, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Backspace, {}}};
-    const Keys deletes{{Qt::Key_Delete, {}}, {Qt::Key_Delete, {}}};
-    const Keys words{{Qt::Key_Backspace, Qt::ControlModifier}, {Qt::Key_Delete, Qt::ControlModifier}};
-    const Keys mixed{{Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}}, {Qt::Key_Backspace, {}}};
-    for (const int width : {300, 600}) {
-        for (const Keys& keys : {backspaces, deletes, words, mixed}) {
-            for (const int at : {4 + kPiece, 4 + kPiece + 1, 4 + 130, lineEnd, lineEnd + 64}) {
-                SCOPED_TRACE(testing::Message()
-                             << "width " << width << ", first key " << keys.front().first << ", at " << at);
+    const int lastLine = lineEnd + 1 + int(line.size()) + 1;
+    constexpr auto back = Qt::Key_Backspace;
+    constexpr auto ahead = Qt::Key_Delete;
+    constexpr auto typed = Qt::Key_X; // types "x"
+    constexpr auto paste = Qt::Key_V; // with Ctrl, pastes a line longer than a piece
+    QGuiApplication::clipboard()->setText(letters(100));
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = {};
+    };
+    using Keys = std::vector<Key>;
+    const Keys backspaces{{back}, {back}, {back}};
+    const Keys deletes{{ahead}, {ahead}};
+    const Keys words{{back, Qt::ControlModifier}, {ahead, Qt::ControlModifier}};
+    const Keys mixed{{back}, {ahead}, {back}};
+    // Where the run starts, from the first seam of the first long line when `atSeam` (found as the line
+    // is shown), else from the text's start; a selection from `anchor` when it is not `caret`.
+    struct Run {
+        const char* what;
+        bool atSeam;
+        int anchor;
+        int caret;
+        Keys keys;
+    };
+    std::vector<Run> runs;
+    for (const Keys& keys : {backspaces, deletes, words, mixed}) {
+        runs.push_back({"at the first seam", true, 0, 0, keys});
+        for (const int at : {4 + kPiece, 4 + kPiece + 1, 4 + 130, lineEnd, lineEnd + 64})
+            runs.push_back({"in a line", false, at, at, keys});
+    }
+    const std::vector<Run> more{
+        {"selection over a seam, both ways", true, -5, 6, {{back}, {back}, {ahead}, {back}, {ahead}}},
+        {"selection over a seam, ahead", true, 7, -3, {{ahead}, {ahead}, {back}, {back}, {ahead}}},
+        {"selection in a piece, both ways", false, 134, 144, {{ahead}, {back}, {ahead}, {ahead}}},
+        {"selection, then typing", false, 144, 134, {{back}, {back}, {typed}, {typed}}},
+        {"selection over a line end", false, lineEnd - 3, lineEnd + 4, {{back}, {ahead}, {back}}},
+        {"a word, then both ways", true, 3, 3, {{back, Qt::ControlModifier}, {ahead}, {back}}},
+        {"line start after a long line", false, lineEnd + 1, lineEnd + 1, {{back}, {back}, {ahead}, {back}}},
+        {"line start of a long line", false, 4, 4, {{back}, {ahead}, {ahead}, {back}, {back}}},
+        {"line end ahead", false, lineEnd, lineEnd, {{ahead}, {back}, {ahead}, {ahead}}},
+        {"short line after a long one", false, lastLine, lastLine, {{back}, {back}, {ahead}}},
+        {"line start, then typing", false, lineEnd + 1, lineEnd + 1, {{back}, {ahead}, {typed}, {back}}},
+        {"typing, then Backspaces past it", true, 2, 2, {{typed}, {typed}, {back}, {back}, {back}, {ahead}}},
+        {"typing, then both ways", false, 134, 134, {{typed}, {ahead}, {back}, {back}, {ahead}}},
+        {"a long paste, then both ways",
+         false,
+         134,
+         134,
+         {{paste, Qt::ControlModifier}, {back}, {ahead}, {back}}},
+    };
+    runs.insert(runs.end(), more.begin(), more.end());
+    for (const auto wrap : {QPlainTextEdit::WidgetWidth, QPlainTextEdit::NoWrap}) {
+        for (const int width : {300, 600}) {
+            for (const Run& run : runs) {
+                SCOPED_TRACE(testing::Message() << (wrap == QPlainTextEdit::NoWrap ? "unwrapped" : "wrapped")
+                                                << ", width " << width << ", " << run.what << ", first key "
+                                                << run.keys.front().key << ", at " << run.caret);
                 PiecesEditor editor;
+                editor.setLineWrapMode(wrap);
                 editor.resize(width, 300);
                 editor.exact->setText(received);
                 editor.show();
+                int seam = 0;
+                if (run.atSeam) {
+                    while (!editor.exact->continuesLine(seam))
+                        ++seam;
+                    const QTextBlock piece = editor.document()->findBlockByNumber(seam);
+                    seam = editor.exact->realPosition(piece.position() + piece.length() - 1);
+                }
+                const int anchor = seam + run.anchor;
+                const int caret = seam + run.caret;
+                if (run.atSeam && anchor != caret) {
+                    ASSERT_GT(
+                        editor.exact->seamsWithin(editor.exact->documentPosition(std::min(anchor, caret)),
+                                                  editor.exact->documentPosition(std::max(anchor, caret))),
+                        0);
+                }
                 ExactTextEdit whole;
+                whole.setLineWrapMode(wrap);
                 whole.resize(width, 300);
                 whole.setPlainText(received);
-                editor.caretAt(editor.exact->documentPosition(at));
+                editor.caretAt(editor.exact->documentPosition(caret), editor.exact->documentPosition(anchor));
                 QTextCursor cursor(whole.document());
-                cursor.setPosition(at);
+                cursor.setPosition(anchor);
+                cursor.setPosition(caret, QTextCursor::KeepAnchor);
                 whole.setTextCursor(cursor);
-                for (const auto& [key, modifiers] : keys) {
-                    QTest::keyClick(&editor, key, modifiers);
-                    QTest::keyClick(&whole, key, modifiers);
+                for (const auto& [key, modifiers] : run.keys) {
+                    for (QWidget* each : {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&whole)}) {
+                        if (key == typed)
+                            QTest::keyClick(each, 'x');
+                        else
+                            QTest::keyClick(each, key, modifiers);
+                    }
                 }
                 ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
                 const QString edited = whole.toPlainText();
+                // Past the last step too: Undo and Redo then do nothing in either.
+                const int steps = int(run.keys.size()) + 1;
                 for (const bool undoing : {true, false}) {
-                    for (int step = 0; step < 4; ++step) {
+                    for (int step = 0; step < steps; ++step) {
                         SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
                         if (undoing) {
                             editor.undo();

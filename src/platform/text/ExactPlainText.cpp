@@ -130,6 +130,7 @@ void ExactPlainText::setText(const QString& text) {
     const QTextDocument* document = editor_->document();
     undoStep_ = document->availableUndoSteps();
     commandAdded_ = false;
+    gapChange_ = -1;
     followCaret();
     if (lines_.size() != document->blockCount())
         catchUp();
@@ -168,6 +169,7 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
     const int step = document->availableUndoSteps();
     const bool commandAdded = std::exchange(commandAdded_, false);
     const bool edited = (commandAdded || step == undoStep_) && !document->isRedoAvailable();
+    const bool redone = step > undoStep_;
     undoStep_ = step;
     if (!edited) {
         lines_.restore(step);
@@ -175,6 +177,9 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
             catchUp();
         followCaret();
         editedFrom_ = -1;
+        // A step redone takes out or puts in again, where an Undo puts back what was there.
+        if (redone)
+            markGap();
         return;
     }
     // Where a piece may have been left empty or a line grown long, to be tidied once the edit is done.
@@ -189,6 +194,7 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
+        markGap();
         return;
     }
     followCaret();
@@ -208,6 +214,17 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
     lines_.replace(firstLine, lastLine - firstLine + 1, blockTexts(first, last), step, where);
     if (lines_.size() != document->blockCount())
         catchUp();
+    markGap();
+}
+
+void ExactPlainText::markGap() {
+    gapAt_ = realPosition(editor_->textCursor().position());
+    gapChange_ = changes_;
+    gapHere_ = true;
+}
+
+bool ExactPlainText::gapAt(int real) const {
+    return changes_ == gapChange_ && real == gapAt_ && gapHere_;
 }
 
 bool ExactPlainText::takeCaretEdit(int position, int removed, int added, int step) {

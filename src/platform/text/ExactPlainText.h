@@ -95,10 +95,11 @@ public:
     // and Redo the text after, with no step between. The caret stays on its character and the view where
     // it was. Only the caret's piece is looked at.
     void typeKey(const QString& text, const std::function<void()>& key);
-    // Backspace or Delete of one character, where a wrapped line in pieces has its seams moved after an
-    // edit: put in as an edit block that the seams' move can join, Backspaces (or Deletes) one after
-    // another at the caret one undo step, as the toolkit makes them. Its own one-character edit is a step
-    // nothing can join: Undo would take back the seams' move alone. False, and nothing done, elsewhere.
+    // Backspace or Delete of one character, where the text has lines in pieces: put in as an edit block
+    // that the seams' move (where lines wrap) can join, and joined to the keys before it in one undo step
+    // as the toolkit joins them on a line held whole, whatever seams lie between. Its own one-character
+    // edit is a step nothing can join: Undo would take back the seams' move alone; and across a seam it
+    // would take the characters on either side as not put in together. False, and nothing done, elsewhere.
     bool deleteKey(const QKeyEvent* key);
 
 protected:
@@ -130,6 +131,10 @@ private:
     void cutIntoPieces(const QTextBlock& block);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
     void catchUp();
+    // The caret's place as the last edit left it: the text either side there was not put in together.
+    void markGap();
+    // Whether the user's place `real` is where the last edit left such a gap.
+    bool gapAt(int real) const;
 
     // Where lines wrap, a line in pieces is cut where its rows end, so that it shows as the line held whole
     // would: a piece's last row is a whole row, never one the line would go on past. Whether it wraps.
@@ -192,6 +197,22 @@ private:
     int typedDeleting_ = 0;
     // Whether that key took out a line end: the toolkit joins no key to it.
     bool typedLineEnd_ = false;
+    // The toolkit joins a Backspace or Delete to the characters taken out before it only where those and
+    // the one it takes were put in together: not across a gap, the place where the last edit took text out
+    // or put it in (the user's place, at that count of edits), nor across the start of text just typed.
+    int gapAt_ = -1;
+    int gapChange_ = -1;
+    bool gapHere_ = false;
+    // Where the text typed last starts, and whether that place was a gap before it.
+    int typedFrom_ = -1;
+    bool typedInGap_ = false;
+    // The start of the text typed before the caret's keys, while they take it out; -1 for none. Whether a
+    // Delete took the text after it.
+    int gapBehind_ = -1;
+    bool typedTakenAhead_ = false;
+    // Whether a Backspace (a Delete) at the caret goes on in the step of the keys before it.
+    bool joinsBehind_ = true;
+    bool joinsAhead_ = true;
     // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;

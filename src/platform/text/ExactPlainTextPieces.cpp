@@ -334,6 +334,7 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     if (lines_.size() != document->blockCount())
         catchUp();
     followCaret();
+    markGap();
     editor_->ensureCursorVisible();
     queueRows(0, 0, true);
     return true;

@@ -24,6 +24,12 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
                         !cursor.hasSelection() && document->isModified() && !editor_->overwriteMode() &&
                         typedDeleting_ == 0;
     const int changesBefore = changes_;
+    // Where the keys' text starts: the characters before it and the first typed are not of one putting in.
+    if (!goesOn && !(document->revision() == typedRevision_ && cursor.position() == typedAt_ &&
+                     typedDeleting_ == 0 && !cursor.hasSelection())) {
+        typedFrom_ = realPosition(cursor.selectionStart());
+        typedInGap_ = cursor.hasSelection() || gapAt(typedFrom_);
+    }
     if (goesOn && !typedCut_) {
         // The toolkit's own key, which it joins to the characters typed before it.
         key();
@@ -70,8 +76,7 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
 bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     const bool forward = key->matches(QKeySequence::Delete);
     const bool backward = key->key() == Qt::Key_Backspace && !(key->modifiers() & ~Qt::ShiftModifier);
-    if (!editor_ || editor_->isReadOnly() || (!forward && !backward) || lines_.seamCount() == 0 ||
-        !wrapsRows())
+    if (!editor_ || editor_->isReadOnly() || (!forward && !backward) || lines_.seamCount() == 0)
         return false;
     QTextDocument* document = editor_->document();
     QTextCursor cursor = editor_->textCursor();
@@ -81,12 +86,22 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
         return false;
     // Going on where the last one left the caret, or on the other side of a seam there.
     const int direction = forward ? 1 : -1;
-    // As the toolkit joins them: Backspaces and Deletes mixed, but never a line end taken out.
+    const int here = realPosition(cursor.position());
+    const bool afterKey = document->revision() == typedRevision_ && here == realPosition(typedAt_);
+    // As the toolkit joins them: Backspaces and Deletes mixed, but never a line end taken out, nor a
+    // character across a place where text was taken out or typed (the two sides there were not put in
+    // together).
     const bool lineEnd = forward ? cursor.atBlockEnd() && !continuesLine(cursor.blockNumber())
                                  : cursor.atBlockStart() && !continuesLine(cursor.blockNumber() - 1);
-    const bool goesOn = document->revision() == typedRevision_ && typedDeleting_ != 0 && !lineEnd &&
-                        !typedLineEnd_ && realPosition(cursor.position()) == realPosition(typedAt_) &&
-                        document->isModified();
+    const bool goesOn = afterKey && typedDeleting_ != 0 && !lineEnd && !typedLineEnd_ &&
+                        document->isModified() && (forward ? joinsAhead_ : joinsBehind_);
+    const bool gapHere = gapAt(here);
+    if (!afterKey) {
+        gapBehind_ = -1;
+    } else if (typedDeleting_ == 0) {
+        gapBehind_ = typedFrom_;
+        typedTakenAhead_ = false;
+    }
     const int changesBefore = changes_;
     if (goesOn)
         cursor.joinPreviousEditBlock();
@@ -101,6 +116,19 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     if (changes_ == changesBefore) {
         typedRevision_ = -1;
         return true;
+    }
+    // The characters a next key may take in this step: those beyond a gap go in a step of their own.
+    const int now = realPosition(editor_->textCursor().position());
+    if (!goesOn)
+        (forward ? joinsBehind_ : joinsAhead_) = !gapHere;
+    if (forward) {
+        joinsAhead_ = true;
+        typedTakenAhead_ = true;
+    } else {
+        joinsBehind_ = now != gapBehind_;
+        // The text typed taken out whole, and nothing after it: the place is as it was before the typing.
+        if (now == gapBehind_ && !typedTakenAhead_)
+            gapHere_ = typedInGap_;
     }
     tidyPieces();
     editor_->ensureCursorVisible();
