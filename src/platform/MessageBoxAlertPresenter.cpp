@@ -146,7 +146,7 @@ private:
 // Several alerts opened in one turn may leave the window system's keyboard on the window they stand over,
 // where no key gets past them: the newest alert takes it once shown. An alert that closes hands it to the
 // newest one still open, or, when none is and no window has it, back to the window it stood over. Call
-// right after the dialog is opened.
+// right after the dialog is shown.
 void keepKeyboardInAlerts(QDialog* dialog) {
     const QPointer<QDialog> shown(dialog);
     const QPointer<QWidget> over(dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr);
@@ -171,6 +171,16 @@ void keepKeyboardInAlerts(QDialog* dialog) {
                 over->activateWindow();
         });
     });
+}
+
+// Shows the alert modal to the whole application. Of two alerts modal only to the window they stand over,
+// the toolkit takes the older as blocked by that window: a window manager giving the older one the keyboard
+// has the toolkit pass it on to the window, behind both, where no key gets past them. Modal to the
+// application, any of its windows given the keyboard passes it on to the newest alert.
+void openAlert(QDialog* dialog) {
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    keepKeyboardInAlerts(dialog);
 }
 
 // A dialog that goes without its answer (the window it stood over was closed) answers with its cancel
@@ -383,8 +393,7 @@ void MessageBoxAlertPresenter::present(AlertView* alert) {
     QObject::connect(alert, &AlertView::dismissed, box, &QWidget::close);
     const QAbstractButton* escape = box->escapeButton();
     answerIfDestroyedUnanswered(box, alert, escape ? static_cast<int>(buttons.indexOf(escape)) : -1);
-    box->open();
-    keepKeyboardInAlerts(box);
+    openAlert(box);
 }
 
 void MessageBoxAlertPresenter::presentSecureInput(AlertView* alert) {
@@ -424,6 +433,5 @@ void MessageBoxAlertPresenter::presentSecureInput(AlertView* alert) {
     });
     QObject::connect(alert, &AlertView::dismissed, dialog, &QWidget::close);
     answerIfDestroyedUnanswered(dialog, alert, cancel);
-    dialog->open();
-    keepKeyboardInAlerts(dialog);
+    openAlert(dialog);
 }

@@ -377,6 +377,53 @@ TEST_F(MessageBoxAlertTest, theKeyboardGoesToTheNewestAlertOpenAndBackToTheWindo
     ASSERT_EVENTUALLY(openBoxes().isEmpty() && QApplication::activeWindow() == window.get(), 5000);
 }
 
+// A run's error and its question come up in one turn over the window whose Execute was pressed. They stop
+// every window of the application, the older alert too, so that a window manager giving the keyboard to
+// any of them has it passed on to the newest alert, never to the window behind them, where no key would
+// get past them; the last answer gives it back to Execute.
+TEST_F(MessageBoxAlertTest,
+       alertsOpenedTogetherStopEveryOtherWindowAndTheLastAnswerGivesBackThePressedButton) {
+    const struct {
+        const char* name;
+        AlertView::Style newest;
+    } cases[] = {
+        {"two questions", AlertView::Style::Default},
+        {"a question, then a password", AlertView::Style::SecureTextInput},
+    };
+    const auto keyboardIn = [](const QWidget* window) {
+        const QWidget* focus = QApplication::focusWidget();
+        return window && QApplication::activeWindow() == window && focus &&
+               (focus == window || window->isAncestorOf(focus));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto window = activeWindow(QRect(100, 100, 1024, 768));
+        auto* execute = new QPushButton(QStringLiteral("Execute"), window.get());
+        execute->show();
+        execute->setFocus();
+        ASSERT_TRUE(keyboardIn(window.get()));
+        RecordingDelegate delegate;
+        confirmation(&delegate, 1)->show();
+        const QPointer<QWidget> older(QApplication::activeModalWidget());
+        AlertView* second = confirmation(&delegate, 2);
+        second->setAlertViewStyle(c.newest);
+        second->show();
+        const QPointer<QWidget> newest(QApplication::activeModalWidget());
+        ASSERT_TRUE(older && newest && older != newest);
+        for (const QWidget* alert : {older.data(), newest.data()})
+            EXPECT_EQ(alert->windowModality(), Qt::ApplicationModal) << alert->metaObject()->className();
+
+        ASSERT_EVENTUALLY(keyboardIn(newest), 5000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 1, 5000);
+        EXPECT_EQ(delegate.answers.first().tag, 2);
+        ASSERT_EVENTUALLY(keyboardIn(older), 5000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EVENTUALLY_EQ(delegate.answers.size(), 2, 5000);
+        ASSERT_EVENTUALLY(keyboardIn(window.get()) && QApplication::focusWidget() == execute, 5000);
+    }
+}
+
 // The window an alert stands over closes first: the alert is answered with its cancel button rather than
 // going unanswered, and is freed; one without a cancel button is not answered for the user but shown
 // again.
