@@ -5,6 +5,7 @@
 #include "platform/text/TextEditAccessible.h"
 #include "platform/text/WrappedPiecesLayout.h"
 #include "support/EventuallyAsserts.h"
+#include "support/RandomTextEdits.h"
 #include "support/WrappedRows.h"
 
 #include <QAccessible>
@@ -13,11 +14,15 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace wrapped_lines_in_pieces {
@@ -436,6 +441,135 @@ void expectTopRowDrawnWhole(PiecesEditor& pieced) {
         for (int x = 0; x < int(startsAt) - 2 && !inked; ++x)
             inked = shot.pixel(x, y) != background;
     EXPECT_TRUE(inked) << "the top row's start, before block " << block.blockNumber();
+}
+
+// A word of plain letters on the part of a shared row that the piece before `later` holds, away from that
+// part's ends: a place inside it and where it starts and ends, in the user's count.
+struct WordOnRow {
+    int place = 0;
+    int start = 0;
+    int end = 0;
+};
+
+std::optional<WordOnRow> wordBeforeSharedRowPiece(const PiecesEditor& pieced, const QTextBlock& later) {
+    const QTextBlock earlier = later.previous();
+    const QTextLine row = earlier.layout()->lineAt(earlier.layout()->lineCount() - 1);
+    const QString text = pieced.exact->text();
+    const auto letter = [&](qsizetype at) { return text.at(at) >= u'a' && text.at(at) <= u'z'; };
+    for (int at = row.textStart() + 2; at < row.textStart() + row.textLength() - 4; ++at) {
+        const int place = userPosition(pieced, earlier.position() + at);
+        if (!letter(place) || !letter(place - 1))
+            continue;
+        int start = place;
+        while (letter(start - 1))
+            --start;
+        int end = place;
+        while (end < text.size() && letter(end))
+            ++end;
+        if (text.at(start - 1) == u' ' && end < text.size() && text.at(end) == u' ')
+            return WordOnRow{place, start, end};
+    }
+    return std::nullopt;
+}
+
+// On the part of a shared row that the piece before holds, the mouse acts as on the rest of the row: a
+// double click selects the word under it and a triple click the whole line, and text dropped from
+// elsewhere goes in where it is let go, as one step. Where the later piece is the first block in view, the
+// caret and a selection on that part show.
+TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTakesTheMouseAsTheRow) {
+    const QString line = prose(2000);
+    const QString received = around(line);
+    const int lineStart = 3;
+    PiecesEditor pieced;
+    pieced.exact->setText(received);
+    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    QTextBlock later = pieced.document()->begin();
+    std::optional<WordOnRow> word;
+    for (; later.isValid() && !word; later = later.next())
+        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
+            word = wordBeforeSharedRowPiece(pieced, later);
+    ASSERT_TRUE(word);
+    later = later.previous();
+    const int laterNumber = later.blockNumber();
+    const auto pointAt = [&](int place) {
+        putCaret(pieced, place);
+        pieced.ensureCursorVisible();
+        const QPoint point = pieced.cursorRect().center();
+        EXPECT_EQ(userPosition(pieced, WrappedPiecesLayout::cursorAt(&pieced, point).position()), place);
+        EXPECT_EQ(JoinedRowsLayout::cursorAt(&pieced, point).block().blockNumber(), laterNumber)
+            << "the toolkit finds the point in the piece after";
+        return point;
+    };
+
+    {
+        SCOPED_TRACE("a double click, then a triple click");
+        const QPoint point = pointAt(word->place);
+        putCaret(pieced, lineStart);
+        QTest::mouseDClick(pieced.viewport(), Qt::LeftButton, {}, point);
+        EXPECT_EQ(placeOf(pieced), (Place{word->start, word->end}));
+        QTest::mouseRelease(pieced.viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseClick(pieced.viewport(), Qt::LeftButton, {}, point);
+        const QTextCursor selected = pieced.textCursor();
+        EXPECT_EQ(pieced.exact->textBetween(selected.selectionStart(), selected.selectionEnd()),
+                  line + u"\n"_s);
+        EXPECT_EQ(userPosition(pieced, selected.selectionStart()), lineStart);
+        EXPECT_EQ(pieced.exact->text(), received);
+    }
+
+    {
+        SCOPED_TRACE("a drop from elsewhere");
+        QMimeData dragged;
+        dragged.setText(u"dropped"_s);
+        ASSERT_TRUE(dropDataAt(&pieced, &dragged, documentPosition(pieced, word->place), Qt::CopyAction));
+        EXPECT_EQ(pieced.exact->text(), QString(received).insert(word->place, u"dropped"_s));
+        EXPECT_EQ(placeOf(pieced), (Place{word->place + 7, word->place + 7}));
+        QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(pieced.exact->text(), received);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    }
+
+    // The caret on, not blinking, while the editor has the keyboard.
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto blinkAgain =
+        qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    pieced.activateWindow();
+    pieced.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pieced));
+    ASSERT_EVENTUALLY(pieced.hasFocus(), kWait);
+    later = pieced.document()->findBlockByNumber(laterNumber);
+    const qreal startsAt = later.layout()->lineAt(0).x();
+    // Low enough to scroll the later piece to the top.
+    pieced.resize(pieced.width(), 3 * int(later.layout()->lineAt(0).height()));
+    // The top row's part before the later piece, scrolled so that the later piece is the first in view.
+    const auto shotWith = [&](int anchor, int caret) {
+        QTextCursor cursor(pieced.document());
+        cursor.setPosition(documentPosition(pieced, anchor));
+        cursor.setPosition(documentPosition(pieced, caret), QTextCursor::KeepAnchor);
+        pieced.setTextCursor(cursor);
+        pieced.verticalScrollBar()->setValue(later.firstLineNumber());
+        EXPECT_EQ(pieced.cursorForPosition(QPoint(int(startsAt) + 2, 2)).block().blockNumber(), laterNumber);
+        const QImage shot = pieced.viewport()->grab().toImage();
+        return shot.copy(0, 0, int(startsAt) - 1, int(later.layout()->lineAt(0).height()));
+    };
+    const struct {
+        const char* what;
+        Place shown;
+        Place beside;
+    } shown[] = {
+        {"the caret", {word->place, word->place}, {word->place + 2, word->place + 2}},
+        {"a selection", {word->start, word->end}, {word->end, word->end}},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(shotWith(c.shown.anchor, c.shown.caret), shotWith(c.beside.anchor, c.beside.caret));
+    }
 }
 
 // While a step waits to be redone no seam can move without throwing it away: a new width or font then, or

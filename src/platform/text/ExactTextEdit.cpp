@@ -77,6 +77,18 @@ void ExactTextEdit::landOnSharedRow(const QPointF& point) {
     setTextCursor(cursor);
 }
 
+void ExactTextEdit::selectWordOnSharedRow(const QPointF& point) {
+    const QTextCursor found = JoinedRowsLayout::cursorAt(this, point.toPoint());
+    const QTextCursor shown = WrappedPiecesLayout::cursorAt(this, point.toPoint());
+    const QTextCursor selected = textCursor();
+    if (shown.position() == found.position() || !(textInteractionFlags() & Qt::TextSelectableByMouse) ||
+        found.position() < selected.selectionStart() || found.position() > selected.selectionEnd())
+        return;
+    QTextCursor word = shown;
+    word.select(QTextCursor::WordUnderCursor);
+    setTextCursor(word);
+}
+
 void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseReleaseEvent(event); });
 }
@@ -116,6 +128,7 @@ void ExactTextEdit::paintSharedRowHead() {
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
     const QPointF offset = contentOffset();
     const QRectF row(0, offset.y(), viewport()->width(), block.layout()->lineAt(0).height());
+    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
     while (layout->continuesRow(block)) {
         block = block.previous();
         const QRectF bounds = layout->blockBoundingRect(block);
@@ -126,7 +139,16 @@ void ExactTextEdit::paintSharedRowHead() {
             if (end > start && start < block.length() && end > 0)
                 selections.append({start, end - start, selection.format});
         }
-        block.layout()->draw(&painter, QPointF(offset.x(), offset.y() - bounds.height()), selections, row);
+        const QPointF origin(offset.x(), offset.y() - bounds.height());
+        block.layout()->draw(&painter, origin, selections, row);
+        // The caret too, as the toolkit draws it in the blocks in view: the context leaves it out while it
+        // blinks off.
+        const int caret = context.cursorPosition - block.position();
+        if (caretShown && caret >= 0 && caret < block.length()) {
+            painter.setClipRect(row);
+            block.layout()->drawCursor(&painter, origin, caret, cursorWidth());
+            painter.setClipping(false);
+        }
     }
 }
 
@@ -192,11 +214,35 @@ void ExactTextEdit::dropAt(QDropEvent* event) {
         }
         setTextCursor(before);
     }
+    if (exact && !isReadOnly() && data && data->hasText() && dropOnSharedRow(event))
+        return;
     dropping_ = true;
     QPlainTextEdit::dropEvent(event);
     dropping_ = false;
     if (exact)
         exact->tidyPieces(true);
+}
+
+bool ExactTextEdit::dropOnSharedRow(QDropEvent* event) {
+    const QPoint point = event->position().toPoint();
+    const QTextCursor shown = WrappedPiecesLayout::cursorAt(this, point);
+    if (shown.position() == JoinedRowsLayout::cursorAt(this, point).position())
+        return false;
+    // Put in as the toolkit's drop puts it, at the piece under the point rather than the last on the row.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+    setTextCursor(shown);
+    QTextCursor edit(shown);
+    edit.beginEditBlock();
+    dropping_ = true;
+    insertFromMimeData(event->mimeData());
+    dropping_ = false;
+    edit.endEditBlock();
+    ExactPlainText::of(this)->tidyPieces(true);
+    ensureCursorVisible();
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+    return true;
 }
 
 bool ExactTextEdit::moveSelection(QDropEvent* event) {
@@ -289,7 +335,11 @@ void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseDoubleClickEvent(event); });
     ExactPlainText* exact = ExactPlainText::of(this);
-    if (!exact || !textCursor().hasSelection())
+    if (!exact)
+        return;
+    if (event->button() == Qt::LeftButton)
+        selectWordOnSharedRow(event->position());
+    if (!textCursor().hasSelection())
         return;
     // The word selected goes on across the seams inside it.
     QTextCursor word = textCursor();

@@ -60,6 +60,12 @@ private:
     void paintSharedRowHead();
     // The caret the toolkit put at `point` on a row that wrapped pieces share moved to the piece under it.
     void landOnSharedRow(const QPointF& point);
+    // After a double click at `point` on a row that wrapped pieces share, the word under it selected in the
+    // piece under it, where the toolkit took the word of the last piece on the row.
+    void selectWordOnSharedRow(const QPointF& point);
+    // A drop at a place on a row that wrapped pieces share that the toolkit would find in another piece,
+    // put in there. False when the toolkit finds the place itself.
+    bool dropOnSharedRow(QDropEvent* event);
     // The toolkit's selection of one piece after a triple click widened to the pieces of its line.
     void selectWholeLine();
 
