@@ -548,6 +548,25 @@ TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {
     EXPECT_TRUE(inPieces.isEmpty()) << inPieces.toStdString();
 }
 
+// The same with the window made narrower and wider and the font changed between edits: the statement's
+// rows are always those of the statement held whole.
+TEST_F(QueryFilesTest, randomEditsOfAQueryWithResizesShowTheRowsOfTheStatementHeldWhole) {
+    QueryStudioViewController* studio = openStudio();
+    QueryStudioContentViewController* shown = studio->contentController();
+    shown->query()->setFocus(Qt::MouseFocusReason);
+    RandomTextEditsRun run;
+    run.editor = shown->query();
+    run.setText = [shown](const QString& text) { shown->setQueryText(text); };
+    run.sentText = [shown] { return shown->queryText(); };
+    run.pieceLength = 64;
+    run.resizes = true;
+    for (const unsigned seed : {3004u, 3008u}) {
+        run.seed = seed;
+        const QString failure = runRandomTextEdits(run);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+}
+
 // A selection longer than a piece of its line, dragged across two seams with the mouse, is saved moved:
 // the file has it once, where it was let go, on another line or its own.
 TEST_F(QueryFilesTest, aLongSelectionDraggedAcrossSeamsIsSavedMoved) {

@@ -1,4 +1,5 @@
 #include "RandomTextEdits.h"
+#include "support/WrappedRows.h"
 
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
@@ -346,6 +347,8 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
     // Choices added since the runs' seeds were picked draw on their own, so that each seed still makes the
     // edits it made.
     std::mt19937 further(run.seed ^ 0x5eed5eedU);
+    // Sizes draw on their own, so that a run with resizes makes the edits it makes without.
+    std::mt19937 sizes(run.seed ^ 0x51e5U);
     // Whether posted events (a queued notice, a tidy left for later) are delivered before the next key: as
     // the event loop of a running program does between two keys, or not, as with keys that came together.
     const auto settle = [&] {
@@ -400,8 +403,47 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
         // The step the last edit ended in, and whether there was one to redo then.
         int stepsShown = document->availableUndoSteps();
         bool redoShown = document->isRedoAvailable();
+        // Rows that differ from those of the lines held whole, or empty.
+        const auto rowsDiffer = [&]() -> QString {
+            if (editor->lineWrapMode() == QPlainTextEdit::NoWrap || !exact || exact->seamCount() == 0)
+                return {};
+            const auto whole = wrapped_rows::wholeLinesBeside(*editor, model.texts().join(QLatin1Char('\n')));
+            if (QTest::qWaitFor(
+                    [&] { return wrapped_rows::rowStarts(*editor) == wrapped_rows::rowStarts(*whole); },
+                    1000))
+                return {};
+            const auto spelt = [](const QList<int>& starts) {
+                QStringList numbers;
+                for (const int start : starts)
+                    numbers.append(QString::number(start));
+                return numbers.join(u',');
+            };
+            QList<int> seams;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+                if (exact->continuesLine(block.blockNumber()))
+                    seams.append(real(block.position() + block.length() - 1));
+            return u"rows at width %1, font %2pt, seams at %3: shown starting at %4, held whole at %5"_s
+                .arg(editor->viewport()->width())
+                .arg(editor->font().pointSizeF())
+                .arg(spelt(seams), spelt(wrapped_rows::rowStarts(*editor)),
+                     spelt(wrapped_rows::rowStarts(*whole)));
+        };
         for (int edit = 0; edit < run.editsPerText; ++edit) {
             settle();
+            if (run.resizes && sizes() % 3 == 0) {
+                static constexpr int kWidths[] = {240, 330, 520, 700, 1000};
+                QWidget* window = editor->window();
+                window->resize(kWidths[sizes() % std::size(kWidths)], window->height());
+                if (sizes() % 3 == 0) {
+                    QFont font = editor->font();
+                    font.setPointSize(7 + int(sizes() % 8));
+                    editor->setFont(font);
+                }
+                if (sizes() % 2) {
+                    if (const QString rows = rowsDiffer(); !rows.isEmpty())
+                        return failure(rows, run.sentText(), model.expected());
+                }
+            }
             // Seams moved to where rows end, once the events are handled, go in the last step as changes
             // no one sees: the model holds at the step they end in. None may move while a step can be
             // redone, which that would throw away.

@@ -82,6 +82,9 @@ struct RandomTextEditsRun {
     // When more than zero, the editor shows a line longer than this many characters in pieces, and the
     // texts hold such lines.
     int pieceLength = 0;
+    // Now and then between two edits, the window is made narrower or wider and the font smaller or larger;
+    // where lines wrap, the rows then shown must be those of the lines held whole.
+    bool resizes = false;
     unsigned seed = 1;
     int texts = 10;
     int editsPerText = 30;
