@@ -3,6 +3,7 @@
 #include "platform/text/ExactPlainText.h"
 
 #include <QFontMetrics>
+#include <QHashFunctions>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -129,8 +130,7 @@ void WrappedPiecesLayout::makeUpTo(const QTextBlock& block) const {
         pieces_.resize(document()->blockCount());
     const qreal width = available();
     const auto current = [&](int at) {
-        const Piece& piece = pieces_[at];
-        return piece.checked == change_ && piece.made && piece.width == width;
+        return pieces_[at].checked == change_ && holds(document()->findBlockByNumber(at), width);
     };
     if (current(number))
         return;
@@ -153,13 +153,30 @@ void WrappedPiecesLayout::makeUpTo(const QTextBlock& block) const {
             else if (piece.made)
                 in = piece.in;
         }
-        const QTextLayout* layout = at.layout();
-        if (!piece.made || piece.width != width || !(piece.in == in) || !layout || layout->lineCount() == 0)
+        if (!holds(at, width) || !(piece.in == in))
             make(at, in);
         piece.checked = change_;
         if (each == number)
             break;
     }
+}
+
+size_t WrappedPiecesLayout::shapeOf(const QTextLayout* layout) {
+    size_t shape = size_t(layout->lineCount()) + 1;
+    for (int each = 0; each < layout->lineCount(); ++each) {
+        const QTextLine line = layout->lineAt(each);
+        shape = qHashMulti(shape, line.textStart(), line.textLength(), qRound(line.x() * 64),
+                           qRound(line.y() * 64));
+    }
+    return shape;
+}
+
+bool WrappedPiecesLayout::holds(const QTextBlock& block, qreal width) const {
+    const Piece& piece = pieces_[block.blockNumber()];
+    const QTextLayout* layout = block.layout();
+    // The plain layout lays a block out again after a relayout cleared it, at the same width too.
+    return piece.made && piece.width == width && layout && layout->lineCount() > 0 &&
+           shapeOf(layout) == piece.shape;
 }
 
 int WrappedPiecesLayout::wholeRowLength(const QTextBlock& from, int offset) const {
@@ -262,6 +279,7 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
     piece.in = in;
     piece.out = out;
     piece.shared = shared;
+    piece.shape = shapeOf(layout);
     const int rows = std::max(0, layout->lineCount() - (shared ? 1 : 0));
     if (block.lineCount() != rows) {
         QTextBlock(block).setLineCount(rows);

@@ -60,7 +60,12 @@ private:
         bool shared = false;
         // The change it was last checked at.
         unsigned checked = 0;
+        // The rows it was given, to tell them from rows the plain layout put in their place since.
+        size_t shape = 0;
     };
+    static size_t shapeOf(const QTextLayout* layout);
+    // Whether `block`'s layout holds the rows made for it at the current width.
+    bool holds(const QTextBlock& block, qreal width) const;
     const ExactPlainText* exact() const;
     bool wraps() const;
     bool inPieces(int block) const;
