@@ -443,6 +443,8 @@ void JoinedRowsLayout::sizeChangedLater() const {
         [self] {
             self->sizeQueued_ = false;
             emit self->documentSizeChanged(self->documentSize());
+            if (self->editor_)
+                self->editor_->viewport()->update();
         },
         Qt::QueuedConnection);
 }

@@ -51,6 +51,8 @@ public:
     static qreal contentX(const QPlainTextEdit* editor, qreal x);
 
 protected:
+    // The editor is told the document's size, and its view drawn again, once the events under way are done.
+    void sizeChangedLater() const;
     void documentChanged(int from, int removed, int added) override;
 
 private:
@@ -101,7 +103,6 @@ private:
     void seamsMoved(int from, int removed, int added);
     // Line counts put right where they are not: all blocks are walked.
     void recount();
-    void sizeChangedLater() const;
     // Scrolls the view by `dx` at once, or once the paint or layout under way ends.
     void shiftView(qreal dx) const;
     void shiftViewSoon() const;

@@ -322,19 +322,3 @@ void WrappedPiecesLayout::documentChanged(int from, int removed, int added) {
     for (int each = std::max(back, 0); each <= std::min(last + 1, count - 1); ++each)
         pieces_[each].made = false;
 }
-
-void WrappedPiecesLayout::sizeChangedLater() const {
-    if (sizeQueued_)
-        return;
-    sizeQueued_ = true;
-    auto* self = const_cast<WrappedPiecesLayout*>(this);
-    QMetaObject::invokeMethod(
-        self,
-        [self] {
-            self->sizeQueued_ = false;
-            emit self->documentSizeChanged(self->documentSize());
-            if (self->editor_)
-                self->editor_->viewport()->update();
-        },
-        Qt::QueuedConnection);
-}

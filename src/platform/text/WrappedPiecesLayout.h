@@ -80,12 +80,10 @@ private:
     int wholeRowLength(const QTextBlock& from, int offset) const;
     // `line` laid out again to hold `length` characters from its start.
     void holdExactly(QTextLine& line, int length, qreal room) const;
-    void sizeChangedLater() const;
 
     QPointer<QPlainTextEdit> editor_;
     mutable std::vector<Piece> pieces_;
     mutable unsigned change_ = 1;
     int blocks_ = 1;
     bool inBase_ = false;
-    mutable bool sizeQueued_ = false;
 };
