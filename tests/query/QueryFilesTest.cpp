@@ -529,16 +529,33 @@ TEST_F(QueryFilesTest, placesAReaderSetsInsideAnEmojiLeaveItWholeInWhatIsSavedAn
     }
 }
 
-// Texts handed to a tab edited at random with the keys, the clipboard and drags: what Save writes and a run
-// sends is always the text as the user sees it, untouched lines keeping their own ends.
-TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {
-    QueryStudioViewController* studio = openStudio();
+namespace {
+
+// Random edits of the query of `studio`'s tab, the text sent being what a run would send.
+RandomTextEditsRun runOnTheQueryOf(QueryStudioViewController* studio) {
     QueryStudioContentViewController* shown = studio->contentController();
     shown->query()->setFocus(Qt::MouseFocusReason);
     RandomTextEditsRun run;
     run.editor = shown->query();
     run.setText = [shown](const QString& text) { shown->setQueryText(text); };
     run.sentText = [shown] { return shown->queryText(); };
+    return run;
+}
+
+QString runRandomEditsWithResizes(QueryStudioViewController* studio, unsigned seed) {
+    RandomTextEditsRun run = runOnTheQueryOf(studio);
+    run.pieceLength = 64;
+    run.resizes = true;
+    run.seed = seed;
+    return runRandomTextEdits(run);
+}
+
+} // namespace
+
+// Texts handed to a tab edited at random with the keys, the clipboard and drags: what Save writes and a run
+// sends is always the text as the user sees it, untouched lines keeping their own ends.
+TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {
+    RandomTextEditsRun run = runOnTheQueryOf(openStudio());
     run.seed = 21;
     const QString failure = runRandomTextEdits(run);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -547,23 +564,6 @@ TEST_F(QueryFilesTest, randomEditsOfAQueryAreSavedAsShown) {
     const QString inPieces = runRandomTextEdits(run);
     EXPECT_TRUE(inPieces.isEmpty()) << inPieces.toStdString();
 }
-
-namespace {
-
-QString runRandomEditsWithResizes(QueryStudioViewController* studio, unsigned seed) {
-    QueryStudioContentViewController* shown = studio->contentController();
-    shown->query()->setFocus(Qt::MouseFocusReason);
-    RandomTextEditsRun run;
-    run.editor = shown->query();
-    run.setText = [shown](const QString& text) { shown->setQueryText(text); };
-    run.sentText = [shown] { return shown->queryText(); };
-    run.pieceLength = 64;
-    run.resizes = true;
-    run.seed = seed;
-    return runRandomTextEdits(run);
-}
-
-} // namespace
 
 // The same with the window made narrower and wider and the font changed between edits: the statement's
 // rows are always those of the statement held whole.
