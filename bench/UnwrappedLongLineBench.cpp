@@ -2,8 +2,10 @@
 // 1,024 characters laid out on one row. For lines of 5,000 to 3,000,000 characters, the time of a typed key,
 // of Right and of End or Home (each with its paint) in the middle of the line; beside it, for 5,000 and
 // 50,000 characters, the same keys on the same editor given the line whole as one block (pieces as long as
-// the line), the toolkit's own cost of a long block. A key on the row of pieces costs the same whatever the
-// line's length, but for placing the pieces after the one edited along the row.
+// the line), the toolkit's own cost of a long block; beside every length on pieces, the same keys with the
+// pieces each a row of their own (the toolkit's plain layout), and the ratio of the two. A key on the row
+// of pieces costs the same whatever the line's length, but for placing the pieces after the one edited
+// along the row and the toolkit's walks along a row (a pass over each piece it holds, a few per key).
 //
 // BM_FirstShowOfAnUnwrappedLongLine: for lines of 5,000 to 3,000,000 characters, the first show (text
 // set, shown and painted), the first key typed after it in the middle of the line, a width change and a
@@ -21,6 +23,7 @@
 #include <QTextBlock>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -40,9 +43,15 @@ void press(QWidget* editor, Qt::Key key, const QString& text = {}) {
     QCoreApplication::sendEvent(editor, &up);
 }
 
-// The time of a key, typed "x" (0), Right (1) or End and Home in turn (2), with its paint.
-double keyCost(qsizetype length, int pieceLength, int kind, int keys) {
+// The time of a key, typed "x" (0), Right (1) or End and Home in turn (2), with its paint; with `plain`, on
+// the toolkit's plain layout (each piece a row of its own) rather than the joined row.
+double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool plain = false) {
     ExactTextEdit editor;
+    if (plain) {
+        auto* document = new QTextDocument(&editor);
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+        editor.setDocument(document);
+    }
     editor.setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* exact = new ExactPlainText(&editor);
     exact->setPieceLength(pieceLength);
@@ -73,19 +82,28 @@ void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
     const int pieceLength = whole ? int(length + 16) : ExactPlainText::DefaultPieceLength;
     const int keys = length >= 500'000 ? 20 : 50;
     double sums[3] = {};
+    // Beside the joined row, the same pieces each on a row of their own.
+    double peers[3] = {};
     for (auto _ : state) {
         double ms = 0;
         for (int kind = 0; kind < 3; ++kind) {
             const double each = keyCost(length, pieceLength, kind, keys);
             sums[kind] += each;
             ms += each;
+            if (!whole)
+                peers[kind] += keyCost(length, pieceLength, kind, keys, true);
         }
         state.SetIterationTime(ms / 1000);
     }
     const double n = double(state.iterations());
-    state.counters["type_ms"] = sums[0] / n;
-    state.counters["right_ms"] = sums[1] / n;
-    state.counters["end_home_ms"] = sums[2] / n;
+    const char* names[3] = {"type", "right", "end_home"};
+    for (int kind = 0; kind < 3; ++kind) {
+        state.counters[std::string(names[kind]) + "_ms"] = sums[kind] / n;
+        if (whole)
+            continue;
+        state.counters[std::string("peer_") + names[kind] + "_ms"] = peers[kind] / n;
+        state.counters[std::string(names[kind]) + "_ratio"] = peers[kind] > 0 ? sums[kind] / peers[kind] : 0;
+    }
 }
 
 // The first show, the first key, a width change and a font change, in ms.
