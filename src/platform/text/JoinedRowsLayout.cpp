@@ -164,10 +164,11 @@ qreal JoinedRowsLayout::estimate(const QString& text) const {
 
 std::pair<qreal, qreal> JoinedRowsLayout::viewSpan() const {
     const qreal width = editor_->viewport()->width();
-    return {contentX(editor_, 0) - width, contentX(editor_, width) + width};
+    const qreal left = contentX(editor_, 0);
+    return {left - width, left + 2 * width};
 }
 
-bool JoinedRowsLayout::wanted(const QTextBlock& block, int number, const Piece& piece, bool holds) const {
+bool JoinedRowsLayout::wanted(int number, const Piece& piece, bool holds) const {
     // The change being laid out lays its piece out itself.
     if (changing_)
         return holds && rowHeight_ < 0;
@@ -177,11 +178,8 @@ bool JoinedRowsLayout::wanted(const QTextBlock& block, int number, const Piece& 
         return false;
     if (asked_ == number)
         return true;
-    const QTextCursor caret = editor_->textCursor();
-    const int from = block.position();
-    const int to = from + block.length();
-    if ((caret.position() >= from && caret.position() < to) ||
-        (caret.anchor() >= from && caret.anchor() < to))
+    const auto [caret, anchor] = caretBlocks();
+    if (number == caret || number == anchor)
         return true;
     if (hitX_ >= 0)
         return false;
@@ -190,6 +188,17 @@ bool JoinedRowsLayout::wanted(const QTextBlock& block, int number, const Piece& 
         return piece.x <= paintTo_ && right >= paintFrom_;
     const auto [left, farRight] = viewSpan();
     return piece.x <= farRight && right >= left;
+}
+
+std::pair<int, int> JoinedRowsLayout::caretBlocks() const {
+    // Asked for every piece a walk along a row passes: found again only once the caret or the text moved.
+    const QTextCursor cursor = editor_->textCursor();
+    if (cursor.position() != caretAt_.position || cursor.anchor() != caretAt_.anchor ||
+        caretAt_.numbered != numbered_) {
+        caretAt_ = {cursor.position(), cursor.anchor(), numbered_, cursor.blockNumber(),
+                    document()->findBlock(cursor.anchor()).blockNumber()};
+    }
+    return {caretAt_.block, caretAt_.anchorBlock};
 }
 
 bool JoinedRowsLayout::measure(int number, qreal width) const {
@@ -282,17 +291,29 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
         const qreal right = piece.x + piece.width;
         return hitX_ >= 0 ? (hitX_ < right || !after) && (hitX_ >= piece.x || !before) : !after;
     };
+    // Most pieces a walk along a row passes, laid out or not, when no change or layout is under way and
+    // their line is counted: no height, as wide as placed.
+    if (!changing_ && !placing_ && (!before || block.lineCount() == 0)) {
+        const Piece& piece = placed(block, number);
+        const bool holding = holds(piece);
+        if (!holding && !wanted(number, piece, holding))
+            return besideBounds(piece);
+    }
     QTextLayout* layout = block.layout();
     bool laid = layout && layout->lineCount() > 0;
     if (!laid) {
         const Piece& piece = placed(block, number);
-        if (wanted(block, number, piece, holds(piece))) {
+        const bool holding = holds(piece);
+        if (wanted(number, piece, holding)) {
             const bool was = std::exchange(placing_, true);
             ensureBlockLayout(block);
             placing_ = was;
             if (!placing_ && std::abs(shift_) >= 0.5)
                 shiftViewSoon();
             laid = layout->lineCount() > 0;
+        } else if (!holding) {
+            // Not wanted while a change or a layout is under way: no height, as wide as estimated.
+            return besideBounds(piece);
         }
     }
     if (laid && layout->lineCount() != 1) {
@@ -322,14 +343,22 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     } else {
         bounds = QRectF(0, 0, 0, std::max<qreal>(rowHeight_, 0) + (last ? margin : 0));
     }
+    if (!holds(piece))
+        return besideBounds(piece, bounds.top());
     const qreal right = piece.x + piece.width;
     bounds.setWidth(right + margin);
-    if (!holds(piece))
-        bounds.setHeight(0);
     // Off the stretch being painted: above it, so not drawn, and still no higher.
     if (paintTo_ >= paintFrom_ && (piece.x > paintTo_ || right < paintFrom_))
         bounds.moveTop(-1e9);
     return bounds;
+}
+
+QRectF JoinedRowsLayout::besideBounds(const Piece& piece, qreal top) const {
+    const qreal right = piece.x + piece.width;
+    // Off the stretch being painted: above it, so not drawn, and still no higher.
+    if (paintTo_ >= paintFrom_ && (piece.x > paintTo_ || right < paintFrom_))
+        top = -1e9;
+    return QRectF(0, top, right + document()->documentMargin(), 0);
 }
 
 bool JoinedRowsLayout::reaches(const QTextBlock& block, qreal from, qreal to) const {
@@ -360,7 +389,10 @@ void JoinedRowsLayout::take(int from, int removed, int added) {
     const int count = text->blockCount();
     const int before = std::exchange(blocks_, count);
     ++placed_;
-    ++numbered_;
+    // Blocks are numbered anew only where some came or went: not for text typed or taken out within one
+    // (what went held no block's end when as many blocks stand and what came lies in one).
+    if (count != before || (added > 0 && text->findBlock(from) != text->findBlock(from + added - 1)))
+        ++numbered_;
     // A text put in whole, or a new font or tab stops: every width is found again, in the new font.
     if (from == 0 && added >= text->characterCount()) {
         pieces_.clear();

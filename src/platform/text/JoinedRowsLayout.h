@@ -85,9 +85,14 @@ private:
     qreal estimate(const QString& text) const;
     qreal advanceOf(char32_t character) const;
     void learnFont() const;
-    // Whether `block` (numbered `number`) is to be laid out now rather than estimated: shown, under the
-    // point told, at the caret or its anchor, asked for, or near the view.
-    bool wanted(const QTextBlock& block, int number, const Piece& piece, bool holds) const;
+    // Whether block `number` is to be laid out now rather than estimated: shown, under the point told, at
+    // the caret or its anchor, asked for, or near the view.
+    bool wanted(int number, const Piece& piece, bool holds) const;
+    // The bounds of a piece that does not hold its row's height, at `top`: as wide as the row up to its
+    // end, no height.
+    QRectF besideBounds(const Piece& piece, qreal top = 0) const;
+    // The numbers of the blocks that hold the editor's caret and its anchor.
+    std::pair<int, int> caretBlocks() const;
     // The width of laid-out piece `number` taken in; true when its row's places moved.
     bool measure(int number, qreal width) const;
     // The document's span of x in view, a view's width either side.
@@ -121,6 +126,15 @@ private:
     // Block numbers by the blocks' indices, while `numbered_` is the text's generation.
     mutable std::vector<std::pair<unsigned, int>> numbers_;
     unsigned numbered_ = 1;
+    // The caret and anchor the blocks holding them were last found for, with the text's generation.
+    struct CaretAt {
+        int position = -1;
+        int anchor = -1;
+        unsigned numbered = 0;
+        int block = -1;
+        int anchorBlock = -1;
+    };
+    mutable CaretAt caretAt_;
     // Whether the change being laid out was taken in already from the document's notice.
     bool taken_ = false;
     mutable bool placing_ = false;
