@@ -66,13 +66,34 @@ bool ExactPlainText::continuesLine(int block) const {
 }
 
 std::pair<QTextBlock, QTextBlock> ExactPlainText::piecesOfLine(const QTextBlock& block) const {
-    QTextBlock first = block;
-    while (continuesLine(first.blockNumber() - 1) && first.previous().isValid())
-        first = first.previous();
-    QTextBlock last = block;
-    while (continuesLine(last.blockNumber()) && last.next().isValid())
-        last = last.next();
-    return {first, last};
+    if (!block.isValid() || lines_.seamCount() == 0)
+        return {block, block};
+    // Searched for in the seams, which run on from one piece to the next: a line of thousands of pieces is
+    // not walked.
+    const int number = block.blockNumber();
+    const qsizetype at = lines_.seamsBefore(number);
+    const qsizetype seams = lines_.seamCount();
+    // The most seams that end the pieces just before `number` (`back`) or from it on: a run of seams is one
+    // of lines one after another, so a count holds when its farthest seam is where the run would put it.
+    const auto longest = [](qsizetype most, const auto& holds) {
+        qsizetype low = 0;
+        while (low < most) {
+            const qsizetype mid = low + (most - low + 1) / 2;
+            if (holds(mid))
+                low = mid;
+            else
+                most = mid - 1;
+        }
+        return low;
+    };
+    const qsizetype back =
+        longest(at, [&](qsizetype count) { return lines_.seamLine(at - count) == number - count; });
+    const qsizetype on = longest(
+        seams - at, [&](qsizetype count) { return lines_.seamLine(at + count - 1) == number + count - 1; });
+    const QTextDocument* document = block.document();
+    const int last = std::min(int(number + on), document->blockCount() - 1);
+    return {back == 0 ? block : document->findBlockByNumber(int(number - back)),
+            last == number ? block : document->findBlockByNumber(last)};
 }
 
 QString ExactPlainText::textBetween(int from, int to) const {
