@@ -5,9 +5,12 @@
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
+#include "support/WordDrags.h"
+#include "support/WrappedRows.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
@@ -200,6 +203,61 @@ TEST(UnwrappedLinesInPiecesTest, aLineWithALineSeparatorInAPieceIsNotJoined) {
     ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
     EXPECT_GT(editor.rectAt(kLongAt + kPiece).top(), editor.rectAt(kLongAt + kPiece - 1).top());
     EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
+}
+
+// A drag on from a double click widens the selection by words along the joined row as on the line held
+// whole: across seams either way, from a word a seam cuts, to the lines above and below, and back onto the
+// word.
+TEST(UnwrappedLinesInPiecesTest, aDragFromADoubleClickSelectsWordsAcrossSeamsAsOnTheLineHeldWhole) {
+    const QString line = wrapped_rows::wordsOfManyLengths(180);
+    const QString text = u"top\n"_s + line + u"\nend"_s;
+    PiecesEditor editor;
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 200 + 60, 300);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_EQ(editor.exact->seamCount(), 2);
+    const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
+    const int first = editor.exact->realPosition(editor.document()->findBlockByNumber(2).position());
+    const int second = editor.exact->realPosition(editor.document()->findBlockByNumber(3).position());
+    // The first seam cuts a word, so that its two parts are one word to a double click.
+    ASSERT_TRUE(text.at(first - 1).isLetter() && text.at(first).isLetter()) << first;
+    const int row = whole->cursorRect().height();
+    const int column = QFontMetrics(editor.font()).horizontalAdvance(u'm');
+    using word_drags::DragTo;
+    const struct {
+        const char* what;
+        int word;
+        std::vector<DragTo> path;
+    } cases[] = {
+        {"a word before the seams",
+         kLongAt + 20,
+         {{"across one seam", first + 4, {}},
+          {"across both seams", second + 9, {column / 2, 0}},
+          {"back onto the word", kLongAt + 21, {}},
+          {"to the left", kLongAt + 6, {column / 3, 0}},
+          {"the line above", kLongAt + 1, {0, -row}},
+          {"the line below", kLongAt + 2, {0, row}},
+          {"back onto the row past the seams", second + 20, {}}}},
+        {"the word a seam cuts",
+         first + 1,
+         {{"to the word's part before the seam", first - 1, {}},
+          {"to the left", kLongAt + 30, {column / 2, 0}},
+          {"across the other seam", second + 3, {}},
+          {"past the line's end", kLongAt + 180, {3 * column, 0}},
+          {"back onto the word", first, {}}}},
+        {"a word after the seams",
+         second + 12,
+         {{"back across both seams", kLongAt + 12, {}},
+          {"between the seams", first + 30, {column / 2, 0}},
+          {"the line above", kLongAt + 1, {0, -row}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        word_drags::expectWordDragsAlike(editor, *whole, c.word, c.path);
+        EXPECT_EQ(editor.exact->text(), text);
+    }
 }
 
 QString repeated(const QString& unit, int length) {

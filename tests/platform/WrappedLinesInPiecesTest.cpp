@@ -6,6 +6,7 @@
 #include "platform/text/WrappedPiecesLayout.h"
 #include "support/EventuallyAsserts.h"
 #include "support/RandomTextEdits.h"
+#include "support/WordDrags.h"
 #include "support/WrappedRows.h"
 
 #include <QAccessible>
@@ -569,6 +570,61 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
     for (const auto& c : shown) {
         SCOPED_TRACE(c.what);
         EXPECT_NE(shotWith(c.shown.anchor, c.shown.caret), shotWith(c.beside.anchor, c.beside.caret));
+    }
+}
+
+// A drag on from a double click on a shared row widens the selection by words as on the line held whole,
+// from a word on the part the piece before holds and from one on the later piece's part: along the row,
+// across the seam either way, to the rows above and below, and back onto the word.
+TEST(WrappedLinesInPiecesTest, aDragFromADoubleClickOnASharedRowSelectsWordsAsOnTheLineHeldWhole) {
+    const QString received = around(prose(2000));
+    PiecesEditor pieced;
+    pieced.exact->setText(received);
+    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    QTextBlock later = pieced.document()->begin();
+    std::optional<WordOnRow> word;
+    for (; later.isValid() && !word; later = later.next())
+        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
+            word = wordBeforeSharedRowPiece(pieced, later);
+    ASSERT_TRUE(word);
+    const int seam = userPosition(pieced, later.previous().position());
+    const int row = whole->cursorRect().height();
+    ASSERT_GT(row, 0);
+    using word_drags::DragTo;
+    const struct {
+        const char* what;
+        int word;
+        std::vector<DragTo> path;
+    } cases[] = {
+        {"a word on the part the piece before holds",
+         word->place,
+         {{"along the row to the right", word->end + 8, {}},
+          {"across the seam", seam + 6, {column / 2, 0}},
+          {"back onto the word", word->place + 1, {}},
+          {"along the row to the left", word->start - 5, {column / 3, 0}},
+          {"the row above", word->place, {0, -row}},
+          {"the row below", word->place, {0, row}},
+          {"two rows below, right of the seam", seam + 4, {0, 2 * row}},
+          {"back onto the word's row", word->end, {}}}},
+        {"a word on the later piece's part",
+         seam + 7,
+         {{"across the seam to the left", word->place, {}},
+          {"the row's start", word->start - 3, {}},
+          {"along the row to the right", seam + 20, {column / 2, 0}},
+          {"the row above, left of the seam", word->end, {0, -row}},
+          {"the row below", seam + 7, {0, row}},
+          {"back across the seam", word->end + 2, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        word_drags::expectWordDragsAlike(pieced, *whole, c.word, c.path);
+        EXPECT_EQ(pieced.exact->text(), received);
     }
 }
 

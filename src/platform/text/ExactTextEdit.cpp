@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     auto* document = new QTextDocument(this);
@@ -34,6 +35,7 @@ void ExactTextEdit::mousePressEvent(QMouseEvent* event) {
         !doubleClicked_.hasExpired(QApplication::doubleClickInterval()) &&
         (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
     doubleClicked_.invalidate();
+    wordFrom_ = wordTo_ = -1;
     atPoint(event->position(), [this, event] { QPlainTextEdit::mousePressEvent(event); });
     landOnSharedRow(event->position());
     if (triple)
@@ -59,9 +61,52 @@ void ExactTextEdit::selectWholeLine() {
 }
 
 void ExactTextEdit::mouseMoveEvent(QMouseEvent* event) {
+    const QTextCursor before = textCursor();
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseMoveEvent(event); });
-    if (event->buttons() & Qt::LeftButton)
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (wordFrom_ >= 0)
+        selectWordsTo(event->position(), before);
+    else
         landOnSharedRow(event->position());
+}
+
+void ExactTextEdit::selectWordsTo(const QPointF& point, const QTextCursor& before) {
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    if (!exact)
+        return;
+    const auto at = [&](int real) {
+        QTextCursor cursor(document());
+        cursor.setPosition(exact->documentPosition(real));
+        return cursor;
+    };
+    const auto select = [&](QTextCursor selection, int caret) {
+        selection.setPosition(exact->documentPosition(caret), QTextCursor::KeepAnchor);
+        if (selection.anchor() != textCursor().anchor() || selection.position() != textCursor().position())
+            setTextCursor(selection);
+    };
+    const int under = exact->realPosition(WrappedPiecesLayout::cursorAt(this, point.toPoint()).position());
+    if (under >= wordFrom_ && under <= wordTo_) {
+        select(at(wordFrom_), wordTo_);
+        return;
+    }
+    // The word under the mouse counts only where it lies on one row and under the mouse's x.
+    const std::optional<std::pair<int, int>> word = exact->wordAlong(under);
+    const QTextCursor start = word ? at(word->first) : QTextCursor();
+    const QTextCursor end = word ? at(word->second) : QTextCursor();
+    const auto xOf = [this](const QTextCursor& cursor) {
+        const QTextLine row = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+        return contentOffset().x() + row.cursorToX(cursor.positionInBlock());
+    };
+    if (!word || word->first == word->second ||
+        JoinedRowsLayout::cursorRect(this, start).top() != JoinedRowsLayout::cursorRect(this, end).top() ||
+        point.x() < xOf(start) || point.x() > xOf(end)) {
+        select(before, exact->realPosition(before.position()));
+        return;
+    }
+    // From the double-clicked word's far end, as the toolkit keeps it whichever way the mouse goes.
+    select(at(under < wordTo_ ? wordTo_ : wordFrom_),
+           point.x() - xOf(start) < xOf(end) - point.x() ? word->first : word->second);
 }
 
 void ExactTextEdit::landOnSharedRow(const QPointF& point) {
@@ -90,6 +135,7 @@ void ExactTextEdit::selectWordOnSharedRow(const QPointF& point) {
 }
 
 void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    wordFrom_ = wordTo_ = -1;
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseReleaseEvent(event); });
 }
 
@@ -356,6 +402,10 @@ void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         before.setPosition(start - 1);
         before.movePosition(QTextCursor::StartOfWord);
         start = before.position();
+    }
+    if (event->button() == Qt::LeftButton && (textInteractionFlags() & Qt::TextSelectableByMouse)) {
+        wordFrom_ = exact->realPosition(start);
+        wordTo_ = exact->realPosition(end);
     }
     if (start == word.selectionStart() && end == word.selectionEnd())
         return;
