@@ -11,9 +11,12 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -257,6 +260,76 @@ TEST(UnwrappedLinesInPiecesTest, aDragFromADoubleClickSelectsWordsAcrossSeamsAsO
         SCOPED_TRACE(c.what);
         word_drags::expectWordDragsAlike(editor, *whole, c.word, c.path);
         EXPECT_EQ(editor.exact->text(), text);
+    }
+}
+
+// In overwrite mode the caret on a joined row is the block over the next character that the line held
+// whole shows, on every piece and at every seam, however it got there, and a key typed there takes the
+// place of that character.
+TEST(UnwrappedLinesInPiecesTest, anOverwriteCaretShowsOnEveryPieceAsOnTheLineHeldWhole) {
+    const QString text = u"top\n"_s + wrapped_rows::wordsOfManyLengths(180) + u"\nend"_s;
+    PiecesEditor editor;
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 200 + 60, 300);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_EQ(editor.exact->seamCount(), 2);
+    const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
+    const int first = editor.exact->realPosition(editor.document()->findBlockByNumber(2).position());
+    const int second = editor.exact->realPosition(editor.document()->findBlockByNumber(3).position());
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto blinkAgain =
+        qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    editor.setOverwriteMode(true);
+    whole->setOverwriteMode(true);
+    const auto shown = [](QPlainTextEdit& each, const QRect& area) {
+        each.activateWindow();
+        each.setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&each));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return each.hasFocus(); }, kWait));
+        return each.viewport()->grab().toImage().copy(area);
+    };
+
+    enum Put { ByPlace, ByClick, ByRight, ByLeft };
+    const struct {
+        const char* what;
+        int place;
+        Put put;
+    } cases[] = {
+        {"on the first piece", kLongAt + 10, ByPlace},
+        {"the first piece's last character", first - 1, ByClick},
+        {"Right onto the first seam", first, ByRight},
+        {"Left onto the first seam", first, ByLeft},
+        {"clicked at the second seam", second, ByClick},
+        {"Right onto the second seam", second, ByRight},
+        {"on the last piece", second + 5, ByPlace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), whole.get()}) {
+            wrapped_rows::putCaret(*each, c.put == ByRight  ? c.place - 1
+                                          : c.put == ByLeft ? c.place + 1
+                                                            : c.place);
+            if (c.put == ByClick)
+                QTest::mouseClick(each->viewport(), Qt::LeftButton, {}, word_drags::pointAt(*whole, c.place));
+            else if (c.put == ByRight || c.put == ByLeft)
+                QTest::keyClick(each, c.put == ByRight ? Qt::Key_Right : Qt::Key_Left);
+        }
+        ASSERT_TRUE(wrapped_rows::placeOf(editor) == wrapped_rows::placeOf(*whole));
+        const QRect caret = whole->cursorRect();
+        EXPECT_EQ(editor.cursorRect(), caret);
+        EXPECT_GT(caret.width(), 3);
+        // Inside the character's cell: a neighbour's ink at its edges is drawn by another piece.
+        const QRect cell = caret.adjusted(2, 1, -2, -1);
+        EXPECT_EQ(shown(editor, cell), shown(*whole, cell));
+        // A key typed there takes the place of that character.
+        QTest::keyClicks(&editor, u"Q"_s);
+        QTest::keyClicks(whole.get(), u"Q"_s);
+        EXPECT_EQ(editor.exact->text(), whole->toPlainText());
+        editor.exact->setText(text);
+        whole->setPlainText(text);
     }
 }
 

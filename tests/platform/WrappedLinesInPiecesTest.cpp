@@ -628,6 +628,107 @@ TEST(WrappedLinesInPiecesTest, aDragFromADoubleClickOnASharedRowSelectsWordsAsOn
     }
 }
 
+// The editor's view as painted, with the keyboard's caret shown, not blinking.
+QImage shownWithCaret(QPlainTextEdit& editor) {
+    editor.activateWindow();
+    editor.setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.hasFocus(); }, kWait));
+    return editor.viewport()->grab().toImage();
+}
+
+// In overwrite mode the caret on a row pieces share is the block over the next character that the line held
+// whole shows, wherever on the row it is put and however: on the part the piece before holds, at its last
+// character, at the seam from either side, and on the later piece's part; also where the later piece is the
+// first block in view.
+TEST(WrappedLinesInPiecesTest, anOverwriteCaretOnASharedRowShowsAsOnTheLineHeldWhole) {
+    const QString received = around(prose(2000));
+    PiecesEditor pieced;
+    pieced.exact->setText(received);
+    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    QTextBlock later = pieced.document()->begin();
+    std::optional<WordOnRow> word;
+    for (; later.isValid() && !word; later = later.next())
+        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
+            word = wordBeforeSharedRowPiece(pieced, later);
+    ASSERT_TRUE(word);
+    later = later.previous();
+    const int seam = userPosition(pieced, later.position());
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto blinkAgain =
+        qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    pieced.setOverwriteMode(true);
+    whole->setOverwriteMode(true);
+
+    enum Put { ByPlace, ByClick, ByRight };
+    const struct {
+        const char* what;
+        int place;
+        Put put;
+    } cases[] = {
+        {"on the part the piece before holds", word->place, ByPlace},
+        {"clicked on that part", word->place, ByClick},
+        {"clicked on that part's last character", seam - 1, ByClick},
+        {"clicked at the seam", seam, ByClick},
+        {"Right onto the seam", seam - 1, ByRight},
+        {"Right past the seam", seam, ByRight},
+        {"on the later piece's part", seam + 3, ByPlace},
+    };
+    // Both views scrolled alike first, the caret put the same way in each.
+    const auto put = [&](int place, Put how) {
+        for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(&pieced), whole.get()})
+            putCaret(*editor, how == ByRight ? place - 1 : 0);
+        for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(&pieced), whole.get()}) {
+            if (how == ByClick)
+                QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, word_drags::pointAt(*whole, place));
+            else if (how == ByRight)
+                QTest::keyClick(editor, Qt::Key_Right);
+            else
+                putCaret(*editor, place);
+        }
+        EXPECT_EQ(placeOf(pieced), placeOf(*whole));
+    };
+    const auto expectAlike = [&](const char* what) {
+        const QRect caret = whole->cursorRect();
+        EXPECT_EQ(pieced.cursorRect(), caret) << what;
+        EXPECT_GT(caret.width(), column / 2) << what;
+        // Inside the character's cell: a neighbour's ink at its edges is drawn by another piece.
+        const QRect cell = caret.adjusted(2, 1, -2, -1);
+        EXPECT_EQ(shownWithCaret(pieced).copy(cell), shownWithCaret(*whole).copy(cell)) << what;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.place, c.put);
+        expectAlike("in view");
+    }
+
+    // The later piece the first block in view, the shared row at the top of both: views low enough to
+    // scroll it there.
+    const int low = 3 * whole->cursorRect().height();
+    pieced.resize(pieced.width(), low);
+    whole->resize(whole->width(), low);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    later = pieced.document()->findBlock(documentPosition(pieced, seam));
+    const QList<int> starts = rowStarts(*whole);
+    const int sharedRow = int(std::upper_bound(starts.begin(), starts.end(), seam) - starts.begin()) - 1;
+    const qreal startsAt = later.layout()->lineAt(0).x();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", at the top");
+        put(c.place, c.put);
+        pieced.verticalScrollBar()->setValue(later.firstLineNumber());
+        whole->verticalScrollBar()->setValue(sharedRow);
+        ASSERT_EQ(pieced.cursorForPosition(QPoint(int(startsAt) + 2, 2)).block(), later);
+        expectAlike("at the top");
+    }
+}
+
 // While a step waits to be redone no seam can move without throwing it away: a new width or font then, or
 // one set before an Undo back to rows cut at the old width, still shows the rows of the line held whole and
 // moves along them, and Redo and Undo give every step back exactly.

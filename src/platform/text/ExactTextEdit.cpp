@@ -23,6 +23,17 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     auto* document = new QTextDocument(this);
     document->setDocumentLayout(new WrappedPiecesLayout(document, this));
     setDocument(document);
+    // In overwrite mode a caret at a seam stands before the next piece's first character, the one a key
+    // types over and the caret is drawn on, as on the line held whole.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const ExactPlainText* exact = ExactPlainText::of(this);
+        QTextCursor caret = textCursor();
+        if (!exact || !overwriteMode() || caret.hasSelection() || !caret.atBlockEnd() || exact->midEdit() ||
+            !exact->continuesLine(caret.blockNumber()) || caret.block().next().length() <= 1)
+            return;
+        caret.setPosition(caret.position() + 1);
+        setTextCursor(caret);
+    });
 }
 
 void ExactTextEdit::atPoint(const QPointF& point, const std::function<void()>& handle) {
@@ -186,11 +197,18 @@ void ExactTextEdit::paintSharedRowHead() {
                 selections.append({start, end - start, selection.format});
         }
         const QPointF origin(offset.x(), offset.y() - bounds.height());
-        block.layout()->draw(&painter, origin, selections, row);
         // The caret too, as the toolkit draws it in the blocks in view: the context leaves it out while it
-        // blinks off.
+        // blinks off. In overwrite mode it is the character after it shown inverted.
         const int caret = context.cursorPosition - block.position();
-        if (caretShown && caret >= 0 && caret < block.length()) {
+        const bool onCaret = caretShown && caret >= 0 && caret < block.length();
+        if (onCaret && overwriteMode() && caret < block.length() - 1) {
+            QTextLayout::FormatRange inverted{caret, 1, {}};
+            inverted.format.setForeground(palette().base());
+            inverted.format.setBackground(palette().text());
+            selections.append(inverted);
+        }
+        block.layout()->draw(&painter, origin, selections, row);
+        if (onCaret && (!overwriteMode() || caret == block.length() - 1)) {
             painter.setClipRect(row);
             block.layout()->drawCursor(&painter, origin, caret, cursorWidth());
             painter.setClipping(false);

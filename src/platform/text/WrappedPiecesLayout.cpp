@@ -104,7 +104,10 @@ QTextCursor WrappedPiecesLayout::cursorAt(const QPlainTextEdit* editor, const QP
             break;
         const QTextBlock before = block.previous();
         const QTextLine last = before.layout()->lineAt(before.layout()->lineCount() - 1);
-        cursor.setPosition(before.position() + last.xToCursor(x));
+        // On a character in overwrite mode, as the toolkit's own hit test finds it.
+        cursor.setPosition(before.position() + last.xToCursor(x, editor->overwriteMode()
+                                                                     ? QTextLine::CursorOnCharacter
+                                                                     : QTextLine::CursorBetweenCharacters));
     }
     return cursor;
 }
