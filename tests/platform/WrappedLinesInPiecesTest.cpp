@@ -626,6 +626,20 @@ TEST(WrappedLinesInPiecesTest, aDragFromADoubleClickOnASharedRowSelectsWordsAsOn
         word_drags::expectWordDragsAlike(pieced, *whole, c.word, c.path);
         EXPECT_EQ(pieced.exact->text(), received);
     }
+
+    // Narrower, each seam at a row's end: from a word before one to the row the next piece starts, and back.
+    pieced.resize(420, pieced.height());
+    const auto narrower = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*narrower); }, kWait));
+    const int rowEnd = userPosition(pieced, pieced.document()->findBlockByNumber(2).position());
+    ASSERT_FALSE(layout->continuesRow(pieced.document()->findBlockByNumber(2)));
+    SCOPED_TRACE("a word before a seam at a row's end");
+    word_drags::expectWordDragsAlike(pieced, *narrower, rowEnd - 4,
+                                     {{"the row after the seam", rowEnd - 4, {0, row}},
+                                      {"that row's start", rowEnd, {column / 2, 0}},
+                                      {"back onto the word", rowEnd - 3, {}},
+                                      {"the row before", rowEnd - 4, {0, -row}},
+                                      {"two rows on", rowEnd + 2, {0, row}}});
 }
 
 // The editor's view as painted, with the keyboard's caret shown, not blinking.
