@@ -421,7 +421,9 @@ void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         before.movePosition(QTextCursor::StartOfWord);
         start = before.position();
     }
-    if (event->button() == Qt::LeftButton && (textInteractionFlags() & Qt::TextSelectableByMouse)) {
+    // A drag on from the word is followed here while the text has seams; without any, the toolkit's is right.
+    if (event->button() == Qt::LeftButton && (textInteractionFlags() & Qt::TextSelectableByMouse) &&
+        exact->seamCount() > 0) {
         wordFrom_ = exact->realPosition(start);
         wordTo_ = exact->realPosition(end);
     }
