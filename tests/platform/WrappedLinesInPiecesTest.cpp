@@ -865,4 +865,67 @@ TEST(WrappedLinesInPiecesTest, rowsLongerThanAPieceShowAndMoveAsTheLineHeldWhole
     }
 }
 
+// A line whose first seam falls inside the white space a row ends in: `spaces` stand across the piece's
+// end, `before` of them before it, and a word longer than any row follows them, so that the row holding
+// them ends after them, in the piece after the seam.
+QString spacesAcrossTheFirstSeam(const QString& spaces, int before) {
+    QString line = prose(kPiece - before);
+    line.back() = u'x';
+    return line + spaces + lettersAndDigits(3 * kPiece) + u' ' + prose(kPiece * 3 / 2);
+}
+
+// Where a seam cannot move (a row longer than a piece, a step waiting to be redone) and the piece after it
+// starts with white space the row ends in, the next row starts after it, where the line held whole starts
+// it; Redo and Undo give the step back and take it away exactly.
+TEST(WrappedLinesInPiecesTest, aRowEndingInSpacesAtASeamThatCannotMoveEndsWhereTheLineHeldWholeEndsIt) {
+    enum Kept { RowsLongerThanAPiece, NarrowerWhileARedoWaits };
+    const struct {
+        const char* what;
+        QString line;
+        Kept kept;
+    } cases[] = {
+        {"spaces, rows longer than a piece", spacesAcrossTheFirstSeam(u"   "_s, 2), RowsLongerThanAPiece},
+        {"spaces, narrower while a step waits to be redone", spacesAcrossTheFirstSeam(u"   "_s, 2),
+         NarrowerWhileARedoWaits},
+        {"spaces and a tab, narrower while a step waits to be redone",
+         spacesAcrossTheFirstSeam(u"   \t"_s, 1), NarrowerWhileARedoWaits},
+        {"a run of spaces longer than a piece",
+         prose(200) + QString(2 * kPiece, u' ') + lettersAndDigits(800), RowsLongerThanAPiece},
+        {"a line of spaces alone", QString(3 * kPiece, u' '), RowsLongerThanAPiece},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor pieced;
+        const QString received = around(c.line);
+        pieced.exact->setText(received);
+        const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+        pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_TRUE(pieced.document()->findBlockByNumber(2).text().front().isSpace());
+        const QString typed = u"S0\n"_s + c.line + u"\nENDx\n"_s;
+        if (c.kept == NarrowerWhileARedoWaits) {
+            putCaret(pieced, int(received.size()) - 1);
+            QTest::keyClick(&pieced, Qt::Key_X);
+            ASSERT_EQ(pieced.exact->text(), typed);
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            pieced.resize(300, pieced.height());
+            QCoreApplication::sendPostedEvents();
+            ASSERT_TRUE(pieced.document()->isRedoAvailable());
+        }
+        const auto whole = wholeLinesBeside(pieced, received);
+        (void)QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait);
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole));
+        expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+        EXPECT_EQ(pieced.exact->text(), received);
+        if (c.kept == NarrowerWhileARedoWaits) {
+            ASSERT_TRUE(pieced.document()->isRedoAvailable());
+            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), typed);
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), received);
+        }
+    }
+}
+
 } // namespace wrapped_lines_in_pieces

@@ -225,6 +225,14 @@ void WrappedPiecesLayout::holdExactly(QTextLine& line, int length, qreal room) c
     line.setLineWidth(std::max<qreal>(room, 1) * 64);
     const qreal to = line.cursorToX(start + length) - line.x();
     line.setLineWidth(to + 0.5);
+    if (line.textLength() == length || to <= 0)
+        return;
+    // A row of white space alone (a piece starting with the spaces a row of its line ends in) takes the
+    // word after it on, unless the spaces are wider than the row: then it ends after them, as the line's
+    // row does where its spaces hang past the edge.
+    line.setLineWidth(std::min(to, room) - 1.0 / 64);
+    if (line.textLength() != length)
+        line.setLineWidth(to + 0.5);
 }
 
 void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
