@@ -212,7 +212,8 @@ void JoinedRowsLayout::layOutTabs(const QTextBlock& block, Piece& piece) const {
     const QTextLine was = layout->lineAt(0);
     const qreal width = was.width();
     qreal y = was.y();
-    layout->setTextOption(tabsFromRowStart(document()->defaultTextOption(), x, piece.width + tab_));
+    layout->setTextOption(
+        tabsFromRowStart(document()->defaultTextOption(), block.text(), x, piece.width + tab_));
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
         line.setLeadingIncluded(true);

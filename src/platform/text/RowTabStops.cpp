@@ -25,15 +25,19 @@ qreal nextTabStop(qreal x, qreal distance) {
     return (std::floor(toFixed(x) / distance) + 1) * distance;
 }
 
-QTextOption tabsFromRowStart(const QTextOption& option, qreal x, qreal reach) {
+QTextOption tabsFromRowStart(const QTextOption& option, const QString& text, qreal x, qreal reach) {
     const qreal distance = tabDistance(option);
     if (!option.tabs().isEmpty() || onTabStop(x, distance))
         return option;
     const qreal from = toFixed(x);
     QList<QTextOption::Tab> stops;
+    // The toolkit measures the text after a left stop's tab to the end for each tab, and sets it aside:
+    // a stop aligning on a character the text does not hold goes to the same place without it.
+    const QChar none(0xFFFF);
+    const QTextOption::TabType type = text.contains(none) ? QTextOption::LeftTab : QTextOption::DelimiterTab;
     const qreal first = std::floor(from / distance) + 1;
     for (qreal k = first; k * distance - from <= reach + distance; ++k)
-        stops.append(QTextOption::Tab(k * distance - from, QTextOption::LeftTab));
+        stops.append(QTextOption::Tab(k * distance - from, type, none));
     QTextOption shifted = option;
     shifted.setTabs(stops);
     return shifted;

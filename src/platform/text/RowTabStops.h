@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QTextOption>
 
 // A piece of a long line that starts along a row rather than at its start: the toolkit measures its tabs
@@ -11,11 +12,11 @@ qreal tabDistance(const QTextOption& option);
 // Whether x `x` along a row (from its start, in pixels) falls on a tab stop, as the toolkit counts it.
 bool onTabStop(qreal x, qreal distance);
 
-// `option` with stops that fall, for text starting `x` along a row, where the row's own stops are, as far
+// `option` with stops that fall, for `text` starting `x` along a row, where the row's own stops are, as far
 // as `reach` from the text's start (past it, the toolkit's stops from the text's start apply again).
 // `option` itself where x is on a stop or `option` has stops of its own. The editors lay text out without a
 // paint device, where the toolkit takes stops as pixels.
-QTextOption tabsFromRowStart(const QTextOption& option, qreal x, qreal reach);
+QTextOption tabsFromRowStart(const QTextOption& option, const QString& text, qreal x, qreal reach);
 
 // The last stop `tabsFromRowStart` set, from the text's start; 0 for none.
 qreal lastTabStop(const QTextOption& option);

@@ -319,10 +319,10 @@ QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const
         return option;
     // The first row breaks where its tabs go to the row's stops, which reach no further than its advance:
     // that tab is found where they put it.
-    layout->setTextOption(tabsFromRowStart(option, in.x, first.naturalTextWidth()));
+    layout->setTextOption(tabsFromRowStart(option, text, in.x, first.naturalTextWidth()));
     const qreal reach = first.cursorToX(int(tab)) - first.x();
     layout->setTextOption(option);
-    const QTextOption stops = tabsFromRowStart(option, in.x, reach);
+    const QTextOption stops = tabsFromRowStart(option, text, in.x, reach);
     if (stops.tabs().isEmpty())
         return option;
     const qreal last = lastTabStop(stops);
