@@ -354,6 +354,8 @@ TEST(UnwrappedLinesInPiecesTest, tabsAlongAJoinedRowGoToTheStopsOfTheLineHeldWho
         const char* what;
         // Places of the line of 200 letters (pieces of 64, 64, 64 and 8) that hold a tab.
         std::vector<int> tabs;
+        // And a noncharacter, which the text may hold as any other.
+        std::vector<int> nonCharacters = {};
     };
     const std::vector<Case> cases = {
         {"a later piece's first character", {64, 128, 192}},
@@ -361,6 +363,7 @@ TEST(UnwrappedLinesInPiecesTest, tabsAlongAJoinedRowGoToTheStopsOfTheLineHeldWho
         {"far along the later pieces", {100, 120, 170, 190}},
         {"right before the seams and after them", {62, 63, 64, 126, 127, 129}},
         {"one in every few characters", {3, 9, 20, 33, 47, 58, 70, 71, 85, 99, 111, 140, 150, 163, 177, 196}},
+        {"right after the seams, with U+FFFF after them", {65, 66, 130, 131, 132}, {70, 100, 135, 150}},
     };
     for (const bool fixedPitch : {true, false}) {
         for (const Case& c : cases) {
@@ -368,6 +371,8 @@ TEST(UnwrappedLinesInPiecesTest, tabsAlongAJoinedRowGoToTheStopsOfTheLineHeldWho
             QString line = letters(kLength);
             for (const int at : c.tabs)
                 line[at] = u'\t';
+            for (const int at : c.nonCharacters)
+                line[at] = QChar(0xFFFF);
             const QString text = u"top\n"_s + line + u"\nend"_s;
             PiecesEditor editor;
             editor.setFont(QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont
