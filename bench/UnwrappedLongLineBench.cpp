@@ -3,7 +3,9 @@
 // of Right and of End or Home (each with its paint) in the middle of the line; beside it, for 5,000 and
 // 50,000 characters, the same keys on the same editor given the line whole as one block (pieces as long as
 // the line), the toolkit's own cost of a long block. A key on the row of pieces costs the same whatever the
-// line's length, but for placing the pieces after the one edited along the row.
+// line's length, but for placing the pieces after the one edited along the row. The same with a tab in
+// every statement (tabbed): a key moves the tab stops of every piece after it, which are laid out again
+// only where they are shown.
 //
 // BM_FirstShowOfAnUnwrappedLongLine: for lines of 5,000 to 3,000,000 characters, the first show (text
 // set, shown and painted), the first key typed after it in the middle of the line, a width change and a
@@ -24,11 +26,14 @@
 
 namespace {
 
-QString minified(qsizetype length) {
+// With `tabbed`, a tab before each statement's test, so that most pieces start between two tab stops.
+QString minified(qsizetype length, bool tabbed = false) {
     QString line;
     line.reserve(length + 40);
     for (int i = 0; line.size() < length; ++i)
-        line += QStringLiteral("var v%1=f(a%1,\"s%1\");if(v%1)g(v%1);").arg(i);
+        line += QStringLiteral("var v%1=f(a%1,\"s%1\");%2if(v%1)g(v%1);")
+                    .arg(i)
+                    .arg(tabbed ? QStringLiteral("\t") : QString());
     line.truncate(length);
     return line;
 }
@@ -41,13 +46,13 @@ void press(QWidget* editor, Qt::Key key, const QString& text = {}) {
 }
 
 // The time of a key, typed "x" (0), Right (1) or End and Home in turn (2), with its paint.
-double keyCost(qsizetype length, int pieceLength, int kind, int keys) {
+double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool tabbed) {
     ExactTextEdit editor;
     editor.setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* exact = new ExactPlainText(&editor);
     exact->setPieceLength(pieceLength);
     editor.resize(1024, 768);
-    exact->setText(QStringLiteral("head\n") + minified(length) + QStringLiteral("\ntail\n"));
+    exact->setText(QStringLiteral("head\n") + minified(length, tabbed) + QStringLiteral("\ntail\n"));
     editor.show();
     editor.setFocus();
     QTextCursor cursor(editor.document()->findBlockByNumber(1));
@@ -70,13 +75,14 @@ double keyCost(qsizetype length, int pieceLength, int kind, int keys) {
 void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
     const qsizetype length = state.range(0);
     const bool whole = state.range(1) != 0;
+    const bool tabbed = state.range(2) != 0;
     const int pieceLength = whole ? int(length + 16) : ExactPlainText::DefaultPieceLength;
     const int keys = length >= 500'000 ? 20 : 50;
     double sums[3] = {};
     for (auto _ : state) {
         double ms = 0;
         for (int kind = 0; kind < 3; ++kind) {
-            const double each = keyCost(length, pieceLength, kind, keys);
+            const double each = keyCost(length, pieceLength, kind, keys, tabbed);
             sums[kind] += each;
             ms += each;
         }
@@ -180,12 +186,16 @@ BENCHMARK(BM_FirstShowOfAnUnwrappedLongLine)
     ->Iterations(3);
 
 BENCHMARK(BM_KeyOnAnUnwrappedLongLine)
-    ->Args({5'000, 0})
-    ->Args({5'000, 1})
-    ->Args({50'000, 0})
-    ->Args({50'000, 1})
-    ->Args({500'000, 0})
-    ->Args({3'000'000, 0})
+    ->ArgNames({"length", "whole", "tabbed"})
+    ->Args({5'000, 0, 0})
+    ->Args({5'000, 1, 0})
+    ->Args({50'000, 0, 0})
+    ->Args({50'000, 1, 0})
+    ->Args({500'000, 0, 0})
+    ->Args({3'000'000, 0, 0})
+    ->Args({50'000, 0, 1})
+    ->Args({50'000, 1, 1})
+    ->Args({3'000'000, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

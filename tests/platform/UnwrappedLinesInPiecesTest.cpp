@@ -475,4 +475,64 @@ TEST(UnwrappedLinesInPiecesTest, piecesWhoseEstimateIsWrongAreShownAndHitWhereTh
     }
 }
 
+// Tabs about the seams of a joined row go to the stops of the row, as on the line held whole: each
+// character shows where it shows there, and a click in its middle lands where it lands there, in a
+// fixed-pitch font and a proportional one; the row is drawn alike.
+TEST(UnwrappedLinesInPiecesTest, tabsAlongAJoinedRowGoToTheStopsOfTheLineHeldWhole) {
+    struct Case {
+        const char* what;
+        // Places of the line of 200 letters (pieces of 64, 64, 64 and 8) that hold a tab.
+        std::vector<int> tabs;
+        // And a noncharacter, which the text may hold as any other.
+        std::vector<int> nonCharacters = {};
+    };
+    const std::vector<Case> cases = {
+        {"a later piece's first character", {64, 128, 192}},
+        {"right after the seams", {65, 66, 130, 131, 132}},
+        {"far along the later pieces", {100, 120, 170, 190}},
+        {"right before the seams and after them", {62, 63, 64, 126, 127, 129}},
+        {"one in every few characters", {3, 9, 20, 33, 47, 58, 70, 71, 85, 99, 111, 140, 150, 163, 177, 196}},
+        {"right after the seams, with U+FFFF after them", {65, 66, 130, 131, 132}, {70, 100, 135, 150}},
+    };
+    for (const bool fixedPitch : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
+            QString line = letters(kLength);
+            for (const int at : c.tabs)
+                line[at] = u'\t';
+            for (const int at : c.nonCharacters)
+                line[at] = QChar(0xFFFF);
+            const QString text = u"top\n"_s + line + u"\nend"_s;
+            PiecesEditor editor;
+            editor.setFont(QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont
+                                                                : QFontDatabase::GeneralFont));
+            const QFontMetrics metrics(editor.font());
+            ASSERT_EQ(metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'm'), fixedPitch);
+            // Wide enough to show the whole row unscrolled.
+            editor.resize(metrics.horizontalAdvance(line) + 400, 300);
+            editor.exact->setText(text);
+            editor.show();
+            ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+            ASSERT_EQ(editor.exact->seamCount(), 3);
+            // Pieces are cut after a tab where they can be: these are cut at whole pieces.
+            if (c.tabs.front() >= 62) {
+                ASSERT_EQ(editor.document()->findBlockByNumber(2).position(),
+                          editor.exact->documentPosition(kLongAt + 64));
+            }
+            const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
+            wrapped_rows::expectCharactersWhereWhole(editor, *whole, kLongAt, kLongAt + kLength);
+            // Drawn alike, the caret away from the row.
+            wrapped_rows::putCaret(editor, 0);
+            wrapped_rows::putCaret(*whole, 0);
+            const QRect row = editor.rectAt(kLongAt);
+            EXPECT_EQ(
+                wrapped_rows::pixelsApart(
+                    editor, *whole, QRect(0, row.top(), editor.rectAt(kEndAt - 1).right() + 1, row.height())),
+                0);
+            EXPECT_EQ(editor.horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(editor.exact->text(), text);
+        }
+    }
+}
+
 } // namespace unwrapped_lines_in_pieces

@@ -928,4 +928,73 @@ TEST(WrappedLinesInPiecesTest, aRowEndingInSpacesAtASeamThatCannotMoveEndsWhereT
     }
 }
 
+// A line of 1,000 letters and digits (pieces of 256) with a tab at each of `tabs`, in a window whose rows
+// hold about a piece and a half, so that the pieces go on along them: each character shows where it shows
+// on the line held whole, a click in its middle lands where it lands there, and the rows are drawn alike.
+void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitch) {
+    QString line = lettersAndDigits(1000);
+    for (const int at : tabs)
+        line[at] = u'\t';
+    const QString received = around(line);
+    const int lineStart = 3;
+    PiecesEditor pieced;
+    // Stops that a piece's place on its row seldom falls on.
+    pieced.setTabStopDistance(77);
+    pieced.setFont(
+        QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+    const QFontMetrics metrics(pieced.font());
+    ASSERT_EQ(metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'm'), fixedPitch);
+    pieced.resize(metrics.horizontalAdvance(line.left(kPiece * 3 / 2)) + 40, 400);
+    pieced.exact->setText(received);
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    int shared = 0;
+    for (QTextBlock block = pieced.document()->begin(); block.isValid(); block = block.next())
+        shared += layout->continuesRow(block) ? 1 : 0;
+    ASSERT_GE(shared, 1);
+    expectCharactersWhereWhole(pieced, *whole, lineStart, lineStart + int(line.size()));
+    // Drawn alike, the caret away from the line.
+    putCaret(pieced, 0);
+    putCaret(*whole, 0);
+    const int top = caretRectAt(pieced, lineStart).top();
+    EXPECT_EQ(pixelsApart(pieced, *whole,
+                          QRect(0, top, pieced.viewport()->width(),
+                                caretRectAt(pieced, lineStart + int(line.size())).bottom() + 1 - top)),
+              0);
+    EXPECT_EQ(pieced.exact->text(), received);
+}
+
+// On a row that pieces share, the tabs of the later piece's part go to the stops of the row, as on the line
+// held whole, and so do those on the rows after, in a fixed-pitch font and a proportional one.
+TEST(WrappedLinesInPiecesTest, tabsOnASharedRowGoToTheStopsOfTheLineHeldWhole) {
+    const struct {
+        const char* what;
+        std::vector<int> tabs;
+    } cases[] = {
+        {"a later piece's first character", {256, 512, 768}},
+        {"right after the seams", {257, 259, 513, 514, 515}},
+        {"far along the later pieces", {300, 450, 460, 700, 900}},
+        {"a later piece's first character and far along it", {256, 470}},
+        {"right after a seam and far along the piece", {258, 261, 470}},
+        {"along a shared row, one ending it, and on the row after", {300, 350, 411}},
+    };
+    for (const bool fixedPitch : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
+            expectTabsAsOnTheLineHeldWhole(c.tabs, fixedPitch);
+        }
+    }
+}
+
+// A piece's tab stops are its block's, one set for all its rows: where the part of a shared row it holds
+// shows a tab before another, and its next row has a tab nearer that row's start than the first one's
+// stop, the first row's tabs are measured from where the piece starts. Kept as a reproduction.
+TEST(WrappedLinesInPiecesTest,
+     DISABLED_tabsOnASharedRowAndNearTheStartOfThePiecesNextRowBothGoToTheRowsStops) {
+    expectTabsAsOnTheLineHeldWhole({300, 370, 391}, true);
+}
+
 } // namespace wrapped_lines_in_pieces
