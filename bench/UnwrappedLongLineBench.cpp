@@ -5,7 +5,9 @@
 // the line), the toolkit's own cost of a long block; beside every length on pieces, the same keys with the
 // pieces each a row of their own (the toolkit's plain layout), and the ratio of the two. A key on the row
 // of pieces costs the same whatever the line's length, but for placing the pieces after the one edited
-// along the row and the toolkit's walks along a row (a pass over each piece it holds, a few per key).
+// along the row and the toolkit's walks along a row (a pass over each piece it holds, a few per key). The
+// same with a tab in every statement (tabbed): a key moves the tab stops of every piece after it, which
+// are laid out again only where they are shown.
 //
 // BM_FirstShowOfAnUnwrappedLongLine: for lines of 5,000 to 3,000,000 characters, the first show (text
 // set, shown and painted), the first key typed after it in the middle of the line, a width change and a
@@ -27,11 +29,14 @@
 
 namespace {
 
-QString minified(qsizetype length) {
+// With `tabbed`, a tab before each statement's test, so that most pieces start between two tab stops.
+QString minified(qsizetype length, bool tabbed = false) {
     QString line;
     line.reserve(length + 40);
     for (int i = 0; line.size() < length; ++i)
-        line += QStringLiteral("var v%1=f(a%1,\"s%1\");if(v%1)g(v%1);").arg(i);
+        line += QStringLiteral("var v%1=f(a%1,\"s%1\");%2if(v%1)g(v%1);")
+                    .arg(i)
+                    .arg(tabbed ? QStringLiteral("\t") : QString());
     line.truncate(length);
     return line;
 }
@@ -45,7 +50,7 @@ void press(QWidget* editor, Qt::Key key, const QString& text = {}) {
 
 // The time of a key, typed "x" (0), Right (1) or End and Home in turn (2), with its paint; with `plain`, on
 // the toolkit's plain layout (each piece a row of its own) rather than the joined row.
-double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool plain = false) {
+double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool tabbed, bool plain = false) {
     ExactTextEdit editor;
     if (plain) {
         auto* document = new QTextDocument(&editor);
@@ -56,7 +61,7 @@ double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool plain
     auto* exact = new ExactPlainText(&editor);
     exact->setPieceLength(pieceLength);
     editor.resize(1024, 768);
-    exact->setText(QStringLiteral("head\n") + minified(length) + QStringLiteral("\ntail\n"));
+    exact->setText(QStringLiteral("head\n") + minified(length, tabbed) + QStringLiteral("\ntail\n"));
     editor.show();
     editor.setFocus();
     QTextCursor cursor(editor.document()->findBlockByNumber(1));
@@ -79,6 +84,7 @@ double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool plain
 void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
     const qsizetype length = state.range(0);
     const bool whole = state.range(1) != 0;
+    const bool tabbed = state.range(2) != 0;
     const int pieceLength = whole ? int(length + 16) : ExactPlainText::DefaultPieceLength;
     const int keys = length >= 500'000 ? 20 : 50;
     double sums[3] = {};
@@ -87,11 +93,11 @@ void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
     for (auto _ : state) {
         double ms = 0;
         for (int kind = 0; kind < 3; ++kind) {
-            const double each = keyCost(length, pieceLength, kind, keys);
+            const double each = keyCost(length, pieceLength, kind, keys, tabbed);
             sums[kind] += each;
             ms += each;
             if (!whole)
-                peers[kind] += keyCost(length, pieceLength, kind, keys, true);
+                peers[kind] += keyCost(length, pieceLength, kind, keys, tabbed, true);
         }
         state.SetIterationTime(ms / 1000);
     }
@@ -198,12 +204,16 @@ BENCHMARK(BM_FirstShowOfAnUnwrappedLongLine)
     ->Iterations(3);
 
 BENCHMARK(BM_KeyOnAnUnwrappedLongLine)
-    ->Args({5'000, 0})
-    ->Args({5'000, 1})
-    ->Args({50'000, 0})
-    ->Args({50'000, 1})
-    ->Args({500'000, 0})
-    ->Args({3'000'000, 0})
+    ->ArgNames({"length", "whole", "tabbed"})
+    ->Args({5'000, 0, 0})
+    ->Args({5'000, 1, 0})
+    ->Args({50'000, 0, 0})
+    ->Args({50'000, 1, 0})
+    ->Args({500'000, 0, 0})
+    ->Args({3'000'000, 0, 0})
+    ->Args({50'000, 0, 1})
+    ->Args({50'000, 1, 1})
+    ->Args({3'000'000, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

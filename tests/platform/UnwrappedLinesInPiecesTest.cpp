@@ -5,12 +5,18 @@
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
+#include "support/WordDrags.h"
+#include "support/WrappedRows.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <gtest/gtest.h>
@@ -202,6 +208,131 @@ TEST(UnwrappedLinesInPiecesTest, aLineWithALineSeparatorInAPieceIsNotJoined) {
     EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
 }
 
+// A drag on from a double click widens the selection by words along the joined row as on the line held
+// whole: across seams either way, from a word a seam cuts, to the lines above and below, and back onto the
+// word.
+TEST(UnwrappedLinesInPiecesTest, aDragFromADoubleClickSelectsWordsAcrossSeamsAsOnTheLineHeldWhole) {
+    const QString line = wrapped_rows::wordsOfManyLengths(180);
+    const QString text = u"top\n"_s + line + u"\nend"_s;
+    PiecesEditor editor;
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 200 + 60, 300);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_EQ(editor.exact->seamCount(), 2);
+    const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
+    const int first = editor.exact->realPosition(editor.document()->findBlockByNumber(2).position());
+    const int second = editor.exact->realPosition(editor.document()->findBlockByNumber(3).position());
+    // The first seam cuts a word, so that its two parts are one word to a double click.
+    ASSERT_TRUE(text.at(first - 1).isLetter() && text.at(first).isLetter()) << first;
+    const int row = whole->cursorRect().height();
+    const int column = QFontMetrics(editor.font()).horizontalAdvance(u'm');
+    using word_drags::DragTo;
+    const struct {
+        const char* what;
+        int word;
+        std::vector<DragTo> path;
+    } cases[] = {
+        {"a word before the seams",
+         kLongAt + 20,
+         {{"across one seam", first + 4, {}},
+          {"across both seams", second + 9, {column / 2, 0}},
+          {"back onto the word", kLongAt + 21, {}},
+          {"to the left", kLongAt + 6, {column / 3, 0}},
+          {"the line above", kLongAt + 1, {0, -row}},
+          {"the line below", kLongAt + 2, {0, row}},
+          {"back onto the row past the seams", second + 20, {}}}},
+        {"the word a seam cuts",
+         first + 1,
+         {{"to the word's part before the seam", first - 1, {}},
+          {"to the left", kLongAt + 30, {column / 2, 0}},
+          {"across the other seam", second + 3, {}},
+          {"past the line's end", kLongAt + 180, {3 * column, 0}},
+          {"back onto the word", first, {}}}},
+        {"a word after the seams",
+         second + 12,
+         {{"back across both seams", kLongAt + 12, {}},
+          {"between the seams", first + 30, {column / 2, 0}},
+          {"the line above", kLongAt + 1, {0, -row}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        word_drags::expectWordDragsAlike(editor, *whole, c.word, c.path);
+        EXPECT_EQ(editor.exact->text(), text);
+    }
+}
+
+// In overwrite mode the caret on a joined row is the block over the next character that the line held
+// whole shows, on every piece and at every seam, however it got there, and a key typed there takes the
+// place of that character.
+TEST(UnwrappedLinesInPiecesTest, anOverwriteCaretShowsOnEveryPieceAsOnTheLineHeldWhole) {
+    const QString text = u"top\n"_s + wrapped_rows::wordsOfManyLengths(180) + u"\nend"_s;
+    PiecesEditor editor;
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 200 + 60, 300);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_EQ(editor.exact->seamCount(), 2);
+    const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
+    const int first = editor.exact->realPosition(editor.document()->findBlockByNumber(2).position());
+    const int second = editor.exact->realPosition(editor.document()->findBlockByNumber(3).position());
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto blinkAgain =
+        qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    editor.setOverwriteMode(true);
+    whole->setOverwriteMode(true);
+    const auto shown = [](QPlainTextEdit& each, const QRect& area) {
+        each.activateWindow();
+        each.setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&each));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return each.hasFocus(); }, kWait));
+        return each.viewport()->grab().toImage().copy(area);
+    };
+
+    enum Put { ByPlace, ByClick, ByRight, ByLeft };
+    const struct {
+        const char* what;
+        int place;
+        Put put;
+    } cases[] = {
+        {"on the first piece", kLongAt + 10, ByPlace},
+        {"the first piece's last character", first - 1, ByClick},
+        {"Right onto the first seam", first, ByRight},
+        {"Left onto the first seam", first, ByLeft},
+        {"clicked at the second seam", second, ByClick},
+        {"Right onto the second seam", second, ByRight},
+        {"on the last piece", second + 5, ByPlace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), whole.get()}) {
+            wrapped_rows::putCaret(*each, c.put == ByRight  ? c.place - 1
+                                          : c.put == ByLeft ? c.place + 1
+                                                            : c.place);
+            if (c.put == ByClick)
+                QTest::mouseClick(each->viewport(), Qt::LeftButton, {}, word_drags::pointAt(*whole, c.place));
+            else if (c.put == ByRight || c.put == ByLeft)
+                QTest::keyClick(each, c.put == ByRight ? Qt::Key_Right : Qt::Key_Left);
+        }
+        ASSERT_TRUE(wrapped_rows::placeOf(editor) == wrapped_rows::placeOf(*whole));
+        const QRect caret = whole->cursorRect();
+        EXPECT_EQ(editor.cursorRect(), caret);
+        EXPECT_GT(caret.width(), 3);
+        // Inside the character's cell: a neighbour's ink at its edges is drawn by another piece.
+        const QRect cell = caret.adjusted(2, 1, -2, -1);
+        EXPECT_EQ(shown(editor, cell), shown(*whole, cell));
+        // A key typed there takes the place of that character.
+        QTest::keyClicks(&editor, u"Q"_s);
+        QTest::keyClicks(whole.get(), u"Q"_s);
+        EXPECT_EQ(editor.exact->text(), whole->toPlainText());
+        editor.exact->setText(text);
+        whole->setPlainText(text);
+    }
+}
+
 QString repeated(const QString& unit, int length) {
     QString line;
     line.reserve(length + unit.size());
@@ -341,6 +472,66 @@ TEST(UnwrappedLinesInPiecesTest, piecesWhoseEstimateIsWrongAreShownAndHitWhereTh
         EXPECT_NEAR(editor.cursorRect().left(), caret.left(), 1);
         EXPECT_EQ(editor.cursorRect().top(), caret.top());
         EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
+    }
+}
+
+// Tabs about the seams of a joined row go to the stops of the row, as on the line held whole: each
+// character shows where it shows there, and a click in its middle lands where it lands there, in a
+// fixed-pitch font and a proportional one; the row is drawn alike.
+TEST(UnwrappedLinesInPiecesTest, tabsAlongAJoinedRowGoToTheStopsOfTheLineHeldWhole) {
+    struct Case {
+        const char* what;
+        // Places of the line of 200 letters (pieces of 64, 64, 64 and 8) that hold a tab.
+        std::vector<int> tabs;
+        // And a noncharacter, which the text may hold as any other.
+        std::vector<int> nonCharacters = {};
+    };
+    const std::vector<Case> cases = {
+        {"a later piece's first character", {64, 128, 192}},
+        {"right after the seams", {65, 66, 130, 131, 132}},
+        {"far along the later pieces", {100, 120, 170, 190}},
+        {"right before the seams and after them", {62, 63, 64, 126, 127, 129}},
+        {"one in every few characters", {3, 9, 20, 33, 47, 58, 70, 71, 85, 99, 111, 140, 150, 163, 177, 196}},
+        {"right after the seams, with U+FFFF after them", {65, 66, 130, 131, 132}, {70, 100, 135, 150}},
+    };
+    for (const bool fixedPitch : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
+            QString line = letters(kLength);
+            for (const int at : c.tabs)
+                line[at] = u'\t';
+            for (const int at : c.nonCharacters)
+                line[at] = QChar(0xFFFF);
+            const QString text = u"top\n"_s + line + u"\nend"_s;
+            PiecesEditor editor;
+            editor.setFont(QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont
+                                                                : QFontDatabase::GeneralFont));
+            const QFontMetrics metrics(editor.font());
+            ASSERT_EQ(metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'm'), fixedPitch);
+            // Wide enough to show the whole row unscrolled.
+            editor.resize(metrics.horizontalAdvance(line) + 400, 300);
+            editor.exact->setText(text);
+            editor.show();
+            ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+            ASSERT_EQ(editor.exact->seamCount(), 3);
+            // Pieces are cut after a tab where they can be: these are cut at whole pieces.
+            if (c.tabs.front() >= 62) {
+                ASSERT_EQ(editor.document()->findBlockByNumber(2).position(),
+                          editor.exact->documentPosition(kLongAt + 64));
+            }
+            const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
+            wrapped_rows::expectCharactersWhereWhole(editor, *whole, kLongAt, kLongAt + kLength);
+            // Drawn alike, the caret away from the row.
+            wrapped_rows::putCaret(editor, 0);
+            wrapped_rows::putCaret(*whole, 0);
+            const QRect row = editor.rectAt(kLongAt);
+            EXPECT_EQ(
+                wrapped_rows::pixelsApart(
+                    editor, *whole, QRect(0, row.top(), editor.rectAt(kEndAt - 1).right() + 1, row.height())),
+                0);
+            EXPECT_EQ(editor.horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(editor.exact->text(), text);
+        }
     }
 }
 

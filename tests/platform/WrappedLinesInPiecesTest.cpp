@@ -6,6 +6,7 @@
 #include "platform/text/WrappedPiecesLayout.h"
 #include "support/EventuallyAsserts.h"
 #include "support/RandomTextEdits.h"
+#include "support/WordDrags.h"
 #include "support/WrappedRows.h"
 
 #include <QAccessible>
@@ -572,6 +573,176 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
     }
 }
 
+// A drag on from a double click on a shared row widens the selection by words as on the line held whole,
+// from a word on the part the piece before holds and from one on the later piece's part: along the row,
+// across the seam either way, to the rows above and below, and back onto the word.
+TEST(WrappedLinesInPiecesTest, aDragFromADoubleClickOnASharedRowSelectsWordsAsOnTheLineHeldWhole) {
+    const QString received = around(prose(2000));
+    PiecesEditor pieced;
+    pieced.exact->setText(received);
+    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    QTextBlock later = pieced.document()->begin();
+    std::optional<WordOnRow> word;
+    for (; later.isValid() && !word; later = later.next())
+        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
+            word = wordBeforeSharedRowPiece(pieced, later);
+    ASSERT_TRUE(word);
+    const int seam = userPosition(pieced, later.previous().position());
+    const int row = whole->cursorRect().height();
+    ASSERT_GT(row, 0);
+    using word_drags::DragTo;
+    const struct {
+        const char* what;
+        int word;
+        std::vector<DragTo> path;
+    } cases[] = {
+        {"a word on the part the piece before holds",
+         word->place,
+         {{"along the row to the right", word->end + 8, {}},
+          {"across the seam", seam + 6, {column / 2, 0}},
+          {"back onto the word", word->place + 1, {}},
+          {"along the row to the left", word->start - 5, {column / 3, 0}},
+          {"the row above", word->place, {0, -row}},
+          {"the row below", word->place, {0, row}},
+          {"two rows below, right of the seam", seam + 4, {0, 2 * row}},
+          {"back onto the word's row", word->end, {}}}},
+        {"a word on the later piece's part",
+         seam + 7,
+         {{"across the seam to the left", word->place, {}},
+          {"the row's start", word->start - 3, {}},
+          {"along the row to the right", seam + 20, {column / 2, 0}},
+          {"the row above, left of the seam", word->end, {0, -row}},
+          {"the row below", seam + 7, {0, row}},
+          {"back across the seam", word->end + 2, {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        word_drags::expectWordDragsAlike(pieced, *whole, c.word, c.path);
+        EXPECT_EQ(pieced.exact->text(), received);
+    }
+
+    // Narrower, each seam at a row's end: from a word before one to the row the next piece starts, and back.
+    pieced.resize(420, pieced.height());
+    const auto narrower = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*narrower); }, kWait));
+    const int rowEnd = userPosition(pieced, pieced.document()->findBlockByNumber(2).position());
+    ASSERT_FALSE(layout->continuesRow(pieced.document()->findBlockByNumber(2)));
+    SCOPED_TRACE("a word before a seam at a row's end");
+    word_drags::expectWordDragsAlike(pieced, *narrower, rowEnd - 4,
+                                     {{"the row after the seam", rowEnd - 4, {0, row}},
+                                      {"that row's start", rowEnd, {column / 2, 0}},
+                                      {"back onto the word", rowEnd - 3, {}},
+                                      {"the row before", rowEnd - 4, {0, -row}},
+                                      {"two rows on", rowEnd + 2, {0, row}}});
+}
+
+// The editor's view as painted, with the keyboard's caret shown, not blinking.
+QImage shownWithCaret(QPlainTextEdit& editor) {
+    editor.activateWindow();
+    editor.setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.hasFocus(); }, kWait));
+    return editor.viewport()->grab().toImage();
+}
+
+// In overwrite mode the caret on a row pieces share is the block over the next character that the line held
+// whole shows, wherever on the row it is put and however: on the part the piece before holds, at its last
+// character, at the seam from either side, and on the later piece's part; also where the later piece is the
+// first block in view.
+TEST(WrappedLinesInPiecesTest, anOverwriteCaretOnASharedRowShowsAsOnTheLineHeldWhole) {
+    const QString received = around(prose(2000));
+    PiecesEditor pieced;
+    pieced.exact->setText(received);
+    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    QTextBlock later = pieced.document()->begin();
+    std::optional<WordOnRow> word;
+    for (; later.isValid() && !word; later = later.next())
+        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
+            word = wordBeforeSharedRowPiece(pieced, later);
+    ASSERT_TRUE(word);
+    later = later.previous();
+    const int seam = userPosition(pieced, later.position());
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const auto blinkAgain =
+        qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+    pieced.setOverwriteMode(true);
+    whole->setOverwriteMode(true);
+
+    enum Put { ByPlace, ByClick, ByRight };
+    const struct {
+        const char* what;
+        int place;
+        Put put;
+    } cases[] = {
+        {"on the part the piece before holds", word->place, ByPlace},
+        {"clicked on that part", word->place, ByClick},
+        {"clicked on that part's last character", seam - 1, ByClick},
+        {"clicked at the seam", seam, ByClick},
+        {"Right onto the seam", seam - 1, ByRight},
+        {"Right past the seam", seam, ByRight},
+        {"on the later piece's part", seam + 3, ByPlace},
+    };
+    // Both views scrolled alike first, the caret put the same way in each.
+    const auto put = [&](int place, Put how) {
+        for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(&pieced), whole.get()})
+            putCaret(*editor, how == ByRight ? place - 1 : 0);
+        for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(&pieced), whole.get()}) {
+            if (how == ByClick)
+                QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, word_drags::pointAt(*whole, place));
+            else if (how == ByRight)
+                QTest::keyClick(editor, Qt::Key_Right);
+            else
+                putCaret(*editor, place);
+        }
+        EXPECT_EQ(placeOf(pieced), placeOf(*whole));
+    };
+    const auto expectAlike = [&](const char* what) {
+        const QRect caret = whole->cursorRect();
+        EXPECT_EQ(pieced.cursorRect(), caret) << what;
+        EXPECT_GT(caret.width(), column / 2) << what;
+        // Inside the character's cell: a neighbour's ink at its edges is drawn by another piece.
+        const QRect cell = caret.adjusted(2, 1, -2, -1);
+        EXPECT_EQ(shownWithCaret(pieced).copy(cell), shownWithCaret(*whole).copy(cell)) << what;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.place, c.put);
+        expectAlike("in view");
+    }
+
+    // The later piece the first block in view, the shared row at the top of both: views low enough to
+    // scroll it there.
+    const int low = 3 * whole->cursorRect().height();
+    pieced.resize(pieced.width(), low);
+    whole->resize(whole->width(), low);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    later = pieced.document()->findBlock(documentPosition(pieced, seam));
+    const QList<int> starts = rowStarts(*whole);
+    const int sharedRow = int(std::upper_bound(starts.begin(), starts.end(), seam) - starts.begin()) - 1;
+    const qreal startsAt = later.layout()->lineAt(0).x();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", at the top");
+        put(c.place, c.put);
+        pieced.verticalScrollBar()->setValue(later.firstLineNumber());
+        whole->verticalScrollBar()->setValue(sharedRow);
+        ASSERT_EQ(pieced.cursorForPosition(QPoint(int(startsAt) + 2, 2)).block(), later);
+        expectAlike("at the top");
+    }
+}
+
 // While a step waits to be redone no seam can move without throwing it away: a new width or font then, or
 // one set before an Undo back to rows cut at the old width, still shows the rows of the line held whole and
 // moves along them, and Redo and Undo give every step back exactly.
@@ -692,6 +863,138 @@ TEST(WrappedLinesInPiecesTest, rowsLongerThanAPieceShowAndMoveAsTheLineHeldWhole
         whole = wholeLinesBeside(pieced, edited);
         EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
     }
+}
+
+// A line whose first seam falls inside the white space a row ends in: `spaces` stand across the piece's
+// end, `before` of them before it, and a word longer than any row follows them, so that the row holding
+// them ends after them, in the piece after the seam.
+QString spacesAcrossTheFirstSeam(const QString& spaces, int before) {
+    QString line = prose(kPiece - before);
+    line.back() = u'x';
+    return line + spaces + lettersAndDigits(3 * kPiece) + u' ' + prose(kPiece * 3 / 2);
+}
+
+// Where a seam cannot move (a row longer than a piece, a step waiting to be redone) and the piece after it
+// starts with white space the row ends in, the next row starts after it, where the line held whole starts
+// it; Redo and Undo give the step back and take it away exactly.
+TEST(WrappedLinesInPiecesTest, aRowEndingInSpacesAtASeamThatCannotMoveEndsWhereTheLineHeldWholeEndsIt) {
+    enum Kept { RowsLongerThanAPiece, NarrowerWhileARedoWaits };
+    const struct {
+        const char* what;
+        QString line;
+        Kept kept;
+    } cases[] = {
+        {"spaces, rows longer than a piece", spacesAcrossTheFirstSeam(u"   "_s, 2), RowsLongerThanAPiece},
+        {"spaces, narrower while a step waits to be redone", spacesAcrossTheFirstSeam(u"   "_s, 2),
+         NarrowerWhileARedoWaits},
+        {"spaces and a tab, narrower while a step waits to be redone",
+         spacesAcrossTheFirstSeam(u"   \t"_s, 1), NarrowerWhileARedoWaits},
+        {"a run of spaces longer than a piece",
+         prose(200) + QString(2 * kPiece, u' ') + lettersAndDigits(800), RowsLongerThanAPiece},
+        {"a line of spaces alone", QString(3 * kPiece, u' '), RowsLongerThanAPiece},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor pieced;
+        const QString received = around(c.line);
+        pieced.exact->setText(received);
+        const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+        pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_TRUE(pieced.document()->findBlockByNumber(2).text().front().isSpace());
+        const QString typed = u"S0\n"_s + c.line + u"\nENDx\n"_s;
+        if (c.kept == NarrowerWhileARedoWaits) {
+            putCaret(pieced, int(received.size()) - 1);
+            QTest::keyClick(&pieced, Qt::Key_X);
+            ASSERT_EQ(pieced.exact->text(), typed);
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            pieced.resize(300, pieced.height());
+            QCoreApplication::sendPostedEvents();
+            ASSERT_TRUE(pieced.document()->isRedoAvailable());
+        }
+        const auto whole = wholeLinesBeside(pieced, received);
+        (void)QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait);
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole));
+        expectKeysLandAlike(pieced, *whole, placesAboutSeams(pieced));
+        EXPECT_EQ(pieced.exact->text(), received);
+        if (c.kept == NarrowerWhileARedoWaits) {
+            ASSERT_TRUE(pieced.document()->isRedoAvailable());
+            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), typed);
+            QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(pieced.exact->text(), received);
+        }
+    }
+}
+
+// A line of 1,000 letters and digits (pieces of 256) with a tab at each of `tabs`, in a window whose rows
+// hold about a piece and a half, so that the pieces go on along them: each character shows where it shows
+// on the line held whole, a click in its middle lands where it lands there, and the rows are drawn alike.
+void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitch) {
+    QString line = lettersAndDigits(1000);
+    for (const int at : tabs)
+        line[at] = u'\t';
+    const QString received = around(line);
+    const int lineStart = 3;
+    PiecesEditor pieced;
+    // Stops that a piece's place on its row seldom falls on.
+    pieced.setTabStopDistance(77);
+    pieced.setFont(
+        QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
+    const QFontMetrics metrics(pieced.font());
+    ASSERT_EQ(metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'm'), fixedPitch);
+    pieced.resize(metrics.horizontalAdvance(line.left(kPiece * 3 / 2)) + 40, 400);
+    pieced.exact->setText(received);
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    const auto whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    int shared = 0;
+    for (QTextBlock block = pieced.document()->begin(); block.isValid(); block = block.next())
+        shared += layout->continuesRow(block) ? 1 : 0;
+    ASSERT_GE(shared, 1);
+    expectCharactersWhereWhole(pieced, *whole, lineStart, lineStart + int(line.size()));
+    // Drawn alike, the caret away from the line.
+    putCaret(pieced, 0);
+    putCaret(*whole, 0);
+    const int top = caretRectAt(pieced, lineStart).top();
+    EXPECT_EQ(pixelsApart(pieced, *whole,
+                          QRect(0, top, pieced.viewport()->width(),
+                                caretRectAt(pieced, lineStart + int(line.size())).bottom() + 1 - top)),
+              0);
+    EXPECT_EQ(pieced.exact->text(), received);
+}
+
+// On a row that pieces share, the tabs of the later piece's part go to the stops of the row, as on the line
+// held whole, and so do those on the rows after, in a fixed-pitch font and a proportional one.
+TEST(WrappedLinesInPiecesTest, tabsOnASharedRowGoToTheStopsOfTheLineHeldWhole) {
+    const struct {
+        const char* what;
+        std::vector<int> tabs;
+    } cases[] = {
+        {"a later piece's first character", {256, 512, 768}},
+        {"right after the seams", {257, 259, 513, 514, 515}},
+        {"far along the later pieces", {300, 450, 460, 700, 900}},
+        {"a later piece's first character and far along it", {256, 470}},
+        {"right after a seam and far along the piece", {258, 261, 470}},
+        {"along a shared row, one ending it, and on the row after", {300, 350, 411}},
+    };
+    for (const bool fixedPitch : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
+            expectTabsAsOnTheLineHeldWhole(c.tabs, fixedPitch);
+        }
+    }
+}
+
+// A piece's tab stops are its block's, one set for all its rows: where the part of a shared row it holds
+// shows a tab before another, and its next row has a tab nearer that row's start than the first one's
+// stop, the first row's tabs are measured from where the piece starts. Kept as a reproduction.
+TEST(WrappedLinesInPiecesTest,
+     DISABLED_tabsOnASharedRowAndNearTheStartOfThePiecesNextRowBothGoToTheRowsStops) {
+    expectTabsAsOnTheLineHeldWhole({300, 370, 391}, true);
 }
 
 } // namespace wrapped_lines_in_pieces

@@ -573,10 +573,16 @@ TEST_F(QueryFilesTest, randomEditsOfAQueryWithResizesShowTheRowsOfTheStatementHe
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
-// Known fault: where a seam cannot move (a step waits to be redone) and the piece after it starts with
-// spaces before a word longer than the row, the row there starts one character late.
-TEST_F(QueryFilesTest, DISABLED_aRowEndingInSpacesAtASeamThatCannotMoveStartsWhereTheLineHeldWholeStartsIt) {
+// Where a seam cannot move (a step waits to be redone) and the piece after it starts with spaces the row
+// ends in, the next row starts after them, where the line held whole starts it.
+TEST_F(QueryFilesTest, aRowEndingInSpacesAtASeamThatCannotMoveStartsWhereTheLineHeldWholeStartsIt) {
     QueryStudioViewController* studio = openStudio();
+    // The width and font the run met such a seam from.
+    QPlainTextEdit* query = studio->contentController()->query();
+    query->window()->resize(520, query->window()->height());
+    QFont font = query->font();
+    font.setPointSize(11);
+    query->setFont(font);
     const QString failure = runRandomEditsWithResizes(studio, 3008u);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }

@@ -5,9 +5,11 @@
 #include "platform/text/ExactPlainText.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QList>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QRect>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wrapped_rows {
@@ -173,6 +176,51 @@ inline void expectKeysLandAlike(QPlainTextEdit& pieced, QPlainTextEdit& whole, c
                 << ", on the line whole caret " << wanted.caret << " anchor " << wanted.anchor;
         }
     }
+}
+
+// The caret's rectangle at the user's place `real`, as the toolkit gives it.
+inline QRect caretRectAt(const QPlainTextEdit& editor, int real) {
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(documentPosition(editor, real));
+    return editor.cursorRect(cursor);
+}
+
+// Each place from `from` to `to` (the user's count) shows in `pieced` where it shows in `whole`, and a click
+// at the middle of each character between them lands where it lands on `whole`. Both hold the same text,
+// scrolled alike. A failure names the place and the character there.
+inline void expectCharactersWhereWhole(QPlainTextEdit& pieced, QPlainTextEdit& whole, int from, int to) {
+    const QString text = whole.toPlainText();
+    for (int place = from; place <= to; ++place) {
+        const QRect got = caretRectAt(pieced, place);
+        const QRect wanted = caretRectAt(whole, place);
+        EXPECT_EQ(std::pair(got.left(), got.top()), std::pair(wanted.left(), wanted.top()))
+            << "the caret at " << place << " (" << int(place < text.size() ? text.at(place).unicode() : 0)
+            << ")";
+    }
+    for (int place = from; place < to; ++place) {
+        const QRect at = caretRectAt(whole, place);
+        const QRect after = caretRectAt(whole, place + 1);
+        // Where the character ends a row, its right half is left out.
+        if (after.top() != at.top() || after.left() <= at.left() + 1)
+            continue;
+        const QPoint middle((at.left() + after.left()) / 2, at.center().y());
+        const int wanted = userPosition(whole, whole.cursorForPosition(middle).position());
+        putCaret(pieced, place == from ? to : from);
+        QTest::mouseClick(pieced.viewport(), Qt::LeftButton, {}, middle);
+        EXPECT_EQ(userPosition(pieced, pieced.textCursor().position()), wanted)
+            << "a click in the middle of " << place << " (" << int(text.at(place).unicode()) << ")";
+    }
+}
+
+// How many pixels of `area` the viewports of `pieced` and `whole` show differently.
+inline int pixelsApart(const QPlainTextEdit& pieced, const QPlainTextEdit& whole, const QRect& area) {
+    const QImage shown = pieced.viewport()->grab().toImage().copy(area);
+    const QImage wanted = whole.viewport()->grab().toImage().copy(area);
+    int apart = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            apart += shown.pixel(x, y) != wanted.pixel(x, y) ? 1 : 0;
+    return apart;
 }
 
 // Places about each seam of the pieced editor's lines, in the user's count: either side of it, and the

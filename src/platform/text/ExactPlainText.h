@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QKeyEvent;
@@ -75,6 +76,9 @@ public:
     // Whether `position` is at a seam that cuts a word (a letter, digit, mark or underscore either side),
     // at the end of the piece before it (`ahead`) or at the start of the piece after it.
     bool seamInWordAt(int position, bool ahead) const;
+    // The word the toolkit reads about the user's place `real` on the line held whole, in the user's count:
+    // where a cursor there goes by StartOfWord and then EndOfWord. None where either move fails.
+    std::optional<std::pair<int, int>> wordAlong(int real) const;
     // The document positions where the user's line `line` (from 0) starts and ends; the document's end
     // for a line past the last.
     std::pair<int, int> lineSpan(qsizetype line) const;

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -154,6 +155,36 @@ bool ExactPlainText::seamInWordAt(int position, bool ahead) const {
         return false;
     const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_'); };
     return inWord(document->characterAt(before)) && inWord(document->characterAt(before + 2));
+}
+
+std::optional<std::pair<int, int>> ExactPlainText::wordAlong(int real) const {
+    if (!editor_)
+        return std::nullopt;
+    const auto [first, last] = piecesOfLine(editor_->document()->findBlock(documentPosition(real)));
+    const int lineFrom = realPosition(first.position());
+    const int lineTo = realPosition(last.position() + last.length() - 1);
+    // Read in a stretch of the line about the place, widened while the word reaches an end of it that
+    // is not the line's.
+    for (qint64 reach = 2 * qint64(pieceLength_);; reach *= 4) {
+        const int from = int(std::max<qint64>(lineFrom, real - reach));
+        const int to = int(std::min<qint64>(lineTo, real + reach));
+        QTextDocument stretch;
+        stretch.setDocumentLayout(new QPlainTextDocumentLayout(&stretch));
+        QTextOption unwrapped = stretch.defaultTextOption();
+        unwrapped.setWrapMode(QTextOption::NoWrap);
+        stretch.setDefaultTextOption(unwrapped);
+        QTextCursor cursor(&stretch);
+        cursor.insertText(textBetween(documentPosition(from), documentPosition(to)));
+        cursor.setPosition(real - from);
+        if (!cursor.movePosition(QTextCursor::StartOfWord))
+            return std::nullopt;
+        const int start = cursor.position();
+        if (!cursor.movePosition(QTextCursor::EndOfWord))
+            return std::nullopt;
+        const int end = cursor.position();
+        if ((start > 0 || from == lineFrom) && (end < to - from || to == lineTo))
+            return std::pair{from + start, from + end};
+    }
 }
 
 std::pair<int, int> ExactPlainText::lineSpan(qsizetype line) const {

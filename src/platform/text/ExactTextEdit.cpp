@@ -17,11 +17,23 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     auto* document = new QTextDocument(this);
     document->setDocumentLayout(new WrappedPiecesLayout(document, this));
     setDocument(document);
+    // In overwrite mode a caret at a seam stands before the next piece's first character, the one a key
+    // types over and the caret is drawn on, as on the line held whole.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const ExactPlainText* exact = ExactPlainText::of(this);
+        QTextCursor caret = textCursor();
+        if (!exact || !overwriteMode() || caret.hasSelection() || !caret.atBlockEnd() || exact->midEdit() ||
+            !exact->continuesLine(caret.blockNumber()) || caret.block().next().length() <= 1)
+            return;
+        caret.setPosition(caret.position() + 1);
+        setTextCursor(caret);
+    });
 }
 
 void ExactTextEdit::atPoint(const QPointF& point, const std::function<void()>& handle) {
@@ -34,6 +46,7 @@ void ExactTextEdit::mousePressEvent(QMouseEvent* event) {
         !doubleClicked_.hasExpired(QApplication::doubleClickInterval()) &&
         (event->position() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance();
     doubleClicked_.invalidate();
+    wordFrom_ = wordTo_ = -1;
     atPoint(event->position(), [this, event] { QPlainTextEdit::mousePressEvent(event); });
     landOnSharedRow(event->position());
     if (triple)
@@ -59,9 +72,52 @@ void ExactTextEdit::selectWholeLine() {
 }
 
 void ExactTextEdit::mouseMoveEvent(QMouseEvent* event) {
+    const QTextCursor before = textCursor();
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseMoveEvent(event); });
-    if (event->buttons() & Qt::LeftButton)
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    if (wordFrom_ >= 0)
+        selectWordsTo(event->position(), before);
+    else
         landOnSharedRow(event->position());
+}
+
+void ExactTextEdit::selectWordsTo(const QPointF& point, const QTextCursor& before) {
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    if (!exact)
+        return;
+    const auto at = [&](int real) {
+        QTextCursor cursor(document());
+        cursor.setPosition(exact->documentPosition(real));
+        return cursor;
+    };
+    const auto select = [&](QTextCursor selection, int caret) {
+        selection.setPosition(exact->documentPosition(caret), QTextCursor::KeepAnchor);
+        if (selection.anchor() != textCursor().anchor() || selection.position() != textCursor().position())
+            setTextCursor(selection);
+    };
+    const int under = exact->realPosition(WrappedPiecesLayout::cursorAt(this, point.toPoint()).position());
+    if (under >= wordFrom_ && under <= wordTo_) {
+        select(at(wordFrom_), wordTo_);
+        return;
+    }
+    // The word under the mouse counts only where it lies on one row and under the mouse's x.
+    const std::optional<std::pair<int, int>> word = exact->wordAlong(under);
+    const QTextCursor start = word ? at(word->first) : QTextCursor();
+    const QTextCursor end = word ? at(word->second) : QTextCursor();
+    const auto xOf = [this](const QTextCursor& cursor) {
+        const QTextLine row = cursor.block().layout()->lineForTextPosition(cursor.positionInBlock());
+        return contentOffset().x() + row.cursorToX(cursor.positionInBlock());
+    };
+    if (!word || word->first == word->second ||
+        JoinedRowsLayout::cursorRect(this, start).top() != JoinedRowsLayout::cursorRect(this, end).top() ||
+        point.x() < xOf(start) || point.x() > xOf(end)) {
+        select(before, exact->realPosition(before.position()));
+        return;
+    }
+    // From the double-clicked word's far end, as the toolkit keeps it whichever way the mouse goes.
+    select(at(under < wordTo_ ? wordTo_ : wordFrom_),
+           point.x() - xOf(start) < xOf(end) - point.x() ? word->first : word->second);
 }
 
 void ExactTextEdit::landOnSharedRow(const QPointF& point) {
@@ -90,6 +146,7 @@ void ExactTextEdit::selectWordOnSharedRow(const QPointF& point) {
 }
 
 void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    wordFrom_ = wordTo_ = -1;
     atPoint(event->position(), [this, event] { QPlainTextEdit::mouseReleaseEvent(event); });
 }
 
@@ -140,11 +197,18 @@ void ExactTextEdit::paintSharedRowHead() {
                 selections.append({start, end - start, selection.format});
         }
         const QPointF origin(offset.x(), offset.y() - bounds.height());
-        block.layout()->draw(&painter, origin, selections, row);
         // The caret too, as the toolkit draws it in the blocks in view: the context leaves it out while it
-        // blinks off.
+        // blinks off. In overwrite mode it is the character after it shown inverted.
         const int caret = context.cursorPosition - block.position();
-        if (caretShown && caret >= 0 && caret < block.length()) {
+        const bool onCaret = caretShown && caret >= 0 && caret < block.length();
+        if (onCaret && overwriteMode() && caret < block.length() - 1) {
+            QTextLayout::FormatRange inverted{caret, 1, {}};
+            inverted.format.setForeground(palette().base());
+            inverted.format.setBackground(palette().text());
+            selections.append(inverted);
+        }
+        block.layout()->draw(&painter, origin, selections, row);
+        if (onCaret && (!overwriteMode() || caret == block.length() - 1)) {
             painter.setClipRect(row);
             block.layout()->drawCursor(&painter, origin, caret, cursorWidth());
             painter.setClipping(false);
@@ -356,6 +420,12 @@ void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         before.setPosition(start - 1);
         before.movePosition(QTextCursor::StartOfWord);
         start = before.position();
+    }
+    // A drag on from the word is followed here while the text has seams; without any, the toolkit's is right.
+    if (event->button() == Qt::LeftButton && (textInteractionFlags() & Qt::TextSelectableByMouse) &&
+        exact->seamCount() > 0) {
+        wordFrom_ = exact->realPosition(start);
+        wordTo_ = exact->realPosition(end);
     }
     if (start == word.selectionStart() && end == word.selectionEnd())
         return;

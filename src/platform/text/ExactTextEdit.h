@@ -68,11 +68,20 @@ private:
     bool dropOnSharedRow(QDropEvent* event);
     // The toolkit's selection of one piece after a triple click widened to the pieces of its line.
     void selectWholeLine();
+    // A drag on from a double click, the mouse at `point`: the selection from the word double clicked on to
+    // the nearer end of the word under the mouse, as the toolkit makes it on a line held whole. The toolkit
+    // keeps that word in its own terms, a piece's rather than the line's, so `before`, the selection the
+    // move began with, stays where the toolkit would leave it.
+    void selectWordsTo(const QPointF& point, const QTextCursor& before);
 
     bool dropping_ = false;
     // When and where the last double click was: a press soon after at its place is a triple click.
     QElapsedTimer doubleClicked_;
     QPointF doubleClickAt_;
+    // The word that double click selected, in the user's count, while the button is held after it; -1 for
+    // none.
+    int wordFrom_ = -1;
+    int wordTo_ = -1;
     // The data made last for a copy or a drag: a drag carries it to its drop.
     mutable QPointer<QMimeData> made_;
 };

@@ -1,6 +1,7 @@
 #include "platform/text/JoinedRowsLayout.h"
 
 #include "platform/text/ExactPlainText.h"
+#include "platform/text/RowTabStops.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -79,6 +80,8 @@ void JoinedRowsLayout::placeRow(const QTextBlock& block, int number) const {
     if (int(pieces_.size()) < count)
         pieces_.resize(count);
     const qreal margin = document()->documentMargin();
+    if (!fontKnown_)
+        learnFont();
     qreal x = margin;
     bool joined = true;
     int last = first;
@@ -90,10 +93,14 @@ void JoinedRowsLayout::placeRow(const QTextBlock& block, int number) const {
             const QTextLayout* layout = piece.layout();
             each.separator = text.contains(QChar::LineSeparator);
             each.measured = layout && layout->lineCount() == 1;
-            each.width = each.measured ? layout->lineAt(0).naturalTextWidth() : estimate(text);
+            if (each.measured)
+                measureRow(layout->lineAt(0), text, each);
+            else
+                estimate(text, each);
             each.known = true;
         }
         each.x = x;
+        each.width = widthAt(each, x - margin);
         x += each.width;
         joined = joined && !each.separator;
         const QTextBlock next = piece.next();
@@ -122,9 +129,7 @@ void JoinedRowsLayout::learnFont() const {
     for (int code = 0; code < int(latin_.size()); ++code)
         latin_[code] = metrics.horizontalAdvance(QChar(code));
     others_.clear();
-    tab_ = document()->defaultTextOption().tabStopDistance();
-    if (tab_ <= 0)
-        tab_ = 80;
+    tab_ = tabDistance(document()->defaultTextOption());
     fontKnown_ = true;
 }
 
@@ -140,15 +145,21 @@ qreal JoinedRowsLayout::advanceOf(char32_t character) const {
     return advance;
 }
 
-qreal JoinedRowsLayout::estimate(const QString& text) const {
+void JoinedRowsLayout::estimate(const QString& text, Piece& piece) const {
     if (!fontKnown_)
         learnFont();
     qreal x = 0;
+    qreal head = 0;
+    bool tabbed = false;
     const qsizetype length = text.size();
     for (qsizetype at = 0; at < length; ++at) {
         const char16_t unit = text.at(at).unicode();
-        if (unit == u'\t') {
-            // To the next stop from the piece's start, as its layout measures it.
+        if (unit == u'\t' && !tabbed) {
+            // Counted on from the stop the first tab goes to, which is where a stop of the row is.
+            tabbed = true;
+            head = x;
+            x = 0;
+        } else if (unit == u'\t') {
             x = (std::floor(x / tab_) + 1) * tab_;
         } else if (unit < latin_.size()) {
             x += latin_[unit];
@@ -159,7 +170,59 @@ qreal JoinedRowsLayout::estimate(const QString& text) const {
             x += advanceOf(unit);
         }
     }
-    return x;
+    piece.tabbed = tabbed;
+    piece.head = tabbed ? head : x;
+    piece.tail = tabbed ? x : 0;
+}
+
+void JoinedRowsLayout::measureRow(const QTextLine& row, const QString& text, Piece& piece) const {
+    const qsizetype tab = text.indexOf(u'\t');
+    const qreal natural = row.naturalTextWidth();
+    piece.natural = natural;
+    piece.tabbed = tab >= 0;
+    if (!piece.tabbed) {
+        piece.head = natural;
+        piece.tail = 0;
+        return;
+    }
+    piece.head = row.cursorToX(int(tab)) - row.x();
+    piece.tail = natural - (row.cursorToX(int(tab) + 1) - row.x());
+}
+
+qreal JoinedRowsLayout::widthAt(const Piece& piece, qreal x) const {
+    if (!piece.tabbed)
+        return piece.head;
+    return nextTabStop(x + piece.head, tab_) - x + piece.tail;
+}
+
+bool JoinedRowsLayout::tabsAstray(const QTextBlock& block, const Piece& piece) const {
+    if (!piece.tabbed)
+        return false;
+    // The toolkit lays a block out again with the document's own option, whose stops are the piece's own.
+    const bool ofTheRow = !block.layout()->textOption().tabs().isEmpty();
+    const qreal x = piece.x - document()->documentMargin();
+    if (onTabStop(x, tab_))
+        return ofTheRow;
+    return !ofTheRow || piece.tabsFrom != x;
+}
+
+void JoinedRowsLayout::layOutTabs(const QTextBlock& block, Piece& piece) const {
+    QTextLayout* layout = block.layout();
+    const qreal x = piece.x - document()->documentMargin();
+    const QTextLine was = layout->lineAt(0);
+    const qreal width = was.width();
+    qreal y = was.y();
+    layout->setTextOption(
+        tabsFromRowStart(document()->defaultTextOption(), block.text(), x, piece.width + tab_));
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(piece.x, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    piece.tabsFrom = x;
 }
 
 std::pair<qreal, qreal> JoinedRowsLayout::viewSpan() const {
@@ -201,10 +264,14 @@ std::pair<int, int> JoinedRowsLayout::caretBlocks() const {
     return {caretAt_.block, caretAt_.anchorBlock};
 }
 
-bool JoinedRowsLayout::measure(int number, qreal width) const {
+bool JoinedRowsLayout::measure(const QTextBlock& block, int number) const {
     Piece& piece = pieces_[number];
+    if (piece.measured && piece.natural == block.layout()->lineAt(0).naturalTextWidth())
+        return false;
     const qreal was = piece.width;
+    measureRow(block.layout()->lineAt(0), block.text(), piece);
     piece.measured = true;
+    const qreal width = widthAt(piece, piece.x - document()->documentMargin());
     if (width == was)
         return false;
     piece.width = width;
@@ -323,9 +390,12 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     }
     if (laid) {
         placed(block, number);
-        measure(number, layout->lineAt(0).naturalTextWidth());
+        measure(block, number);
     }
     const Piece& piece = placed(block, number);
+    // A piece's tabs go to the row's stops where it is shown or asked about: elsewhere its advances place it.
+    if (laid && !changing_ && tabsAstray(block, piece) && wanted(number, piece, holds(piece)))
+        layOutTabs(block, pieces_[number]);
     const qreal margin = document()->documentMargin();
     const bool last = !block.next().isValid();
     QRectF bounds;

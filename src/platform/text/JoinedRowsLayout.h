@@ -11,6 +11,7 @@
 
 class ExactPlainText;
 class QPlainTextEdit;
+class QTextLine;
 
 // Where lines do not wrap, shows the pieces of a very long line (ExactPlainText) one after another on one
 // row, so that the line runs off to the right as it would held whole. Each piece stays a block of its own,
@@ -24,6 +25,11 @@ class QPlainTextEdit;
 // of their width from the font's advances, exact for a fixed-pitch font and text of its own width. When a
 // piece laid out is found wider or narrower than estimated, the pieces after it move along; where it lies
 // left of the view, the view moves with them, so that what is shown stays put.
+//
+// The toolkit draws and hits a piece's tabs measured from where the piece starts: a piece that starts
+// between two of the row's stops is laid out again with the row's stops (RowTabStops) once it is wanted as
+// above. Its advance, which then depends on where it starts, is worked out from its advances before its
+// first tab and after it, so that an edit before it moves it without laying it out again.
 class JoinedRowsLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
 public:
@@ -60,8 +66,18 @@ private:
     struct Piece {
         // Where its row shows it, while `placed` is the layout's generation of places.
         qreal x = 0;
-        // Its text's advance: from its layout once laid out, estimated until then.
+        // Its text's advance where it is placed. Where the text holds a tab, the advance depends on where
+        // the piece starts, the tabs being measured from the row's start: the advance before its first tab
+        // (`head`) and from the stop that tab goes to on (`tail`) do not. From its layout once laid out,
+        // estimated until then.
         qreal width = 0;
+        qreal head = 0;
+        qreal tail = 0;
+        bool tabbed = false;
+        // The advance of the layout it was measured from.
+        qreal natural = -1;
+        // The x from its row's start its layout's tabs were last measured from by this layout.
+        qreal tabsFrom = 0;
         unsigned placed = 0;
         // Whether the width and `separator` hold for its text as it stands.
         bool known = false;
@@ -81,8 +97,16 @@ private:
     const Piece& placed(const QTextBlock& block, int number) const;
     // The pieces of the row that holds `block` placed one after another, laid out or estimated.
     void placeRow(const QTextBlock& block, int number) const;
-    // The estimated advance of `text` on one row, from its start.
-    qreal estimate(const QString& text) const;
+    // The advances of `text` taken in by `piece`, estimated.
+    void estimate(const QString& text, Piece& piece) const;
+    // The advances of `piece` taken from `row`, its layout's one row.
+    void measureRow(const QTextLine& row, const QString& text, Piece& piece) const;
+    // The advance of `piece` where it starts `x` along its row.
+    qreal widthAt(const Piece& piece, qreal x) const;
+    // Whether laid-out `block`'s tabs are measured from elsewhere than its row's start.
+    bool tabsAstray(const QTextBlock& block, const Piece& piece) const;
+    // `block` laid out again with its tabs measured from its row's start.
+    void layOutTabs(const QTextBlock& block, Piece& piece) const;
     qreal advanceOf(char32_t character) const;
     void learnFont() const;
     // Whether block `number` is to be laid out now rather than estimated: shown, under the point told, at
@@ -93,8 +117,8 @@ private:
     QRectF besideBounds(const Piece& piece, qreal top = 0) const;
     // The numbers of the blocks that hold the editor's caret and its anchor.
     std::pair<int, int> caretBlocks() const;
-    // The width of laid-out piece `number` taken in; true when its row's places moved.
-    bool measure(int number, qreal width) const;
+    // The advances of laid-out piece `number` taken in, once; true when its row's places moved.
+    bool measure(const QTextBlock& block, int number) const;
     // The document's span of x in view, a view's width either side.
     std::pair<qreal, qreal> viewSpan() const;
     // The pieces of the rows in view laid out as far as they are wanted, before they are painted.

@@ -1,6 +1,7 @@
 #include "platform/text/WrappedPiecesLayout.h"
 
 #include "platform/text/ExactPlainText.h"
+#include "platform/text/RowTabStops.h"
 
 #include <QFontMetrics>
 #include <QHashFunctions>
@@ -104,7 +105,10 @@ QTextCursor WrappedPiecesLayout::cursorAt(const QPlainTextEdit* editor, const QP
             break;
         const QTextBlock before = block.previous();
         const QTextLine last = before.layout()->lineAt(before.layout()->lineCount() - 1);
-        cursor.setPosition(before.position() + last.xToCursor(x));
+        // On a character in overwrite mode, as the toolkit's own hit test finds it.
+        cursor.setPosition(before.position() + last.xToCursor(x, editor->overwriteMode()
+                                                                     ? QTextLine::CursorOnCharacter
+                                                                     : QTextLine::CursorBetweenCharacters));
     }
     return cursor;
 }
@@ -222,6 +226,14 @@ void WrappedPiecesLayout::holdExactly(QTextLine& line, int length, qreal room) c
     line.setLineWidth(std::max<qreal>(room, 1) * 64);
     const qreal to = line.cursorToX(start + length) - line.x();
     line.setLineWidth(to + 0.5);
+    if (line.textLength() == length || to <= 0)
+        return;
+    // A row of white space alone (a piece starting with the spaces a row of its line ends in) takes the
+    // word after it on, unless the spaces are wider than the row: then it ends after them, as the line's
+    // row does where its spaces hang past the edge.
+    line.setLineWidth(std::min(to, room) - 1.0 / 64);
+    if (line.textLength() != length)
+        line.setLineWidth(to + 0.5);
 }
 
 void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
@@ -231,49 +243,60 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
     Piece& piece = pieces_[number];
     const Entry was = piece.out;
     const bool wasShared = piece.shared;
-    layout->setTextOption(text->defaultTextOption());
     const qreal margin = text->documentMargin();
     const qreal room = available();
     const int length = block.length() - 1;
     Entry out;
     bool shared = false;
-    qreal height = 0;
-    layout->beginLayout();
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLeadingIncluded(true);
-        const bool entered = line.lineNumber() == 0 && in.entered;
-        const qreal x = entered ? in.x : 0;
-        // Placed on its row before it is laid out, so that a tab is measured from the row's start.
-        line.setPosition(QPointF(x, height));
-        line.setLineWidth(room - x);
-        const int start = line.textStart();
-        int rowLength = -1;
-        int before = 0;
-        if (entered) {
-            rowLength = in.rowLength;
-            before = in.before;
-        } else if (length > 0 && start + line.textLength() >= length) {
-            // The row that reaches the piece's end ends where the line's does, which the text after the
-            // seam may take on or end earlier.
-            rowLength = wholeRowLength(block, start);
-        }
-        if (rowLength > before) {
-            const int here = std::min(rowLength - before, length - start);
-            holdExactly(line, here, room - x);
-            if (start + here >= length && rowLength > before + here) {
-                shared = true;
-                out = {true, line.cursorToX(length), before + here, rowLength};
+    // Laid out with `option`; with `placed`, the first row put where it goes on its row before it is laid
+    // out, so that the toolkit measures its tabs from the row's start as it breaks it.
+    const auto layOut = [&](const QTextOption& option, bool placed) {
+        layout->setTextOption(option);
+        out = {};
+        shared = false;
+        qreal height = 0;
+        layout->beginLayout();
+        for (;;) {
+            QTextLine line = layout->createLine();
+            if (!line.isValid())
+                break;
+            line.setLeadingIncluded(true);
+            const bool entered = line.lineNumber() == 0 && in.entered;
+            const qreal x = entered ? in.x : 0;
+            line.setPosition(QPointF(placed ? x : 0, height));
+            line.setLineWidth(room - x);
+            const int start = line.textStart();
+            int rowLength = -1;
+            int before = 0;
+            if (entered) {
+                rowLength = in.rowLength;
+                before = in.before;
+            } else if (length > 0 && start + line.textLength() >= length) {
+                // The row that reaches the piece's end ends where the line's does, which the text after the
+                // seam may take on or end earlier.
+                rowLength = wholeRowLength(block, start);
             }
+            if (rowLength > before) {
+                const int here = std::min(rowLength - before, length - start);
+                holdExactly(line, here, room - x);
+                if (start + here >= length && rowLength > before + here) {
+                    shared = true;
+                    out = {true, x + line.cursorToX(length) - line.x(), before + here, rowLength};
+                }
+            }
+            line.setPosition(QPointF(margin + x, height));
+            height += line.height();
+            if (line.leading() < 0)
+                height += std::ceil(line.leading());
         }
-        line.setPosition(QPointF(margin + x, height));
-        height += line.height();
-        if (line.leading() < 0)
-            height += std::ceil(line.leading());
-    }
-    layout->endLayout();
+        layout->endLayout();
+    };
+    layOut(text->defaultTextOption(), true);
+    // The toolkit draws and hits a tab measured from where the first row's text starts: where that row goes
+    // on along another, its tabs are given the row's stops. They are the whole block's, so the rows after
+    // it keep their own where a tab of theirs comes before the last such stop.
+    if (const QTextOption stops = tabsOnRowGoingOn(block, in); !stops.tabs().isEmpty())
+        layOut(stops, false);
     piece.made = true;
     piece.width = room;
     piece.in = in;
@@ -289,6 +312,40 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
         pieces_[number + 1].checked = 0;
         sizeChangedLater();
     }
+}
+
+QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const Entry& in) const {
+    const QTextOption option = document()->defaultTextOption();
+    QTextLayout* layout = block.layout();
+    if (!in.entered || layout->lineCount() == 0)
+        return option;
+    const QString text = block.text();
+    const QTextLine first = layout->lineAt(0);
+    // White space hanging at the row's end moves nothing: the last tab that does is the one to reach.
+    int shown = first.textStart() + first.textLength();
+    while (shown > 0 && text.at(shown - 1).isSpace())
+        --shown;
+    const qsizetype tab = shown > 0 ? text.lastIndexOf(u'\t', shown - 1) : -1;
+    if (tab < 0)
+        return option;
+    // The first row breaks where its tabs go to the row's stops, which reach no further than its advance:
+    // that tab is found where they put it.
+    layout->setTextOption(tabsFromRowStart(option, text, in.x, first.naturalTextWidth()));
+    const qreal reach = first.cursorToX(int(tab)) - first.x();
+    layout->setTextOption(option);
+    const QTextOption stops = tabsFromRowStart(option, text, in.x, reach);
+    if (stops.tabs().isEmpty())
+        return option;
+    const qreal last = lastTabStop(stops);
+    for (int row = 1; row < layout->lineCount(); ++row) {
+        const QTextLine line = layout->lineAt(row);
+        const qsizetype next = text.indexOf(u'\t', line.textStart());
+        if (next < 0)
+            break;
+        if (next < line.textStart() + line.textLength() && line.cursorToX(int(next)) - line.x() < last)
+            return option;
+    }
+    return stops;
 }
 
 void WrappedPiecesLayout::documentChanged(int from, int removed, int added) {

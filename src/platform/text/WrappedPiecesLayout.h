@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextOption>
 
 #include <vector>
 
@@ -78,6 +79,9 @@ private:
     // How many of the user's characters the row that starts at `offset` of block `from` holds, in the
     // line held whole.
     int wholeRowLength(const QTextBlock& from, int offset) const;
+    // The option `block`, entered as `in` and laid out with the document's own, is to be laid out with
+    // for its first row's tabs to go to the row's stops; the document's own where that cannot be.
+    QTextOption tabsOnRowGoingOn(const QTextBlock& block, const Entry& in) const;
     // `line` laid out again to hold `length` characters from its start.
     void holdExactly(QTextLine& line, int length, qreal room) const;
 

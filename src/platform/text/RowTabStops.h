@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QTextOption>
+
+// A piece of a long line that starts along a row rather than at its start: the toolkit measures its tabs
+// from where the piece's own text starts, where the line held whole measures them from the row's start.
+
+// The room a tab takes between stops: the option's distance, or the toolkit's own when it sets none.
+qreal tabDistance(const QTextOption& option);
+
+// Whether x `x` along a row (from its start, in pixels) falls on a tab stop, as the toolkit counts it.
+bool onTabStop(qreal x, qreal distance);
+
+// `option` with stops that fall, for `text` starting `x` along a row, where the row's own stops are, as far
+// as `reach` from the text's start (past it, the toolkit's stops from the text's start apply again).
+// `option` itself where x is on a stop or `option` has stops of its own. The editors lay text out without a
+// paint device, where the toolkit takes stops as pixels.
+QTextOption tabsFromRowStart(const QTextOption& option, const QString& text, qreal x, qreal reach);
+
+// The last stop `tabsFromRowStart` set, from the text's start; 0 for none.
+qreal lastTabStop(const QTextOption& option);
+
+// The x along a row of the stop a tab at `x` goes to.
+qreal nextTabStop(qreal x, qreal distance);
