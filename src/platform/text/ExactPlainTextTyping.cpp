@@ -17,19 +17,16 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
         return;
     }
     QTextDocument* document = editor_->document();
+    takeUpKeysLeft();
     QTextCursor cursor = editor_->textCursor();
-    // Joined as the toolkit joins typed keys: one after another at the caret with nothing done between,
-    // never across the place the text was last saved at, and never over a selection (which starts a step).
+    // Joined as the toolkit joins typed keys: one after another at the caret with nothing else put in
+    // between (the character before the caret the last put in), never across the place the text was last
+    // saved at, and never over a selection (which starts a step).
     const bool goesOn = document->revision() == typedRevision_ && cursor.position() == typedAt_ &&
                         !cursor.hasSelection() && document->isModified() && !editor_->overwriteMode() &&
-                        typedDeleting_ == 0;
+                        typedDeleting_ == 0 &&
+                        together_.placeOf(realPosition(cursor.position()) - 1) + 1 == together_.nextPlace();
     const int changesBefore = changes_;
-    // Where the keys' text starts: the characters before it and the first typed are not of one putting in.
-    if (!goesOn && !(document->revision() == typedRevision_ && cursor.position() == typedAt_ &&
-                     typedDeleting_ == 0 && !cursor.hasSelection())) {
-        typedFrom_ = realPosition(cursor.selectionStart());
-        typedInGap_ = cursor.hasSelection() || gapAt(typedFrom_);
-    }
     if (goesOn && !typedCut_) {
         // The toolkit's own key, which it joins to the characters typed before it.
         key();
@@ -71,6 +68,7 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
     typedRevision_ = document->revision();
     typedAt_ = editor_->textCursor().position();
     typedDeleting_ = 0;
+    noteKeysLeft();
 }
 
 bool ExactPlainText::deleteKey(const QKeyEvent* key) {
@@ -79,6 +77,7 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     if (!editor_ || editor_->isReadOnly() || (!forward && !backward) || lines_.seamCount() == 0)
         return false;
     QTextDocument* document = editor_->document();
+    takeUpKeysLeft();
     QTextCursor cursor = editor_->textCursor();
     // A selection, nothing to take out, or a list's or an indent's Backspace: the toolkit's own.
     if (cursor.hasSelection() || (forward ? cursor.atEnd() : cursor.atStart()) ||
@@ -88,47 +87,56 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     const int direction = forward ? 1 : -1;
     const int here = realPosition(cursor.position());
     const bool afterKey = document->revision() == typedRevision_ && here == realPosition(typedAt_);
-    // As the toolkit joins them: Backspaces and Deletes mixed, but never a line end taken out, nor a
-    // character across a place where text was taken out or typed (the two sides there were not put in
-    // together).
+    // As the toolkit joins them: Backspaces and Deletes mixed, but never a line end taken out, and only a
+    // character put in together with those taken out (the one before them, or after them, in the order
+    // the text was put in), whatever seams lie between.
     const bool lineEnd = forward ? cursor.atBlockEnd() && !continuesLine(cursor.blockNumber())
                                  : cursor.atBlockStart() && !continuesLine(cursor.blockNumber() - 1);
+    const qint64 next = together_.placeOf(forward ? here : here - 1);
+    const qint64 pairStart = together_.placeOf(here - 2);
+    const qsizetype lengthBefore = together_.length();
     const bool goesOn = afterKey && typedDeleting_ != 0 && !lineEnd && !typedLineEnd_ &&
-                        document->isModified() && (forward ? joinsAhead_ : joinsBehind_);
-    const bool gapHere = gapAt(here);
-    if (!afterKey) {
-        gapBehind_ = -1;
-    } else if (typedDeleting_ == 0) {
-        gapBehind_ = typedFrom_;
-        typedTakenAhead_ = false;
-    }
+                        document->isModified() && next >= 0 &&
+                        (forward ? next == takenTo_ : next + 1 == takenFrom_);
     const int changesBefore = changes_;
-    if (goesOn)
-        cursor.joinPreviousEditBlock();
-    else
-        cursor.beginEditBlock();
+    // An edit block keeps the caret it was opened at, and an Undo puts the caret back there: a step is
+    // opened where its first character goes, so that an Undo leaves the caret after the characters put
+    // back, as on the line held whole.
+    QTextCursor opener(document);
+    if (goesOn) {
+        opener.joinPreviousEditBlock();
+    } else {
+        int first = cursor.position();
+        if (backward) {
+            const QString before = cursor.block().text();
+            const int at = cursor.positionInBlock();
+            first -=
+                at > 1 && before.at(at - 1).isLowSurrogate() && before.at(at - 2).isHighSurrogate() ? 2 : 1;
+        }
+        opener.setPosition(first);
+        opener.beginEditBlock();
+    }
     if (forward)
         cursor.deleteChar();
     else
         cursor.deletePreviousChar();
-    cursor.endEditBlock();
+    opener.endEditBlock();
     editor_->setTextCursor(cursor);
     if (changes_ == changesBefore) {
         typedRevision_ = -1;
         return true;
     }
-    // The characters a next key may take in this step: those beyond a gap go in a step of their own.
-    const int now = realPosition(editor_->textCursor().position());
-    if (!goesOn)
-        (forward ? joinsBehind_ : joinsAhead_) = !gapHere;
+    // The places of the characters taken out in this step.
+    const qsizetype taken = std::max<qsizetype>(lengthBefore - together_.length(), 1);
     if (forward) {
-        joinsAhead_ = true;
-        typedTakenAhead_ = true;
+        if (!goesOn)
+            takenFrom_ = next;
+        takenTo_ = (goesOn ? takenTo_ : next) + taken;
     } else {
-        joinsBehind_ = now != gapBehind_;
-        // The text typed taken out whole, and nothing after it: the place is as it was before the typing.
-        if (now == gapBehind_ && !typedTakenAhead_)
-            gapHere_ = typedInGap_;
+        const qint64 first = taken > 1 ? pairStart : next;
+        if (!goesOn)
+            takenTo_ = first + taken;
+        takenFrom_ = first;
     }
     tidyPieces();
     editor_->ensureCursorVisible();
@@ -136,6 +144,7 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     typedAt_ = editor_->textCursor().position();
     typedDeleting_ = direction;
     typedLineEnd_ = lineEnd;
+    noteKeysLeft();
     return true;
 }
 
