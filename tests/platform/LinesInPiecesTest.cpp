@@ -894,8 +894,9 @@ void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
 // Keys after an Undo or a Redo on a line in pieces join the steps they join on the line held whole: a
 // Backspace or Delete after a run of them redone goes on in that run's step, and after an Undo a key goes
 // on in the step before the one undone where it goes on from its last key, as typing does while nothing
-// else was put in since. A run of Backspaces or Deletes over the place of any earlier edit, not only the
-// last, starts a step there as on the line held whole.
+// else was put in since. A Backspace or Delete goes on in the run before it wherever it takes characters
+// right next to the run's, put in together with them, wherever the caret was put; and a run over the place
+// of any earlier edit, not only the last, starts a step there as on the line held whole.
 TEST(LinesInPiecesTest, keysAfterAnUndoOrARedoJoinTheStepsOfALineHeldWhole) {
     using enum UndoKind;
     expectTheStepsOfALineHeldWhole({
@@ -924,19 +925,33 @@ TEST(LinesInPiecesTest, keysAfterAnUndoOrARedoJoinTheStepsOfALineHeldWhole) {
          {{Typed}, {Move, 30}, {Typed}, {Move, 3}, {Back}, {Back}, {Back}, {Back}}},
         {"Deletes over typing done before the last edit",
          {{Typed}, {Typed}, {Move, 30}, {Typed}, {Move, -2}, {Ahead}, {Ahead}, {Ahead}, {Ahead}, {Ahead}}},
+        {"Deletes, then one just before them",
+         {{Ahead}, {Ahead}, {Move, -1}, {Ahead}, {Ahead}, {Undo}, {Redo}},
+         {false}},
+        {"Backspaces, then one just after them",
+         {{Back}, {Back}, {Move, -1}, {Back}, {Back}, {Undo}, {Redo}},
+         {false}},
         {"typing taken out whole, then on past it",
          {{Typed}, {Typed}, {Move, 25}, {Typed}, {Move, 2}, {Back}, {Back}, {Back}, {Undo}, {Redo}, {Back}}},
     });
 }
 
-// Not matched: an Undo of Backspaces and Deletes mixed across a seam leaves the caret one before where
-// the line held whole has it. The toolkit puts the caret after the first of the step's changes it put
-// back; on the line held whole they are one change, across a seam they are one each side of it.
-TEST(LinesInPiecesTest, DISABLED_anUndoOfKeysBothWaysAcrossASeamLeavesTheCaretAsOnALineHeldWhole) {
+// Not matched: an Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret one or
+// two before where the line held whole has it. The toolkit puts the caret after the first of the step's
+// changes it puts back; on the line held whole the run is one change, across a seam one each side of it.
+TEST(LinesInPiecesTest, DISABLED_anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsOnALineHeldWhole) {
     using enum UndoKind;
-    expectTheStepsOfALineHeldWhole({{"both ways across a seam undone",
-                                     {{Back}, {Ahead}, {Back}, {Undo}, {Redo}, {Ahead}, {Back}},
-                                     {true}}});
+    expectTheStepsOfALineHeldWhole({
+        {"both ways across a seam undone",
+         {{Back}, {Ahead}, {Back}, {Undo}, {Redo}, {Ahead}, {Back}},
+         {true}},
+        {"Deletes, then one just before them across a seam",
+         {{Ahead}, {Ahead}, {Move, -1}, {Ahead}, {Ahead}, {Undo}, {Redo}},
+         {true}},
+        {"Backspaces, then one just after them across a seam",
+         {{Back}, {Back}, {Move, -1}, {Back}, {Back}, {Undo}, {Redo}},
+         {true}},
+    });
 }
 
 // A screen reader meets the line as the user has it: no line end at a seam, and offsets that count none.

@@ -238,8 +238,8 @@ void ExactPlainText::followPlaces(qsizetype at, qsizetype removed, qsizetype add
 }
 
 void ExactPlainText::noteKeysLeft() {
-    keysLeft_[editor_->document()->availableUndoSteps()] = {realPosition(typedAt_), typedDeleting_,
-                                                            typedLineEnd_, takenFrom_, takenTo_};
+    keysLeft_[editor_->document()->availableUndoSteps()] = {
+        realPosition(typedAt_), typedDeleting_, typedLineEnd_, takenAt_, takenFrom_, takenTo_};
 }
 
 void ExactPlainText::takeUpKeysLeft() {
@@ -256,6 +256,7 @@ void ExactPlainText::takeUpKeysLeft() {
     typedCut_ = true;
     typedDeleting_ = left.deleting;
     typedLineEnd_ = left.lineEnd;
+    takenAt_ = left.takenAt;
     takenFrom_ = left.takenFrom;
     takenTo_ = left.takenTo;
 }

@@ -210,14 +210,16 @@ private:
     PutInTogether together_;
     qsizetype realLength() const;
     void followPlaces(qsizetype at, qsizetype removed, qsizetype added, int before, int step);
-    // The places of the characters the Backspaces and Deletes at the caret took out in their step, from
-    // the first to the one after the last.
+    // Where the characters the last Backspaces and Deletes took out in their step were (as the user
+    // counts), and their places, from the first to the one after the last.
+    int takenAt_ = -1;
     qint64 takenFrom_ = -1;
     qint64 takenTo_ = -1;
     struct KeysLeft {
         int at = -1; // the caret, as the user counts
         int deleting = 0;
         bool lineEnd = false;
+        int takenAt = -1;
         qint64 takenFrom = -1;
         qint64 takenTo = -1;
     };

@@ -83,21 +83,31 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     if (cursor.hasSelection() || (forward ? cursor.atEnd() : cursor.atStart()) ||
         (backward && cursor.atBlockStart() && (cursor.currentList() || cursor.blockFormat().indent() > 0)))
         return false;
-    // Going on where the last one left the caret, or on the other side of a seam there.
     const int direction = forward ? 1 : -1;
     const int here = realPosition(cursor.position());
-    const bool afterKey = document->revision() == typedRevision_ && here == realPosition(typedAt_);
-    // As the toolkit joins them: Backspaces and Deletes mixed, but never a line end taken out, and only a
-    // character put in together with those taken out (the one before them, or after them, in the order
-    // the text was put in), whatever seams lie between.
+    // What the key takes, as the user counts: a Delete the character after the caret (a mark with the
+    // letter it goes with), a Backspace one before it (a pair's two halves together).
+    int taken = 1;
+    if (forward && !cursor.atBlockEnd()) {
+        QTextCursor after = cursor;
+        after.movePosition(QTextCursor::NextCharacter);
+        taken = std::max(after.position() - cursor.position(), 1);
+    } else if (backward && cursor.positionInBlock() > 1) {
+        const QString text = cursor.block().text();
+        const int at = cursor.positionInBlock();
+        taken = text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate() ? 2 : 1;
+    }
+    const int from = forward ? here : here - taken;
+    const qint64 place = together_.placeOf(from);
+    // As the toolkit joins it to the run of Backspaces and Deletes before it, nothing else done since:
+    // never a line end taken out, and only characters right after where the run's were, put in right
+    // after them, or right before, put in right before them; whatever seams lie between.
     const bool lineEnd = forward ? cursor.atBlockEnd() && !continuesLine(cursor.blockNumber())
                                  : cursor.atBlockStart() && !continuesLine(cursor.blockNumber() - 1);
-    const qint64 next = together_.placeOf(forward ? here : here - 1);
-    const qint64 pairStart = together_.placeOf(here - 2);
-    const qsizetype lengthBefore = together_.length();
-    const bool goesOn = afterKey && typedDeleting_ != 0 && !lineEnd && !typedLineEnd_ &&
-                        document->isModified() && next >= 0 &&
-                        (forward ? next == takenTo_ : next + 1 == takenFrom_);
+    const bool goesOn = document->revision() == typedRevision_ && typedDeleting_ != 0 && !lineEnd &&
+                        !typedLineEnd_ && document->isModified() && place >= 0 &&
+                        ((from == takenAt_ && place == takenTo_) ||
+                         (from + taken == takenAt_ && place + taken == takenFrom_));
     const int changesBefore = changes_;
     // An edit block keeps the caret it was opened at, and an Undo puts the caret back there: a step is
     // opened where its first character goes, so that an Undo leaves the caret after the characters put
@@ -106,14 +116,7 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     if (goesOn) {
         opener.joinPreviousEditBlock();
     } else {
-        int first = cursor.position();
-        if (backward) {
-            const QString before = cursor.block().text();
-            const int at = cursor.positionInBlock();
-            first -=
-                at > 1 && before.at(at - 1).isLowSurrogate() && before.at(at - 2).isHighSurrogate() ? 2 : 1;
-        }
-        opener.setPosition(first);
+        opener.setPosition(forward ? cursor.position() : cursor.position() - taken);
         opener.beginEditBlock();
     }
     if (forward)
@@ -126,17 +129,14 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
         typedRevision_ = -1;
         return true;
     }
-    // The places of the characters taken out in this step.
-    const qsizetype taken = std::max<qsizetype>(lengthBefore - together_.length(), 1);
-    if (forward) {
-        if (!goesOn)
-            takenFrom_ = next;
-        takenTo_ = (goesOn ? takenTo_ : next) + taken;
+    // Where the characters taken out in this step were, and their places.
+    if (goesOn && from == takenAt_) {
+        takenTo_ += taken;
     } else {
-        const qint64 first = taken > 1 ? pairStart : next;
+        takenAt_ = from;
+        takenFrom_ = place;
         if (!goesOn)
-            takenTo_ = first + taken;
-        takenFrom_ = first;
+            takenTo_ = place + taken;
     }
     tidyPieces();
     editor_->ensureCursorVisible();
