@@ -171,7 +171,7 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
     const bool commandAdded = std::exchange(commandAdded_, false);
     const bool edited = (commandAdded || step == undoStep_) && !document->isRedoAvailable();
     if (edited)
-        forgetKeysLeft(undoStep_, step == undoStep_);
+        forgetKeysLeft(std::min(undoStep_, step), step <= undoStep_);
     const int before = undoStep_;
     undoStep_ = step;
     if (!edited) {

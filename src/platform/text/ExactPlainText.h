@@ -91,8 +91,9 @@ public:
     // itself, without cutting, after any other edit.
     void tidyPieces(bool cutLongLines = false);
     // Puts in a typed key's `text`, by `key` (the toolkit's own handling of the key) where the toolkit
-    // joins it to the keys typed before it. Keys typed one after another at the caret are one undo step,
-    // as the toolkit makes them, but a step that can take in more: once the caret's piece has grown past
+    // joins it to the keys typed before it. Keys typed one after another at the caret (also after an Undo
+    // or a Redo back to their step, while nothing else was put in since) are one undo step, as the toolkit
+    // makes them, but a step that can take in more: once the caret's piece has grown past
     // two pieces it is cut into pieces within that step, so that Undo gives back the text before the keys
     // and Redo the text after, with no step between. The caret stays on its character and the view where
     // it was. Only the caret's piece is looked at.
@@ -139,7 +140,7 @@ private:
     void noteKeysLeft();
     void takeUpKeysLeft();
     // Notes of steps an edit has thrown away (those after `from`, and `from` itself when the edit went on
-    // in it) are forgotten.
+    // in it or the history was cleared back to it) are forgotten.
     void forgetKeysLeft(int from, bool wentOn);
 
     // Where lines wrap, a line in pieces is cut where its rows end, so that it shows as the line held whole

@@ -330,7 +330,7 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     editor_->setTextCursor(cursor);
     const int step = document->availableUndoSteps();
     lines_.replaceRange(firstLine, column, lastLine, lastColumn, made, step, seams);
-    forgetKeysLeft(undoStep_, step == undoStep_);
+    forgetKeysLeft(std::min(undoStep_, step), step <= undoStep_);
     const int lastStep = std::exchange(undoStep_, step);
     commandAdded_ = false;
     if (lines_.size() != document->blockCount())

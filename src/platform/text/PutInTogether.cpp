@@ -75,8 +75,9 @@ void PutInTogether::putIn(qsizetype at, const std::vector<Run>& runs) {
 }
 
 void PutInTogether::replace(qsizetype at, qsizetype removed, qsizetype added, int before, int step) {
-    // The edits are in the order of their steps.
-    while (!edits_.empty() && edits_.back().step > before)
+    // The edits are in the order of their steps; a history cleared since starts again below `before`.
+    const int kept = step < before ? step - 1 : before;
+    while (!edits_.empty() && edits_.back().step > kept)
         edits_.pop_back();
     Edit edit{step, at, takeOut(at, removed), {added, next_}};
     putIn(at, {edit.added});
