@@ -130,7 +130,8 @@ void ExactPlainText::setText(const QString& text) {
     const QTextDocument* document = editor_->document();
     undoStep_ = document->availableUndoSteps();
     commandAdded_ = false;
-    gapChange_ = -1;
+    keysLeft_.clear();
+    together_.reset(realLength());
     followCaret();
     if (lines_.size() != document->blockCount())
         catchUp();
@@ -169,17 +170,19 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
     const int step = document->availableUndoSteps();
     const bool commandAdded = std::exchange(commandAdded_, false);
     const bool edited = (commandAdded || step == undoStep_) && !document->isRedoAvailable();
-    const bool redone = step > undoStep_;
+    if (edited)
+        forgetKeysLeft(std::min(undoStep_, step), step <= undoStep_);
+    const int before = undoStep_;
     undoStep_ = step;
     if (!edited) {
         lines_.restore(step);
         if (lines_.size() != document->blockCount())
             catchUp();
+        together_.goToStep(before, step);
+        if (together_.length() != realLength())
+            together_.reset(realLength());
         followCaret();
         editedFrom_ = -1;
-        // A step redone takes out or puts in again, where an Undo puts back what was there.
-        if (redone)
-            markGap();
         return;
     }
     // Where a piece may have been left empty or a line grown long, to be tidied once the edit is done.
@@ -190,11 +193,10 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
         QMetaObject::invokeMethod(
             this, [this] { tidyPieces(); }, Qt::QueuedConnection);
     }
-    if (takeCaretEdit(position, removed, added, step)) {
+    if (takeCaretEdit(position, removed, added, before, step)) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
-        markGap();
         return;
     }
     followCaret();
@@ -214,20 +216,56 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
     lines_.replace(firstLine, lastLine - firstLine + 1, blockTexts(first, last), step, where);
     if (lines_.size() != document->blockCount())
         catchUp();
-    markGap();
+    // Not read from the caret: the lines the change reached as put in now.
+    const qsizetype reachedFrom = realPosition(first.position());
+    const qsizetype reachedTo = realPosition(last.position() + last.length() - 1);
+    followPlaces(reachedFrom, reachedTo - reachedFrom - (realLength() - together_.length()),
+                 reachedTo - reachedFrom, before, step);
 }
 
-void ExactPlainText::markGap() {
-    gapAt_ = realPosition(editor_->textCursor().position());
-    gapChange_ = changes_;
-    gapHere_ = true;
+qsizetype ExactPlainText::realLength() const {
+    return editor_ ? realPosition(editor_->document()->characterCount() - 1) : 0;
 }
 
-bool ExactPlainText::gapAt(int real) const {
-    return changes_ == gapChange_ && real == gapAt_ && gapHere_;
+void ExactPlainText::followPlaces(qsizetype at, qsizetype removed, qsizetype added, int before, int step) {
+    if (at < 0 || removed < 0 || added < 0 || at + removed > together_.length()) {
+        together_.reset(realLength());
+        return;
+    }
+    together_.replace(at, removed, added, before, step);
+    if (together_.length() != realLength())
+        together_.reset(realLength());
 }
 
-bool ExactPlainText::takeCaretEdit(int position, int removed, int added, int step) {
+void ExactPlainText::noteKeysLeft() {
+    keysLeft_[editor_->document()->availableUndoSteps()] = {
+        realPosition(typedAt_), typedDeleting_, typedLineEnd_, takenAt_, takenFrom_, takenTo_};
+}
+
+void ExactPlainText::takeUpKeysLeft() {
+    QTextDocument* document = editor_->document();
+    if (document->revision() == typedRevision_)
+        return;
+    const auto found = keysLeft_.find(document->availableUndoSteps());
+    if (found == keysLeft_.end())
+        return;
+    const KeysLeft& left = found->second;
+    typedRevision_ = document->revision();
+    typedAt_ = documentPosition(left.at);
+    // The step's last command is not the toolkit's to join a key to: the key goes in by an edit block.
+    typedCut_ = true;
+    typedDeleting_ = left.deleting;
+    typedLineEnd_ = left.lineEnd;
+    takenAt_ = left.takenAt;
+    takenFrom_ = left.takenFrom;
+    takenTo_ = left.takenTo;
+}
+
+void ExactPlainText::forgetKeysLeft(int from, bool wentOn) {
+    keysLeft_.erase(keysLeft_.upper_bound(wentOn ? from - 1 : from), keysLeft_.end());
+}
+
+bool ExactPlainText::takeCaretEdit(int position, int removed, int added, int lastStep, int step) {
     const QTextDocument* document = editor_->document();
     const int caret = editor_->textCursor().position();
     const int grown = added - removed;
@@ -245,7 +283,11 @@ bool ExactPlainText::takeCaretEdit(int position, int removed, int added, int ste
             return false;
         // A drag takes the seams in what it moves out, and puts the text in without them.
         const int seams = seamsWithin(from, to);
-        return grown == -seams && takeCaretMove(position, removed, from, to, caret, step, seams);
+        if (grown != -seams || !takeCaretMove(position, removed, from, to, caret, step, seams))
+            return false;
+        // What a drag moves goes in as put in now: the places are taken from scratch.
+        together_.reset(realLength());
+        return true;
     }
     // The lines reached, before and after, from the first line of the reported change or the edit to the
     // last: outside the edit they must read the same.
@@ -278,9 +320,12 @@ bool ExactPlainText::takeCaretEdit(int position, int removed, int added, int ste
         return firstLine + QStringView(before).left(at).count(kLineBreak);
     };
     const auto columnOf = [&](qsizetype at) { return at - (before.lastIndexOf(kLineBreak, at - 1) + 1); };
+    const int seamsTaken = seamsWithin(from, to);
     const QStringList made = after.mid(start, inserted).split(kLineBreak);
     lines_.replaceRange(lineOf(start), start == 0 ? 0 : columnOf(start), lineOf(stop),
                         stop == 0 ? 0 : columnOf(stop), made, step);
+    const int at = realPosition(from);
+    followPlaces(at, to - from - seamsTaken, realPosition(caret) - at, lastStep, step);
     return true;
 }
 

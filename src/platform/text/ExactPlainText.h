@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/PutInTogether.h"
 #include "platform/text/TextLineEnds.h"
 
 #include <QObject>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -93,8 +95,9 @@ public:
     // itself, without cutting, after any other edit.
     void tidyPieces(bool cutLongLines = false);
     // Puts in a typed key's `text`, by `key` (the toolkit's own handling of the key) where the toolkit
-    // joins it to the keys typed before it. Keys typed one after another at the caret are one undo step,
-    // as the toolkit makes them, but a step that can take in more: once the caret's piece has grown past
+    // joins it to the keys typed before it. Keys typed one after another at the caret (also after an Undo
+    // or a Redo back to their step, while nothing else was put in since) are one undo step, as the toolkit
+    // makes them, but a step that can take in more: once the caret's piece has grown past
     // two pieces it is cut into pieces within that step, so that Undo gives back the text before the keys
     // and Redo the text after, with no step between. The caret stays on its character and the view where
     // it was. Only the caret's piece is looked at.
@@ -114,7 +117,7 @@ private:
     // The user's edit read from the caret: the selection it had gave way to the text up to where it is
     // now (Backspace and Delete: the characters next to it went). False when the document does not read
     // so, and the edit is then found by comparing lines.
-    bool takeCaretEdit(int position, int removed, int added, int step);
+    bool takeCaretEdit(int position, int removed, int added, int lastStep, int step);
     // A selection dragged elsewhere: the selection it had is where the caret now ends. The text went in
     // without the `seams` it held.
     bool takeCaretMove(int position, int removed, int from, int to, int caret, int step, int seams = 0);
@@ -135,10 +138,14 @@ private:
     void cutIntoPieces(const QTextBlock& block);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
     void catchUp();
-    // The caret's place as the last edit left it: the text either side there was not put in together.
-    void markGap();
-    // Whether the user's place `real` is where the last edit left such a gap.
-    bool gapAt(int real) const;
+    // What a key left, noted by the undo step it ends (the document's count of undo commands then), and
+    // taken up again by a key after an Undo or a Redo back to that step: the toolkit joins a key to the
+    // step the document's history then ends in, as it joins it to the last one typed.
+    void noteKeysLeft();
+    void takeUpKeysLeft();
+    // Notes of steps an edit has thrown away (those after `from`, and `from` itself when the edit went on
+    // in it or the history was cleared back to it) are forgotten.
+    void forgetKeysLeft(int from, bool wentOn);
 
     // Where lines wrap, a line in pieces is cut where its rows end, so that it shows as the line held whole
     // would: a piece's last row is a whole row, never one the line would go on past. Whether it wraps.
@@ -201,22 +208,27 @@ private:
     int typedDeleting_ = 0;
     // Whether that key took out a line end: the toolkit joins no key to it.
     bool typedLineEnd_ = false;
-    // The toolkit joins a Backspace or Delete to the characters taken out before it only where those and
-    // the one it takes were put in together: not across a gap, the place where the last edit took text out
-    // or put it in (the user's place, at that count of edits), nor across the start of text just typed.
-    int gapAt_ = -1;
-    int gapChange_ = -1;
-    bool gapHere_ = false;
-    // Where the text typed last starts, and whether that place was a gap before it.
-    int typedFrom_ = -1;
-    bool typedInGap_ = false;
-    // The start of the text typed before the caret's keys, while they take it out; -1 for none. Whether a
-    // Delete took the text after it.
-    int gapBehind_ = -1;
-    bool typedTakenAhead_ = false;
-    // Whether a Backspace (a Delete) at the caret goes on in the step of the keys before it.
-    bool joinsBehind_ = true;
-    bool joinsAhead_ = true;
+    // Which characters were put in together, in the order text was put in as the line held whole would
+    // have it: a key joins the step of the keys before it as the toolkit joins it there. Followed from
+    // the user's `at`, where `removed` characters gave way to `added` in a step ending in `step` (those
+    // after `before` thrown away), and taken from scratch where the text does not read so.
+    PutInTogether together_;
+    qsizetype realLength() const;
+    void followPlaces(qsizetype at, qsizetype removed, qsizetype added, int before, int step);
+    // Where the characters the last Backspaces and Deletes took out in their step were (as the user
+    // counts), and their places, from the first to the one after the last.
+    int takenAt_ = -1;
+    qint64 takenFrom_ = -1;
+    qint64 takenTo_ = -1;
+    struct KeysLeft {
+        int at = -1; // the caret, as the user counts
+        int deleting = 0;
+        bool lineEnd = false;
+        int takenAt = -1;
+        qint64 takenFrom = -1;
+        qint64 takenTo = -1;
+    };
+    std::map<int, KeysLeft> keysLeft_;
     // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;

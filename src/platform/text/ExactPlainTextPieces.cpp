@@ -375,18 +375,21 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     const int lastColumn = to - last.position();
     // Put in as one edit, which is the user's one undo step; it is taken into the lines here, where its
     // seams are known, rather than read back from the document.
+    const int seamsTaken = seamsWithin(from, to);
     loading_ = true;
     cursor.insertText(made.join(QChar::ParagraphSeparator));
     loading_ = false;
     editor_->setTextCursor(cursor);
     const int step = document->availableUndoSteps();
     lines_.replaceRange(firstLine, column, lastLine, lastColumn, made, step, seams);
-    undoStep_ = step;
+    forgetKeysLeft(std::min(undoStep_, step), step <= undoStep_);
+    const int lastStep = std::exchange(undoStep_, step);
     commandAdded_ = false;
     if (lines_.size() != document->blockCount())
         catchUp();
+    const int at = realPosition(from);
+    followPlaces(at, to - from - seamsTaken, realPosition(cursor.position()) - at, lastStep, step);
     followCaret();
-    markGap();
     editor_->ensureCursorVisible();
     queueRows(0, 0, true);
     return true;
@@ -450,7 +453,14 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
     change(cursor);
     cursor.endEditBlock();
     loading_ = false;
-    undoStep_ = document->availableUndoSteps();
+    const int step = document->availableUndoSteps();
+    // What the keys left at the step's end goes with it.
+    if (const auto left = keysLeft_.find(undoStep_);
+        joinLast && left != keysLeft_.end() && step != undoStep_) {
+        keysLeft_[step] = left->second;
+        keysLeft_.erase(left);
+    }
+    undoStep_ = step;
     commandAdded_ = false;
     return undoStep_;
 }

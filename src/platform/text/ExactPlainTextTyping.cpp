@@ -17,19 +17,16 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
         return;
     }
     QTextDocument* document = editor_->document();
+    takeUpKeysLeft();
     QTextCursor cursor = editor_->textCursor();
-    // Joined as the toolkit joins typed keys: one after another at the caret with nothing done between,
-    // never across the place the text was last saved at, and never over a selection (which starts a step).
+    // Joined as the toolkit joins typed keys: one after another at the caret with nothing else put in
+    // between (the character before the caret the last put in), never across the place the text was last
+    // saved at, and never over a selection (which starts a step).
     const bool goesOn = document->revision() == typedRevision_ && cursor.position() == typedAt_ &&
                         !cursor.hasSelection() && document->isModified() && !editor_->overwriteMode() &&
-                        typedDeleting_ == 0;
+                        typedDeleting_ == 0 &&
+                        together_.placeOf(realPosition(cursor.position()) - 1) + 1 == together_.nextPlace();
     const int changesBefore = changes_;
-    // Where the keys' text starts: the characters before it and the first typed are not of one putting in.
-    if (!goesOn && !(document->revision() == typedRevision_ && cursor.position() == typedAt_ &&
-                     typedDeleting_ == 0 && !cursor.hasSelection())) {
-        typedFrom_ = realPosition(cursor.selectionStart());
-        typedInGap_ = cursor.hasSelection() || gapAt(typedFrom_);
-    }
     if (goesOn && !typedCut_) {
         // The toolkit's own key, which it joins to the characters typed before it.
         key();
@@ -71,6 +68,7 @@ void ExactPlainText::typeKey(const QString& text, const std::function<void()>& k
     typedRevision_ = document->revision();
     typedAt_ = editor_->textCursor().position();
     typedDeleting_ = 0;
+    noteKeysLeft();
 }
 
 bool ExactPlainText::deleteKey(const QKeyEvent* key) {
@@ -79,56 +77,66 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     if (!editor_ || editor_->isReadOnly() || (!forward && !backward) || lines_.seamCount() == 0)
         return false;
     QTextDocument* document = editor_->document();
+    takeUpKeysLeft();
     QTextCursor cursor = editor_->textCursor();
     // A selection, nothing to take out, or a list's or an indent's Backspace: the toolkit's own.
     if (cursor.hasSelection() || (forward ? cursor.atEnd() : cursor.atStart()) ||
         (backward && cursor.atBlockStart() && (cursor.currentList() || cursor.blockFormat().indent() > 0)))
         return false;
-    // Going on where the last one left the caret, or on the other side of a seam there.
     const int direction = forward ? 1 : -1;
     const int here = realPosition(cursor.position());
-    const bool afterKey = document->revision() == typedRevision_ && here == realPosition(typedAt_);
-    // As the toolkit joins them: Backspaces and Deletes mixed, but never a line end taken out, nor a
-    // character across a place where text was taken out or typed (the two sides there were not put in
-    // together).
+    // What the key takes, as the user counts: a Delete the character after the caret (a mark with the
+    // letter it goes with), a Backspace one before it (a pair's two halves together).
+    int taken = 1;
+    if (forward && !cursor.atBlockEnd()) {
+        QTextCursor after = cursor;
+        after.movePosition(QTextCursor::NextCharacter);
+        taken = std::max(after.position() - cursor.position(), 1);
+    } else if (backward && cursor.positionInBlock() > 1) {
+        const QString text = cursor.block().text();
+        const int at = cursor.positionInBlock();
+        taken = text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate() ? 2 : 1;
+    }
+    const int from = forward ? here : here - taken;
+    const qint64 place = together_.placeOf(from);
+    // As the toolkit joins it to the run of Backspaces and Deletes before it, nothing else done since:
+    // never a line end taken out, and only characters right after where the run's were, put in right
+    // after them, or right before, put in right before them; whatever seams lie between.
     const bool lineEnd = forward ? cursor.atBlockEnd() && !continuesLine(cursor.blockNumber())
                                  : cursor.atBlockStart() && !continuesLine(cursor.blockNumber() - 1);
-    const bool goesOn = afterKey && typedDeleting_ != 0 && !lineEnd && !typedLineEnd_ &&
-                        document->isModified() && (forward ? joinsAhead_ : joinsBehind_);
-    const bool gapHere = gapAt(here);
-    if (!afterKey) {
-        gapBehind_ = -1;
-    } else if (typedDeleting_ == 0) {
-        gapBehind_ = typedFrom_;
-        typedTakenAhead_ = false;
-    }
+    const bool goesOn = document->revision() == typedRevision_ && typedDeleting_ != 0 && !lineEnd &&
+                        !typedLineEnd_ && document->isModified() && place >= 0 &&
+                        ((from == takenAt_ && place == takenTo_) ||
+                         (from + taken == takenAt_ && place + taken == takenFrom_));
     const int changesBefore = changes_;
-    if (goesOn)
-        cursor.joinPreviousEditBlock();
-    else
-        cursor.beginEditBlock();
+    // An edit block keeps the caret it was opened at, and an Undo puts the caret back there: a step is
+    // opened where its first character goes, so that an Undo leaves the caret after the characters put
+    // back, as on the line held whole.
+    QTextCursor opener(document);
+    if (goesOn) {
+        opener.joinPreviousEditBlock();
+    } else {
+        opener.setPosition(forward ? cursor.position() : cursor.position() - taken);
+        opener.beginEditBlock();
+    }
     if (forward)
         cursor.deleteChar();
     else
         cursor.deletePreviousChar();
-    cursor.endEditBlock();
+    opener.endEditBlock();
     editor_->setTextCursor(cursor);
     if (changes_ == changesBefore) {
         typedRevision_ = -1;
         return true;
     }
-    // The characters a next key may take in this step: those beyond a gap go in a step of their own.
-    const int now = realPosition(editor_->textCursor().position());
-    if (!goesOn)
-        (forward ? joinsBehind_ : joinsAhead_) = !gapHere;
-    if (forward) {
-        joinsAhead_ = true;
-        typedTakenAhead_ = true;
+    // Where the characters taken out in this step were, and their places.
+    if (goesOn && from == takenAt_) {
+        takenTo_ += taken;
     } else {
-        joinsBehind_ = now != gapBehind_;
-        // The text typed taken out whole, and nothing after it: the place is as it was before the typing.
-        if (now == gapBehind_ && !typedTakenAhead_)
-            gapHere_ = typedInGap_;
+        takenAt_ = from;
+        takenFrom_ = place;
+        if (!goesOn)
+            takenTo_ = place + taken;
     }
     tidyPieces();
     editor_->ensureCursorVisible();
@@ -136,6 +144,7 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     typedAt_ = editor_->textCursor().position();
     typedDeleting_ = direction;
     typedLineEnd_ = lineEnd;
+    noteKeysLeft();
     return true;
 }
 
