@@ -3,6 +3,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
 #include "platform/text/TextEditAccessible.h"
+#include "support/PiecesEditor.h"
 #include "support/RandomTextEdits.h"
 
 #include <QAccessible>
@@ -22,6 +23,7 @@
 namespace lines_in_pieces {
 
 using namespace Qt::Literals::StringLiterals;
+using pieces::letters;
 
 constexpr int kPiece = 64;
 
@@ -29,35 +31,10 @@ std::string spelt(const QString& text) {
     return speltText(text).toStdString();
 }
 
-// Letters only, so that each piece is cut at its full length.
-QString letters(int length) {
-    QString line;
-    for (int i = 0; i < length; ++i)
-        line += QChar(u'a' + i % 26);
-    return line;
-}
-
-// An editor that shows lines of more than kPiece characters in pieces, and whose copy can be asked for.
-struct PiecesEditor : ExactTextEdit {
-    ExactPlainText* exact = nullptr;
-    PiecesEditor() {
-        exact = new ExactPlainText(this, u"\n"_s);
-        exact->setPieceLength(kPiece);
-        resize(600, 400);
-    }
-    QString copied() const {
-        const std::unique_ptr<QMimeData> data(createMimeDataFromSelection());
-        return data->text();
-    }
-    void caretAt(int position, int anchor = -1) {
-        QTextCursor cursor(document());
-        cursor.setPosition(anchor < 0 ? position : anchor);
-        cursor.setPosition(position, QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
-    }
-    int realCaret() const { return exact->realPosition(textCursor().position()); }
+// An editor that shows lines of more than kPiece characters in pieces.
+struct PiecesEditor : pieces::PiecesEditor {
+    PiecesEditor() : pieces::PiecesEditor(kPiece) {}
 };
-
 TEST(LinesInPiecesTest, aLongLineIsShownInPiecesAndGoesBackWhole) {
     // Pairs, combining marks and a joined emoji all along it: no cut may split one.
     QString line;

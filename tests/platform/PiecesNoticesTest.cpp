@@ -6,6 +6,7 @@
 #include "platform/text/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
 #include "support/ListeningReader.h"
+#include "support/PiecesEditor.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,17 +24,11 @@ namespace pieces_notices_test {
 
 using namespace Qt::Literals::StringLiterals;
 using listening::Told;
+using pieces::letters;
 using Reader = listening::Reader;
 
 constexpr int kPiece = 64;
 constexpr int kWaitMs = 5000;
-
-QString letters(int length) {
-    QString line;
-    for (int i = 0; i < length; ++i)
-        line += QChar(u'a' + i % 26);
-    return line;
-}
 
 Told inserted(int at, const QString& text) {
     return {QAccessible::TextInserted, at, -1, -1, text, 0};
@@ -45,25 +40,12 @@ Told updated(int at, int length, const QString& text) {
     return {QAccessible::TextUpdated, at, -1, -1, text, length};
 }
 
-struct PiecesEditor : ExactTextEdit {
-    ExactPlainText* exact = nullptr;
-    explicit PiecesEditor(int pieceLength = kPiece) {
-        exact = new ExactPlainText(this, u"\n"_s);
-        exact->setPieceLength(pieceLength);
-        resize(600, 400);
-    }
-    // The user's places.
-    void select(int anchor, int position) {
-        QTextCursor cursor(document());
-        cursor.setPosition(exact->documentPosition(anchor));
-        cursor.setPosition(exact->documentPosition(position), QTextCursor::KeepAnchor);
-        setTextCursor(cursor);
-    }
+struct PiecesEditor : pieces::PiecesEditor {
+    explicit PiecesEditor(int pieceLength = kPiece) : pieces::PiecesEditor(pieceLength) {}
     QAccessibleTextInterface* reader() {
         return QAccessible::queryAccessibleInterface(this)->textInterface();
     }
 };
-
 void typeText(QWidget* editor, const QString& text) {
     for (const QChar each : text)
         QTest::keyClick(editor, each.toLatin1());

@@ -4,6 +4,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
 #include "platform/text/TextEditAccessible.h"
+#include "support/PiecesEditor.h"
 #include "support/RandomTextEdits.h"
 
 #include <QAccessible>
@@ -19,18 +20,12 @@
 namespace reader_edits {
 
 using namespace Qt::Literals::StringLiterals;
+using pieces::letters;
 
 constexpr int kPiece = 64;
 
 std::string spelt(const QString& text) {
     return speltText(text).toStdString();
-}
-
-QString letters(int length) {
-    QString line;
-    for (int i = 0; i < length; ++i)
-        line += QChar(u'a' + i % 26);
-    return line;
 }
 
 bool hasLoneHalf(const QString& text) {
@@ -44,21 +39,12 @@ bool hasLoneHalf(const QString& text) {
     return false;
 }
 
-struct PiecesEditor : ExactTextEdit {
-    ExactPlainText* exact = nullptr;
-    explicit PiecesEditor(int pieceLength = kPiece) {
+struct PiecesEditor : pieces::PiecesEditor {
+    explicit PiecesEditor(int pieceLength = kPiece) : pieces::PiecesEditor(pieceLength) {
         TextEditAccessible::install();
-        exact = new ExactPlainText(this, u"\n"_s);
-        exact->setPieceLength(pieceLength);
-        resize(600, 400);
-    }
-    QString copied() const {
-        const std::unique_ptr<QMimeData> data(createMimeDataFromSelection());
-        return data->text();
     }
     QAccessibleInterface* reader() { return QAccessible::queryAccessibleInterface(this); }
 };
-
 // Offsets in UTF-16 units, as the interface counts: in "S0\nab\U0001F600cd\nEND\n" the emoji's halves are
 // at 5 and 6, so 6 is between them.
 TEST(ReaderEditsTest, placesSetFromOutsideFallOnWholeCharacters) {

@@ -3,6 +3,7 @@
 // of its own, which would throw away the steps still to be redone.
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
+#include "support/PiecesEditor.h"
 #include "support/RandomTextEdits.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,12 @@
 namespace redo_in_pieces {
 
 using namespace Qt::Literals::StringLiterals;
+using pieces::letters;
 
 constexpr int kPiece = 64;
 
 std::string spelt(const QString& text) {
     return speltText(text).toStdString();
-}
-
-QString letters(int length) {
-    QString line;
-    for (int i = 0; i < length; ++i)
-        line += QChar(u'a' + i % 26);
-    return line;
 }
 
 // After an Undo, an input method shows a composition at the caret, or takes it back, before anything is

@@ -5,6 +5,7 @@
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/text/TextEditAccessible.h"
 #include "support/EventuallyAsserts.h"
+#include "support/PiecesEditor.h"
 #include "support/WordDrags.h"
 #include "support/WrappedRows.h"
 
@@ -26,38 +27,14 @@
 namespace unwrapped_lines_in_pieces {
 
 using namespace Qt::Literals::StringLiterals;
+using pieces::letters;
 
 constexpr int kPiece = 64;
 constexpr int kWait = 5000;
 
-QString letters(int length) {
-    QString line;
-    for (int i = 0; i < length; ++i)
-        line += QChar(u'a' + i % 26);
-    return line;
-}
-
-struct PiecesEditor : ExactTextEdit {
-    ExactPlainText* exact = nullptr;
-    PiecesEditor() {
-        exact = new ExactPlainText(this, u"\n"_s);
-        exact->setPieceLength(kPiece);
-        setLineWrapMode(QPlainTextEdit::NoWrap);
-        resize(600, 300);
-    }
-    // The caret's rectangle at the user's place `real`, and the place under a point of the viewport.
-    QRect rectAt(int real) const {
-        QTextCursor cursor(document());
-        cursor.setPosition(exact->documentPosition(real));
-        return cursorRect(cursor);
-    }
-    int realCaret() const { return exact->realPosition(textCursor().position()); }
-    QString copied() const {
-        const std::unique_ptr<QMimeData> data(createMimeDataFromSelection());
-        return data->text();
-    }
+struct PiecesEditor : pieces::PiecesEditor {
+    PiecesEditor() : pieces::PiecesEditor(kPiece, {600, 300}) { setLineWrapMode(QPlainTextEdit::NoWrap); }
 };
-
 // Whether the viewport shows anything but its background within `area`.
 bool inked(QPlainTextEdit& editor, const QRect& area) {
     const QImage shot = editor.viewport()->grab().toImage();

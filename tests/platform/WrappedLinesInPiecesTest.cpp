@@ -5,6 +5,7 @@
 #include "platform/text/TextEditAccessible.h"
 #include "platform/text/WrappedPiecesLayout.h"
 #include "support/EventuallyAsserts.h"
+#include "support/PiecesEditor.h"
 #include "support/RandomTextEdits.h"
 #include "support/WordDrags.h"
 #include "support/WrappedRows.h"
@@ -46,18 +47,13 @@ QString lettersAndDigits(int length) {
     return line;
 }
 
-struct PiecesEditor : ExactTextEdit {
-    ExactPlainText* exact = nullptr;
-    PiecesEditor() {
-        exact = new ExactPlainText(this, u"\n"_s);
-        exact->setPieceLength(kPiece);
+struct PiecesEditor : pieces::PiecesEditor {
+    PiecesEditor() : pieces::PiecesEditor(kPiece, {420, 300}) {
         // Whole pixels to each character: a column kept by Up and Down meets no tie between two places
         // that a row laid out from a piece's start and from the line's would settle apart.
         setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        resize(420, 300);
     }
 };
-
 struct Line {
     const char* what;
     QString text;
