@@ -185,6 +185,26 @@ TEST(UnwrappedLinesInPiecesTest, aLineWithALineSeparatorInAPieceIsNotJoined) {
     EXPECT_EQ(editor.exact->text(), u"top\n"_s + line + u"\nend"_s);
 }
 
+// `text`, whose second line of words is cut twice, shown in a fixed-pitch font wide enough for the whole
+// line, beside the text held whole; `first` and `second` are the user's places the seams fall at.
+struct WordsBeside {
+    std::unique_ptr<QPlainTextEdit> whole;
+    int first = 0;
+    int second = 0;
+};
+
+void showWordsBeside(PiecesEditor& editor, const QString& text, WordsBeside& shown) {
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 200 + 60, 300);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_EQ(editor.exact->seamCount(), 2);
+    shown.whole = wrapped_rows::wholeLinesBeside(editor, text);
+    shown.first = editor.exact->realPosition(editor.document()->findBlockByNumber(2).position());
+    shown.second = editor.exact->realPosition(editor.document()->findBlockByNumber(3).position());
+}
+
 // A drag on from a double click widens the selection by words along the joined row as on the line held
 // whole: across seams either way, from a word a seam cuts, to the lines above and below, and back onto the
 // word.
@@ -192,15 +212,11 @@ TEST(UnwrappedLinesInPiecesTest, aDragFromADoubleClickSelectsWordsAcrossSeamsAsO
     const QString line = wrapped_rows::wordsOfManyLengths(180);
     const QString text = u"top\n"_s + line + u"\nend"_s;
     PiecesEditor editor;
-    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 200 + 60, 300);
-    editor.exact->setText(text);
-    editor.show();
-    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
-    ASSERT_EQ(editor.exact->seamCount(), 2);
-    const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
-    const int first = editor.exact->realPosition(editor.document()->findBlockByNumber(2).position());
-    const int second = editor.exact->realPosition(editor.document()->findBlockByNumber(3).position());
+    WordsBeside beside;
+    ASSERT_NO_FATAL_FAILURE(showWordsBeside(editor, text, beside));
+    const auto& whole = beside.whole;
+    const int first = beside.first;
+    const int second = beside.second;
     // The first seam cuts a word, so that its two parts are one word to a double click.
     ASSERT_TRUE(text.at(first - 1).isLetter() && text.at(first).isLetter()) << first;
     const int row = whole->cursorRect().height();
@@ -246,15 +262,11 @@ TEST(UnwrappedLinesInPiecesTest, aDragFromADoubleClickSelectsWordsAcrossSeamsAsO
 TEST(UnwrappedLinesInPiecesTest, anOverwriteCaretShowsOnEveryPieceAsOnTheLineHeldWhole) {
     const QString text = u"top\n"_s + wrapped_rows::wordsOfManyLengths(180) + u"\nend"_s;
     PiecesEditor editor;
-    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 200 + 60, 300);
-    editor.exact->setText(text);
-    editor.show();
-    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
-    ASSERT_EQ(editor.exact->seamCount(), 2);
-    const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
-    const int first = editor.exact->realPosition(editor.document()->findBlockByNumber(2).position());
-    const int second = editor.exact->realPosition(editor.document()->findBlockByNumber(3).position());
+    WordsBeside beside;
+    ASSERT_NO_FATAL_FAILURE(showWordsBeside(editor, text, beside));
+    const auto& whole = beside.whole;
+    const int first = beside.first;
+    const int second = beside.second;
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     const auto blinkAgain =

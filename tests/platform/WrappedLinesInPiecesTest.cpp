@@ -469,6 +469,37 @@ std::optional<WordOnRow> wordBeforeSharedRowPiece(const PiecesEditor& pieced, co
     return std::nullopt;
 }
 
+// `received` shown in a window whose rows hold about a piece and a half, its rows those of the text held
+// whole beside it: `later` is the first piece that goes on well along a shared row, `word` a word on the
+// part of that row the piece before holds.
+struct SharedRow {
+    std::unique_ptr<QPlainTextEdit> whole;
+    QTextBlock later;
+    WordOnRow word;
+    int column = 0;
+};
+
+void showSharedRow(PiecesEditor& pieced, const QString& received, SharedRow& shown) {
+    pieced.exact->setText(received);
+    shown.column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
+    pieced.resize(shown.column * kPiece * 3 / 2 + 40, pieced.height());
+    pieced.show();
+    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+    shown.whole = wholeLinesBeside(pieced, received);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*shown.whole); }, kWait));
+    const auto* layout = WrappedPiecesLayout::of(&pieced);
+    for (QTextBlock block = pieced.document()->begin(); block.isValid(); block = block.next()) {
+        if (!layout->continuesRow(block) || block.layout()->lineAt(0).x() <= 12 * shown.column)
+            continue;
+        if (const std::optional<WordOnRow> word = wordBeforeSharedRowPiece(pieced, block)) {
+            shown.later = block;
+            shown.word = *word;
+            return;
+        }
+    }
+    FAIL() << "no piece goes on well along a shared row";
+}
+
 // On the part of a shared row that the piece before holds, the mouse acts as on the rest of the row: a
 // double click selects the word under it and a triple click the whole line, and text dropped from
 // elsewhere goes in where it is let go, as one step. Where the later piece is the first block in view, the
@@ -478,21 +509,11 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
     const QString received = around(line);
     const int lineStart = 3;
     PiecesEditor pieced;
-    pieced.exact->setText(received);
-    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
-    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
-    pieced.show();
-    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
-    const auto whole = wholeLinesBeside(pieced, received);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
-    const auto* layout = WrappedPiecesLayout::of(&pieced);
-    QTextBlock later = pieced.document()->begin();
-    std::optional<WordOnRow> word;
-    for (; later.isValid() && !word; later = later.next())
-        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
-            word = wordBeforeSharedRowPiece(pieced, later);
-    ASSERT_TRUE(word);
-    later = later.previous();
+    SharedRow shared;
+    ASSERT_NO_FATAL_FAILURE(showSharedRow(pieced, received, shared));
+    const auto& whole = shared.whole;
+    const WordOnRow& word = shared.word;
+    QTextBlock later = shared.later;
     const int laterNumber = later.blockNumber();
     const auto pointAt = [&](int place) {
         putCaret(pieced, place);
@@ -506,10 +527,10 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
 
     {
         SCOPED_TRACE("a double click, then a triple click");
-        const QPoint point = pointAt(word->place);
+        const QPoint point = pointAt(word.place);
         putCaret(pieced, lineStart);
         QTest::mouseDClick(pieced.viewport(), Qt::LeftButton, {}, point);
-        EXPECT_EQ(placeOf(pieced), (Place{word->start, word->end}));
+        EXPECT_EQ(placeOf(pieced), (Place{word.start, word.end}));
         QTest::mouseRelease(pieced.viewport(), Qt::LeftButton, {}, point);
         QTest::mouseClick(pieced.viewport(), Qt::LeftButton, {}, point);
         const QTextCursor selected = pieced.textCursor();
@@ -523,9 +544,9 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
         SCOPED_TRACE("a drop from elsewhere");
         QMimeData dragged;
         dragged.setText(u"dropped"_s);
-        ASSERT_TRUE(dropDataAt(&pieced, &dragged, documentPosition(pieced, word->place), Qt::CopyAction));
-        EXPECT_EQ(pieced.exact->text(), QString(received).insert(word->place, u"dropped"_s));
-        EXPECT_EQ(placeOf(pieced), (Place{word->place + 7, word->place + 7}));
+        ASSERT_TRUE(dropDataAt(&pieced, &dragged, documentPosition(pieced, word.place), Qt::CopyAction));
+        EXPECT_EQ(pieced.exact->text(), QString(received).insert(word.place, u"dropped"_s));
+        EXPECT_EQ(placeOf(pieced), (Place{word.place + 7, word.place + 7}));
         QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(pieced.exact->text(), received);
         ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
@@ -560,8 +581,8 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
         Place shown;
         Place beside;
     } shown[] = {
-        {"the caret", {word->place, word->place}, {word->place + 2, word->place + 2}},
-        {"a selection", {word->start, word->end}, {word->end, word->end}},
+        {"the caret", {word.place, word.place}, {word.place + 2, word.place + 2}},
+        {"a selection", {word.start, word.end}, {word.end, word.end}},
     };
     for (const auto& c : shown) {
         SCOPED_TRACE(c.what);
@@ -575,21 +596,13 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
 TEST(WrappedLinesInPiecesTest, aDragFromADoubleClickOnASharedRowSelectsWordsAsOnTheLineHeldWhole) {
     const QString received = around(prose(2000));
     PiecesEditor pieced;
-    pieced.exact->setText(received);
-    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
-    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
-    pieced.show();
-    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
-    const auto whole = wholeLinesBeside(pieced, received);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
+    SharedRow shared;
+    ASSERT_NO_FATAL_FAILURE(showSharedRow(pieced, received, shared));
+    const int column = shared.column;
+    const auto& whole = shared.whole;
+    const WordOnRow& word = shared.word;
     const auto* layout = WrappedPiecesLayout::of(&pieced);
-    QTextBlock later = pieced.document()->begin();
-    std::optional<WordOnRow> word;
-    for (; later.isValid() && !word; later = later.next())
-        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
-            word = wordBeforeSharedRowPiece(pieced, later);
-    ASSERT_TRUE(word);
-    const int seam = userPosition(pieced, later.previous().position());
+    const int seam = userPosition(pieced, shared.later.position());
     const int row = whole->cursorRect().height();
     ASSERT_GT(row, 0);
     using word_drags::DragTo;
@@ -599,23 +612,23 @@ TEST(WrappedLinesInPiecesTest, aDragFromADoubleClickOnASharedRowSelectsWordsAsOn
         std::vector<DragTo> path;
     } cases[] = {
         {"a word on the part the piece before holds",
-         word->place,
-         {{"along the row to the right", word->end + 8, {}},
+         word.place,
+         {{"along the row to the right", word.end + 8, {}},
           {"across the seam", seam + 6, {column / 2, 0}},
-          {"back onto the word", word->place + 1, {}},
-          {"along the row to the left", word->start - 5, {column / 3, 0}},
-          {"the row above", word->place, {0, -row}},
-          {"the row below", word->place, {0, row}},
+          {"back onto the word", word.place + 1, {}},
+          {"along the row to the left", word.start - 5, {column / 3, 0}},
+          {"the row above", word.place, {0, -row}},
+          {"the row below", word.place, {0, row}},
           {"two rows below, right of the seam", seam + 4, {0, 2 * row}},
-          {"back onto the word's row", word->end, {}}}},
+          {"back onto the word's row", word.end, {}}}},
         {"a word on the later piece's part",
          seam + 7,
-         {{"across the seam to the left", word->place, {}},
-          {"the row's start", word->start - 3, {}},
+         {{"across the seam to the left", word.place, {}},
+          {"the row's start", word.start - 3, {}},
           {"along the row to the right", seam + 20, {column / 2, 0}},
-          {"the row above, left of the seam", word->end, {0, -row}},
+          {"the row above, left of the seam", word.end, {0, -row}},
           {"the row below", seam + 7, {0, row}},
-          {"back across the seam", word->end + 2, {}}}},
+          {"back across the seam", word.end + 2, {}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -654,21 +667,12 @@ QImage shownWithCaret(QPlainTextEdit& editor) {
 TEST(WrappedLinesInPiecesTest, anOverwriteCaretOnASharedRowShowsAsOnTheLineHeldWhole) {
     const QString received = around(prose(2000));
     PiecesEditor pieced;
-    pieced.exact->setText(received);
-    const int column = QFontMetrics(pieced.font()).horizontalAdvance(u'm');
-    pieced.resize(column * kPiece * 3 / 2 + 40, pieced.height());
-    pieced.show();
-    ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
-    const auto whole = wholeLinesBeside(pieced, received);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
-    const auto* layout = WrappedPiecesLayout::of(&pieced);
-    QTextBlock later = pieced.document()->begin();
-    std::optional<WordOnRow> word;
-    for (; later.isValid() && !word; later = later.next())
-        if (layout->continuesRow(later) && later.layout()->lineAt(0).x() > 12 * column)
-            word = wordBeforeSharedRowPiece(pieced, later);
-    ASSERT_TRUE(word);
-    later = later.previous();
+    SharedRow shared;
+    ASSERT_NO_FATAL_FAILURE(showSharedRow(pieced, received, shared));
+    const int column = shared.column;
+    const auto& whole = shared.whole;
+    const WordOnRow& word = shared.word;
+    QTextBlock later = shared.later;
     const int seam = userPosition(pieced, later.position());
     const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
     QGuiApplication::styleHints()->setCursorFlashTime(0);
@@ -683,8 +687,8 @@ TEST(WrappedLinesInPiecesTest, anOverwriteCaretOnASharedRowShowsAsOnTheLineHeldW
         int place;
         Put put;
     } cases[] = {
-        {"on the part the piece before holds", word->place, ByPlace},
-        {"clicked on that part", word->place, ByClick},
+        {"on the part the piece before holds", word.place, ByPlace},
+        {"clicked on that part", word.place, ByClick},
         {"clicked on that part's last character", seam - 1, ByClick},
         {"clicked at the seam", seam, ByClick},
         {"Right onto the seam", seam - 1, ByRight},
