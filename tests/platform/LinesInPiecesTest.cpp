@@ -968,6 +968,9 @@ TEST(LinesInPiecesTest, keysTypedRightAfterAPasteJoinItsStepAsOnALineHeldWhole) 
 // Not matched: an Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret one or
 // two before where the line held whole has it. The toolkit puts the caret after the first of the step's
 // changes it puts back; on the line held whole the run is one change, across a seam one each side of it.
+// The step's first change (or the caret its edit block was opened at) is fixed when the step opens,
+// before a later Delete can take the run's end further on, and an Undo that leaves the caret where it
+// was tells nothing to set it by.
 TEST(LinesInPiecesTest, DISABLED_anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsOnALineHeldWhole) {
     using enum UndoKind;
     expectTheStepsOfALineHeldWhole({
