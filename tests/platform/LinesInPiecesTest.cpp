@@ -944,7 +944,8 @@ TEST(LinesInPiecesTest, keysAfterAnUndoOrARedoJoinTheStepsOfALineHeldWhole) {
 
 // Keys typed right after a paste go on in the paste's undo step, as on the line held whole, whether the
 // paste is short, holds line ends, or is longer than a piece and put in as pieces; after a paste that
-// ends in a line end, or once the caret has left it, a key starts a step of its own.
+// ends in a line end, or once the caret has left it, a key starts a step of its own. An Undo of a paste
+// put in as pieces leaves the caret where it leaves it after the paste held whole.
 TEST(LinesInPiecesTest, keysTypedRightAfterAPasteJoinItsStepAsOnALineHeldWhole) {
     using enum UndoKind;
     const QString longer = letters(3 * kPiece + 10);
@@ -962,6 +963,9 @@ TEST(LinesInPiecesTest, keysTypedRightAfterAPasteJoinItsStepAsOnALineHeldWhole) 
          {{Pasted, 0, u"pq"_s}, {Move, 20}, {Move, 2}, {Typed}, {Undo}}},
         {"a paste, a Backspace, typing", {{Pasted, 0, u"pq"_s}, {Back}, {Typed}, {Undo}, {Undo}}},
         {"a paste redone, then typing", {{Pasted, 0, u"pq"_s}, {Undo}, {Redo}, {Typed}, {Undo}}},
+        {"a paste longer than a piece at the text's start, undone, then typing",
+         {{Move, -14}, {Pasted, 0, longer}, {Undo}, {Redo}, {Typed}, {Undo}},
+         {false}},
     });
 }
 
