@@ -751,11 +751,13 @@ int undoSteps(QPlainTextEdit& editor, const std::function<int(int)>& real,
     return steps;
 }
 
-// A key, an Undo (Ctrl+Z), a Redo (Ctrl+Shift+Z), or the caret put at `at` from the run's start.
-enum class UndoKind { Back, Ahead, Typed, Undo, Redo, Move };
+// A key, an Undo (Ctrl+Z), a Redo (Ctrl+Shift+Z), the caret put at `at` from the run's start, or `text`
+// pasted (Ctrl+V).
+enum class UndoKind { Back, Ahead, Typed, Undo, Redo, Move, Pasted };
 struct UndoAct {
     UndoKind kind;
     int at = 0;
+    QString text = {};
 };
 // Acts from a seam of a long line, or from inside a piece.
 struct UndoRun {
@@ -807,7 +809,7 @@ void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
                     cursor.setPosition(start);
                     whole.setTextCursor(cursor);
                     int done = 0;
-                    for (const auto& [kind, at] : run.acts) {
+                    for (const auto& [kind, at, text] : run.acts) {
                         SCOPED_TRACE(testing::Message() << "after " << done++ << " acts");
                         if (kind == Move) {
                             editor.caretAt(place(start + at));
@@ -833,6 +835,10 @@ void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
                                 break;
                             case Redo:
                                 QTest::keyClick(each, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                                break;
+                            case Pasted:
+                                QGuiApplication::clipboard()->setText(text);
+                                QTest::keyClick(each, Qt::Key_V, Qt::ControlModifier);
                                 break;
                             case Move:
                                 break;
@@ -913,9 +919,39 @@ TEST(LinesInPiecesTest, keysAfterAnUndoOrARedoJoinTheStepsOfALineHeldWhole) {
     });
 }
 
+// Keys typed right after a paste go on in the paste's undo step, as on the line held whole, whether the
+// paste is short, holds line ends, or is longer than a piece and put in as pieces; after a paste that
+// ends in a line end, or once the caret has left it, a key starts a step of its own. An Undo of a paste
+// put in as pieces leaves the caret where it leaves it after the paste held whole.
+TEST(LinesInPiecesTest, keysTypedRightAfterAPasteJoinItsStepAsOnALineHeldWhole) {
+    using enum UndoKind;
+    const QString longer = letters(3 * kPiece + 10);
+    expectTheStepsOfALineHeldWhole({
+        {"a paste, then typing", {{Pasted, 0, u"pq"_s}, {Typed}, {Typed}, {Undo}, {Redo}}},
+        {"typing, a paste, then typing", {{Typed}, {Pasted, 0, u"pq"_s}, {Typed}, {Undo}, {Undo}}},
+        {"a paste of lines, then typing", {{Pasted, 0, u"pq\nrs"_s}, {Typed}, {Typed}, {Undo}, {Redo}}},
+        {"a paste ending in a line end, then typing", {{Pasted, 0, u"pq\n"_s}, {Typed}, {Typed}, {Undo}}},
+        {"a paste longer than a piece, then typing", {{Pasted, 0, longer}, {Typed}, {Typed}, {Undo}, {Redo}}},
+        {"a paste of long lines, then typing",
+         {{Pasted, 0, longer + u"\n"_s + longer}, {Typed}, {Undo}, {Redo}, {Typed}}},
+        {"a paste, typing, a paste, typing",
+         {{Pasted, 0, u"pq"_s}, {Typed}, {Pasted, 0, longer}, {Typed}, {Undo}, {Undo}}},
+        {"a paste, the caret away and back, typing",
+         {{Pasted, 0, u"pq"_s}, {Move, 20}, {Move, 2}, {Typed}, {Undo}}},
+        {"a paste, a Backspace, typing", {{Pasted, 0, u"pq"_s}, {Back}, {Typed}, {Undo}, {Undo}}},
+        {"a paste redone, then typing", {{Pasted, 0, u"pq"_s}, {Undo}, {Redo}, {Typed}, {Undo}}},
+        {"a paste longer than a piece at the text's start, undone, then typing",
+         {{Move, -14}, {Pasted, 0, longer}, {Undo}, {Redo}, {Typed}, {Undo}},
+         {false}},
+    });
+}
+
 // Not matched: an Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret one or
 // two before where the line held whole has it. The toolkit puts the caret after the first of the step's
 // changes it puts back; on the line held whole the run is one change, across a seam one each side of it.
+// The step's first change (or the caret its edit block was opened at) is fixed when the step opens,
+// before a later Delete can take the run's end further on, and an Undo that leaves the caret where it
+// was tells nothing to set it by.
 TEST(LinesInPiecesTest, DISABLED_anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsOnALineHeldWhole) {
     using enum UndoKind;
     expectTheStepsOfALineHeldWhole({

@@ -108,6 +108,10 @@ public:
     // edit is a step nothing can join: Undo would take back the seams' move alone; and across a seam it
     // would take the characters on either side as not put in together. False, and nothing done, elsewhere.
     bool deleteKey(const QKeyEvent* key);
+    // After a paste at the caret: a key typed right after it goes on in the paste's undo step, as the
+    // toolkit joins a key to the text put in last, also where the paste was cut into pieces. Not after a
+    // line end, which the toolkit puts in as a block that no key joins.
+    void pastedAtCaret();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

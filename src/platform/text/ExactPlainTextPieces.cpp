@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -374,10 +375,11 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     const int column = from - first.position();
     const int lastColumn = to - last.position();
     // Put in as one edit, which is the user's one undo step; it is taken into the lines here, where its
-    // seams are known, rather than read back from the document.
+    // seams are known, rather than read back from the document. Put in as the toolkit's paste puts text
+    // in, so that an Undo leaves the caret where it leaves a paste's.
     const int seamsTaken = seamsWithin(from, to);
     loading_ = true;
-    cursor.insertText(made.join(QChar::ParagraphSeparator));
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(made.join(QChar::ParagraphSeparator)));
     loading_ = false;
     editor_->setTextCursor(cursor);
     const int step = document->availableUndoSteps();

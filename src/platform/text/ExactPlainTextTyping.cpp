@@ -148,6 +148,21 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     return true;
 }
 
+void ExactPlainText::pastedAtCaret() {
+    if (!editor_)
+        return;
+    const QTextCursor cursor = editor_->textCursor();
+    if (cursor.hasSelection() || (cursor.atBlockStart() && !continuesLine(cursor.blockNumber() - 1)))
+        return;
+    typedRevision_ = editor_->document()->revision();
+    typedAt_ = cursor.position();
+    // The paste's last command is not the toolkit's to join a key to: the key goes in by an edit block.
+    typedCut_ = true;
+    typedDeleting_ = 0;
+    typedLineEnd_ = false;
+    noteKeysLeft();
+}
+
 bool ExactPlainText::goToNextLine(const QKeyEvent* key) {
     if (editor_->lineWrapMode() != QPlainTextEdit::NoWrap || lines_.seamCount() == 0)
         return false;

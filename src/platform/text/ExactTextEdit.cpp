@@ -237,8 +237,10 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || source->formats().isEmpty())
         return;
     ExactPlainText* exact = ExactPlainText::of(this);
-    if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text()))
+    if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text())) {
+        exact->pastedAtCaret();
         return;
+    }
     if (exact && exact->midEdit() && source->hasText() && !isReadOnly()) {
         // A move by drag, its text already taken out in the same edit: the toolkit would bring the caret
         // into view now, reading lines not laid out again yet, and crash. The drop does so once it ends.
@@ -246,6 +248,8 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);
+    if (exact && !dropping_)
+        exact->pastedAtCaret();
 }
 
 bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
