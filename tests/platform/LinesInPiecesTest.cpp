@@ -602,6 +602,21 @@ TEST(LinesInPiecesTest, aTripleClickSelectsTheWholeLine) {
     }
 }
 
+// `steps` Undos (or Redos) in `editor` and in the line held whole beside it, the text alike after each.
+void walkStepsAlike(PiecesEditor& editor, QPlainTextEdit& whole, bool undoing, int steps) {
+    for (int step = 0; step < steps; ++step) {
+        SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
+        if (undoing) {
+            editor.undo();
+            whole.undo();
+        } else {
+            editor.redo();
+            whole.redo();
+        }
+        ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+    }
+}
+
 // Backspaces and Deletes on a line in pieces, wrapped or not, undo and redo in the steps they take on the
 // line held whole: mixed at one caret they are one step where the caret's two sides were typed or put in
 // together; where something was taken out there (a selection, a line end), typed or pasted, a key on the
@@ -711,17 +726,7 @@ TEST(LinesInPiecesTest, runsOfBackspacesAndDeletesUndoInTheStepsOfALineHeldWhole
                 // Past the last step too: Undo and Redo then do nothing in either.
                 const int steps = int(run.keys.size()) + 1;
                 for (const bool undoing : {true, false}) {
-                    for (int step = 0; step < steps; ++step) {
-                        SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
-                        if (undoing) {
-                            editor.undo();
-                            whole.undo();
-                        } else {
-                            editor.redo();
-                            whole.redo();
-                        }
-                        EXPECT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
-                    }
+                    walkStepsAlike(editor, whole, undoing, steps);
                     EXPECT_EQ(spelt(editor.exact->text()), spelt(undoing ? received : edited));
                 }
             }
@@ -854,19 +859,8 @@ void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
                     const QString edited = whole.toPlainText();
                     const int steps = undoSteps(whole, same, same);
                     ASSERT_EQ(undoSteps(editor, real, place), steps);
-                    for (const bool undoing : {true, false}) {
-                        for (int step = 0; step < steps; ++step) {
-                            SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
-                            if (undoing) {
-                                editor.undo();
-                                whole.undo();
-                            } else {
-                                editor.redo();
-                                whole.redo();
-                            }
-                            ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
-                        }
-                    }
+                    for (const bool undoing : {true, false})
+                        ASSERT_NO_FATAL_FAILURE(walkStepsAlike(editor, whole, undoing, steps));
                     EXPECT_EQ(spelt(editor.exact->text()), spelt(edited));
                 }();
             }
