@@ -989,6 +989,48 @@ TEST(WrappedLinesInPiecesTest, tabsOnASharedRowGoToTheStopsOfTheLineHeldWhole) {
     }
 }
 
+// Lines pasted into the first piece of a line whose rows are longer than a piece (its seams cannot move to
+// the rows' ends), the first of them long enough to be put in as pieces: the rows the pasted text and the
+// rest of the line show are those of the lines held whole, not ones laid out by the seams as they were
+// before the paste.
+TEST(WrappedLinesInPiecesTest,
+     linesPastedIntoALineWhoseRowsAreLongerThanAPieceShowTheRowsOfTheLinesHeldWhole) {
+    const struct {
+        const char* what;
+        int at;
+        int length;
+    } cases[] = {
+        {"at the line's start, a piece and a bit", 0, 300},
+        {"a few characters in, nearly three pieces", 5, 700},
+        {"mid-piece, over four pieces", 100, 1200},
+        {"near the piece's end", 250, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor pieced;
+        // The same width throughout: no scroll bar coming lays the rows out anew.
+        pieced.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const QString received = around(prose(900));
+        pieced.exact->setText(received);
+        pieced.resize(QFontMetrics(pieced.font()).horizontalAdvance(QString(kPiece * 3 / 2, u'm')) + 40, 400);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        putCaret(pieced, 3 + c.at);
+        const QString pasted = prose(c.length) + u"\nnext "_s;
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&pieced, Qt::Key_V, Qt::ControlModifier);
+        const QString edited = QString(received).insert(3 + c.at, pasted);
+        ASSERT_EQ(pieced.exact->text(), edited);
+        const auto whole = wholeLinesBeside(pieced, edited);
+        (void)QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait);
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole));
+        pieced.undo();
+        EXPECT_EQ(pieced.exact->text(), received);
+        pieced.redo();
+        EXPECT_EQ(pieced.exact->text(), edited);
+    }
+}
+
 // A piece's tab stops are its block's, one set for all its rows: where the part of a shared row it holds
 // shows a tab before another, and its next row has a tab nearer that row's start than the first one's
 // stop, the first row's tabs are measured from where the piece starts. Kept as a reproduction.

@@ -40,7 +40,8 @@ bool WrappedPiecesLayout::wraps() const {
 
 bool WrappedPiecesLayout::inPieces(int block) const {
     const ExactPlainText* pieces = exact();
-    return pieces && pieces->seamCount() > 0 &&
+    // Nothing is laid out by seams the text has not taken in yet: what would be is kept as current.
+    return pieces && pieces->seamCount() > 0 && !pieces->takingIn() &&
            (pieces->continuesLine(block) || pieces->continuesLine(block - 1));
 }
 
@@ -83,7 +84,8 @@ bool WrappedPiecesLayout::continuesRow(const QTextBlock& block) const {
 }
 
 bool WrappedPiecesLayout::rowGoesOn(const QTextBlock& block) const {
-    if (!block.isValid() || !wraps() || !exact() || !exact()->continuesLine(block.blockNumber()))
+    if (!block.isValid() || !wraps() || !inPieces(block.blockNumber()) ||
+        !exact()->continuesLine(block.blockNumber()))
         return false;
     makeUpTo(block);
     const Piece& piece = pieces_[block.blockNumber()];
