@@ -21,6 +21,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
@@ -1028,6 +1029,46 @@ TEST(WrappedLinesInPiecesTest,
         EXPECT_EQ(pieced.exact->text(), received);
         pieced.redo();
         EXPECT_EQ(pieced.exact->text(), edited);
+    }
+}
+
+// A colour the screen set before the text moved may start and end between a character's two units: the rows
+// of the pieces still break where those of the line held whole, which has no colour, break.
+TEST(WrappedLinesInPiecesTest, coloursStartingAndEndingInsideCharactersLeaveTheRowsOfTheLineHeldWhole) {
+    const struct {
+        const char* what;
+        QString character;
+    } cases[] = {
+        {"a character of two units", u"\U0001F600"_s},
+        {"characters joined into one", u"\U0001F469\u200D\U0001F4BB"_s},
+    };
+    QTextCharFormat blue;
+    blue.setForeground(Qt::blue);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString line;
+        while (line.size() < 3 * kPiece)
+            line += u"word "_s + c.character + c.character + u' ';
+        const QString received = around(line);
+        PiecesEditor pieced;
+        pieced.exact->setText(received);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_GE(pieced.exact->seamCount(), 2);
+        // Each piece coloured from between the two units of each of its characters of two.
+        for (QTextBlock block = pieced.document()->findBlockByNumber(1);
+             block.isValid() && block.next().isValid(); block = block.next()) {
+            QList<QTextLayout::FormatRange> ranges;
+            for (qsizetype at = block.text().indexOf(c.character); at >= 0;
+                 at = block.text().indexOf(c.character, at + 1))
+                ranges.append({int(at) + 1, int(c.character.size()), blue});
+            block.layout()->setFormats(ranges);
+        }
+        pieced.resize(300, pieced.height());
+        const auto whole = wholeLinesBeside(pieced, received);
+        (void)QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait);
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole));
+        EXPECT_EQ(pieced.exact->text(), received);
     }
 }
 
