@@ -22,6 +22,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
@@ -986,6 +987,88 @@ TEST(WrappedLinesInPiecesTest, tabsOnASharedRowGoToTheStopsOfTheLineHeldWhole) {
             SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
             expectTabsAsOnTheLineHeldWhole(c.tabs, fixedPitch);
         }
+    }
+}
+
+// Lines pasted into the first piece of a line whose rows are longer than a piece (its seams cannot move to
+// the rows' ends), the first of them long enough to be put in as pieces: the rows the pasted text and the
+// rest of the line show are those of the lines held whole, not ones laid out by the seams as they were
+// before the paste.
+TEST(WrappedLinesInPiecesTest,
+     linesPastedIntoALineWhoseRowsAreLongerThanAPieceShowTheRowsOfTheLinesHeldWhole) {
+    const struct {
+        const char* what;
+        int at;
+        int length;
+    } cases[] = {
+        {"at the line's start, a piece and a bit", 0, 300},
+        {"a few characters in, nearly three pieces", 5, 700},
+        {"mid-piece, over four pieces", 100, 1200},
+        {"near the piece's end", 250, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PiecesEditor pieced;
+        // The same width throughout: no scroll bar coming lays the rows out anew.
+        pieced.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const QString received = around(prose(900));
+        pieced.exact->setText(received);
+        pieced.resize(QFontMetrics(pieced.font()).horizontalAdvance(QString(kPiece * 3 / 2, u'm')) + 40, 400);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        putCaret(pieced, 3 + c.at);
+        const QString pasted = prose(c.length) + u"\nnext "_s;
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&pieced, Qt::Key_V, Qt::ControlModifier);
+        const QString edited = QString(received).insert(3 + c.at, pasted);
+        ASSERT_EQ(pieced.exact->text(), edited);
+        const auto whole = wholeLinesBeside(pieced, edited);
+        (void)QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait);
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole));
+        pieced.undo();
+        EXPECT_EQ(pieced.exact->text(), received);
+        pieced.redo();
+        EXPECT_EQ(pieced.exact->text(), edited);
+    }
+}
+
+// A colour the screen set before the text moved may start and end between a character's two units: the rows
+// of the pieces still break where those of the line held whole, which has no colour, break.
+TEST(WrappedLinesInPiecesTest, coloursStartingAndEndingInsideCharactersLeaveTheRowsOfTheLineHeldWhole) {
+    const struct {
+        const char* what;
+        QString character;
+    } cases[] = {
+        {"a character of two units", u"\U0001F600"_s},
+        {"characters joined into one", u"\U0001F469\u200D\U0001F4BB"_s},
+    };
+    QTextCharFormat blue;
+    blue.setForeground(Qt::blue);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString line;
+        while (line.size() < 3 * kPiece)
+            line += u"word "_s + c.character + c.character + u' ';
+        const QString received = around(line);
+        PiecesEditor pieced;
+        pieced.exact->setText(received);
+        pieced.show();
+        ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
+        ASSERT_GE(pieced.exact->seamCount(), 2);
+        // Each piece coloured from between the two units of each of its characters of two.
+        for (QTextBlock block = pieced.document()->findBlockByNumber(1);
+             block.isValid() && block.next().isValid(); block = block.next()) {
+            QList<QTextLayout::FormatRange> ranges;
+            for (qsizetype at = block.text().indexOf(c.character); at >= 0;
+                 at = block.text().indexOf(c.character, at + 1))
+                ranges.append({int(at) + 1, int(c.character.size()), blue});
+            block.layout()->setFormats(ranges);
+        }
+        pieced.resize(300, pieced.height());
+        const auto whole = wholeLinesBeside(pieced, received);
+        (void)QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait);
+        EXPECT_EQ(rowStarts(pieced), rowStarts(*whole));
+        EXPECT_EQ(pieced.exact->text(), received);
     }
 }
 

@@ -45,6 +45,9 @@ public:
     QString mostUsedEnd() const { return lines_.mostUsedEnd(); }
     // An edit is under way that the lines have not taken in yet: an edit block not ended.
     bool midEdit() const;
+    // An edit of the text's own is under way (the text put in, a long paste put in as pieces, pieces cut,
+    // joined or a seam moved) and the lines do not hold the seams as the document stands until it ends.
+    bool takingIn() const { return loading_; }
 
     // A line longer than this is shown as pieces of at most this many characters (at least 64), each a
     // block of its own, so that an edit lays out its piece rather than the whole line: the toolkit lays a
@@ -136,8 +139,10 @@ private:
     // the next piece, at the same column as the user counts it. True when the key was taken so.
     bool goToNextLine(const QKeyEvent* key);
     // `change` made as part of the document's last undo step (or as a block of its own when `joinLast` is
-    // false), not followed as an edit of the user's. The step it ends in.
-    int editInLastStep(const std::function<void(QTextCursor&)>& change, bool joinLast = true);
+    // false), not followed as an edit of the user's, and taken into the lines by `take` with the step it
+    // ends in, which is returned.
+    int editInLastStep(const std::function<void(QTextCursor&)>& change, const std::function<void(int)>& take,
+                       bool joinLast = true);
     // `block`, a line or a piece grown past two pieces, cut into pieces within the last undo step.
     void cutIntoPieces(const QTextBlock& block);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.

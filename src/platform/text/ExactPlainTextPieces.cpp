@@ -380,8 +380,6 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     const int seamsTaken = seamsWithin(from, to);
     loading_ = true;
     cursor.insertFragment(QTextDocumentFragment::fromPlainText(made.join(QChar::ParagraphSeparator)));
-    loading_ = false;
-    editor_->setTextCursor(cursor);
     const int step = document->availableUndoSteps();
     lines_.replaceRange(firstLine, column, lastLine, lastColumn, made, step, seams);
     forgetKeysLeft(std::min(undoStep_, step), step <= undoStep_);
@@ -389,6 +387,9 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     commandAdded_ = false;
     if (lines_.size() != document->blockCount())
         catchUp();
+    loading_ = false;
+    // Brought into view once the lines hold the seams the rows are laid out by.
+    editor_->setTextCursor(cursor);
     const int at = realPosition(from);
     followPlaces(at, to - from - seamsTaken, realPosition(cursor.position()) - at, lastStep, step);
     followCaret();
@@ -421,18 +422,21 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
         const int length = block.length() - 1;
         if (length == 0 && (seamAfter || seamBefore)) {
             // An emptied piece goes with the seam it touches; its line end, if it has one of its own, stays.
-            const int step = editInLastStep([&](QTextCursor& cursor) {
-                cursor.setPosition(position);
-                if (seamAfter)
-                    cursor.deleteChar();
-                else
-                    cursor.deletePreviousChar();
-            });
-            if (seamAfter)
-                lines_.replaceRange(number, 0, number + 1, 0, {QString()}, step);
-            else
-                lines_.replaceRange(number - 1, lines_.at(number - 1).text.size(), number, 0, {QString()},
-                                    step);
+            editInLastStep(
+                [&](QTextCursor& cursor) {
+                    cursor.setPosition(position);
+                    if (seamAfter)
+                        cursor.deleteChar();
+                    else
+                        cursor.deletePreviousChar();
+                },
+                [&](int step) {
+                    if (seamAfter)
+                        lines_.replaceRange(number, 0, number + 1, 0, {QString()}, step);
+                    else
+                        lines_.replaceRange(number - 1, lines_.at(number - 1).text.size(), number, 0,
+                                            {QString()}, step);
+                });
         } else if (cutLongLines && length > 2 * pieceLength_) {
             // A line grown long by a drop or an input method is cut into pieces in turn.
             cutIntoPieces(block);
@@ -444,7 +448,8 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
     queueRows(from, to, editor_->viewport()->width() != rowWidth_);
 }
 
-int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& change, bool joinLast) {
+int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& change,
+                                   const std::function<void(int)>& take, bool joinLast) {
     QTextDocument* document = editor_->document();
     QTextCursor cursor(document);
     loading_ = true;
@@ -454,8 +459,9 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
         cursor.beginEditBlock();
     change(cursor);
     cursor.endEditBlock();
-    loading_ = false;
     const int step = document->availableUndoSteps();
+    take(step);
+    loading_ = false;
     // What the keys left at the step's end goes with it.
     if (const auto left = keysLeft_.find(undoStep_);
         joinLast && left != keysLeft_.end() && step != undoStep_) {
@@ -474,17 +480,18 @@ void ExactPlainText::cutIntoPieces(const QTextBlock& block) {
     const QStringList pieces = LinePieces::pieces(block.text(), pieceLength_);
     if (pieces.size() < 2)
         return;
-    const int step = editInLastStep([&](QTextCursor& cursor) {
-        int at = position + length;
-        for (qsizetype piece = pieces.size() - 1; piece > 0; --piece) {
-            at -= int(pieces[piece].size());
-            cursor.setPosition(at);
-            cursor.insertBlock();
-        }
-    });
     QList<qsizetype> seams;
     for (qsizetype piece = 0; piece + 1 < pieces.size(); ++piece)
         seams.append(piece);
-    lines_.replaceRange(number, 0, number, length, pieces, step, seams);
+    editInLastStep(
+        [&](QTextCursor& cursor) {
+            int at = position + length;
+            for (qsizetype piece = pieces.size() - 1; piece > 0; --piece) {
+                at -= int(pieces[piece].size());
+                cursor.setPosition(at);
+                cursor.insertBlock();
+            }
+        },
+        [&](int step) { lines_.replaceRange(number, 0, number, length, pieces, step, seams); });
     alignRows(number - 1, number + int(pieces.size()) - 1);
 }

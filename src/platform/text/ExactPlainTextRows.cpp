@@ -210,12 +210,13 @@ void ExactPlainText::alignRows(int first, int last) {
         document->revision() == typedRevision_ && editor_->textCursor().position() == typedAt_;
     const bool modified = document->isModified();
     bool unrecorded = false;
-    const auto edit = [&](const std::function<void(QTextCursor&)>& change) {
+    const auto edit = [&](const std::function<void(QTextCursor&)>& change,
+                          const std::function<void(int)>& take) {
         if (!quiet)
-            return editInLastStep(change);
+            return editInLastStep(change, take);
         if (!std::exchange(unrecorded, true))
             document->setUndoRedoEnabled(false);
-        return editInLastStep(change, false);
+        return editInLastStep(change, take, false);
     };
     // Text with many pieces is cut where it is shown, and further as it comes into view.
     int limit = document->blockCount() - 1;
@@ -252,17 +253,21 @@ void ExactPlainText::alignRows(int first, int last) {
         const bool join = end >= length + next.length() - 1;
         const int position = piece.position();
         // Two edits, each of a seam alone, which a reader is not told of: the text stays as it was.
-        const int joined = edit([&](QTextCursor& cursor) {
-            cursor.setPosition(position + length);
-            cursor.deleteChar();
-        });
-        lines_.replaceRange(block, length, block + 1, 0, {QString()}, joined);
+        edit(
+            [&](QTextCursor& cursor) {
+                cursor.setPosition(position + length);
+                cursor.deleteChar();
+            },
+            [&](int step) { lines_.replaceRange(block, length, block + 1, 0, {QString()}, step); });
         if (!join) {
-            const int cut = edit([&](QTextCursor& cursor) {
-                cursor.setPosition(position + end);
-                cursor.insertBlock();
-            });
-            lines_.replaceRange(block, end, block, end, {QString(), QString()}, cut, {0});
+            edit(
+                [&](QTextCursor& cursor) {
+                    cursor.setPosition(position + end);
+                    cursor.insertBlock();
+                },
+                [&](int step) {
+                    lines_.replaceRange(block, end, block, end, {QString(), QString()}, step, {0});
+                });
         }
         moved = true;
         goingOn = true;

@@ -20,6 +20,30 @@ namespace {
 // is taken to start a row of its own.
 constexpr int kPiecesBack = 512;
 
+// The formats of `layout` with their ends moved back off the second unit of a character of two. The toolkit
+// shapes the text on each side of a format's end apart: one ending between a character's units (a colour set
+// before the text changed) draws two halves, wider, and ends the row elsewhere than the line held whole.
+void keepFormatsOnWholeCharacters(QTextLayout* layout, const QString& text) {
+    QList<QTextLayout::FormatRange> formats = layout->formats();
+    const auto whole = [&](int at) {
+        return at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate()
+                   ? at - 1
+                   : at;
+    };
+    bool moved = false;
+    for (QTextLayout::FormatRange& range : formats) {
+        const int start = whole(range.start);
+        const int end = whole(range.start + range.length);
+        moved = moved || start != range.start || end - start != range.length;
+        range.start = start;
+        range.length = end - start;
+    }
+    if (!moved)
+        return;
+    formats.removeIf([](const QTextLayout::FormatRange& range) { return range.length <= 0; });
+    layout->setFormats(formats);
+}
+
 } // namespace
 
 WrappedPiecesLayout::WrappedPiecesLayout(QTextDocument* document, QPlainTextEdit* editor)
@@ -40,7 +64,8 @@ bool WrappedPiecesLayout::wraps() const {
 
 bool WrappedPiecesLayout::inPieces(int block) const {
     const ExactPlainText* pieces = exact();
-    return pieces && pieces->seamCount() > 0 &&
+    // Nothing is laid out by seams the text has not taken in yet: what would be is kept as current.
+    return pieces && pieces->seamCount() > 0 && !pieces->takingIn() &&
            (pieces->continuesLine(block) || pieces->continuesLine(block - 1));
 }
 
@@ -83,7 +108,8 @@ bool WrappedPiecesLayout::continuesRow(const QTextBlock& block) const {
 }
 
 bool WrappedPiecesLayout::rowGoesOn(const QTextBlock& block) const {
-    if (!block.isValid() || !wraps() || !exact() || !exact()->continuesLine(block.blockNumber()))
+    if (!block.isValid() || !wraps() || !inPieces(block.blockNumber()) ||
+        !exact()->continuesLine(block.blockNumber()))
         return false;
     makeUpTo(block);
     const Piece& piece = pieces_[block.blockNumber()];
@@ -291,6 +317,7 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
         }
         layout->endLayout();
     };
+    keepFormatsOnWholeCharacters(layout, block.text());
     layOut(text->defaultTextOption(), true);
     // The toolkit draws and hits a tab measured from where the first row's text starts: where that row goes
     // on along another, its tabs are given the row's stops. They are the whole block's, so the rows after
