@@ -992,4 +992,37 @@ TEST(LinesInPiecesTest, aReaderReadsALineInPiecesWithoutItsSeams) {
     EXPECT_EQ(text->textAtOffset(190, QAccessible::WordBoundary, &start, &end), line);
 }
 
+// Not matched: a paste of a few pieces into an empty editor, a Backspace in it, both undone and the paste
+// redone leaves the caret at the paste's last seam, where the line held whole has it at the paste's end
+// (text exact). Only with the queued work between keys done: the seams tidied once the paste is in are
+// the likely cause.
+TEST(LinesInPiecesTest, DISABLED_aPasteRedoneAfterTheSeamsWereTidiedLeavesTheCaretAtItsEnd) {
+    for (const bool typedFirst : {false, true}) {
+        SCOPED_TRACE(typedFirst ? "after a key" : "into an empty editor");
+        PiecesEditor editor;
+        QPlainTextEdit whole;
+        editor.show();
+        whole.show();
+        for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+            const auto press = [each](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                QTest::keyClick(each, Qt::Key(key), modifiers);
+                QCoreApplication::processEvents();
+            };
+            if (typedFirst)
+                press(Qt::Key_X);
+            QApplication::clipboard()->setText(letters(150));
+            press(Qt::Key_V, Qt::ControlModifier);
+            QTextCursor cursor = each->textCursor();
+            cursor.setPosition(each == &whole ? 70 : editor.exact->documentPosition(70));
+            each->setTextCursor(cursor);
+            press(Qt::Key_Backspace);
+            press(Qt::Key_Z, Qt::ControlModifier);
+            press(Qt::Key_Z, Qt::ControlModifier);
+            press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        EXPECT_EQ(editor.exact->text(), whole.toPlainText());
+        EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+    }
+}
+
 } // namespace lines_in_pieces
