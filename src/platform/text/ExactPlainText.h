@@ -72,6 +72,8 @@ public:
     int documentPosition(int real) const;
     // How many seams the text has, and how many the text from `from` to `to` held before the change
     // being reported (read in the document's report of it, before the lines take it in).
+    // The length of the text as the user counts it.
+    qsizetype realLength() const;
     qsizetype seamCount() const { return lines_.seamCount(); }
     int seamsWithin(int from, int to) const;
     // What a change being reported took out: the `length` document places from `from`, read from the lines
@@ -222,7 +224,6 @@ private:
     // the user's `at`, where `removed` characters gave way to `added` in a step ending in `step` (those
     // after `before` thrown away), and taken from scratch where the text does not read so.
     PutInTogether together_;
-    qsizetype realLength() const;
     void followPlaces(qsizetype at, qsizetype removed, qsizetype added, int before, int step);
     // Where the characters the last Backspaces and Deletes took out in their step were (as the user
     // counts), and their places, from the first to the one after the last.

@@ -144,10 +144,6 @@ QString takenOut(const ExactPlainText& exact, const Notice& notice) {
     return went;
 }
 
-int readerCount(QPlainTextEdit* editor, const ExactPlainText& exact) {
-    return exact.realPosition(editor->document()->characterCount() - 1);
-}
-
 // The notices about one editor from a change of its text until the lines it holds are followed again,
 // which is by the time the event loop comes round: the toolkit tells of a change before the editor's
 // lines take it in, and of the caret after a paste in pieces before its seams are known. Their places
@@ -211,7 +207,7 @@ private:
     std::unique_ptr<QAccessibleEvent> translated(QPlainTextEdit* editor, const ExactPlainText& exact,
                                                  const Held& held) const {
         Notice told = held.notice;
-        const int count = readerCount(editor, exact);
+        const int count = int(exact.realLength());
         const bool seamless = !held.seamed && exact.seamCount() == 0;
         if (!isTextChange(told.type)) {
             if (!seamless || std::max({told.start, told.end, told.caret}) > count) {
