@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -602,7 +603,8 @@ TEST(LinesInPiecesTest, aTripleClickSelectsTheWholeLine) {
     }
 }
 
-// `steps` Undos (or Redos) in `editor` and in the line held whole beside it, the text alike after each.
+// `steps` Undos (or Redos) in `editor` and in the line held whole beside it, the text alike after each,
+// and after each Redo the caret.
 void walkStepsAlike(PiecesEditor& editor, QPlainTextEdit& whole, bool undoing, int steps) {
     for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE(testing::Message() << (undoing ? "undo " : "redo ") << step);
@@ -614,6 +616,9 @@ void walkStepsAlike(PiecesEditor& editor, QPlainTextEdit& whole, bool undoing, i
             whole.redo();
         }
         ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+        if (!undoing) {
+            EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+        }
     }
 }
 
@@ -756,9 +761,9 @@ int undoSteps(QPlainTextEdit& editor, const std::function<int(int)>& real,
     return steps;
 }
 
-// A key, an Undo (Ctrl+Z), a Redo (Ctrl+Shift+Z), the caret put at `at` from the run's start, or `text`
-// pasted (Ctrl+V).
-enum class UndoKind { Back, Ahead, Typed, Undo, Redo, Move, Pasted };
+// A key, an Undo (Ctrl+Z), a Redo (Ctrl+Shift+Z), the caret put at `at` from the run's start, `text`
+// pasted (Ctrl+V), or the events posted meanwhile delivered (the seams tidied once an edit is in).
+enum class UndoKind { Back, Ahead, Typed, Undo, Redo, Move, Pasted, Settled };
 struct UndoAct {
     UndoKind kind;
     int at = 0;
@@ -773,7 +778,8 @@ struct UndoRun {
 
 // The runs' acts on a line in pieces, wrapped or not, and on the line held whole in a plain editor: after
 // every act the same text, and after every Undo and Redo the same caret and number of undo steps; at the
-// end every step undone and redone in turn gives the same text.
+// end every step undone and redone in turn gives the same text, and each Redo the same caret. A run that
+// has the posted events delivered starts from the text as shown once they are (its rows cut, in no step).
 void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
     using enum UndoKind;
     QString line;
@@ -793,6 +799,8 @@ void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
                     editor.resize(300, 300);
                     editor.exact->setText(received);
                     editor.show();
+                    if (std::ranges::any_of(run.acts, [](const UndoAct& act) { return act.kind == Settled; }))
+                        QCoreApplication::sendPostedEvents();
                     int start = 4 + 10;
                     if (atSeam) {
                         int seam = 0;
@@ -816,6 +824,10 @@ void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
                     int done = 0;
                     for (const auto& [kind, at, text] : run.acts) {
                         SCOPED_TRACE(testing::Message() << "after " << done++ << " acts");
+                        if (kind == Settled) {
+                            QCoreApplication::sendPostedEvents();
+                            continue;
+                        }
                         if (kind == Move) {
                             editor.caretAt(place(start + at));
                             QTextCursor moved(whole.document());
@@ -846,6 +858,7 @@ void expectTheStepsOfALineHeldWhole(const std::vector<UndoRun>& runs) {
                                 QTest::keyClick(each, Qt::Key_V, Qt::ControlModifier);
                                 break;
                             case Move:
+                            case Settled:
                                 break;
                             }
                         }
@@ -940,6 +953,26 @@ TEST(LinesInPiecesTest, keysTypedRightAfterAPasteJoinItsStepAsOnALineHeldWhole) 
     });
 }
 
+// Edits redone once the seams they left were tidied into their undo step (moved to where the rows end),
+// wrapped or not: the caret is where a Redo leaves it on the line held whole, after the edit rather than at
+// the last seam tidied.
+TEST(LinesInPiecesTest, editsRedoneAfterTheirSeamsWereTidiedLeaveTheCaretAsOnALineHeldWhole) {
+    using enum UndoKind;
+    const QString longer = letters(3 * kPiece + 10);
+    expectTheStepsOfALineHeldWhole({
+        {"a paste longer than a piece", {{Pasted, 0, longer}, {Settled}, {Undo}, {Redo}}},
+        {"a paste of long lines", {{Pasted, 0, longer + u"\n"_s + longer}, {Settled}, {Undo}, {Redo}}},
+        {"a paste longer than a piece at the text's start",
+         {{Move, -14}, {Pasted, 0, longer}, {Settled}, {Undo}, {Redo}},
+         {false}},
+        {"a paste and a Backspace in it, both undone and redone",
+         {{Pasted, 0, longer}, {Settled}, {Move, 70}, {Back}, {Settled}, {Undo}, {Undo}, {Redo}, {Redo}}},
+        {"typing", {{Typed}, {Typed}, {Settled}, {Undo}, {Redo}}},
+        {"Backspaces", {{Back}, {Back}, {Settled}, {Undo}, {Redo}}},
+        {"a Delete", {{Ahead}, {Settled}, {Undo}, {Redo}}},
+    });
+}
+
 // Not matched: an Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret one or
 // two before where the line held whole has it. The toolkit puts the caret after the first of the step's
 // changes it puts back; on the line held whole the run is one change, across a seam one each side of it.
@@ -992,11 +1025,10 @@ TEST(LinesInPiecesTest, aReaderReadsALineInPiecesWithoutItsSeams) {
     EXPECT_EQ(text->textAtOffset(190, QAccessible::WordBoundary, &start, &end), line);
 }
 
-// Not matched: a paste of a few pieces into an empty editor, a Backspace in it, both undone and the paste
-// redone leaves the caret at the paste's last seam, where the line held whole has it at the paste's end
-// (text exact). Only with the queued work between keys done: the seams tidied once the paste is in are
-// the likely cause.
-TEST(LinesInPiecesTest, DISABLED_aPasteRedoneAfterTheSeamsWereTidiedLeavesTheCaretAtItsEnd) {
+// A paste of a few pieces, a Backspace in it, both undone and the paste redone, with the queued work
+// between keys done (the paste's seams moved to where its rows end, in its undo step): the caret is at the
+// paste's end, as on the line held whole.
+TEST(LinesInPiecesTest, aPasteRedoneAfterTheSeamsWereTidiedLeavesTheCaretAtItsEnd) {
     for (const bool typedFirst : {false, true}) {
         SCOPED_TRACE(typedFirst ? "after a key" : "into an empty editor");
         PiecesEditor editor;

@@ -131,6 +131,7 @@ void ExactPlainText::setText(const QString& text) {
     undoStep_ = document->availableUndoSteps();
     commandAdded_ = false;
     keysLeft_.clear();
+    redoCarets_.clear();
     together_.reset(realLength());
     followCaret();
     if (lines_.size() != document->blockCount())
@@ -193,10 +194,17 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
         QMetaObject::invokeMethod(
             this, [this] { tidyPieces(); }, Qt::QueuedConnection);
     }
+    // A Redo leaves the caret after what the edit put in last: where the edit left the caret, when that is
+    // in the change (a drop's also holds where the text was taken out), else at the change's end.
+    const int caret = editor_->textCursor().position();
+    const int redoneAt = caret >= position && caret <= position + added
+                             ? caret
+                             : std::min(position + added, document->characterCount() - 1);
     if (takeCaretEdit(position, removed, added, before, step)) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
+        noteRedoCaret(step, redoneAt);
         return;
     }
     followCaret();
@@ -221,6 +229,7 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
     const qsizetype reachedTo = realPosition(last.position() + last.length() - 1);
     followPlaces(reachedFrom, reachedTo - reachedFrom - (realLength() - together_.length()),
                  reachedTo - reachedFrom, before, step);
+    noteRedoCaret(step, redoneAt);
 }
 
 qsizetype ExactPlainText::realLength() const {

@@ -145,6 +145,12 @@ private:
     // ends in, which is returned.
     int editInLastStep(const std::function<void(QTextCursor&)>& change, const std::function<void(int)>& take,
                        bool joinLast = true);
+    // A Redo leaves the caret after the last change of its step: at the last seam where seams were tidied
+    // into it once the user's edit was in. Where the step's Redo leaves it without them is noted at each
+    // edit of the user's (the document's `position`, kept as the user counts), and once seams were tidied
+    // into the step a character is put in there and taken out again, as the step's last change.
+    void noteRedoCaret(int step, int position);
+    void keepRedoCaret();
     // `block`, a line or a piece grown past two pieces, cut into pieces within the last undo step.
     void cutIntoPieces(const QTextBlock& block);
     // Takes the document as it stands as the lines to follow, those already followed keeping their ends.
@@ -239,6 +245,10 @@ private:
         qint64 takenTo = -1;
     };
     std::map<int, KeysLeft> keysLeft_;
+    // Where a Redo of each undo step leaves the caret, as the user counts, and whether seams were tidied
+    // into the last step since it was kept there.
+    std::map<int, int> redoCarets_;
+    bool tidiedIntoStep_ = false;
     // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;

@@ -388,6 +388,7 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     if (lines_.size() != document->blockCount())
         catchUp();
     loading_ = false;
+    noteRedoCaret(step, cursor.position());
     // Brought into view once the lines hold the seams the rows are laid out by.
     editor_->setTextCursor(cursor);
     const int at = realPosition(from);
@@ -443,6 +444,7 @@ void ExactPlainText::tidyPieces(bool cutLongLines) {
         }
         block = before;
     }
+    keepRedoCaret();
     followCaret();
     // The rows about the edit, or all of them when the width changed while they could not be cut.
     queueRows(from, to, editor_->viewport()->width() != rowWidth_);
@@ -468,9 +470,41 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
         keysLeft_[step] = left->second;
         keysLeft_.erase(left);
     }
+    if (const auto caret = redoCarets_.find(undoStep_);
+        joinLast && caret != redoCarets_.end() && step != undoStep_) {
+        redoCarets_[step] = caret->second;
+        redoCarets_.erase(caret);
+    }
+    tidiedIntoStep_ = tidiedIntoStep_ || joinLast;
     undoStep_ = step;
     commandAdded_ = false;
     return undoStep_;
+}
+
+void ExactPlainText::noteRedoCaret(int step, int position) {
+    redoCarets_.erase(redoCarets_.upper_bound(step), redoCarets_.end());
+    redoCarets_[step] = realPosition(position);
+}
+
+void ExactPlainText::keepRedoCaret() {
+    if (!std::exchange(tidiedIntoStep_, false) || !editor_)
+        return;
+    QTextDocument* document = editor_->document();
+    const auto caret = redoCarets_.find(undoStep_);
+    if (caret == redoCarets_.end() || !document->isUndoRedoEnabled() || document->isRedoAvailable() ||
+        undoStep_ == 0 || document->availableUndoSteps() != undoStep_)
+        return;
+    const int at = documentPosition(caret->second);
+    if (at < 0 || at >= document->characterCount())
+        return;
+    editInLastStep(
+        [at](QTextCursor& cursor) {
+            cursor.setPosition(at);
+            cursor.insertText(QStringLiteral(" "));
+            cursor.deletePreviousChar();
+        },
+        [](int) {});
+    tidiedIntoStep_ = false;
 }
 
 void ExactPlainText::cutIntoPieces(const QTextBlock& block) {
@@ -494,4 +528,5 @@ void ExactPlainText::cutIntoPieces(const QTextBlock& block) {
         },
         [&](int step) { lines_.replaceRange(number, 0, number, length, pieces, step, seams); });
     alignRows(number - 1, number + int(pieces.size()) - 1);
+    keepRedoCaret();
 }

@@ -276,6 +276,7 @@ void ExactPlainText::alignRows(int first, int last) {
     }
     if (unrecorded)
         document->setUndoRedoEnabled(true);
+    keepRedoCaret();
     if (!modified && document->isModified())
         document->setModified(false);
     rowWidth_ = width;
