@@ -973,6 +973,36 @@ TEST(LinesInPiecesTest, editsRedoneAfterTheirSeamsWereTidiedLeaveTheCaretAsOnALi
     });
 }
 
+// Not matched: a paste longer than a piece at a line's start, the window narrowed (every line's seams
+// moved to the new row ends, in the paste's undo step) and the paste undone leaves the caret far down the
+// text, where the line held whole has it at the start of the next line (text exact). The paste's first
+// change is the line's format, and the toolkit then puts the caret after all the changes the Undo made,
+// the seams moved in other lines too.
+TEST(LinesInPiecesTest,
+     DISABLED_aPasteAtALineStartUndoneAfterSeamsElsewhereJoinedItsStepLeavesTheCaretAsOnALineHeldWhole) {
+    const QString received = u"top\n"_s + letters(400) + u"\nend"_s;
+    PiecesEditor editor;
+    QPlainTextEdit whole;
+    for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+        each->resize(300, 300);
+        each->show();
+    }
+    editor.exact->setText(received);
+    whole.setPlainText(received);
+    QCoreApplication::sendPostedEvents();
+    QApplication::clipboard()->setText(letters(3 * kPiece + 10));
+    for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+        each->setTextCursor(QTextCursor(each->document()));
+        QTest::keyClick(each, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents();
+        each->resize(250, 300);
+        QCoreApplication::sendPostedEvents();
+        QTest::keyClick(each, Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(editor.exact->text(), whole.toPlainText());
+    EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+}
+
 // Not matched: an Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret one or
 // two before where the line held whole has it. The toolkit puts the caret after the first of the step's
 // changes it puts back; on the line held whole the run is one change, across a seam one each side of it.
