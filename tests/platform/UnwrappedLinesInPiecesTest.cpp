@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -20,6 +21,8 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -522,6 +525,58 @@ TEST(UnwrappedLinesInPiecesTest, tabsAlongAJoinedRowGoToTheStopsOfTheLineHeldWho
             EXPECT_EQ(editor.exact->text(), text);
         }
     }
+}
+
+// The toolkit takes a tab that falls less than a 128th of the stops' distance short of a stop on to the next
+// stop. Stops set an eighth of a pixel beyond eleven characters of a fixed-pitch font make every run of
+// eleven characters after a stop such a tab (as the fonts of some machines do with the default stops): on a
+// later piece that starts on a stop, in one that starts between two, and in the width estimated for a piece
+// away from the view, tabs go where they go on the line held whole.
+TEST(UnwrappedLinesInPiecesTest, aTabJustShortOfAStopGoesOnToTheNextOnEveryPieceAsOnTheLineHeldWhole) {
+    // Pieces of 64, 64, 64 and 12: the second starts on a stop after eleven characters and a tab five times
+    // over, the third between stops, 22 characters after a stop before its first tab, the fourth between
+    // stops too.
+    QString line = letters(kLength);
+    for (const int at : {11, 23, 35, 47, 59, 71, 83, 95, 107, 130, 142, 154, 166, 178, 190})
+        line[at] = u'\t';
+    const QString text = u"top\n"_s + line + u"\nend"_s;
+    PiecesEditor editor;
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const qreal advance = QFontMetricsF(editor.font()).horizontalAdvance(u'a');
+    ASSERT_EQ(advance * 64, std::round(advance * 64));
+    editor.setTabStopDistance(11 * advance + 0.125);
+    ASSERT_GT(editor.tabStopDistance(), 32); // an eighth, and a quarter, short of a stop is close enough
+    editor.exact->setText(text);
+    ASSERT_EQ(editor.exact->seamCount(), 3);
+    ASSERT_EQ(editor.document()->findBlockByNumber(2).position(),
+              editor.exact->documentPosition(kLongAt + 60));
+    ASSERT_EQ(editor.document()->findBlockByNumber(4).position(),
+              editor.exact->documentPosition(kLongAt + 188));
+
+    // Narrow: the second and third pieces are placed by their estimates (the last holds the row's height, so
+    // it is laid out), and the row scrolls as far as the line held whole.
+    editor.resize(300, 300);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    const auto narrow = wrapped_rows::wholeLinesBeside(editor, text);
+    ASSERT_EVENTUALLY_EQ(editor.horizontalScrollBar()->maximum(), narrow->horizontalScrollBar()->maximum(),
+                         kWait);
+    for (const int estimated : {2, 3})
+        EXPECT_EQ(editor.document()->findBlockByNumber(estimated).layout()->lineCount(), 0) << estimated;
+
+    // Wide enough to show the whole row, each piece laid out: each character shows and is hit where it is on
+    // the line held whole, and the row is drawn alike.
+    editor.resize(QFontMetrics(editor.font()).horizontalAdvance(u'm') * 400, 300);
+    const auto whole = wrapped_rows::wholeLinesBeside(editor, text);
+    wrapped_rows::expectCharactersWhereWhole(editor, *whole, kLongAt, kLongAt + kLength);
+    wrapped_rows::putCaret(editor, 0);
+    wrapped_rows::putCaret(*whole, 0);
+    const QRect row = editor.rectAt(kLongAt);
+    EXPECT_EQ(wrapped_rows::pixelsApart(
+                  editor, *whole, QRect(0, row.top(), editor.rectAt(kEndAt - 1).right() + 1, row.height())),
+              0);
+    EXPECT_EQ(editor.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(editor.exact->text(), text);
 }
 
 } // namespace unwrapped_lines_in_pieces

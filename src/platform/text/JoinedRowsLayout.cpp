@@ -160,7 +160,7 @@ void JoinedRowsLayout::estimate(const QString& text, Piece& piece) const {
             head = x;
             x = 0;
         } else if (unit == u'\t') {
-            x = (std::floor(x / tab_) + 1) * tab_;
+            x = nextTabStop(x, tab_);
         } else if (unit < latin_.size()) {
             x += latin_[unit];
         } else if (QChar::isHighSurrogate(unit) && at + 1 < length && text.at(at + 1).isLowSurrogate()) {
@@ -211,17 +211,27 @@ void JoinedRowsLayout::layOutTabs(const QTextBlock& block, Piece& piece) const {
     const qreal x = piece.x - document()->documentMargin();
     const QTextLine was = layout->lineAt(0);
     const qreal width = was.width();
-    qreal y = was.y();
-    layout->setTextOption(
-        tabsFromRowStart(document()->defaultTextOption(), block.text(), x, piece.width + tab_));
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(piece.x, y));
-        y += line.height();
+    const qreal y = was.y();
+    const auto layOut = [&](const QTextOption& option) {
+        layout->setTextOption(option);
+        layout->beginLayout();
+        qreal top = y;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(piece.x, top));
+            top += line.height();
+        }
+        layout->endLayout();
+    };
+    const QString text = block.text();
+    QTextOption stops = tabsFromRowStart(document()->defaultTextOption(), text, x, piece.width + tab_);
+    layOut(stops);
+    // A stop that the row held whole passes a tab on from is left out, so that the tab goes on to the next.
+    for (qreal passed; (passed = stopPassedOnRow(layout->lineAt(0), text, stops, x)) >= 0;) {
+        stops = withoutStop(stops, passed);
+        layOut(stops);
     }
-    layout->endLayout();
     piece.tabsFrom = x;
 }
 

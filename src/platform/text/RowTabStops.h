@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTextOption>
 
+class QTextLine;
+
 // A piece of a long line that starts along a row rather than at its start: the toolkit measures its tabs
 // from where the piece's own text starts, where the line held whole measures them from the row's start.
 
@@ -21,5 +23,15 @@ QTextOption tabsFromRowStart(const QTextOption& option, const QString& text, qre
 // The last stop `tabsFromRowStart` set, from the text's start; 0 for none.
 qreal lastTabStop(const QTextOption& option);
 
-// The x along a row of the stop a tab at `x` goes to.
+// The x along a row of the stop a tab at `x` goes to: the next stop, or the one after where x falls less
+// than a 128th of the distance short of it, as the toolkit rounds.
 qreal nextTabStop(qreal x, qreal distance);
+
+// The stop of `option`, as tabsFromRowStart sets them for `text` starting `x` along a row, that took a tab
+// of `line` (which holds all of `text`) that the line held whole takes on past it (see nextTabStop): the
+// first such, from the text's start; -1 for none. A stop set on the text takes a tab however short of it
+// the tab falls.
+qreal stopPassedOnRow(const QTextLine& line, const QString& text, const QTextOption& option, qreal x);
+
+// `option` without its stop at `at`.
+QTextOption withoutStop(const QTextOption& option, qreal at);
