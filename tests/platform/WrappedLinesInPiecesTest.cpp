@@ -1074,9 +1074,8 @@ TEST(WrappedLinesInPiecesTest, coloursStartingAndEndingInsideCharactersLeaveTheR
 
 // A piece's tab stops are its block's, one set for all its rows: where the part of a shared row it holds
 // shows a tab before another, and its next row has a tab nearer that row's start than the first one's
-// stop, the first row's tabs are measured from where the piece starts. Kept as a reproduction.
-TEST(WrappedLinesInPiecesTest,
-     DISABLED_tabsOnASharedRowAndNearTheStartOfThePiecesNextRowBothGoToTheRowsStops) {
+// stop, the set holds the stops of both rows, each tab going to the first stop past it.
+TEST(WrappedLinesInPiecesTest, tabsOnASharedRowAndNearTheStartOfThePiecesNextRowBothGoToTheRowsStops) {
     expectTabsAsOnTheLineHeldWhole({300, 370, 391}, true);
 }
 
