@@ -1074,10 +1074,20 @@ TEST(WrappedLinesInPiecesTest, coloursStartingAndEndingInsideCharactersLeaveTheR
 
 // A piece's tab stops are its block's, one set for all its rows: where the part of a shared row it holds
 // shows a tab before another, and its next row has a tab nearer that row's start than the first one's
-// stop, the first row's tabs are measured from where the piece starts. Kept as a reproduction.
-TEST(WrappedLinesInPiecesTest,
-     DISABLED_tabsOnASharedRowAndNearTheStartOfThePiecesNextRowBothGoToTheRowsStops) {
+// stop, the set holds the stops of both rows, each tab going to the first stop past it.
+TEST(WrappedLinesInPiecesTest, tabsOnASharedRowAndNearTheStartOfThePiecesNextRowBothGoToTheRowsStops) {
     expectTabsAsOnTheLineHeldWhole({300, 370, 391}, true);
+}
+
+// The toolkit sends a tab to the first stop of the set past where the tab starts, and no stop sends a tab
+// past the stop itself. Here the tab 44 characters into the piece, on the part of the shared row it holds,
+// goes to the row's next stop; the one at 416 starts on the piece's next row further along than that tab
+// and short of its stop, and goes to a stop of its own row short of that one: no one set serves both rows.
+// The shared row keeps the document's stops then, measured from where the piece starts, and its tabs go
+// astray. Kept as a reproduction.
+TEST(WrappedLinesInPiecesTest,
+     DISABLED_tabsOnASharedRowAndOnThePiecesNextRowWantingStopsInTurnGoToTheRowsStops) {
+    expectTabsAsOnTheLineHeldWhole({300, 370, 416, 440}, true);
 }
 
 } // namespace wrapped_lines_in_pieces

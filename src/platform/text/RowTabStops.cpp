@@ -48,17 +48,29 @@ QTextOption tabsFromRowStart(const QTextOption& option, const QString& text, qre
     if (!option.tabs().isEmpty() || onTabStop(x, distance))
         return option;
     const qreal from = toFixed(x);
-    QList<QTextOption::Tab> stops;
-    // The toolkit measures the text after a left stop's tab to the end for each tab, and sets it aside:
-    // a stop aligning on a character the text does not hold goes to the same place without it.
-    const QChar none(0xFFFF);
-    const QTextOption::TabType type = text.contains(none) ? QTextOption::LeftTab : QTextOption::DelimiterTab;
+    QList<qreal> stops;
     const qreal first = std::floor(from / distance) + 1;
     for (qreal k = first; k * distance - from <= reach + distance; ++k)
-        stops.append(QTextOption::Tab(k * distance - from, type, none));
-    QTextOption shifted = option;
-    shifted.setTabs(stops);
-    return shifted;
+        stops.append(k * distance - from);
+    return tabsAt(option, text, stops);
+}
+
+QTextOption tabsAt(const QTextOption& option, const QString& text, QList<qreal> stops) {
+    for (qreal& x : stops)
+        x = toFixed(x);
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    // The toolkit measures the text after a left stop's tab to the end for each tab, and sets it aside: a
+    // stop aligning on a character the text does not hold goes to the same place without it.
+    const QChar none(0xFFFF);
+    const QTextOption::TabType type = text.contains(none) ? QTextOption::LeftTab : QTextOption::DelimiterTab;
+    QList<QTextOption::Tab> tabs;
+    tabs.reserve(stops.size());
+    for (const qreal x : stops)
+        tabs.append(QTextOption::Tab(x, type, none));
+    QTextOption set = option;
+    set.setTabs(tabs);
+    return set;
 }
 
 qreal stopPassedOnRow(const QTextLine& line, const QString& text, const QTextOption& option, qreal x) {
@@ -97,9 +109,4 @@ QTextOption withoutStop(const QTextOption& option, qreal at) {
     QTextOption kept = option;
     kept.setTabs(stops);
     return kept;
-}
-
-qreal lastTabStop(const QTextOption& option) {
-    const QList<QTextOption::Tab> stops = option.tabs();
-    return stops.isEmpty() ? 0 : stops.constLast().position;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTextOption>
 
@@ -20,8 +21,9 @@ bool onTabStop(qreal x, qreal distance);
 // paint device, where the toolkit takes stops as pixels.
 QTextOption tabsFromRowStart(const QTextOption& option, const QString& text, qreal x, qreal reach);
 
-// The last stop `tabsFromRowStart` set, from the text's start; 0 for none.
-qreal lastTabStop(const QTextOption& option);
+// `option` with stops at `stops` (x from a row's text start) for `text`: a tab goes to the first of them past
+// where it starts, and past the last to the toolkit's own stops.
+QTextOption tabsAt(const QTextOption& option, const QString& text, QList<qreal> stops);
 
 // The x along a row of the stop a tab at `x` goes to: the next stop, or the one after where x falls less
 // than a 128th of the distance short of it, as the toolkit rounds.

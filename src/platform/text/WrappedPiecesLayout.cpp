@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -319,9 +320,9 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
     };
     keepFormatsOnWholeCharacters(layout, block.text());
     layOut(text->defaultTextOption(), true);
-    // The toolkit draws and hits a tab measured from where the first row's text starts: where that row goes
-    // on along another, its tabs are given the row's stops. They are the whole block's, so the rows after
-    // it keep their own where a tab of theirs comes before the last such stop.
+    // The toolkit draws and hits a tab measured from where its row's text starts: where the first row goes
+    // on along another, its tabs are given the row's stops. They are the whole block's, so they hold those
+    // of the rows after it too, as far as they reach.
     if (const QTextOption stops = tabsOnRowGoingOn(block, in); !stops.tabs().isEmpty())
         layOut(stops, false);
     piece.made = true;
@@ -348,31 +349,77 @@ QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const
         return option;
     const QString text = block.text();
     const QTextLine first = layout->lineAt(0);
-    // White space hanging at the row's end moves nothing: the last tab that does is the one to reach.
-    int shown = first.textStart() + first.textLength();
-    while (shown > 0 && text.at(shown - 1).isSpace())
-        --shown;
-    const qsizetype tab = shown > 0 ? text.lastIndexOf(u'\t', shown - 1) : -1;
+    const int firstEnd = first.textStart() + first.textLength();
+    const qsizetype tab = firstEnd > 0 ? text.lastIndexOf(u'\t', firstEnd - 1) : -1;
     if (tab < 0)
         return option;
-    // The first row breaks where its tabs go to the row's stops, which reach no further than its advance:
-    // that tab is found where they put it.
-    layout->setTextOption(tabsFromRowStart(option, text, in.x, first.naturalTextWidth()));
-    const qreal reach = first.cursorToX(int(tab)) - first.x();
-    layout->setTextOption(option);
-    const QTextOption stops = tabsFromRowStart(option, text, in.x, reach);
-    if (stops.tabs().isEmpty())
+    // The row's stops as far as the first row's tabs can reach, each going at most a stop further than the
+    // document's take it.
+    const qreal distance = tabDistance(option);
+    const qreal reach =
+        first.cursorToX(firstEnd) - first.x() + QStringView(text).left(firstEnd).count(u'\t') * distance;
+    const QTextOption rowStops = tabsFromRowStart(option, text, in.x, reach);
+    if (rowStops.tabs().isEmpty())
         return option;
-    const qreal last = lastTabStop(stops);
+    // Where each tab is to start and end, from its own row's text start: on the first row at the row's
+    // stops; on the rows after, at the document's, as far as the first row's stops reach. White space
+    // hanging at a row's end moves nothing, but shows when selected.
+    struct Place {
+        int row;
+        int at;
+        qreal start;
+        qreal end;
+        bool hanging;
+    };
+    std::vector<Place> places;
+    const auto measure = [&](int row, qsizetype at) {
+        const QTextLine line = layout->lineAt(row);
+        int shown = line.textStart() + line.textLength();
+        while (shown > line.textStart() && text.at(shown - 1).isSpace())
+            --shown;
+        places.push_back({row, int(at), line.cursorToX(int(at)) - line.x(),
+                          line.cursorToX(int(at) + 1) - line.x(), at >= shown});
+    };
+    layout->setTextOption(rowStops);
+    for (qsizetype at = text.indexOf(u'\t'); at >= 0 && at <= tab; at = text.indexOf(u'\t', at + 1))
+        measure(0, at);
+    const qreal last = places.back().end;
+    layout->setTextOption(option);
     for (int row = 1; row < layout->lineCount(); ++row) {
         const QTextLine line = layout->lineAt(row);
-        const qsizetype next = text.indexOf(u'\t', line.textStart());
-        if (next < 0)
-            break;
-        if (next < line.textStart() + line.textLength() && line.cursorToX(int(next)) - line.x() < last)
-            return option;
+        const int end = line.textStart() + line.textLength();
+        for (qsizetype at = text.indexOf(u'\t', line.textStart()); at >= 0 && at < end;
+             at = text.indexOf(u'\t', at + 1)) {
+            measure(row, at);
+            if (places.back().start >= last) {
+                places.pop_back();
+                break;
+            }
+        }
     }
-    return stops;
+    // One set of stops serves all the rows where each tab goes to the first stop past it: a stop only where
+    // a tab is to end. Where a tab of one row is to end past where one of another row starts and is to end
+    // elsewhere, no set does: then the tabs that show are placed, and failing that the rows after the first
+    // keep the document's stops.
+    const auto serving = [&](bool hangingToo) -> std::optional<QTextOption> {
+        QList<qreal> ends;
+        for (const Place& place : places)
+            if (hangingToo || !place.hanging)
+                ends.append(place.end);
+        if (ends.isEmpty())
+            return std::nullopt;
+        const QTextOption stops = tabsAt(option, text, ends);
+        layout->setTextOption(stops);
+        const bool served = std::all_of(places.begin(), places.end(), [&](const Place& place) {
+            const QTextLine line = layout->lineAt(place.row);
+            return (!hangingToo && place.hanging) || line.cursorToX(place.at + 1) - line.x() == place.end;
+        });
+        layout->setTextOption(option);
+        return served ? std::optional(stops) : std::nullopt;
+    };
+    if (const auto stops = serving(true))
+        return *stops;
+    return serving(false).value_or(option);
 }
 
 void WrappedPiecesLayout::documentChanged(int from, int removed, int added) {

@@ -80,7 +80,8 @@ private:
     // line held whole.
     int wholeRowLength(const QTextBlock& from, int offset) const;
     // The option `block`, entered as `in` and laid out with the document's own, is to be laid out with
-    // for its first row's tabs to go to the row's stops; the document's own where that cannot be.
+    // for its first row's tabs to go to the row's stops and those of its other rows to theirs; the
+    // document's own where no one set of stops serves them all.
     QTextOption tabsOnRowGoingOn(const QTextBlock& block, const Entry& in) const;
     // `line` laid out again to hold `length` characters from its start.
     void holdExactly(QTextLine& line, int length, qreal room) const;
