@@ -157,6 +157,14 @@ private:
     // Notes of steps an edit has thrown away (those after `from`, and `from` itself when the edit went on
     // in it or the history was cleared back to it) are forgotten.
     void forgetKeysLeft(int from, bool wentOn);
+    // An Undo or a Redo from step `from` to step `to` of a run of Backspaces and Deletes, which changed the
+    // document from `changedFrom` to `changedTo`, leaves the caret where it leaves it on the line held whole:
+    // after the characters put back, or where they were taken out. The toolkit puts it after the first of
+    // the step's changes it goes through, which is only one side of a seam the run crossed; so once the
+    // document has ended the step's edit, the caret the editor's own Undo or Redo sets there next (its
+    // control tells of it) is moved. An Undo of the document's own sets no caret, and none is set here.
+    void aimStepCaret(int from, int to, int changedFrom, int changedTo);
+    void placeStepCaret();
 
     // Where lines wrap, a line in pieces is cut where its rows end, so that it shows as the line held whole
     // would: a piece's last row is a whole row, never one the line would go on past. Whether it wraps.
@@ -239,6 +247,14 @@ private:
         qint64 takenTo = -1;
     };
     std::map<int, KeysLeft> keysLeft_;
+    // The caret aimed at (as the user counts; -1 for none), where the step changed the document, whether
+    // the document has ended the step's edit, and the editor's caret then, which the toolkit's Undo
+    // replaces with one of its own.
+    int stepCaret_ = -1;
+    int stepFrom_ = -1;
+    int stepTo_ = -1;
+    bool stepEnded_ = false;
+    QTextCursor stepCursor_;
     // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;
