@@ -959,8 +959,9 @@ TEST(LinesInPiecesTest, anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsOnALineHel
 }
 
 // Whichever way the editor is told to, by keys, its Undo and Redo or its context menu's, an Undo of keys
-// on both sides of a seam leaves the caret as on the line held whole, and a Redo too. The document's own
-// Undo sets no caret: a caret set right after it away from what it changed stays where it was set.
+// across a seam leaves the caret as on the line held whole, and a Redo too, typing over or not. The
+// document's own Undo sets no caret: a caret set right after it stays where it was set, also among what it
+// changed.
 TEST(LinesInPiecesTest, anUndoOfKeysAcrossASeamByAnyRoadLeavesTheCaretAsOnALineHeldWhole) {
     using Road = std::function<void(QPlainTextEdit&, bool)>;
     const auto fromMenu = [](QPlainTextEdit& editor, bool undo) {
@@ -982,29 +983,34 @@ TEST(LinesInPiecesTest, anUndoOfKeysAcrossASeamByAnyRoadLeavesTheCaretAsOnALineH
     };
     const QString line = letters(3 * kPiece);
     for (const auto& [what, road] : roads) {
-        SCOPED_TRACE(what);
-        PiecesEditor editor;
-        QPlainTextEdit whole;
-        for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
-            each->setLineWrapMode(QPlainTextEdit::NoWrap);
-            each->show();
-        }
-        editor.exact->setText(line);
-        whole.setPlainText(line);
-        editor.caretAt(kPiece);
-        QTextCursor caret(whole.document());
-        caret.setPosition(kPiece);
-        whole.setTextCursor(caret);
-        for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
-            for (const auto key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
-                QTest::keyClick(each, key);
-        }
-        for (const bool undo : {true, false}) {
-            SCOPED_TRACE(undo ? "undone" : "redone");
-            road(editor, undo);
-            road(whole, undo);
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(testing::Message() << what << (overwrite ? ", overwriting" : ""));
+            PiecesEditor editor;
+            QPlainTextEdit whole;
+            for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+                each->setLineWrapMode(QPlainTextEdit::NoWrap);
+                each->setOverwriteMode(overwrite);
+                each->show();
+            }
+            editor.exact->setText(line);
+            whole.setPlainText(line);
+            // Deletes from the last character before the seam on.
+            editor.caretAt(kPiece - 1);
+            QTextCursor caret(whole.document());
+            caret.setPosition(kPiece - 1);
+            whole.setTextCursor(caret);
+            for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+                for (int key = 0; key < 3; ++key)
+                    QTest::keyClick(each, Qt::Key_Delete);
+            }
             ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
-            EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+            for (const bool undo : {true, false}) {
+                SCOPED_TRACE(undo ? "undone" : "redone");
+                road(editor, undo);
+                road(whole, undo);
+                ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+                EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+            }
         }
     }
     PiecesEditor editor;
@@ -1014,7 +1020,7 @@ TEST(LinesInPiecesTest, anUndoOfKeysAcrossASeamByAnyRoadLeavesTheCaretAsOnALineH
     editor.caretAt(kPiece);
     for (const auto key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
         QTest::keyClick(&editor, key);
-    for (const int at : {kPiece - 20, 2 * kPiece + 10}) {
+    for (const int at : {kPiece - 20, kPiece - 2, kPiece - 1, 2 * kPiece + 10}) {
         SCOPED_TRACE(at);
         editor.document()->undo();
         editor.caretAt(editor.exact->documentPosition(at));

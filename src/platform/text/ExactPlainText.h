@@ -117,6 +117,9 @@ public:
     // toolkit joins a key to the text put in last, also where the paste was cut into pieces. Not after a
     // line end, which the toolkit puts in as a block that no key joins.
     void pastedAtCaret();
+    // After an Undo or a Redo, the caret is set by the program: the one the toolkit's Undo sets is no
+    // longer moved (the editor tells of it).
+    void forgetStepCaret() { stepCaret_ = -1; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
