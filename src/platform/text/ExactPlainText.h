@@ -219,6 +219,14 @@ private:
     int editedFrom_ = -1;
     int editedTo_ = -1;
     bool tidyQueued_ = false;
+    // The caret an Undo or a Redo aims at (as the user counts; -1 for none), where the step changed the
+    // document, whether the document has ended the step's edit, and the editor's caret then, which the
+    // toolkit's Undo replaces with one of its own.
+    int stepCaret_ = -1;
+    int stepFrom_ = -1;
+    int stepTo_ = -1;
+    bool stepEnded_ = false;
+    QTextCursor stepCursor_;
     // The edits followed so far, and the document's revision and the caret after the last typed key: a key
     // typed there next goes on in that key's undo step.
     int changes_ = 0;
@@ -250,14 +258,6 @@ private:
         qint64 takenTo = -1;
     };
     std::map<int, KeysLeft> keysLeft_;
-    // The caret aimed at (as the user counts; -1 for none), where the step changed the document, whether
-    // the document has ended the step's edit, and the editor's caret then, which the toolkit's Undo
-    // replaces with one of its own.
-    int stepCaret_ = -1;
-    int stepFrom_ = -1;
-    int stepTo_ = -1;
-    bool stepEnded_ = false;
-    QTextCursor stepCursor_;
     // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;
