@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -1003,13 +1004,9 @@ TEST(LinesInPiecesTest,
     EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
 }
 
-// Not matched: an Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret one or
-// two before where the line held whole has it. The toolkit puts the caret after the first of the step's
-// changes it puts back; on the line held whole the run is one change, across a seam one each side of it.
-// The step's first change (or the caret its edit block was opened at) is fixed when the step opens,
-// before a later Delete can take the run's end further on, and an Undo that leaves the caret where it
-// was tells nothing to set it by.
-TEST(LinesInPiecesTest, DISABLED_anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsOnALineHeldWhole) {
+// An Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret after the characters
+// put back, and a Redo where they were taken out, as on the line held whole, where the run is one change.
+TEST(LinesInPiecesTest, anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsOnALineHeldWhole) {
     using enum UndoKind;
     expectTheStepsOfALineHeldWhole({
         {"both ways across a seam undone",
@@ -1022,6 +1019,79 @@ TEST(LinesInPiecesTest, DISABLED_anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsO
          {{Back}, {Back}, {Move, -1}, {Back}, {Back}, {Undo}, {Redo}},
          {true}},
     });
+}
+
+// Whichever way the editor is told to, by keys, its Undo and Redo or its context menu's, an Undo of keys
+// across a seam leaves the caret as on the line held whole, and a Redo too, typing over or not. The
+// document's own Undo sets no caret: a caret set right after it stays where it was set, also among what it
+// changed.
+TEST(LinesInPiecesTest, anUndoOfKeysAcrossASeamByAnyRoadLeavesTheCaretAsOnALineHeldWhole) {
+    using Road = std::function<void(QPlainTextEdit&, bool)>;
+    const auto fromMenu = [](QPlainTextEdit& editor, bool undo) {
+        const std::unique_ptr<QMenu> menu(editor.createStandardContextMenu());
+        auto* action = menu->findChild<QAction*>(undo ? u"edit-undo"_s : u"edit-redo"_s);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+    };
+    const std::pair<const char*, Road> roads[] = {
+        {"keys",
+         [](QPlainTextEdit& editor, bool undo) {
+             QTest::keyClick(&editor, Qt::Key_Z,
+                             undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+         }},
+        {"the editor's Undo and Redo",
+         [](QPlainTextEdit& editor, bool undo) { undo ? editor.undo() : editor.redo(); }},
+        {"the context menu", fromMenu},
+    };
+    const QString line = letters(3 * kPiece);
+    for (const auto& [what, road] : roads) {
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(testing::Message() << what << (overwrite ? ", overwriting" : ""));
+            PiecesEditor editor;
+            QPlainTextEdit whole;
+            for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+                each->setLineWrapMode(QPlainTextEdit::NoWrap);
+                each->setOverwriteMode(overwrite);
+                each->show();
+            }
+            editor.exact->setText(line);
+            whole.setPlainText(line);
+            // Deletes from the last character before the seam on.
+            editor.caretAt(kPiece - 1);
+            QTextCursor caret(whole.document());
+            caret.setPosition(kPiece - 1);
+            whole.setTextCursor(caret);
+            for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+                for (int key = 0; key < 3; ++key)
+                    QTest::keyClick(each, Qt::Key_Delete);
+            }
+            ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+            for (const bool undo : {true, false}) {
+                SCOPED_TRACE(undo ? "undone" : "redone");
+                road(editor, undo);
+                road(whole, undo);
+                ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+                EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+            }
+        }
+    }
+    PiecesEditor editor;
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.show();
+    editor.exact->setText(line);
+    editor.caretAt(kPiece);
+    for (const auto key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Backspace})
+        QTest::keyClick(&editor, key);
+    for (const int at : {kPiece - 20, kPiece - 2, kPiece - 1, 2 * kPiece + 10}) {
+        SCOPED_TRACE(at);
+        editor.document()->undo();
+        editor.caretAt(editor.exact->documentPosition(at));
+        EXPECT_EQ(editor.realCaret(), at);
+        editor.document()->redo();
+        editor.caretAt(editor.exact->documentPosition(at - 3));
+        EXPECT_EQ(editor.realCaret(), at - 3);
+    }
 }
 
 // A screen reader meets the line as the user has it: no line end at a seam, and offsets that count none.

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtWidgets/private/qwidgettextcontrol_p.h>
 #include <algorithm>
 #include <utility>
 
@@ -47,6 +48,16 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
     undoStep_ = document->availableUndoSteps();
     connect(document, &QTextDocument::contentsChange, this, &ExactPlainText::contentsChanged);
     connect(document, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
+    // An Undo or a Redo of keys across a seam: the caret the editor's control sets once the step is
+    // done is moved to where the line held whole has it (aimStepCaret).
+    connect(document, &QTextDocument::contentsChanged, this, [this] {
+        if (stepCaret_ >= 0 && !stepEnded_ && editor_) {
+            stepEnded_ = true;
+            stepCursor_ = editor_->textCursor();
+        }
+    });
+    if (auto* control = editor->findChild<QWidgetTextControl*>(QString(), Qt::FindDirectChildrenOnly))
+        connect(control, &QWidgetTextControl::microFocusChanged, this, &ExactPlainText::placeStepCaret);
     // Where the editor shows a long line's pieces on one row, they are found here.
     if (auto* joined = qobject_cast<JoinedRowsLayout*>(document->documentLayout()))
         joined->follow(this);
@@ -98,6 +109,7 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop:
         // The selection the input will replace: an Undo may have left it without a signal.
         followCaret();
+        stepCaret_ = -1;
         break;
     default:
         break;
@@ -184,8 +196,10 @@ void ExactPlainText::contentsChanged(int position, int removed, int added) {
             together_.reset(realLength());
         followCaret();
         editedFrom_ = -1;
+        aimStepCaret(before, step, position, position + added);
         return;
     }
+    stepCaret_ = -1;
     // Where a piece may have been left empty or a line grown long, to be tidied once the edit is done.
     editedFrom_ = position;
     editedTo_ = position + added;

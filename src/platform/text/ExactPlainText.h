@@ -117,6 +117,9 @@ public:
     // toolkit joins a key to the text put in last, also where the paste was cut into pieces. Not after a
     // line end, which the toolkit puts in as a block that no key joins.
     void pastedAtCaret();
+    // After an Undo or a Redo, the caret is set by the program: the one the toolkit's Undo sets is no
+    // longer moved (the editor tells of it).
+    void forgetStepCaret() { stepCaret_ = -1; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -163,6 +166,14 @@ private:
     // Notes of steps an edit has thrown away (those after `from`, and `from` itself when the edit went on
     // in it or the history was cleared back to it) are forgotten.
     void forgetKeysLeft(int from, bool wentOn);
+    // An Undo or a Redo from step `from` to step `to` of a run of Backspaces and Deletes, which changed the
+    // document from `changedFrom` to `changedTo`, leaves the caret where it leaves it on the line held whole:
+    // after the characters put back, or where they were taken out. The toolkit puts it after the first of
+    // the step's changes it goes through, which is only one side of a seam the run crossed; so once the
+    // document has ended the step's edit, the caret the editor's own Undo or Redo sets there next (its
+    // control tells of it) is moved. An Undo of the document's own sets no caret, and none is set here.
+    void aimStepCaret(int from, int to, int changedFrom, int changedTo);
+    void placeStepCaret();
 
     // Where lines wrap, a line in pieces is cut where its rows end, so that it shows as the line held whole
     // would: a piece's last row is a whole row, never one the line would go on past. Whether it wraps.
@@ -214,6 +225,14 @@ private:
     int editedFrom_ = -1;
     int editedTo_ = -1;
     bool tidyQueued_ = false;
+    // The caret an Undo or a Redo aims at (as the user counts; -1 for none), where the step changed the
+    // document, whether the document has ended the step's edit, and the editor's caret then, which the
+    // toolkit's Undo replaces with one of its own.
+    int stepCaret_ = -1;
+    int stepFrom_ = -1;
+    int stepTo_ = -1;
+    bool stepEnded_ = false;
+    QTextCursor stepCursor_;
     // The edits followed so far, and the document's revision and the caret after the last typed key: a key
     // typed there next goes on in that key's undo step.
     int changes_ = 0;

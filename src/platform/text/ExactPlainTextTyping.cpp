@@ -148,6 +148,46 @@ bool ExactPlainText::deleteKey(const QKeyEvent* key) {
     return true;
 }
 
+void ExactPlainText::aimStepCaret(int from, int to, int changedFrom, int changedTo) {
+    stepEnded_ = false;
+    stepCursor_ = QTextCursor();
+    const auto left = keysLeft_.find(std::max(from, to));
+    if (from == to || left == keysLeft_.end() || left->second.deleting == 0 || left->second.takenAt < 0) {
+        stepCaret_ = -1;
+        return;
+    }
+    // On the line held whole the run is one change: its characters go back together, the caret after them.
+    const KeysLeft& keys = left->second;
+    stepCaret_ = to < from ? keys.takenAt + int(keys.takenTo - keys.takenFrom) : keys.takenAt;
+    stepFrom_ = changedFrom;
+    stepTo_ = changedTo;
+    // Only the Undo under way: one of the document's own is over by the time events are handled.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            stepCaret_ = -1;
+            stepEnded_ = false;
+            stepCursor_ = QTextCursor();
+        },
+        Qt::QueuedConnection);
+}
+
+void ExactPlainText::placeStepCaret() {
+    if (!stepEnded_ || !editor_)
+        return;
+    const int wanted = std::exchange(stepCaret_, -1);
+    stepEnded_ = false;
+    const QTextCursor before = std::exchange(stepCursor_, QTextCursor());
+    QTextCursor caret = editor_->textCursor();
+    // The toolkit's caret is a new one, at the edge of a change it put back or took out: any other is
+    // one that was set since.
+    if (wanted < 0 || caret.isCopyOf(before) || caret.hasSelection() || caret.position() < stepFrom_ ||
+        caret.position() > stepTo_ || wanted > realLength() || realPosition(caret.position()) == wanted)
+        return;
+    caret.setPosition(documentPosition(wanted));
+    editor_->setTextCursor(caret);
+}
+
 void ExactPlainText::pastedAtCaret() {
     if (!editor_)
         return;

@@ -32,8 +32,16 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
             !exact->continuesLine(caret.blockNumber()) || caret.block().next().length() <= 1)
             return;
         caret.setPosition(caret.position() + 1);
+        crossingSeam_ = true;
         setTextCursor(caret);
+        crossingSeam_ = false;
     });
+}
+
+void ExactTextEdit::doSetTextCursor(const QTextCursor& cursor) {
+    if (ExactPlainText* exact = ExactPlainText::of(this); exact && !crossingSeam_)
+        exact->forgetStepCaret();
+    QPlainTextEdit::doSetTextCursor(cursor);
 }
 
 void ExactTextEdit::atPoint(const QPointF& point, const std::function<void()>& handle) {

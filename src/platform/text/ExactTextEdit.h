@@ -45,6 +45,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // A caret the program sets right after an Undo stays where it is set: only the one the toolkit's
+    // own Undo sets is moved (ExactPlainText).
+    void doSetTextCursor(const QTextCursor& cursor) override;
 
 private:
     // `handle` run with the joined rows told the x of `point`, where the toolkit finds what is under it.
@@ -75,6 +78,8 @@ private:
     void selectWordsTo(const QPointF& point, const QTextCursor& before);
 
     bool dropping_ = false;
+    // The caret is moved to the other side of a seam, on the same character.
+    bool crossingSeam_ = false;
     // When and where the last double click was: a press soon after at its place is a triple click.
     QElapsedTimer doubleClicked_;
     QPointF doubleClickAt_;
