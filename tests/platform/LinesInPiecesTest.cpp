@@ -974,34 +974,98 @@ TEST(LinesInPiecesTest, editsRedoneAfterTheirSeamsWereTidiedLeaveTheCaretAsOnALi
     });
 }
 
-// Not matched: a paste longer than a piece at a line's start, the window narrowed (every line's seams
-// moved to the new row ends, in the paste's undo step) and the paste undone leaves the caret far down the
-// text, where the line held whole has it at the start of the next line (text exact). The paste's first
-// change is the line's format, and the toolkit then puts the caret after all the changes the Undo made,
-// the seams moved in other lines too.
-TEST(LinesInPiecesTest,
-     DISABLED_aPasteAtALineStartUndoneAfterSeamsElsewhereJoinedItsStepLeavesTheCaretAsOnALineHeldWhole) {
-    const QString received = u"top\n"_s + letters(400) + u"\nend"_s;
-    PiecesEditor editor;
-    QPlainTextEdit whole;
-    for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
-        each->resize(300, 300);
-        each->show();
-    }
-    editor.exact->setText(received);
-    whole.setPlainText(received);
-    QCoreApplication::sendPostedEvents();
-    QApplication::clipboard()->setText(letters(3 * kPiece + 10));
-    for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
-        each->setTextCursor(QTextCursor(each->document()));
+// Text pasted or dropped at the text's start with nothing selected first sets the first line's format, and
+// its Undo puts the caret after all that its step changed: on the line held whole at the start of the next
+// line (the text's end for none). So too where the first line is in pieces, and where the window was
+// narrowed after the edit (every line's seams moved to the new row ends, in the edit's step); a Redo still
+// leaves the caret after the edit. Typing there, and a paste over a selection, are put back by their own
+// first change.
+TEST(LinesInPiecesTest, textPutInAtTheTextsStartUndoneLeavesTheCaretAsOnALineHeldWhole) {
+    const QString longer = letters(3 * kPiece + 10);
+    // An edit at the text's start, the caret there.
+    using Edit = std::function<void(QPlainTextEdit*)>;
+    const auto pasted = [](const QString& text) -> Edit {
+        return [text](QPlainTextEdit* each) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(each, Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const auto dropped = [](const QString& text) -> Edit {
+        return [text](QPlainTextEdit* each) {
+            QMimeData data;
+            data.setText(text);
+            ASSERT_TRUE(dropDataAt(each, &data, 0, Qt::CopyAction));
+        };
+    };
+    // Characters 10 to 14 of the text copied by a drag to its start; on the line held whole as data
+    // from elsewhere, which the toolkit's drop puts in alike.
+    const Edit copied = [](QPlainTextEdit* each) {
+        auto* pieces = dynamic_cast<PiecesEditor*>(each);
+        if (pieces)
+            pieces->select(10, 14);
+        std::unique_ptr<QMimeData> data = pieces ? pieces->dragged() : std::make_unique<QMimeData>();
+        if (!pieces)
+            data->setText(each->toPlainText().mid(10, 4));
+        ASSERT_TRUE(dropDataAt(each, data.get(), 0, Qt::CopyAction, Qt::ControlModifier));
+    };
+    const Edit typed = [](QPlainTextEdit* each) {
+        QTest::keyClick(each, 'x');
+        QTest::keyClick(each, 'y');
+    };
+    const Edit overSelection = [](QPlainTextEdit* each) {
+        QTextCursor cursor = each->textCursor();
+        cursor.setPosition(2, QTextCursor::KeepAnchor);
+        each->setTextCursor(cursor);
+        QApplication::clipboard()->setText(u"pq"_s);
         QTest::keyClick(each, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::sendPostedEvents();
-        each->resize(250, 300);
-        QCoreApplication::sendPostedEvents();
-        QTest::keyClick(each, Qt::Key_Z, Qt::ControlModifier);
+    };
+    const std::vector<std::pair<const char*, Edit>> edits{
+        {"a paste longer than a piece", pasted(longer)},
+        {"a short paste", pasted(u"pq"_s)},
+        {"a paste of lines", pasted(u"pq\nrs"_s)},
+        {"a drop longer than a piece", dropped(longer)},
+        {"a short drop", dropped(u"pq"_s)},
+        {"a copy dropped", copied},
+        {"typing", typed},
+        {"a paste over a selection", overSelection},
+    };
+    const QString line = letters(400);
+    for (const QString& received : {u"top\n"_s + line + u"\nend"_s, line + u"\nend"_s, line}) {
+        for (const bool narrowed : {false, true}) {
+            for (const auto& [what, edit] : edits) {
+                SCOPED_TRACE(testing::Message()
+                             << what << (narrowed ? ", narrowed" : "") << ", text of " << received.size());
+                PiecesEditor editor;
+                QPlainTextEdit whole;
+                for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+                    each->resize(300, 300);
+                    each->show();
+                }
+                editor.exact->setText(received);
+                whole.setPlainText(received);
+                QCoreApplication::sendPostedEvents();
+                for (QPlainTextEdit* each : {static_cast<QPlainTextEdit*>(&editor), &whole}) {
+                    each->setTextCursor(QTextCursor(each->document()));
+                    edit(each);
+                    QCoreApplication::sendPostedEvents();
+                    if (narrowed) {
+                        each->resize(250, 300);
+                        QCoreApplication::sendPostedEvents();
+                    }
+                }
+                ASSERT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+                // Undo, then Redo.
+                for (const bool redoing : {false, true}) {
+                    const Qt::KeyboardModifiers keys =
+                        redoing ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+                    QTest::keyClick(&editor, Qt::Key_Z, keys);
+                    QTest::keyClick(&whole, Qt::Key_Z, keys);
+                    EXPECT_EQ(spelt(editor.exact->text()), spelt(whole.toPlainText()));
+                    EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+                }
+            }
+        }
     }
-    EXPECT_EQ(editor.exact->text(), whole.toPlainText());
-    EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
 }
 
 // An Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret after the characters

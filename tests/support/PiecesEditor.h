@@ -34,6 +34,10 @@ struct PiecesEditor : ExactTextEdit {
         const std::unique_ptr<QMimeData> data(createMimeDataFromSelection());
         return data->text();
     }
+    // The data the editor's own drag of its selection carries.
+    std::unique_ptr<QMimeData> dragged() const {
+        return std::unique_ptr<QMimeData>(createMimeDataFromSelection());
+    }
     // The caret at document place `position`, selecting from `anchor` when one is given.
     void caretAt(int position, int anchor = -1) {
         QTextCursor cursor(document());

@@ -89,9 +89,18 @@ public:
     // The document positions where the user's line `line` (from 0) starts and ends; the document's end
     // for a line past the last.
     std::pair<int, int> lineSpan(qsizetype line) const;
-    // Puts `text` in place of the editor's selection as one edit, its lines longer than a piece put in as
-    // pieces. False, and nothing done, when no line would be longer than a piece.
-    bool insertInPieces(const QString& text);
+    // Puts `text` in place of the editor's selection as one edit, as the toolkit pastes it, its lines longer
+    // than a piece put in as pieces. False, and nothing done, when no line would be longer than a piece,
+    // unless `pasted` (a paste or a drop) goes in where the place its Undo leaves the caret at must be kept
+    // (pasteUndoCaret).
+    bool insertInPieces(const QString& text, bool pasted = false);
+    // Where an Undo of text pasted at the caret now leaves the caret on the line held whole, where the step
+    // must keep it: text pasted at the text's start with nothing selected first sets the first line's
+    // format, and the toolkit's Undo then puts the caret after all that the step changed: at the start of
+    // the next line (the text's end for none) on the line held whole, but past the seams moved into the
+    // step since, in other lines too. -1 elsewhere, where the Undo puts the caret by the step's first
+    // change. An edit block opened by a cursor at the place makes it the step's first change.
+    int pasteUndoCaret() const;
     // After an edit, in its undo step: a piece it left with nothing in it, which would show as an empty
     // line, is joined to the piece its seam leads to, and with `cutLongLines` a line it made longer than two
     // pieces is cut into pieces. Only an edit that is an undo step of its own can be joined (a drop, an

@@ -330,8 +330,18 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
     editor_->setTextCursor(cursor);
 }
 
-bool ExactPlainText::insertInPieces(const QString& text) {
-    if (!editor_ || editor_->isReadOnly())
+int ExactPlainText::pasteUndoCaret() const {
+    if (!editor_)
+        return -1;
+    const QTextCursor caret = editor_->textCursor();
+    if (caret.hasSelection() || caret.position() != 0)
+        return -1;
+    const int at = std::min(lineSpan(0).second + 1, editor_->document()->characterCount() - 1);
+    return at > 0 ? at : -1;
+}
+
+bool ExactPlainText::insertInPieces(const QString& text, bool pasted) {
+    if (!editor_ || editor_->isReadOnly() || text.isEmpty())
         return false;
     QTextDocument* document = editor_->document();
     QTextCursor cursor = editor_->textCursor();
@@ -368,7 +378,8 @@ bool ExactPlainText::insertInPieces(const QString& text) {
         }
         made.append(start == 0 ? part : part.sliced(start));
     }
-    if (seams.isEmpty())
+    const int undoAt = pasteUndoCaret();
+    if (seams.isEmpty() && (!pasted || undoAt < 0))
         return false;
     const int firstLine = first.blockNumber();
     const int lastLine = last.blockNumber();
@@ -376,10 +387,18 @@ bool ExactPlainText::insertInPieces(const QString& text) {
     const int lastColumn = to - last.position();
     // Put in as one edit, which is the user's one undo step; it is taken into the lines here, where its
     // seams are known, rather than read back from the document. Put in as the toolkit's paste puts text
-    // in, so that an Undo leaves the caret where it leaves a paste's.
+    // in, so that an Undo leaves the caret where it leaves a paste's, and in a block opened where the
+    // step must keep that place.
     const int seamsTaken = seamsWithin(from, to);
     loading_ = true;
+    QTextCursor opened(document);
+    if (undoAt >= 0) {
+        opened.setPosition(undoAt);
+        opened.beginEditBlock();
+    }
     cursor.insertFragment(QTextDocumentFragment::fromPlainText(made.join(QChar::ParagraphSeparator)));
+    if (undoAt >= 0)
+        opened.endEditBlock();
     const int step = document->availableUndoSteps();
     lines_.replaceRange(firstLine, column, lastLine, lastColumn, made, step, seams);
     forgetKeysLeft(std::min(undoStep_, step), step <= undoStep_);

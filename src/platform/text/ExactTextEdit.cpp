@@ -245,7 +245,7 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || source->formats().isEmpty())
         return;
     ExactPlainText* exact = ExactPlainText::of(this);
-    if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text())) {
+    if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text(), true)) {
         exact->pastedAtCaret();
         return;
     }
@@ -273,14 +273,16 @@ void ExactTextEdit::dropEvent(QDropEvent* event) {
 void ExactTextEdit::dropAt(QDropEvent* event) {
     ExactPlainText* exact = ExactPlainText::of(this);
     const QMimeData* data = event->mimeData();
-    if (ownDrag(event)) {
-        if (!isReadOnly() && event->dropAction() == Qt::MoveAction && moveSelection(event))
+    const bool ownMove = ownDrag(event) && event->dropAction() == Qt::MoveAction;
+    if (ownMove) {
+        if (!isReadOnly() && moveSelection(event))
             return;
     } else if (exact && !isReadOnly() && data && data->hasText()) {
-        // Text dropped from elsewhere goes in as a paste does, a very long line in pieces.
+        // Text dropped from elsewhere, or a copy of the selection, goes in as a paste does, a very long line
+        // in pieces.
         const QTextCursor before = textCursor();
         setTextCursor(WrappedPiecesLayout::cursorAt(this, event->position().toPoint()));
-        if (exact->insertInPieces(data->text())) {
+        if (exact->insertInPieces(data->text(), true)) {
             // The drop's place marker goes as it would after the toolkit's own drop.
             QDragLeaveEvent leave;
             QPlainTextEdit::dragLeaveEvent(&leave);

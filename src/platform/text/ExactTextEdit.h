@@ -28,8 +28,9 @@ protected:
     // A paste of a very long line goes in as pieces (ExactPlainText); a drop goes in as the toolkit puts
     // it, inside the drop's own edit.
     void insertFromMimeData(const QMimeData* source) override;
-    // A drag of this editor's own selection moves it (copies it with the copy modifier), whatever seams it
-    // crosses; text dropped from elsewhere goes in as a paste does, and nothing here is taken out.
+    // A drag of this editor's own selection moves it, whatever seams it crosses; text dropped from elsewhere,
+    // or the selection copied (with the copy modifier), goes in as a paste does, and nothing here is taken
+    // out.
     void dropEvent(QDropEvent* event) override;
     // After an input or a drop, its pieces of a long line are tidied within the same undo step
     // (ExactPlainText); a typed key's text goes in by ExactPlainText::typeKey, which cuts a line the keys
