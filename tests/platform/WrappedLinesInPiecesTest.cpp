@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -24,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -932,15 +934,15 @@ TEST(WrappedLinesInPiecesTest, aRowEndingInSpacesAtASeamThatCannotMoveEndsWhereT
 // A line of 1,000 letters and digits (pieces of 256) with a tab at each of `tabs`, in a window whose rows
 // hold about a piece and a half, so that the pieces go on along them: each character shows where it shows
 // on the line held whole, a click in its middle lands where it lands there, and the rows are drawn alike.
-void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitch) {
+// Stops `distance` apart, by default where a piece's place on its row seldom falls on one.
+void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitch, qreal distance = 77) {
     QString line = lettersAndDigits(1000);
     for (const int at : tabs)
         line[at] = u'\t';
     const QString received = around(line);
     const int lineStart = 3;
     PiecesEditor pieced;
-    // Stops that a piece's place on its row seldom falls on.
-    pieced.setTabStopDistance(77);
+    pieced.setTabStopDistance(distance);
     pieced.setFont(
         QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
     const QFontMetrics metrics(pieced.font());
@@ -1077,6 +1079,47 @@ TEST(WrappedLinesInPiecesTest, coloursStartingAndEndingInsideCharactersLeaveTheR
 // stop, the set holds the stops of both rows, each tab going to the first stop past it.
 TEST(WrappedLinesInPiecesTest, tabsOnASharedRowAndNearTheStartOfThePiecesNextRowBothGoToTheRowsStops) {
     expectTabsAsOnTheLineHeldWhole({300, 370, 391}, true);
+}
+
+// Stops an eighth of a pixel beyond eleven characters of the fixed-pitch font: a tab eleven characters after
+// a stop or a row's start falls less than a 128th of the distance short of a stop, and the toolkit takes it
+// on to the next one, where a stop of a set takes it however close.
+qreal stopsJustPastElevenCharacters() {
+    return 11 * QFontMetricsF(QFontDatabase::systemFont(QFontDatabase::FixedFont)).horizontalAdvance(u'a') +
+           0.125;
+}
+
+// A tab just short of a stop on the part of a shared row a later piece holds goes on to the next stop, as on
+// the line held whole, and so do those on that piece's next row where one set of stops serves both rows.
+TEST(WrappedLinesInPiecesTest,
+     aTabJustShortOfAStopOnAPieceGoingOnAlongARowGoesOnToTheNextAsOnTheLineHeldWhole) {
+    const struct {
+        const char* what;
+        std::vector<int> tabs;
+    } cases[] = {
+        {"along a later piece's part of a shared row", {300, 312, 324, 336, 348}},
+        {"on the later piece's next row", {300, 340, 400, 412, 424, 480}},
+        {"on the shared row, and on the next row past its stops", {300, 312, 324, 340, 470, 482, 494}},
+        {"along the next shared row", {300, 340, 520, 532, 544, 560, 620, 632, 644}},
+    };
+    const qreal distance = stopsJustPastElevenCharacters();
+    ASSERT_EQ(distance * 64, std::round(distance * 64));
+    ASSERT_GT(distance, 16); // an eighth is less than a 128th of it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectTabsAsOnTheLineHeldWhole(c.tabs, true, distance);
+    }
+}
+
+// A tab just short of a stop goes on past a whole stop's distance: on the part of a shared row a later piece
+// holds, such a tab passes the place where a tab on the piece's next row is to end, or the reverse, and no
+// one set of stops serves both rows (as in the reproduction below). Kept as a reproduction.
+TEST(WrappedLinesInPiecesTest,
+     DISABLED_tabsJustShortOfAStopOnASharedRowAndOnThePiecesNextRowGoOnToTheNextAsOnTheLineHeldWhole) {
+    for (const std::vector<int>& tabs :
+         {std::vector{300, 312, 324, 340, 400, 412, 424, 480},
+          std::vector{300, 340, 520, 532, 544, 560, 620, 632, 644, 700, 712, 724}})
+        expectTabsAsOnTheLineHeldWhole(tabs, true, stopsJustPastElevenCharacters());
 }
 
 // The toolkit sends a tab to the first stop of the set past where the tab starts, and no stop sends a tab

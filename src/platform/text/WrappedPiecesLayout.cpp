@@ -358,9 +358,16 @@ QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const
     const qreal distance = tabDistance(option);
     const qreal reach =
         first.cursorToX(firstEnd) - first.x() + QStringView(text).left(firstEnd).count(u'\t') * distance;
-    const QTextOption rowStops = tabsFromRowStart(option, text, in.x, reach);
+    QTextOption rowStops = tabsFromRowStart(option, text, in.x, reach);
     if (rowStops.tabs().isEmpty())
         return option;
+    // A stop that the row held whole passes a tab on from is left out, so that the tab goes on to the next.
+    layout->setTextOption(rowStops);
+    const QString firstRow = text.left(firstEnd);
+    for (qreal passed; (passed = stopPassedOnRow(first, firstRow, rowStops, in.x)) >= 0;) {
+        rowStops = withoutStop(rowStops, passed);
+        layout->setTextOption(rowStops);
+    }
     // Where each tab is to start and end, from its own row's text start: on the first row at the row's
     // stops; on the rows after, at the document's, as far as the first row's stops reach. White space
     // hanging at a row's end moves nothing, but shows when selected.
@@ -380,7 +387,6 @@ QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const
         places.push_back({row, int(at), line.cursorToX(int(at)) - line.x(),
                           line.cursorToX(int(at) + 1) - line.x(), at >= shown});
     };
-    layout->setTextOption(rowStops);
     for (qsizetype at = text.indexOf(u'\t'); at >= 0 && at <= tab; at = text.indexOf(u'\t', at + 1))
         measure(0, at);
     const qreal last = places.back().end;
