@@ -379,8 +379,20 @@ bool ExactPlainText::insertInPieces(const QString& text, bool pasted) {
         made.append(start == 0 ? part : part.sliced(start));
     }
     const int undoAt = pasteUndoCaret();
-    if (seams.isEmpty() && (!pasted || undoAt < 0))
-        return false;
+    if (seams.isEmpty()) {
+        if (!pasted || undoAt < 0)
+            return false;
+        // No line to cut: the toolkit's paste, whose lines and line ends are followed as any edit's, in a
+        // block opened where the step must keep the place its Undo leaves the caret.
+        QTextCursor opened(document);
+        opened.setPosition(undoAt);
+        opened.beginEditBlock();
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+        opened.endEditBlock();
+        editor_->setTextCursor(cursor);
+        editor_->ensureCursorVisible();
+        return true;
+    }
     const int firstLine = first.blockNumber();
     const int lastLine = last.blockNumber();
     const int column = from - first.position();
