@@ -1133,4 +1133,48 @@ TEST(WrappedLinesInPiecesTest,
     expectTabsAsOnTheLineHeldWhole({300, 370, 416, 440}, true);
 }
 
+// On the line held whole the toolkit measures a tab from where it takes the row to start, found by going
+// back a glyph for each character since the last tab: a row starting after an emoji or a ligature since
+// then is taken to start too far left, and its tabs end past their stops by that much. A piece's first row
+// starts its stretch at the seam, so its tabs end on the stops, 13-17 px short of the line held whole's;
+// one set of stops for the piece cannot give both its first row and its later rows theirs. Kept as a
+// reproduction (the query studio at 1,000 px shows it every seventh or eighth row of such a line).
+TEST(WrappedLinesInPiecesTest, DISABLED_tabsOnARowStartingAPieceStopWhereTheLineHeldWholeStopsThem) {
+    const QStringList words{u"select"_s,
+                            u"from"_s,
+                            u"where\t"_s,
+                            u"x"_s,
+                            u"verylongidentifier"_s,
+                            QString::fromUtf8("\xF0\x9F\x98\x80")};
+    QString line;
+    for (int i = 0; line.size() < 5000; ++i)
+        line += words[i % words.size()] + u' ';
+    for (const int width : {560, 960}) {
+        SCOPED_TRACE(width);
+        pieces::PiecesEditor editor(ExactPlainText::DefaultPieceLength, {width, 400});
+        editor.exact->setText(line);
+        editor.show();
+        QPlainTextEdit whole;
+        whole.resize(width, 400);
+        whole.setPlainText(line);
+        whole.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(editor.exact->text(), line);
+        int differ = 0;
+        for (int at = 1; at < line.size() && differ < 3; ++at) {
+            if (line.at(at - 1) != u'\t')
+                continue;
+            QTextCursor w(whole.document());
+            w.setPosition(at);
+            const QRect expected = whole.cursorRect(w);
+            const QRect got = editor.rectAt(at);
+            if (got.x() != expected.x()) {
+                ++differ;
+                ADD_FAILURE() << "after the tab at " << at - 1 << ": x " << got.x() << ", held whole "
+                              << expected.x();
+            }
+        }
+    }
+}
+
 } // namespace wrapped_lines_in_pieces
