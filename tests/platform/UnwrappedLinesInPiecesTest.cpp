@@ -579,4 +579,40 @@ TEST(UnwrappedLinesInPiecesTest, aTabJustShortOfAStopGoesOnToTheNextOnEveryPiece
     EXPECT_EQ(editor.exact->text(), text);
 }
 
+// Up from a line not in pieces into one in pieces lands at the place nearest the caret's x on the line held
+// whole, as a plain editor does. Disabled: lands by the caret's column (251, x 22) where the plain editor
+// lands at 252 (x 27) in a proportional font.
+TEST(UnwrappedLinesInPiecesTest, DISABLED_upIntoALineInPiecesLandsNearestTheCaretsXAsOnTheLineHeldWhole) {
+    using namespace Qt::Literals::StringLiterals;
+    const auto prose = [](int length) {
+        const QStringList words{u"alpha"_s, u"be"_s, u"gamma"_s, u"delta"_s, u"x"_s, u"epsilonic"_s};
+        QString text;
+        for (int i = 0; text.size() < length; ++i)
+            text += words[(i * 7) % words.size()] + u' ';
+        return text.left(length);
+    };
+    const QString received = u"top line\n"_s + prose(238) + u"\n"_s + prose(80) + u"\nend"_s;
+    for (const auto& [what, anchor] : {std::pair("the caret alone", 332), std::pair("all selected", 0)}) {
+        SCOPED_TRACE(what);
+        pieces::PiecesEditor editor(64, {500, 300});
+        editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+        editor.exact->setText(received);
+        editor.show();
+        QPlainTextEdit whole;
+        whole.setLineWrapMode(QPlainTextEdit::NoWrap);
+        whole.resize(500, 300);
+        whole.setPlainText(received);
+        whole.show();
+        QCoreApplication::processEvents();
+        editor.select(anchor, 332);
+        QTextCursor cursor(whole.document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(332, QTextCursor::KeepAnchor);
+        whole.setTextCursor(cursor);
+        QTest::keyClick(&editor, Qt::Key_Up);
+        QTest::keyClick(&whole, Qt::Key_Up);
+        EXPECT_EQ(editor.realCaret(), whole.textCursor().position());
+    }
+}
+
 } // namespace unwrapped_lines_in_pieces
