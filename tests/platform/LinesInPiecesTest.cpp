@@ -893,9 +893,7 @@ TEST(LinesInPiecesTest, keysAfterAnUndoOrARedoJoinTheStepsOfALineHeldWhole) {
     expectTheStepsOfALineHeldWhole({
         {"Backspaces redone, then one more", {{Back}, {Back}, {Back}, {Undo}, {Redo}, {Back}, {Back}}},
         {"Deletes redone, then one more", {{Ahead}, {Ahead}, {Undo}, {Redo}, {Ahead}}},
-        {"both ways redone, then both ways",
-         {{Back}, {Ahead}, {Back}, {Undo}, {Redo}, {Ahead}, {Back}},
-         {false}},
+        {"both ways redone, then both ways", {{Back}, {Ahead}, {Back}, {Undo}, {Redo}, {Ahead}, {Back}}},
         {"Backspaces, typing undone, then Backspaces", {{Back}, {Back}, {Typed}, {Undo}, {Back}, {Back}}},
         {"Deletes, a Backspace undone, then Deletes",
          {{Ahead}, {Ahead}, {Move, -5}, {Back}, {Undo}, {Move, 0}, {Ahead}}},
@@ -917,11 +915,9 @@ TEST(LinesInPiecesTest, keysAfterAnUndoOrARedoJoinTheStepsOfALineHeldWhole) {
         {"Deletes over typing done before the last edit",
          {{Typed}, {Typed}, {Move, 30}, {Typed}, {Move, -2}, {Ahead}, {Ahead}, {Ahead}, {Ahead}, {Ahead}}},
         {"Deletes, then one just before them",
-         {{Ahead}, {Ahead}, {Move, -1}, {Ahead}, {Ahead}, {Undo}, {Redo}},
-         {false}},
+         {{Ahead}, {Ahead}, {Move, -1}, {Ahead}, {Ahead}, {Undo}, {Redo}}},
         {"Backspaces, then one just after them",
-         {{Back}, {Back}, {Move, -1}, {Back}, {Back}, {Undo}, {Redo}},
-         {false}},
+         {{Back}, {Back}, {Move, -1}, {Back}, {Back}, {Undo}, {Redo}}},
         {"typing taken out whole, then on past it",
          {{Typed}, {Typed}, {Move, 25}, {Typed}, {Move, 2}, {Back}, {Back}, {Back}, {Undo}, {Redo}, {Back}}},
     });
@@ -1066,23 +1062,6 @@ TEST(LinesInPiecesTest, textPutInAtTheTextsStartUndoneLeavesTheCaretAsOnALineHel
             }
         }
     }
-}
-
-// An Undo of a run of Backspaces and Deletes on both sides of a seam leaves the caret after the characters
-// put back, and a Redo where they were taken out, as on the line held whole, where the run is one change.
-TEST(LinesInPiecesTest, anUndoOfKeysOnBothSidesOfASeamLeavesTheCaretAsOnALineHeldWhole) {
-    using enum UndoKind;
-    expectTheStepsOfALineHeldWhole({
-        {"both ways across a seam undone",
-         {{Back}, {Ahead}, {Back}, {Undo}, {Redo}, {Ahead}, {Back}},
-         {true}},
-        {"Deletes, then one just before them across a seam",
-         {{Ahead}, {Ahead}, {Move, -1}, {Ahead}, {Ahead}, {Undo}, {Redo}},
-         {true}},
-        {"Backspaces, then one just after them across a seam",
-         {{Back}, {Back}, {Move, -1}, {Back}, {Back}, {Undo}, {Redo}},
-         {true}},
-    });
 }
 
 // Whichever way the editor is told to, by keys, its Undo and Redo or its context menu's, an Undo of keys
