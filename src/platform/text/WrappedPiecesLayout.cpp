@@ -333,7 +333,8 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
     layOut(text->defaultTextOption(), true);
     // The toolkit draws and hits a tab measured from where its row's text starts: where the first row goes
     // on along another, its tabs are given the row's stops. They are the whole block's, so they hold those
-    // of the rows after it too, as far as they reach.
+    // of the rows after it too, as far as they reach; where they leave out white space hanging at the first
+    // row's end, that row is laid out with the row's own, and the editor draws it with them.
     const Stops stops = tabsOnRowGoingOn(block, in);
     if (!stops.block.tabs().isEmpty())
         layOut(stops.block, false, stops.firstRow);
@@ -420,8 +421,8 @@ WrappedPiecesLayout::Stops WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBloc
     // One set of stops serves all the rows where each tab goes to the first stop past it: a stop only where
     // a tab is to end. Where a tab of one row is to end past where one of another row starts and is to end
     // elsewhere, no set does: then the tabs that show are placed, and failing that the rows after the first
-    // keep the document's stops. White space hanging at the first row's end shows only when drawn, which
-    // can give that row the row's own stops.
+    // keep the document's stops. White space hanging at the first row's end moves nothing and shows only
+    // where selected: a set may leave it out, that row then laid out and drawn with the row's own stops.
     const auto serving = [&](const auto& placed) -> std::optional<QTextOption> {
         QList<qreal> ends;
         for (const Place& place : places)
