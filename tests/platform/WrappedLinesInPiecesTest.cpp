@@ -1113,7 +1113,10 @@ TEST(WrappedLinesInPiecesTest,
 
 // A tab just short of a stop goes on past a whole stop's distance: on the part of a shared row a later piece
 // holds, such a tab passes the place where a tab on the piece's next row is to end, or the reverse, and no
-// one set of stops serves both rows (as in the reproduction below). Kept as a reproduction.
+// one set of stops serves both rows (as in the reproduction below). Kept as a reproduction: the shared row
+// can be laid out and drawn with stops of its own (as the white space hanging at its end is), but the
+// toolkit's caret places, hits and row keys take the tabs of every row of a block from the one option the
+// block holds, so one of the two rows would still put its carets and clicks elsewhere than it is drawn.
 TEST(WrappedLinesInPiecesTest,
      DISABLED_tabsJustShortOfAStopOnASharedRowAndOnThePiecesNextRowGoOnToTheNextAsOnTheLineHeldWhole) {
     for (const std::vector<int>& tabs :
@@ -1127,7 +1130,8 @@ TEST(WrappedLinesInPiecesTest,
 // goes to the row's next stop; the one at 416 starts on the piece's next row further along than that tab
 // and short of its stop, and goes to a stop of its own row short of that one: no one set serves both rows.
 // The shared row keeps the document's stops then, measured from where the piece starts, and its tabs go
-// astray. Kept as a reproduction.
+// astray. Kept as a reproduction, for the reason above: carets and hits on a block's rows follow its one
+// option, whichever option each row is drawn with.
 TEST(WrappedLinesInPiecesTest,
      DISABLED_tabsOnASharedRowAndOnThePiecesNextRowWantingStopsInTurnGoToTheRowsStops) {
     expectTabsAsOnTheLineHeldWhole({300, 370, 416, 440}, true);
@@ -1137,8 +1141,10 @@ TEST(WrappedLinesInPiecesTest,
 // back a glyph for each character since the last tab: a row starting after an emoji or a ligature since
 // then is taken to start too far left, and its tabs end past their stops by that much. A piece's first row
 // starts its stretch at the seam, so its tabs end on the stops, 13-17 px short of the line held whole's;
-// one set of stops for the piece cannot give both its first row and its later rows theirs. Kept as a
-// reproduction (the query studio at 1,000 px shows it every seventh or eighth row of such a line).
+// one set of stops for the piece cannot give both its first row and its later rows theirs, the later rows
+// going back past the same characters as on the line held whole. Kept as a reproduction (the query studio
+// at 1,000 px shows it every seventh or eighth row of such a line): as above, drawing the first row with
+// stops of its own would leave its carets and hits on the block's one option.
 TEST(WrappedLinesInPiecesTest, DISABLED_tabsOnARowStartingAPieceStopWhereTheLineHeldWholeStopsThem) {
     const QStringList words{u"select"_s,
                             u"from"_s,

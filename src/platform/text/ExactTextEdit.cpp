@@ -18,6 +18,10 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     auto* document = new QTextDocument(this);
@@ -177,9 +181,64 @@ void ExactTextEdit::paintEvent(QPaintEvent* event) {
     const qreal reach = fontMetrics().maxWidth();
     joined->setPaintSpan(JoinedRowsLayout::contentX(this, exposed.left()) - reach,
                          JoinedRowsLayout::contentX(this, exposed.right()) + reach);
-    QPlainTextEdit::paintEvent(event);
+    paintFirstRowsApart(event);
     joined->setPaintSpan(0, -1);
     paintSharedRowHead();
+}
+
+void ExactTextEdit::paintFirstRowsApart(QPaintEvent* event) {
+    const WrappedPiecesLayout* wrapped = WrappedPiecesLayout::of(this);
+    const QRect exposed = event->rect();
+    // The rows in view that a piece's first row, drawn with an option of its own, goes on along.
+    struct Band {
+        int top = 0;
+        int bottom = 0;
+        std::vector<std::pair<QTextLayout*, QTextOption>> drawnWith;
+    };
+    std::vector<Band> bands;
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); wrapped && block.isValid() && offset.y() <= exposed.bottom();
+         block = block.next()) {
+        const QRectF bounds = blockBoundingRect(block);
+        if (const std::optional<QTextOption> option = wrapped->firstRowDrawnWith(block)) {
+            const QTextLine first = block.layout()->lineAt(0);
+            const int top = int(std::floor(offset.y() + first.y()));
+            const int bottom = int(std::ceil(offset.y() + first.y() + first.height())) - 1;
+            if (bands.empty() || bands.back().top != top)
+                bands.push_back({top, bottom, {}});
+            bands.back().drawnWith.emplace_back(block.layout(), *option);
+        }
+        offset.ry() += bounds.height();
+    }
+    if (bands.empty()) {
+        QPlainTextEdit::paintEvent(event);
+        return;
+    }
+    // The toolkit draws a block's rows with one option: each such row is drawn on its own with the option
+    // switched, the rest around them as they are.
+    int from = exposed.top();
+    const auto paintTo = [&](int to) {
+        if (to >= from) {
+            QPaintEvent part(
+                QRect(exposed.left(), from, exposed.width(), to - from + 1).intersected(exposed));
+            QPlainTextEdit::paintEvent(&part);
+        }
+        from = std::max(from, to + 1);
+    };
+    for (Band& band : bands) {
+        if (band.bottom < from || band.top > exposed.bottom())
+            continue;
+        paintTo(band.top - 1);
+        std::vector<QTextOption> kept;
+        for (auto& [layout, option] : band.drawnWith) {
+            kept.push_back(layout->textOption());
+            layout->setTextOption(option);
+        }
+        paintTo(band.bottom);
+        for (size_t each = 0; each < kept.size(); ++each)
+            band.drawnWith[each].first->setTextOption(kept[each]);
+    }
+    paintTo(exposed.bottom());
 }
 
 void ExactTextEdit::paintSharedRowHead() {
@@ -215,7 +274,13 @@ void ExactTextEdit::paintSharedRowHead() {
             inverted.format.setBackground(palette().text());
             selections.append(inverted);
         }
+        // A piece within the row is drawn with its first row's option, where it has one of its own.
+        const QTextOption kept = block.layout()->textOption();
+        const std::optional<QTextOption> own = layout->firstRowDrawnWith(block);
+        if (own && block.layout()->lineCount() == 1)
+            block.layout()->setTextOption(*own);
         block.layout()->draw(&painter, origin, selections, row);
+        block.layout()->setTextOption(kept);
         if (onCaret && (!overwriteMode() || caret == block.length() - 1)) {
             painter.setClipRect(row);
             block.layout()->drawCursor(&painter, origin, caret, cursorWidth());

@@ -60,6 +60,9 @@ private:
     // no selection to move.
     bool moveSelection(QDropEvent* event);
 
+    // The toolkit's paint of `event`, the first row of a piece that goes on along a row drawn with the option
+    // of its own where it has one (WrappedPiecesLayout::firstRowDrawnWith).
+    void paintFirstRowsApart(QPaintEvent* event);
     // Where the first block in view goes on along a row that pieces before it share, their part of it.
     void paintSharedRowHead();
     // The caret the toolkit put at `point` on a row that wrapped pieces share moved to the piece under it.

@@ -108,6 +108,13 @@ bool WrappedPiecesLayout::continuesRow(const QTextBlock& block) const {
     return before.made && before.shared;
 }
 
+std::optional<QTextOption> WrappedPiecesLayout::firstRowDrawnWith(const QTextBlock& block) const {
+    if (!continuesRow(block))
+        return std::nullopt;
+    const Piece& piece = pieces_[block.blockNumber()];
+    return piece.made ? piece.firstRow : std::nullopt;
+}
+
 bool WrappedPiecesLayout::rowGoesOn(const QTextBlock& block) const {
     if (!block.isValid() || !wraps() || !inPieces(block.blockNumber()) ||
         !exact()->continuesLine(block.blockNumber()))
@@ -277,8 +284,10 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
     bool shared = false;
     // Laid out with `option`; with `placed`, the first row put where it goes on its row before it is laid
     // out, so that the toolkit measures its tabs from the row's start as it breaks it.
-    const auto layOut = [&](const QTextOption& option, bool placed) {
-        layout->setTextOption(option);
+    // With `firstRow`, the first row laid out with that option and the others with `option`.
+    const auto layOut = [&](const QTextOption& option, bool placed,
+                            const std::optional<QTextOption>& firstRow = std::nullopt) {
+        layout->setTextOption(firstRow.value_or(option));
         out = {};
         shared = false;
         qreal height = 0;
@@ -312,6 +321,8 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
                 }
             }
             line.setPosition(QPointF(margin + x, height));
+            if (firstRow && line.lineNumber() == 0)
+                layout->setTextOption(option);
             height += line.height();
             if (line.leading() < 0)
                 height += std::ceil(line.leading());
@@ -322,9 +333,12 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
     layOut(text->defaultTextOption(), true);
     // The toolkit draws and hits a tab measured from where its row's text starts: where the first row goes
     // on along another, its tabs are given the row's stops. They are the whole block's, so they hold those
-    // of the rows after it too, as far as they reach.
-    if (const QTextOption stops = tabsOnRowGoingOn(block, in); !stops.tabs().isEmpty())
-        layOut(stops, false);
+    // of the rows after it too, as far as they reach; where they leave out white space hanging at the first
+    // row's end, that row is laid out with the row's own, and the editor draws it with them.
+    const Stops stops = tabsOnRowGoingOn(block, in);
+    if (!stops.block.tabs().isEmpty())
+        layOut(stops.block, false, stops.firstRow);
+    piece.firstRow = stops.firstRow;
     piece.made = true;
     piece.width = room;
     piece.in = in;
@@ -342,17 +356,18 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
     }
 }
 
-QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const Entry& in) const {
+WrappedPiecesLayout::Stops WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block,
+                                                                 const Entry& in) const {
     const QTextOption option = document()->defaultTextOption();
     QTextLayout* layout = block.layout();
     if (!in.entered || layout->lineCount() == 0)
-        return option;
+        return {option, std::nullopt};
     const QString text = block.text();
     const QTextLine first = layout->lineAt(0);
     const int firstEnd = first.textStart() + first.textLength();
     const qsizetype tab = firstEnd > 0 ? text.lastIndexOf(u'\t', firstEnd - 1) : -1;
     if (tab < 0)
-        return option;
+        return {option, std::nullopt};
     // The row's stops as far as the first row's tabs can reach, each going at most a stop further than the
     // document's take it.
     const qreal distance = tabDistance(option);
@@ -360,7 +375,7 @@ QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const
         first.cursorToX(firstEnd) - first.x() + QStringView(text).left(firstEnd).count(u'\t') * distance;
     QTextOption rowStops = tabsFromRowStart(option, text, in.x, reach);
     if (rowStops.tabs().isEmpty())
-        return option;
+        return {option, std::nullopt};
     // A stop that the row held whole passes a tab on from is left out, so that the tab goes on to the next.
     layout->setTextOption(rowStops);
     const QString firstRow = text.left(firstEnd);
@@ -406,11 +421,12 @@ QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const
     // One set of stops serves all the rows where each tab goes to the first stop past it: a stop only where
     // a tab is to end. Where a tab of one row is to end past where one of another row starts and is to end
     // elsewhere, no set does: then the tabs that show are placed, and failing that the rows after the first
-    // keep the document's stops.
-    const auto serving = [&](bool hangingToo) -> std::optional<QTextOption> {
+    // keep the document's stops. White space hanging at the first row's end moves nothing and shows only
+    // where selected: a set may leave it out, that row then laid out and drawn with the row's own stops.
+    const auto serving = [&](const auto& placed) -> std::optional<QTextOption> {
         QList<qreal> ends;
         for (const Place& place : places)
-            if (hangingToo || !place.hanging)
+            if (placed(place))
                 ends.append(place.end);
         if (ends.isEmpty())
             return std::nullopt;
@@ -418,14 +434,18 @@ QTextOption WrappedPiecesLayout::tabsOnRowGoingOn(const QTextBlock& block, const
         layout->setTextOption(stops);
         const bool served = std::all_of(places.begin(), places.end(), [&](const Place& place) {
             const QTextLine line = layout->lineAt(place.row);
-            return (!hangingToo && place.hanging) || line.cursorToX(place.at + 1) - line.x() == place.end;
+            return !placed(place) || line.cursorToX(place.at + 1) - line.x() == place.end;
         });
         layout->setTextOption(option);
         return served ? std::optional(stops) : std::nullopt;
     };
-    if (const auto stops = serving(true))
-        return *stops;
-    return serving(false).value_or(option);
+    if (const auto stops = serving([](const Place&) { return true; }))
+        return {*stops, std::nullopt};
+    if (const auto stops = serving([](const Place& place) { return !place.hanging || place.row > 0; }))
+        return {*stops, rowStops};
+    if (const auto stops = serving([](const Place& place) { return !place.hanging; }))
+        return {*stops, rowStops};
+    return {option, std::nullopt};
 }
 
 void WrappedPiecesLayout::documentChanged(int from, int removed, int added) {

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextOption>
 
+#include <optional>
 #include <vector>
 
 class ExactPlainText;
@@ -26,6 +27,10 @@ public:
 
     // Whether the first row of `block` goes on along the last row of the block before it.
     bool continuesRow(const QTextBlock& block) const;
+    // The option the first row of `block`, where it goes on along a row, is drawn with where its block's
+    // own would send white space hanging at its end elsewhere than the row's stops; none where the block's
+    // own serves.
+    std::optional<QTextOption> firstRowDrawnWith(const QTextBlock& block) const;
     // Whether the last row of `block` goes on in the block after it.
     bool rowGoesOn(const QTextBlock& block) const;
     // Where the row of the line held whole that holds the last row of `piece` ends, counted from the
@@ -63,6 +68,13 @@ private:
         unsigned checked = 0;
         // The rows it was given, to tell them from rows the plain layout put in their place since.
         size_t shape = 0;
+        // The option its first row is drawn with, where not its block's.
+        std::optional<QTextOption> firstRow;
+    };
+    // The option a block is laid out with, and the one its first row is drawn with where not that one.
+    struct Stops {
+        QTextOption block;
+        std::optional<QTextOption> firstRow;
     };
     static size_t shapeOf(const QTextLayout* layout);
     // Whether `block`'s layout holds the rows made for it at the current width.
@@ -81,8 +93,9 @@ private:
     int wholeRowLength(const QTextBlock& from, int offset) const;
     // The option `block`, entered as `in` and laid out with the document's own, is to be laid out with
     // for its first row's tabs to go to the row's stops and those of its other rows to theirs; the
-    // document's own where no one set of stops serves them all.
-    QTextOption tabsOnRowGoingOn(const QTextBlock& block, const Entry& in) const;
+    // document's own where no one set of stops serves them all. With the row's own stops for drawing its
+    // first row where the set leaves out white space hanging at that row's end.
+    Stops tabsOnRowGoingOn(const QTextBlock& block, const Entry& in) const;
     // `line` laid out again to hold `length` characters from its start.
     void holdExactly(QTextLine& line, int length, qreal room) const;
 
