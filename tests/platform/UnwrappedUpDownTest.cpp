@@ -73,6 +73,9 @@ struct Beside {
         ASSERT_NE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'M'));
         ASSERT_GE(editor.exact->seamCount(), 9);
         whole = wrapped_rows::wholeLinesBeside(editor, text);
+        editor.activateWindow();
+        editor.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     }
     std::vector<QPlainTextEdit*> both() { return {&editor, whole.get()}; }
     void select(int anchor, int caret) {
@@ -124,6 +127,9 @@ struct Beside {
                 FAIL() << "no key " << key;
             }
         }
+        // What the key left queued (rows cut, the view drawn) is done before the next, as between a user's
+        // keys.
+        QCoreApplication::processEvents();
     }
 };
 
@@ -220,12 +226,17 @@ TEST(UnwrappedUpDownTest, aRandomWalkOfKeysLandsAsOnLinesHeldWhole) {
         beside.select(lineStart(1) + 120, lineStart(1) + 120);
         std::string walked;
         for (int step = 0; step < 400; ++step) {
-            const char key = kKeys[random() % (sizeof(kKeys) - 1)];
+            char key = kKeys[random() % (sizeof(kKeys) - 1)];
+            // Typed over a selection, the lines would go one by one: Right ends the selection instead.
+            if ((key == 't' || key == 's') && beside.editor.textCursor().hasSelection())
+                key = 'r';
             walked += key;
             ASSERT_NO_FATAL_FAILURE(beside.press(key));
             ASSERT_TRUE(standAlike(beside, walked));
         }
         EXPECT_EQ(beside.editor.exact->text(), beside.whole->toPlainText());
+        // The walk went on among lines in pieces to its end.
+        EXPECT_GE(beside.editor.exact->seamCount(), 9);
     }
 }
 
