@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -449,7 +450,8 @@ TEST(LinesInPiecesTest, aLineCutAsItIsTypedKeepsTheCaretsRowWhereItWas) {
 }
 
 // Where lines are not wrapped, Up and Down go to the user's line before or after, not to the next piece's
-// row, at the column the user counts; a column a short line has not is kept for the lines after it.
+// row, at the column the user counts (in a fixed-pitch font, where a column is an x); a column a short line
+// has not is kept for the lines after it.
 TEST(LinesInPiecesTest, upAndDownOfAnUnwrappedLineGoToTheNextLine) {
     const QString first = letters(200);  // pieces of 64, 64, 64 and 8
     const QString second = letters(150); // pieces of 64, 64 and 22
@@ -460,6 +462,7 @@ TEST(LinesInPiecesTest, upAndDownOfAnUnwrappedLineGoToTheNextLine) {
     const int endAt = secondAt + 151;
     PiecesEditor editor;
     editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     editor.exact->setText(received);
     editor.show();
     struct Step {

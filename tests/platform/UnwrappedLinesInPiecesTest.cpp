@@ -580,9 +580,8 @@ TEST(UnwrappedLinesInPiecesTest, aTabJustShortOfAStopGoesOnToTheNextOnEveryPiece
 }
 
 // Up from a line not in pieces into one in pieces lands at the place nearest the caret's x on the line held
-// whole, as a plain editor does. Disabled: lands by the caret's column (251, x 22) where the plain editor
-// lands at 252 (x 27) in a proportional font.
-TEST(UnwrappedLinesInPiecesTest, DISABLED_upIntoALineInPiecesLandsNearestTheCaretsXAsOnTheLineHeldWhole) {
+// whole, as a plain editor does, not at the caret's column: in a proportional font they differ.
+TEST(UnwrappedLinesInPiecesTest, upIntoALineInPiecesLandsNearestTheCaretsXAsOnTheLineHeldWhole) {
     using namespace Qt::Literals::StringLiterals;
     const auto prose = [](int length) {
         const QStringList words{u"alpha"_s, u"be"_s, u"gamma"_s, u"delta"_s, u"x"_s, u"epsilonic"_s};

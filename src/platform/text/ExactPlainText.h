@@ -149,9 +149,19 @@ private:
     // Where lines are not wrapped each piece shows as a row of its own, but Home and End go to the start
     // and end of the user's line, as in any editor that does not wrap. True when the key was taken so.
     bool goToLineEdge(const QKeyEvent* key);
-    // Where lines are not wrapped, Up and Down go to the user's line before or after, not to the row of
-    // the next piece, at the same column as the user counts it. True when the key was taken so.
+    // Where lines are not wrapped, Up and Down go to the row before or after (a joined row of pieces is
+    // one), at the place nearest the x the caret keeps, as the toolkit moves on lines held whole: the x is
+    // the caret's own after any other move, and kept through rows too short for it. True when the key was
+    // taken so.
     bool goToNextLine(const QKeyEvent* key);
+    // The x a move up or down from `cursor` (the editor's caret) goes by: the one the last such move kept,
+    // while the caret has not moved since, else the caret's own along its row.
+    qreal xToKeep(const QTextCursor& cursor) const;
+    // The document position nearest x `x` on the joined row that holds `block`, or else on its row `row`
+    // (the nearest there is).
+    int placeAtX(const QTextBlock& block, int row, qreal x) const;
+    // `caret`, just set by a move up or down, keeps the x the move went by for the next one.
+    void keepX(const QTextCursor& caret, qreal x);
     // `change` made as part of the document's last undo step (or as a block of its own when `joinLast` is
     // false), not followed as an edit of the user's, and taken into the lines by `take` with the step it
     // ends in, which is returned.
@@ -277,10 +287,10 @@ private:
     // into the last step since it was kept there.
     std::map<int, int> redoCarets_;
     bool tidiedIntoStep_ = false;
-    // The column Up or Down last went to a line at (wanted, as the user counts it), and the place the
-    // caret was left at; -1 for none.
-    int wantedColumn_ = -1;
-    int wantedAt_ = -1;
+    // The x along the row Up or Down last went to a row at, and the caret it left there (a copy of the
+    // editor's: any move since, even to the same place, parts the editor's from it).
+    qreal keptX_ = 0;
+    QTextCursor keptCaret_;
     // The width the rows were last cut at (-1 for none yet), whether a cut is queued, and whether it is of
     // all rows (those shown, where there are many pieces).
     int rowWidth_ = -1;

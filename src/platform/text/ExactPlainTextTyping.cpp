@@ -1,5 +1,7 @@
 #include "platform/text/ExactPlainText.h"
 
+#include "platform/text/JoinedRowsLayout.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
@@ -8,6 +10,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
 
 // Keys that type into a line or move the caret across lines, where a long line is shown as pieces.
 
@@ -203,8 +208,44 @@ void ExactPlainText::pastedAtCaret() {
     noteKeysLeft();
 }
 
+qreal ExactPlainText::xToKeep(const QTextCursor& cursor) const {
+    if (cursor.isCopyOf(keptCaret_))
+        return keptX_;
+    const QTextBlock block = cursor.block();
+    // A piece's row stands where its joined row places it once its bounds are asked for.
+    editor_->document()->documentLayout()->blockBoundingRect(block);
+    const int at = cursor.positionInBlock();
+    const QTextLine row = block.layout() ? block.layout()->lineForTextPosition(at) : QTextLine();
+    return row.isValid() ? row.cursorToX(at) : editor_->document()->documentMargin();
+}
+
+int ExactPlainText::placeAtX(const QTextBlock& block, int row, qreal x) const {
+    auto* joined = qobject_cast<JoinedRowsLayout*>(editor_->document()->documentLayout());
+    if (const QTextBlock piece = joined ? joined->pieceAt(block, x) : QTextBlock(); piece.isValid()) {
+        const int position = piece.position() + piece.layout()->lineAt(0).xToCursor(x);
+        // At a seam the caret stands at the start of the piece after it.
+        const bool atSeam =
+            position == piece.position() + piece.length() - 1 && continuesLine(piece.blockNumber());
+        return atSeam ? position + 1 : position;
+    }
+    editor_->document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* rows = block.layout();
+    if (!rows || rows->lineCount() == 0)
+        return block.position();
+    const QTextLine line = rows->lineAt(std::clamp(row, 0, rows->lineCount() - 1));
+    return block.position() + line.xToCursor(x);
+}
+
+void ExactPlainText::keepX(const QTextCursor& caret, qreal x) {
+    keptX_ = x;
+    keptCaret_ = caret;
+}
+
 bool ExactPlainText::goToNextLine(const QKeyEvent* key) {
-    if (editor_->lineWrapMode() != QPlainTextEdit::NoWrap || lines_.seamCount() == 0)
+    auto* joined = qobject_cast<JoinedRowsLayout*>(editor_->document()->documentLayout());
+    // The keys move no caret where the keyboard does not select (they scroll).
+    if (!joined || editor_->lineWrapMode() != QPlainTextEdit::NoWrap || lines_.seamCount() == 0 ||
+        !(editor_->textInteractionFlags() & Qt::TextSelectableByKeyboard))
         return false;
     const bool selecting =
         key->matches(QKeySequence::SelectNextLine) || key->matches(QKeySequence::SelectPreviousLine);
@@ -212,44 +253,36 @@ bool ExactPlainText::goToNextLine(const QKeyEvent* key) {
         key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
     if (!down && !selecting && !key->matches(QKeySequence::MoveToPreviousLine))
         return false;
+    // Every Up and Down is taken here while lines are in pieces, those between lines held whole too: the x
+    // kept through them is this one, not the toolkit's.
     QTextCursor cursor = editor_->textCursor();
-    // The user's line the caret is on, from its first piece to its last, and the caret's column in it.
-    QTextBlock first = cursor.block();
-    int column = cursor.positionInBlock();
-    while (continuesLine(first.blockNumber() - 1)) {
-        first = first.previous();
-        column += first.length() - 1;
+    const qreal x = xToKeep(cursor);
+    const QTextBlock block = cursor.block();
+    // The row before or after: beyond the caret's joined row where it is on one, else in the caret's
+    // block where it has more rows, else in the block beyond.
+    QTextBlock target = down ? block.next() : block.previous();
+    int row = down ? 0 : std::numeric_limits<int>::max();
+    if (joined->pieceAt(block, x).isValid()) {
+        const auto [first, last] = piecesOfLine(block);
+        target = down ? last.next() : first.previous();
+    } else if (const QTextLine here = block.layout()->lineForTextPosition(cursor.positionInBlock());
+               here.isValid() && here.lineNumber() + (down ? 1 : -1) >= 0 &&
+               here.lineNumber() + (down ? 1 : -1) < block.layout()->lineCount()) {
+        target = block;
+        row = here.lineNumber() + (down ? 1 : -1);
     }
-    QTextBlock last = cursor.block();
-    while (continuesLine(last.blockNumber()))
-        last = last.next();
-    QTextBlock target = down ? last.next() : first.previous();
-    while (!down && target.isValid() && continuesLine(target.blockNumber() - 1))
-        target = target.previous();
-    // No line beyond: the caret stays, as on any first or last line, rather than go to another piece's row.
-    if (!target.isValid())
-        return first != last;
-    // Lines not in pieces: the toolkit's own move.
-    if (first == last && !continuesLine(target.blockNumber()))
-        return false;
-    // The column wanted is kept through lines too short for it, as long as the caret only goes up and down.
-    if (wantedAt_ == cursor.position() && wantedColumn_ >= 0)
-        column = wantedColumn_;
-    QTextBlock piece = target;
-    int left = column;
-    while (left > piece.length() - 1 && continuesLine(piece.blockNumber())) {
-        left -= piece.length() - 1;
-        piece = piece.next();
+    if (!target.isValid()) {
+        // None: the caret stays and keeps its x, but a selection goes on to the text's start or end.
+        if (selecting) {
+            cursor.movePosition(down ? QTextCursor::End : QTextCursor::Start, QTextCursor::KeepAnchor);
+            editor_->setTextCursor(cursor);
+        }
+        editor_->ensureCursorVisible();
+        return true;
     }
-    left = std::min(left, piece.length() - 1);
-    // Never inside a character: a pair's second half or a mark goes back to the character's start.
-    const QTextLayout* layout = piece.layout();
-    while (layout && left > 0 && !layout->isValidCursorPosition(left))
-        --left;
-    cursor.setPosition(piece.position() + left,
+    cursor.setPosition(placeAtX(target, row, x),
                        selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     editor_->setTextCursor(cursor);
-    wantedColumn_ = column;
-    wantedAt_ = cursor.position();
+    keepX(cursor, x);
     return true;
 }

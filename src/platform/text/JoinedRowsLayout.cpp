@@ -451,6 +451,28 @@ bool JoinedRowsLayout::reaches(const QTextBlock& block, qreal from, qreal to) co
     return !piece.joined || (piece.x <= to && piece.x + piece.width >= from);
 }
 
+QTextBlock JoinedRowsLayout::pieceAt(const QTextBlock& block, qreal x) {
+    if (!block.isValid() || !joins())
+        return {};
+    auto [piece, number] = headOf(block, numberOf(block));
+    if (!goesOn(number) || !placed(piece, number).joined)
+        return {};
+    // Laying a piece out may find it wider or narrower than estimated, which moves only those after it.
+    for (;;) {
+        while (goesOn(number) && x >= placed(piece, number).x + placed(piece, number).width &&
+               piece.next().isValid()) {
+            piece = piece.next();
+            ++number;
+        }
+        const int was = std::exchange(asked_, number);
+        blockBoundingRect(piece);
+        asked_ = was;
+        const Piece& laid = placed(piece, number);
+        if (!goesOn(number) || x < laid.x + laid.width || !piece.next().isValid())
+            return piece;
+    }
+}
+
 QSizeF JoinedRowsLayout::documentSize() const {
     const QSizeF size = QPlainTextDocumentLayout::documentSize();
     if (!joins())

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPlainTextDocumentLayout>
 #include <QPointer>
+#include <QTextBlock>
 
 #include <array>
 #include <functional>
@@ -55,6 +56,10 @@ public:
     bool reaches(const QTextBlock& block, qreal from, qreal to) const;
     // The x in the document's terms of x `x` in `editor`'s viewport.
     static qreal contentX(const QPlainTextEdit* editor, qreal x);
+    // The piece of the joined row that holds `block` whose stretch of the row holds x `x` (the document's
+    // terms; the first or the last piece beyond the row's ends), laid out and placed on its row; an invalid
+    // block where `block` is on no joined row.
+    QTextBlock pieceAt(const QTextBlock& block, qreal x);
 
 protected:
     // The editor is told the document's size, and its view drawn again, once the events under way are done.
