@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QKeyEvent;
 class QPlainTextEdit;
@@ -214,6 +215,20 @@ private:
     // Home, End and Up and Down of a wrapped line in pieces: on the row the whole line would show, and End
     // where it goes on that row. True when the key was taken so.
     bool goToRowEdge(const QKeyEvent* key);
+    // PageUp and PageDown, with Shift or without, where the text has lines in pieces: the toolkit's page
+    // move, but by the user's lines and rows, the view scrolled as on the lines held whole and the caret
+    // taken a row at a time by the Up and Down keys. True when the key was taken so.
+    bool goByPage(const QKeyEvent* key);
+    // The rows the user's line from `first` on shows, their tops and bottoms from the line's top, and the
+    // line's height.
+    struct ShownRow {
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+    std::vector<ShownRow> rowsOfLine(const QTextBlock& first, qreal* height) const;
+    // The view scrolls as far as on the lines held whole: the last page ends with the last row. The
+    // toolkit counts each piece's rows as rows of their own from the end back.
+    void keepScrollRange();
 
     QPointer<QPlainTextEdit> editor_;
     QString defaultEnd_;
@@ -281,6 +296,10 @@ private:
     // caret was left at; -1 for none.
     int wantedColumn_ = -1;
     int wantedAt_ = -1;
+    // The caret's y in the view before the page keys pressed one after another, kept while the caret
+    // stays where they left it.
+    qreal pageY_ = 0;
+    bool pageYKept_ = false;
     // The width the rows were last cut at (-1 for none yet), whether a cut is queued, and whether it is of
     // all rows (those shown, where there are many pieces).
     int rowWidth_ = -1;
