@@ -221,7 +221,10 @@ void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
             if (press.key == Qt::Key_V)
                 QApplication::clipboard()->setText(pastes.at(random() % pastes.size()));
             if (press.page()) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait)) << "seed " << seed;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+                    << "seed " << seed << " after " << pressed << ": scrolls as far as "
+                    << beside.pieced.verticalScrollBar()->maximum() << ", on the lines held whole "
+                    << beside.whole->verticalScrollBar()->maximum();
             }
             QTest::keyClick(&beside.pieced, press.key, press.modifiers);
             QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
@@ -242,13 +245,15 @@ void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
     }
 }
 
-// Disabled: in 3 of the 24 runs, after many keys, a page key lands the caret a row or more away from where
-// the lines held whole land it (seeds 11, 20 and 21), not cut down yet.
+// Disabled: in 3 of the 24 runs (seeds 11, 20 and 21), after many keys, a page key lands the caret a row or
+// more from where the lines held whole land it, the view alike; not cut down yet.
 TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesWrap) {
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 
-// Disabled: for some texts (seed 3) the view in pieces scrolls a row less far than the lines held whole.
+// Disabled: after a key typed over a selection of many lines, the editor in pieces counts two rows more
+// than it shows and scrolls two rows further (seed 3); the caret lands three places off where Up and Down
+// keep a column through lines not in pieces (seed 1). Not cut down yet.
 TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }

@@ -45,7 +45,8 @@ std::vector<ExactPlainText::ShownRow> ExactPlainText::rowsOfLine(const QTextBloc
 }
 
 void ExactPlainText::keepScrollRange() {
-    if (!editor_ || lines_.seamCount() == 0 || !editor_->isVisible() || editor_->centerOnScroll())
+    // Also once the last seam is gone: the range the pieces had is put right.
+    if (!editor_ || !editor_->isVisible() || editor_->centerOnScroll())
         return;
     const QTextDocument* document = editor_->document();
     // Rows counted from the last line back, as long as they fit the view, the last that does not fit
