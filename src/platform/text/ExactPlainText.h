@@ -229,6 +229,8 @@ private:
     // The view scrolls as far as on the lines held whole: the last page ends with the last row. The
     // toolkit counts each piece's rows as rows of their own from the end back.
     void keepScrollRange();
+    // The caret's row brought into view as the toolkit brings it, by the user's rows.
+    void showCaretRow();
 
     QPointer<QPlainTextEdit> editor_;
     QString defaultEnd_;

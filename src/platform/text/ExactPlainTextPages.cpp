@@ -75,6 +75,24 @@ void ExactPlainText::keepScrollRange() {
         bar->setRange(0, most);
 }
 
+void ExactPlainText::showCaretRow() {
+    // Across, as the toolkit keeps it in view; up and down by the user's rows, which the toolkit counts by
+    // pieces: the fewest rows that show the caret's row whole.
+    QScrollBar* bar = editor_->verticalScrollBar();
+    const int value = bar->value();
+    editor_->ensureCursorVisible();
+    bar->setValue(value);
+    const int height = editor_->viewport()->rect().height();
+    for (QRect caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor());
+         caret.top() + caret.height() > height && bar->value() < bar->maximum();
+         caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()))
+        bar->setValue(bar->value() + 1);
+    for (QRect caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor());
+         caret.top() < 0 && bar->value() > 0;
+         caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()))
+        bar->setValue(bar->value() - 1);
+}
+
 bool ExactPlainText::goByPage(const QKeyEvent* key) {
     const bool selecting =
         key->matches(QKeySequence::SelectNextPage) || key->matches(QKeySequence::SelectPreviousPage);
@@ -88,7 +106,7 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
         return false;
     const QTextDocument* document = editor_->document();
     QScrollBar* bar = editor_->verticalScrollBar();
-    editor_->ensureCursorVisible();
+    showCaretRow();
     const auto caretY = [this] { return JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()).top(); };
     const qreal caretWas = pageYKept_ ? pageY_ : caretY();
     qreal lastY = caretWas;
@@ -179,7 +197,7 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
             break;
     }
     // The caret set where the page ends part way down its row: the row is brought into view.
-    editor_->ensureCursorVisible();
+    showCaretRow();
     pageY_ = caretWas;
     pageYKept_ = true;
     return true;
