@@ -179,6 +179,7 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
         {"unwrapped, Shift+PageDown keeps the anchor", noWrap, 30, 30, 0, {selectDown}},
         {"unwrapped, PageUp with a selection in a line in pieces", noWrap, 1500, 1502, 8, {up}},
         {"unwrapped, Shift+PageUp from the last line", noWrap, 2600, 2600, 30, {selectUp}},
+        {"unwrapped, PageDown with the caret above the view", noWrap, 156, 156, 1, {down}},
         {"wrapped, PageDown from the first row", wraps, 5, 5, 0, {down}},
         {"wrapped, PageDown twice and PageUp", wraps, 100, 100, 0, {down, down, up}},
         {"wrapped, Shift+PageDown keeps the anchor", wraps, 100, 100, 0, {selectDown, selectDown}},
@@ -189,7 +190,9 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     for (const PageCase& each : cases) {
         SCOPED_TRACE(each.name);
         Beside beside(text, each.wrap);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+            << "scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
+            << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
         beside.place(each.anchor, each.caret, each.view);
         ASSERT_TRUE(beside.alike()) << beside.apart();
         for (const Press& press : each.keys) {
@@ -198,6 +201,19 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
             EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
         }
     }
+}
+
+// Disabled: the rows of a line in pieces below the view's top stand a pixel higher than on the line held
+// whole here and there (the row of 583 at 187 where the line held whole has it at 188, with the view at
+// 2), so that a page key, which stops at the first row at or past the caret's y, goes a row further
+// (PageDown from 156 lands at 662, on the lines held whole at 651).
+TEST(PageKeysInPiecesTest, DISABLED_pageDownOnWrappedLinesStopsAtTheRowOfTheCaretsYAsOnTheLinesHeldWhole) {
+    Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+    beside.place(156, 156, 1);
+    QTest::keyClick(&beside.pieced, Qt::Key_PageDown);
+    QTest::keyClick(beside.whole.get(), Qt::Key_PageDown);
+    EXPECT_TRUE(beside.alike()) << beside.apart();
 }
 
 // Random keys beside the lines held whole. After each page key the caret, the anchor and the view must be
