@@ -302,6 +302,8 @@ private:
     // stays where they left it.
     qreal pageY_ = 0;
     bool pageYKept_ = false;
+    // Whether the scroll range was last worked out with seams in the text.
+    bool rangeKept_ = false;
     // The width the rows were last cut at (-1 for none yet), whether a cut is queued, and whether it is of
     // all rows (those shown, where there are many pieces).
     int rowWidth_ = -1;

@@ -45,9 +45,11 @@ std::vector<ExactPlainText::ShownRow> ExactPlainText::rowsOfLine(const QTextBloc
 }
 
 void ExactPlainText::keepScrollRange() {
-    // Also once the last seam is gone: the range the pieces had is put right.
-    if (!editor_ || !editor_->isVisible() || editor_->centerOnScroll())
+    // Also once the last seam is gone, the range the pieces had put right.
+    if (!editor_ || !editor_->isVisible() || editor_->centerOnScroll() ||
+        (lines_.seamCount() == 0 && !rangeKept_))
         return;
+    rangeKept_ = lines_.seamCount() > 0;
     const QTextDocument* document = editor_->document();
     // Rows counted from the last line back, as long as they fit the view, the last that does not fit
     // counted from its first row that shows.
