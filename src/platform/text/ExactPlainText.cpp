@@ -45,6 +45,8 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
     };
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, followUnlessEditing);
     connect(editor, &QPlainTextEdit::selectionChanged, this, followUnlessEditing);
+    // Page keys one after another aim at the y the first found the caret at, until the caret moves.
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, [this] { pageYKept_ = false; });
     undoStep_ = document->availableUndoSteps();
     connect(document, &QTextDocument::contentsChange, this, &ExactPlainText::contentsChanged);
     connect(document, &QTextDocument::undoCommandAdded, this, [this] { commandAdded_ = true; });
@@ -67,6 +69,7 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
         if (lines_.seamCount() > 0)
             queueRows(0, 0, true);
     });
+    connect(editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExactPlainText::keepScrollRange);
     // Rows held back while a step waited to be redone are cut once none waits (the last one redone).
     connect(document, &QTextDocument::redoAvailable, this, [this](bool available) {
         if (!available && editor_ && lines_.seamCount() > 0 && rowWidth_ != editor_->viewport()->width())
@@ -89,7 +92,7 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && editor_ && watched == editor_) {
         if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)) ||
-            goToRowEdge(static_cast<QKeyEvent*>(event)))
+            goToRowEdge(static_cast<QKeyEvent*>(event)) || goByPage(static_cast<QKeyEvent*>(event)))
             return true;
         stepOverSeam(static_cast<QKeyEvent*>(event));
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QKeyEvent;
 class QPlainTextEdit;
@@ -224,6 +225,22 @@ private:
     // Home, End and Up and Down of a wrapped line in pieces: on the row the whole line would show, and End
     // where it goes on that row. True when the key was taken so.
     bool goToRowEdge(const QKeyEvent* key);
+    // PageUp and PageDown, with Shift or without, where the text has lines in pieces: the toolkit's page
+    // move, but by the user's lines and rows, the view scrolled as on the lines held whole and the caret
+    // taken a row at a time by the Up and Down keys. True when the key was taken so.
+    bool goByPage(const QKeyEvent* key);
+    // The rows the user's line from `first` on shows, their tops and bottoms from the line's top, and the
+    // line's height.
+    struct ShownRow {
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+    std::vector<ShownRow> rowsOfLine(const QTextBlock& first, qreal* height) const;
+    // The view scrolls as far as on the lines held whole: the last page ends with the last row. The
+    // toolkit counts each piece's rows as rows of their own from the end back.
+    void keepScrollRange();
+    // The caret's row brought into view as the toolkit brings it, by the user's rows.
+    void showCaretRow();
 
     QPointer<QPlainTextEdit> editor_;
     QString defaultEnd_;
@@ -291,6 +308,12 @@ private:
     // editor's: any move since, even to the same place, parts the editor's from it).
     qreal keptX_ = 0;
     QTextCursor keptCaret_;
+    // The caret's y in the view before the page keys pressed one after another, kept while the caret
+    // stays where they left it.
+    qreal pageY_ = 0;
+    bool pageYKept_ = false;
+    // Whether the scroll range was last worked out with seams in the text.
+    bool rangeKept_ = false;
     // The width the rows were last cut at (-1 for none yet), whether a cut is queued, and whether it is of
     // all rows (those shown, where there are many pieces).
     int rowWidth_ = -1;

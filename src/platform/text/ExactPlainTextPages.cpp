@@ -1,0 +1,206 @@
+#include "platform/text/ExactPlainText.h"
+
+#include "platform/text/JoinedRowsLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <limits>
+
+// PageUp and PageDown on text with lines in pieces: the toolkit moves by blocks, which are pieces here.
+
+std::vector<ExactPlainText::ShownRow> ExactPlainText::rowsOfLine(const QTextBlock& first,
+                                                                 qreal* height) const {
+    // Read as the rows are put: a piece that goes on along the row before it starts no row.
+    std::vector<ShownRow> rows;
+    const QAbstractTextDocumentLayout* layout = editor_->document()->documentLayout();
+    qreal top = 0;
+    for (QTextBlock piece = first; piece.isValid(); piece = piece.next()) {
+        const qreal pieceHeight = layout->blockBoundingRect(piece).height();
+        const QTextLayout* shown = piece.layout();
+        for (int row = 0; shown && row < shown->lineCount(); ++row) {
+            const QTextLine line = shown->lineAt(row);
+            const qreal y = top + line.y();
+            if (rows.empty() || y > rows.back().top + 0.5)
+                rows.push_back({y, y + line.height()});
+            else
+                rows.back().bottom = std::max(rows.back().bottom, y + line.height());
+        }
+        top += pieceHeight;
+        if (!continuesLine(piece.blockNumber()))
+            break;
+    }
+    if (rows.empty())
+        rows.push_back({0, top});
+    *height = top;
+    return rows;
+}
+
+void ExactPlainText::keepScrollRange() {
+    // Also once the last seam is gone, the range the pieces had put right.
+    if (!editor_ || !editor_->isVisible() || editor_->centerOnScroll() ||
+        (lines_.seamCount() == 0 && !rangeKept_))
+        return;
+    rangeKept_ = lines_.seamCount() > 0;
+    const QTextDocument* document = editor_->document();
+    // Rows counted from the last line back, as long as they fit the view, the last that does not fit
+    // counted from its first row that shows.
+    const qreal room = editor_->viewport()->rect().height() - document->documentMargin() - 1;
+    qreal y = 0;
+    int fromBottom = 0;
+    for (QTextBlock block = document->lastBlock(); block.isValid();) {
+        const QTextBlock first = piecesOfLine(block).first;
+        qreal height = 0;
+        const std::vector<ShownRow> rows = rowsOfLine(first, &height);
+        y += int(height);
+        if (y > room) {
+            int row = 0;
+            while (row < int(rows.size()) && rows[row].top < y - room)
+                ++row;
+            fromBottom += int(rows.size()) - row;
+            break;
+        }
+        fromBottom += int(rows.size());
+        block = first.previous();
+    }
+    const int most = std::max(0, document->lineCount() - fromBottom);
+    QScrollBar* bar = editor_->verticalScrollBar();
+    if (bar->maximum() != most)
+        bar->setRange(0, most);
+}
+
+void ExactPlainText::showCaretRow() {
+    // Across, as the toolkit keeps it in view; up and down by the user's rows, which the toolkit counts by
+    // pieces: the fewest rows that show the caret's row whole.
+    QScrollBar* bar = editor_->verticalScrollBar();
+    const int value = bar->value();
+    editor_->ensureCursorVisible();
+    bar->setValue(value);
+    const int height = editor_->viewport()->rect().height();
+    for (QRect caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor());
+         caret.top() + caret.height() > height && bar->value() < bar->maximum();
+         caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()))
+        bar->setValue(bar->value() + 1);
+    for (QRect caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor());
+         caret.top() < 0 && bar->value() > 0;
+         caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()))
+        bar->setValue(bar->value() - 1);
+}
+
+bool ExactPlainText::goByPage(const QKeyEvent* key) {
+    const bool selecting =
+        key->matches(QKeySequence::SelectNextPage) || key->matches(QKeySequence::SelectPreviousPage);
+    const bool down =
+        key->matches(QKeySequence::MoveToNextPage) || key->matches(QKeySequence::SelectNextPage);
+    if (!selecting && !down && !key->matches(QKeySequence::MoveToPreviousPage))
+        return false;
+    // Without a caret to move the toolkit scrolls alone, by rows, which are the user's here.
+    if (!editor_ || lines_.seamCount() == 0 ||
+        !(editor_->textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable)))
+        return false;
+    const QTextDocument* document = editor_->document();
+    QScrollBar* bar = editor_->verticalScrollBar();
+    showCaretRow();
+    const auto caretY = [this] { return JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()).top(); };
+    const qreal caretWas = pageYKept_ ? pageY_ : caretY();
+    qreal lastY = caretWas;
+
+    // The view's top row, and the user's line that holds it, with the rows the scroll bar counts.
+    const int value = bar->value();
+    const QTextBlock top = piecesOfLine(document->findBlockByLineNumber(value)).first;
+    qreal height = 0;
+    std::vector<ShownRow> rows = rowsOfLine(top, &height);
+    const int topRow = std::clamp(value - top.firstLineNumber(), 0, int(rows.size()) - 1);
+    // Where the top line's top shows in the view.
+    const qreal offset = topRow > 0 ? -rows[topRow - 1].bottom : value == 0 ? document->documentMargin() : 0;
+    const qreal viewHeight = editor_->viewport()->rect().height();
+    QTextBlock line = top;
+    int newTop = value;
+    if (down) {
+        const qreal bottom = viewHeight - offset;
+        // Whole lines that fit go by; the next starts the page at its first row that does not fit.
+        qreal h = 0;
+        bool atEnd = false;
+        while (h + height <= bottom) {
+            const QTextBlock next = piecesOfLine(line).second.next();
+            if (!next.isValid()) {
+                // All the rest shows: the caret goes to the last row.
+                atEnd = true;
+                lastY = std::numeric_limits<qreal>::max();
+                break;
+            }
+            h += height;
+            line = next;
+            rows = rowsOfLine(line, &height);
+        }
+        if (!atEnd) {
+            int row = 0;
+            while (row < int(rows.size()) - 1 && rows[row].bottom <= bottom - h)
+                ++row;
+            newTop = line.firstLineNumber() + row;
+        }
+    } else {
+        const qreal pageTop = -offset - viewHeight;
+        qreal h = 0;
+        while (h >= pageTop) {
+            const QTextBlock before = line.previous();
+            if (!before.isValid()) {
+                // Already at the top: the caret goes to the first row.
+                if (value == 0)
+                    lastY = std::numeric_limits<qreal>::lowest();
+                break;
+            }
+            line = piecesOfLine(before).first;
+            rows = rowsOfLine(line, &height);
+            h -= height;
+        }
+        int row = 0;
+        while (row < int(rows.size()) && rows[row].top < pageTop - h)
+            ++row;
+        // No row of that line starts on the page: the page starts with the next line.
+        if (row == int(rows.size()) && line != top) {
+            line = piecesOfLine(line).second.next();
+            row = 0;
+        } else if (row == int(rows.size())) {
+            row = 0;
+        }
+        newTop = line.firstLineNumber() + row;
+    }
+    bar->setValue(newTop);
+    newTop = bar->value();
+
+    // The caret goes a row at a time, by the keys' own moves, until it passes the y it had in the view.
+    QKeyEvent step(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up,
+                   selecting ? Qt::ShiftModifier : Qt::NoModifier);
+    // No row beyond the first or the last: the keys would go on to the text's start or end.
+    QTextCursor edge(editor_->document());
+    edge.movePosition(down ? QTextCursor::End : QTextCursor::Start);
+    for (;;) {
+        const QTextCursor before = editor_->textCursor();
+        if (caretY() == JoinedRowsLayout::cursorRect(editor_, edge).top())
+            break;
+        step.setAccepted(false);
+        QCoreApplication::sendEvent(editor_, &step);
+        // Each step keeps the caret in view: the page's view is put back.
+        bar->setValue(newTop);
+        const QTextCursor after = editor_->textCursor();
+        if (after.position() == before.position() && after.anchor() == before.anchor())
+            break;
+        const qreal y = caretY();
+        if (down ? y >= lastY : y <= lastY)
+            break;
+    }
+    // The caret set where the page ends part way down its row: the row is brought into view.
+    showCaretRow();
+    pageY_ = caretWas;
+    pageYKept_ = true;
+    return true;
+}
