@@ -21,7 +21,7 @@
 namespace {
 
 // The most pieces looked back along a line for a row to lay the rows out from.
-constexpr int kUpDownPiecesBack = 512;
+constexpr int kUpDownPiecesBack = 64;
 
 // A stretch of a user's line, from the start of a row of it through whole pieces, laid out as the line
 // held whole lays it out.
@@ -102,11 +102,16 @@ bool ExactPlainText::goToWrappedRow(const QKeyEvent* key) {
     const auto endsLine = [&](const WholeStretch& stretch) {
         return !continuesLine(stretch.pieces.back().blockNumber());
     };
-    // A tab is measured back to the tab before it: the stretch starts before one that comes before row
-    // `row`, or at the line's start.
+    // A tab is measured back to the tab before it: the stretch starts before one that comes before the
+    // rows from `row` to the one after the next, or at the line's start, where those rows hold a tab.
     const auto reachesBack = [&](const WholeStretch& stretch, int row) {
-        const int start = stretch.rows->lineAt(row).textStart();
-        return startsLine(stretch) || stretch.text.left(start).contains(u'\t');
+        const QTextLine from = stretch.rows->lineAt(row);
+        const QTextLine to = stretch.rows->lineAt(std::min(row + 2, stretch.rows->lineCount() - 1));
+        const QStringView rows =
+            QStringView(stretch.text)
+                .mid(from.textStart(), to.textStart() + to.textLength() - from.textStart());
+        return !rows.contains(u'\t') || startsLine(stretch) ||
+               QStringView(stretch.text).left(from.textStart()).contains(u'\t');
     };
     // Row `row` and the one after it are whole: the stretch goes on past them or ends with the line.
     const auto reachesOn = [&](const WholeStretch& stretch, int row) {
