@@ -275,15 +275,16 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWh
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }
 
-// Lines with tabs and faces, and pastes among the keys. Disabled: a page key goes a row at a time by Up
-// and Down, and on a wrapped row that holds a tab or a face Down lands a place or two off (Down from 287
-// lands at 336 where the line held whole has 337); where lines do not wrap Up and Down land by the column,
-// not nearest the caret's x; and after some pastes the view scrolls one row further than on the lines held
-// whole.
+// Lines with tabs and faces, and pastes among the keys. Disabled: Up and Down, which a page key goes by a
+// row at a time, land as on the lines held whole here (WrappedUpDownTest), and the view too, but in 3 of the
+// 24 runs (seeds 8, 12 and 14) a page key after many keys lands the caret rows away from where the lines
+// held whole land it (seed 8: PageUp lands at 491, on the lines held whole at 362); not cut down yet.
 TEST(PageKeysInPiecesTest, DISABLED_pageKeysOnLinesWithTabsAndFacesLandAsOnTheLinesHeldWholeWhereLinesWrap) {
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, true);
 }
 
+// Disabled: where lines do not wrap Up and Down land by the column, not nearest the caret's x; and after
+// some pastes the view scrolls one row further than on the lines held whole.
 TEST(PageKeysInPiecesTest,
      DISABLED_pageKeysOnLinesWithTabsAndFacesLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, true);

@@ -92,7 +92,8 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress && editor_ && watched == editor_) {
         if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)) ||
-            goToRowEdge(static_cast<QKeyEvent*>(event)) || goByPage(static_cast<QKeyEvent*>(event)))
+            goToWrappedRow(static_cast<QKeyEvent*>(event)) || goToRowEdge(static_cast<QKeyEvent*>(event)) ||
+            goByPage(static_cast<QKeyEvent*>(event)))
             return true;
         stepOverSeam(static_cast<QKeyEvent*>(event));
     }

@@ -222,6 +222,10 @@ private:
     // Home, End and Up and Down on or to a row that pieces share (WrappedPiecesLayout): along that row, as
     // on the line held whole. True when the key was taken so.
     bool goAlongSharedRows(bool toStart, bool toEnd, bool down, bool selecting);
+    // Where lines wrap and the text has lines in pieces, Up and Down, with Shift or without, go to the row
+    // before or after as on the lines held whole: to the place nearest the x the caret keeps, which is the
+    // caret's own after any other move. True when the key was taken so.
+    bool goToWrappedRow(const QKeyEvent* key);
     // Home, End and Up and Down of a wrapped line in pieces: on the row the whole line would show, and End
     // where it goes on that row. True when the key was taken so.
     bool goToRowEdge(const QKeyEvent* key);
