@@ -177,6 +177,23 @@ TEST(UnwrappedLinesInPiecesTest, editsAndWrappingKeepTheRowWhole) {
     EXPECT_TRUE(seamsMeet());
 }
 
+// A key typed over a selection: the toolkit lays out anew as many characters past the key as the selection
+// held, into the next lines' pieces, and those pieces still count no row of their own.
+TEST(UnwrappedLinesInPiecesTest, aKeyTypedOverASelectionLeavesEachLineOneRow) {
+    PiecesEditor editor;
+    // Lines far wider than the view: their pieces beyond it are not laid out again.
+    const QString line = letters(12 * kPiece);
+    editor.exact->setText(u"top\n"_s + line + u"\n"_s + line + u"\n"_s + line + u"\nend"_s);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_EQ(editor.document()->lineCount(), 5);
+    editor.setFocus();
+    editor.select(1, kLongAt + int(line.size()));
+    QTest::keyClick(&editor, Qt::Key_X);
+    ASSERT_EQ(editor.exact->text(), u"tx\n"_s + line + u"\n"_s + line + u"\nend"_s);
+    EXPECT_EQ(editor.document()->lineCount(), 4);
+}
+
 // A line separator in a piece shows more rows than one: that line's pieces stay rows of their own.
 TEST(UnwrappedLinesInPiecesTest, aLineWithALineSeparatorInAPieceIsNotJoined) {
     PiecesEditor editor;

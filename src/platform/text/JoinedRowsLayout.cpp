@@ -529,10 +529,12 @@ void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
     changing_ = false;
     if (!joins())
         return;
-    // The pieces laid out anew count a line each again.
+    // The pieces laid out anew count a line each again: the toolkit sets them from the change's start as
+    // far as its removed and added characters together reach, beyond what was added.
     const QTextDocument* text = document();
     QTextBlock block = text->findBlock(from);
-    const QTextBlock last = text->findBlock(std::min(from + added, text->characterCount() - 1));
+    const int reach = std::max(from + added, from + removed + added - 1);
+    const QTextBlock last = text->findBlock(std::min(reach, text->characterCount() - 1));
     bool changed = false;
     for (int number = block.blockNumber(); block.isValid(); block = block.next(), ++number) {
         changed = countRow(block, number, true) || changed;
