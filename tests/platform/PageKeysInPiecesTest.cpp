@@ -278,9 +278,10 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWh
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 
-// Disabled: after a key typed over a selection of many lines, the editor in pieces counts two rows more
-// than it shows and scrolls two rows further (seed 3); the caret lands three places off where Up and Down
-// keep a column through lines not in pieces (seed 1). Not cut down yet.
+// Disabled: in 3 of the 24 runs, after many keys, a page key lands the caret apart from where the lines held
+// whole land it, the view alike: Shift+PageUp with the view at the top leaves the caret where it was (seed
+// 14: at 651, on the lines held whole at 4), PageUp lands 16 places on (seed 17: 3121 for 3105) and seed 24
+// 15 places short (580 for 595) after Ctrl+Backspace emptied a piece. Not cut down yet.
 TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }
