@@ -549,6 +549,18 @@ void JoinedRowsLayout::seamsMoved(int from, int removed, int added) {
     take(from, removed, added);
     taken_ = true;
     recount();
+    // An edit of the pieces' own (a piece emptied joined on, a line cut) is taken in by them only once it
+    // is done, and a block it took out leaves the counts of those after it astray: counted once it is.
+    if (exact_ && exact_->takingIn() && !recountQueued_) {
+        recountQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                recountQueued_ = false;
+                recount();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void JoinedRowsLayout::recount() {
