@@ -170,6 +170,7 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     const Press up{Qt::Key_PageUp, {}};
     const Press selectDown{Qt::Key_PageDown, Qt::ShiftModifier};
     const Press selectUp{Qt::Key_PageUp, Qt::ShiftModifier};
+    const Press typed{Qt::Key_X, {}};
     const auto noWrap = QPlainTextEdit::NoWrap;
     const auto wraps = QPlainTextEdit::WidgetWidth;
     const std::vector<PageCase> cases{
@@ -180,6 +181,9 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
         {"unwrapped, PageUp with a selection in a line in pieces", noWrap, 1500, 1502, 8, {up}},
         {"unwrapped, Shift+PageUp from the last line", noWrap, 2600, 2600, 30, {selectUp}},
         {"unwrapped, PageDown with the caret above the view", noWrap, 156, 156, 1, {down}},
+        // The rows the toolkit counts anew after a key typed over a selection reach as far past the key
+        // as the selection was long.
+        {"unwrapped, PageDown after a key typed over many lines", noWrap, 200, 1500, 0, {typed, down}},
         {"wrapped, PageDown from the first row", wraps, 5, 5, 0, {down}},
         {"wrapped, PageDown twice and PageUp", wraps, 100, 100, 0, {down, down, up}},
         {"wrapped, Shift+PageDown keeps the anchor", wraps, 100, 100, 0, {selectDown, selectDown}},
@@ -196,6 +200,12 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
         beside.place(each.anchor, each.caret, each.view);
         ASSERT_TRUE(beside.alike()) << beside.apart();
         for (const Press& press : each.keys) {
+            if (press.page()) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+                    << "before " << nameOf(press) << " scrolls as far as "
+                    << beside.pieced.verticalScrollBar()->maximum() << ", on the lines held whole "
+                    << beside.whole->verticalScrollBar()->maximum();
+            }
             QTest::keyClick(&beside.pieced, press.key, press.modifiers);
             QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
             EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
@@ -268,9 +278,10 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWh
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 
-// Disabled: after a key typed over a selection of many lines, the editor in pieces counts two rows more
-// than it shows and scrolls two rows further (seed 3); the caret lands three places off where Up and Down
-// keep a column through lines not in pieces (seed 1). Not cut down yet.
+// Disabled: in 3 of the 24 runs, after many keys, a page key lands the caret apart from where the lines held
+// whole land it, the view alike: Shift+PageUp with the view at the top leaves the caret where it was (seed
+// 14: at 651, on the lines held whole at 4), PageUp lands 16 places on (seed 17: 3121 for 3105) and seed 24
+// 15 places short (580 for 595) after Ctrl+Backspace emptied a piece. Not cut down yet.
 TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }
@@ -283,10 +294,8 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysOnLinesWithTabsAndFacesLandAsOnTheLi
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, true);
 }
 
-// Disabled: where lines do not wrap Up and Down land by the column, not nearest the caret's x; and after
-// some pastes the view scrolls one row further than on the lines held whole.
-TEST(PageKeysInPiecesTest,
-     DISABLED_pageKeysOnLinesWithTabsAndFacesLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
+// Where lines do not wrap.
+TEST(PageKeysInPiecesTest, pageKeysOnLinesWithTabsAndFacesLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, true);
 }
 

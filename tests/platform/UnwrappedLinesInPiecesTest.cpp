@@ -177,6 +177,41 @@ TEST(UnwrappedLinesInPiecesTest, editsAndWrappingKeepTheRowWhole) {
     EXPECT_TRUE(seamsMeet());
 }
 
+// A key typed over a selection: the toolkit lays out anew as many characters past the key as the selection
+// held, into the next lines' pieces. Each line still counts one row, and the view scrolls as far as on the
+// lines held whole. The lines are far wider than the view, so that most pieces are not laid out again.
+TEST(UnwrappedLinesInPiecesTest, aKeyTypedOverASelectionLeavesEachLineOneRow) {
+    const QString line = letters(12 * kPiece + 4);
+    QStringList lines{u"top"_s};
+    for (int each = 0; each < 24; ++each)
+        lines.append(line);
+    lines.append(u"end"_s);
+    const QString text = lines.join(u'\n');
+    PiecesEditor editor;
+    editor.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    const std::unique_ptr<QPlainTextEdit> whole = wrapped_rows::wholeLinesBeside(editor, text);
+    // As tall a view, whatever scroll bars either has.
+    whole->resize(whole->width(),
+                  whole->height() + editor.viewport()->height() - whole->viewport()->height());
+    ASSERT_EVENTUALLY_EQ(whole->viewport()->height(), editor.viewport()->height(), kWait);
+    ASSERT_EVENTUALLY_EQ(editor.verticalScrollBar()->maximum(), whole->verticalScrollBar()->maximum(), kWait);
+    // From the first line into the second line's end.
+    editor.setFocus();
+    editor.select(1, kLongAt + int(line.size()));
+    QTest::keyClick(&editor, Qt::Key_X);
+    QTextCursor cursor(whole->document());
+    cursor.setPosition(1);
+    cursor.setPosition(kLongAt + int(line.size()), QTextCursor::KeepAnchor);
+    whole->setTextCursor(cursor);
+    QTest::keyClick(whole.get(), Qt::Key_X);
+    ASSERT_EQ(editor.exact->text(), whole->toPlainText());
+    ASSERT_EVENTUALLY_EQ(editor.document()->lineCount(), whole->document()->blockCount(), kWait);
+    ASSERT_EVENTUALLY_EQ(editor.verticalScrollBar()->maximum(), whole->verticalScrollBar()->maximum(), kWait);
+}
+
 // A line separator in a piece shows more rows than one: that line's pieces stay rows of their own.
 TEST(UnwrappedLinesInPiecesTest, aLineWithALineSeparatorInAPieceIsNotJoined) {
     PiecesEditor editor;

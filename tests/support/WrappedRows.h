@@ -50,7 +50,8 @@ inline int documentPosition(const QPlainTextEdit& editor, int real) {
 }
 
 // Where each row the editor shows starts, in the user's count, from the first row to the last, read from
-// where the rows are put: a piece that goes on along the row before it starts no row.
+// where the rows are put: a piece that goes on along the row before it starts no row. A block not laid out
+// (a piece far beside the view) is a row at its top.
 inline QList<int> rowStarts(const QPlainTextEdit& editor) {
     QList<int> starts;
     const QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
@@ -59,6 +60,10 @@ inline QList<int> rowStarts(const QPlainTextEdit& editor) {
     for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
         const QRectF bounds = layout->blockBoundingRect(block);
         const QTextLayout* rows = block.layout();
+        if (rows->lineCount() == 0 && (starts.isEmpty() || top > last + 0.5)) {
+            starts.append(userPosition(editor, block.position()));
+            last = top;
+        }
         for (int row = 0; row < rows->lineCount(); ++row) {
             const qreal y = top + rows->lineAt(row).y();
             if (starts.isEmpty() || y > last + 0.5)

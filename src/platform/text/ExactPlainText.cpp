@@ -2,6 +2,7 @@
 
 #include "platform/text/JoinedRowsLayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -70,6 +71,9 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
             queueRows(0, 0, true);
     });
     connect(editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExactPlainText::keepScrollRange);
+    // Also where the toolkit, counting anew, finds the range it set before: the rows may have changed.
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &ExactPlainText::keepScrollRange);
     // Rows held back while a step waited to be redone are cut once none waits (the last one redone).
     connect(document, &QTextDocument::redoAvailable, this, [this](bool available) {
         if (!available && editor_ && lines_.seamCount() > 0 && rowWidth_ != editor_->viewport()->width())

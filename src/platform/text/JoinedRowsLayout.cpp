@@ -529,10 +529,12 @@ void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
     changing_ = false;
     if (!joins())
         return;
-    // The pieces laid out anew count a line each again.
+    // The pieces laid out anew count a line each again: the toolkit sets them from the change's start as
+    // far as its removed and added characters together reach, beyond what was added.
     const QTextDocument* text = document();
     QTextBlock block = text->findBlock(from);
-    const QTextBlock last = text->findBlock(std::min(from + added, text->characterCount() - 1));
+    const int reach = std::max(from + added, from + removed + added - 1);
+    const QTextBlock last = text->findBlock(std::min(reach, text->characterCount() - 1));
     bool changed = false;
     for (int number = block.blockNumber(); block.isValid(); block = block.next(), ++number) {
         changed = countRow(block, number, true) || changed;
@@ -547,6 +549,18 @@ void JoinedRowsLayout::seamsMoved(int from, int removed, int added) {
     take(from, removed, added);
     taken_ = true;
     recount();
+    // An edit of the pieces' own (a piece emptied joined on, a line cut) is taken in by them only once it
+    // is done, and a block it took out leaves the counts of those after it astray: counted once it is.
+    if (exact_ && exact_->takingIn() && !recountQueued_) {
+        recountQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                recountQueued_ = false;
+                recount();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void JoinedRowsLayout::recount() {

@@ -171,6 +171,8 @@ private:
     bool joined_ = false;
     bool changing_ = false;
     bool preparing_ = false;
+    // Whether the lines are to be counted again once the pieces' own edit under way is taken in.
+    bool recountQueued_ = false;
     // The font's advances for the estimates: Latin-1 at hand, others as met; the tab stops' distance.
     mutable bool fontKnown_ = false;
     mutable std::array<qreal, 256> latin_{};
