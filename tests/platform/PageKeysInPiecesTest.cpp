@@ -213,11 +213,10 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     }
 }
 
-// Disabled: the rows of a line in pieces below the view's top stand a pixel higher than on the line held
-// whole here and there (the row of 583 at 187 where the line held whole has it at 188, with the view at
-// 2), so that a page key, which stops at the first row at or past the caret's y, goes a row further
-// (PageDown from 156 lands at 662, on the lines held whole at 651).
-TEST(PageKeysInPiecesTest, DISABLED_pageDownOnWrappedLinesStopsAtTheRowOfTheCaretsYAsOnTheLinesHeldWhole) {
+// Scrolled down to a row a piece starts part way along its line, the rows stand a pixel lower on the line
+// held whole, where the view's top is the row before's bottom: a page key stops at the first row at or
+// past the caret's y as read there (PageDown from 156 lands at 651, not a row further at 662).
+TEST(PageKeysInPiecesTest, pageDownOnWrappedLinesStopsAtTheRowOfTheCaretsYAsOnTheLinesHeldWhole) {
     Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth);
     ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
     beside.place(156, 156, 1);

@@ -67,6 +67,7 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        noteScroll();
         if (lines_.seamCount() > 0)
             queueRows(0, 0, true);
     });

@@ -245,6 +245,13 @@ private:
     void keepScrollRange();
     // The caret's row brought into view as the toolkit brings it, by the user's rows.
     void showCaretRow();
+    // How many pixels lower the rows would stand in the view on the lines held whole. The toolkit puts a
+    // view whose top row is not its block's first at the row before's bottom without its leading, moving
+    // whole pixels: scrolled down, the rows stand a pixel lower than at a block's top. A piece's first
+    // row on a line's later row is at its block's top here.
+    int rowsLowerOnWholeLines() const;
+    // Which way the view last went, from where it was last seen (not every move is told).
+    void noteScroll();
 
     QPointer<QPlainTextEdit> editor_;
     QString defaultEnd_;
@@ -316,6 +323,9 @@ private:
     // stays where they left it.
     qreal pageY_ = 0;
     bool pageYKept_ = false;
+    // The view's top row, and whether the view last went down to it.
+    int scrolledTo_ = 0;
+    bool scrolledDown_ = false;
     // Whether the scroll range was last worked out with seams in the text.
     bool rangeKept_ = false;
     // The width the rows were last cut at (-1 for none yet), whether a cut is queued, and whether it is of

@@ -82,8 +82,12 @@ void ExactPlainText::showCaretRow() {
     // pieces: the fewest rows that show the caret's row whole.
     QScrollBar* bar = editor_->verticalScrollBar();
     const int value = bar->value();
+    // Put back, the view stands as it came.
+    noteScroll();
+    const bool down = scrolledDown_;
     editor_->ensureCursorVisible();
     bar->setValue(value);
+    scrolledDown_ = down;
     const int height = editor_->viewport()->rect().height();
     for (QRect caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor());
          caret.top() + caret.height() > height && bar->value() < bar->maximum();
@@ -93,6 +97,24 @@ void ExactPlainText::showCaretRow() {
          caret.top() < 0 && bar->value() > 0;
          caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()))
         bar->setValue(bar->value() - 1);
+}
+
+void ExactPlainText::noteScroll() {
+    const int value = editor_->verticalScrollBar()->value();
+    if (value != scrolledTo_)
+        scrolledDown_ = value > scrolledTo_;
+    scrolledTo_ = value;
+}
+
+int ExactPlainText::rowsLowerOnWholeLines() const {
+    const int value = editor_->verticalScrollBar()->value();
+    const QTextBlock top = editor_->document()->findBlockByLineNumber(value);
+    if (value == 0 || !scrolledDown_ || !top.isValid() || top.firstLineNumber() != value ||
+        !continuesLine(top.blockNumber() - 1) || !top.layout() || top.layout()->lineCount() == 0)
+        return 0;
+    // Only where the row's height was rounded up.
+    const QTextLine row = top.layout()->lineAt(0);
+    return row.naturalTextRect().height() < row.height() ? 1 : 0;
 }
 
 bool ExactPlainText::goByPage(const QKeyEvent* key) {
@@ -109,7 +131,10 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
     const QTextDocument* document = editor_->document();
     QScrollBar* bar = editor_->verticalScrollBar();
     showCaretRow();
-    const auto caretY = [this] { return JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()).top(); };
+    // Read as on the lines held whole.
+    const auto caretY = [this] {
+        return JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()).top() + rowsLowerOnWholeLines();
+    };
     const qreal caretWas = pageYKept_ ? pageY_ : caretY();
     qreal lastY = caretWas;
 
@@ -175,7 +200,9 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
         newTop = line.firstLineNumber() + row;
     }
     bar->setValue(newTop);
+    noteScroll();
     newTop = bar->value();
+    const bool pageDown = scrolledDown_;
 
     // The caret goes a row at a time, by the keys' own moves, until it passes the y it had in the view.
     QKeyEvent step(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up,
@@ -185,12 +212,14 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
     edge.movePosition(down ? QTextCursor::End : QTextCursor::Start);
     for (;;) {
         const QTextCursor before = editor_->textCursor();
-        if (caretY() == JoinedRowsLayout::cursorRect(editor_, edge).top())
+        if (caretY() == JoinedRowsLayout::cursorRect(editor_, edge).top() + rowsLowerOnWholeLines())
             break;
         step.setAccepted(false);
         QCoreApplication::sendEvent(editor_, &step);
         // Each step keeps the caret in view: the page's view is put back.
         bar->setValue(newTop);
+        noteScroll();
+        scrolledDown_ = pageDown;
         const QTextCursor after = editor_->textCursor();
         if (after.position() == before.position() && after.anchor() == before.anchor())
             break;
