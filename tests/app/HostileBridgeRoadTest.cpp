@@ -251,7 +251,7 @@ TEST_P(HostileBridgeRoadTest, aBrokenListReplyIsToldAndTheScreenWorksAgain) {
         QString expected; // empty: any message with words after its last colon
     };
     const Case cases[] = {
-        {"html-500", html, QStringLiteral("The server answered with HTTP status 500.")},
+        {"html-500", html, QStringLiteral("The server answered with HTTP status 500.") + kMayHaveRun},
         {"bad-gzip", Answer::json(servicesReply(), "gzip"),
          QStringLiteral("The server's reply could not be decompressed: incorrect header check.") +
              kMayHaveRun},

@@ -202,6 +202,8 @@ TEST_F(BridgeTransportTest, aFailureAfterTheCallWentOutSaysTheBridgeMayHaveRunIt
     garbled.headers.emplaceBack("Transfer-Encoding", "chunked");
     Answer failed = Answer::json(inserted);
     failed.status = 500;
+    Answer refused = Answer::json(inserted);
+    refused.status = 403;
     struct Case {
         const char* name;
         bool table;
@@ -217,7 +219,8 @@ TEST_F(BridgeTransportTest, aFailureAfterTheCallWentOutSaysTheBridgeMayHaveRunIt
         {"table call with a garbled chunk size", true, garbled, "The server's reply could not be read", true},
         {"single reply of the wrong shape", false, Answer::json(R"({"Success":true,"Rows":"x"})"),
          "The bridge's reply could not be read", true},
-        {"a status", false, failed, "The server answered with HTTP status 500.", false},
+        {"a server error", false, failed, "The server answered with HTTP status 500.", true},
+        {"a refusal", false, refused, "The server answered with HTTP status 403.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -170,6 +170,8 @@ TEST_F(HttpClientHostileServerTest, aFailureAfterTheCallWentOutSaysTheServerMayH
     html.headers = {{"Content-Type", "text/html"}};
     Answer failed = Answer::json(reply);
     failed.status = 500;
+    Answer refused = Answer::json(reply);
+    refused.status = 404;
     struct Case {
         const char* name;
         Answer answer;
@@ -185,7 +187,9 @@ TEST_F(HttpClientHostileServerTest, aFailureAfterTheCallWentOutSaysTheServerMayH
         {"a length 20 bytes short", shortLength, true},
         {"packed wrongly", Answer::json(reply, "gzip"), true},
         {"not JSON", html, true},
-        {"a status", failed, false},
+        // A server error may come after the call was carried out; a refusal is the server's word it was not.
+        {"a server error", failed, true},
+        {"a refusal", refused, false},
         {"a redirect", Answer::redirect(307, "http://127.0.0.1:1/elsewhere"), false},
     };
     for (const Case& c : cases) {

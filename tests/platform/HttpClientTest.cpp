@@ -85,7 +85,14 @@ const BadReplyCase badReplyCases[] = {
          failing.httpStatus = 500;
          return withBehaviour(bridge, failing);
      },
-     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 500\.$)", false},
+     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 500\.$)", true},
+    {"httpStatus404",
+     [](FakeBridge& bridge) {
+         FakeBridge::Behaviour missing;
+         missing.httpStatus = 404;
+         return withBehaviour(bridge, missing);
+     },
+     20, "HttpClient", HttpClient::BadStatus, R"(^The server answered with HTTP status 404\.$)", false},
     {"htmlContentType",
      [](FakeBridge& bridge) {
          FakeBridge::Behaviour html;

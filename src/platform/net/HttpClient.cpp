@@ -170,15 +170,19 @@ ErrorInfo tooLargeError(const TransferLimits& limits) {
 }
 
 // The server told its own failure in its status: it answered.
-bool answeredWithStatus(const ErrorInfo& error) {
+// A redirect or a refusal (4xx) is the server's word that it did not carry the call out; a server error
+// (5xx) is not: the server, or one behind a gateway, may have failed part way through or after acting.
+bool answeredWithStatus(const HttpReply& reply) {
+    const ErrorInfo& error = *reply.error;
     return error.domain == QLatin1String(HttpClient::ErrorDomain) &&
-           (error.code == HttpClient::BadStatus || error.code == HttpClient::Redirected);
+           (error.code == HttpClient::Redirected ||
+            (error.code == HttpClient::BadStatus && reply.httpStatus < 500));
 }
 
 // The caller's handlers hold its screens and what they own, which only the main thread may destroy: they go
 // back with the answer, so the main thread is the last to hold them, whichever thread read the answer.
 void finishOnMain(CallOptions& options, HttpReply reply) {
-    reply.mayHaveRun = reply.error && options.requestStarted && !answeredWithStatus(*reply.error);
+    reply.mayHaveRun = reply.error && options.requestStarted && !answeredWithStatus(reply);
     CallOptions handed;
     handed.onPool = std::exchange(options.onPool, nullptr);
     handed.readBody = std::exchange(options.readBody, nullptr);
