@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QTest>
@@ -27,11 +28,13 @@ constexpr int kWait = 5000;
 // An editor showing lines in pieces of 64 and a plain one holding them whole, of one size and font, the
 // scroll bars shown for good so that neither's view changes size as the text grows.
 struct Beside {
-    pieces::PiecesEditor pieced{kPiece, {420, 230}};
+    pieces::PiecesEditor pieced;
     std::unique_ptr<QPlainTextEdit> whole;
 
-    Beside(const QString& text, QPlainTextEdit::LineWrapMode wrap) {
-        pieced.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Beside(const QString& text, QPlainTextEdit::LineWrapMode wrap, int piece = kPiece,
+           QSize size = {420, 230}, const QFont& font = QFontDatabase::systemFont(QFontDatabase::FixedFont))
+        : pieced(piece, size) {
+        pieced.setFont(font);
         pieced.setLineWrapMode(wrap);
         pieced.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         pieced.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -206,6 +209,77 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
                     << beside.pieced.verticalScrollBar()->maximum() << ", on the lines held whole "
                     << beside.whole->verticalScrollBar()->maximum();
             }
+            QTest::keyClick(&beside.pieced, press.key, press.modifiers);
+            QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
+            EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
+        }
+    }
+}
+
+// Short lines with a tab, a long line of words with tabs and a face, short lines again.
+QString shortLinesAroundALongOne(int longLength) {
+    QStringList words;
+    for (int i = 0; i < 1000; ++i)
+        words.append(u"w%1"_s.arg(i, 4, 10, QChar(u'0')) + (i % 37 == 5 ? u"\t"_s : QString()) +
+                     (i == 150 ? u"\U0001F600"_s : QString()));
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += u"short line %1\tx\n"_s.arg(i, 2, 10, QChar(u'0'));
+    text += words.join(u' ').left(longLength) + u'\n';
+    for (int i = 40; i < 80; ++i)
+        text += u"short line %1\tx\n"_s.arg(i);
+    return text;
+}
+
+struct PlacedPageCase {
+    const char* name;
+    int longLength;
+    int height;
+    std::vector<Press> before;
+};
+
+// Pieces of 1,024 in a proportional font, 570 wide: the caret placed by Down and Up, both editors alike,
+// then PageDown twice and PageUp twice over the long line. Disabled: where the view is 448 or 463 high
+// (rows of 16 from a font 15.2 high), a page key scrolls a row further than on the lines held whole and the
+// caret lands a row on; the keys after it start apart. First apart, view 448: the line cut to 2,100, from
+// 480 PageDown lands alike at 1878, the next at 2949 with the view at 60 (59 on the lines held whole); the
+// line whole, from 3246 PageDown lands at 5066 view 101 (5000 view 100). View 463: cut to 2,100, the first
+// PageUp lands at 1812 view 31 (1751 view 30); whole, the first PageUp at 5066 view 101 (5000 view 100).
+// Counting the row above the view, or the rows that fit, by their text's own height rather than the rounded
+// row height did not mend it; not found yet.
+TEST(PageKeysInPiecesTest, DISABLED_pageKeysOverALongLineInAProportionalFontLandAsOnTheLinesHeldWhole) {
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(13);
+    const Press down{Qt::Key_Down, {}};
+    const Press up{Qt::Key_Up, {}};
+    const Press pageDown{Qt::Key_PageDown, {}};
+    const Press pageUp{Qt::Key_PageUp, {}};
+    const auto times = [](int count, const Press& press) { return std::vector<Press>(count, press); };
+    auto downThenUp = times(100, down);
+    for (const Press& press : times(20, up))
+        downThenUp.push_back(press);
+    // The editor's height with the fixture's frame and scroll bar: views of 448 and 463.
+    const std::vector<PlacedPageCase> cases{
+        {"line cut to 2,100, down to line 30, view 448", 2100, 464, times(30, down)},
+        {"line cut to 2,100, down to line 30, view 463", 2100, 479, times(30, down)},
+        {"line whole, 100 down and 20 up, view 448", 6100, 464, downThenUp},
+        {"line whole, 100 down and 20 up, view 463", 6100, 479, downThenUp},
+    };
+    for (const PlacedPageCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        Beside beside(shortLinesAroundALongOne(each.longLength), QPlainTextEdit::WidgetWidth, 1024,
+                      {570, each.height}, font);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+            << "scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
+            << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
+        beside.place(0, 0, 0);
+        for (const Press& press : each.before) {
+            QTest::keyClick(&beside.pieced, press.key, press.modifiers);
+            QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
+        }
+        ASSERT_TRUE(beside.alike()) << beside.apart();
+        for (const Press& press : {pageDown, pageDown, pageUp, pageUp}) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
             QTest::keyClick(&beside.pieced, press.key, press.modifiers);
             QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
             EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
