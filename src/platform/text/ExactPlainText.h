@@ -163,6 +163,15 @@ private:
     int placeAtX(const QTextBlock& block, int row, qreal x) const;
     // `caret`, just set by a move up or down, keeps the x the move went by for the next one.
     void keepX(const QTextCursor& caret, qreal x);
+    // Up or Down, with Shift or without: whether it goes down and whether it selects.
+    struct LineKey {
+        bool down = false;
+        bool selecting = false;
+    };
+    static std::optional<LineKey> lineKey(const QKeyEvent* key);
+    // Up or Down with no row beyond the caret's: the caret stays and keeps its x, but a selection goes on
+    // to the text's start or end.
+    void stayAtTextEdge(QTextCursor cursor, const LineKey& key);
     // `change` made as part of the document's last undo step (or as a block of its own when `joinLast` is
     // false), not followed as an edit of the user's, and taken into the lines by `take` with the step it
     // ends in, which is returned.

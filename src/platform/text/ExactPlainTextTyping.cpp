@@ -241,18 +241,34 @@ void ExactPlainText::keepX(const QTextCursor& caret, qreal x) {
     keptCaret_ = caret;
 }
 
+std::optional<ExactPlainText::LineKey> ExactPlainText::lineKey(const QKeyEvent* key) {
+    const bool selecting =
+        key->matches(QKeySequence::SelectNextLine) || key->matches(QKeySequence::SelectPreviousLine);
+    const bool down =
+        key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
+    if (!down && !selecting && !key->matches(QKeySequence::MoveToPreviousLine))
+        return std::nullopt;
+    return LineKey{down, selecting};
+}
+
+void ExactPlainText::stayAtTextEdge(QTextCursor cursor, const LineKey& key) {
+    if (key.selecting) {
+        cursor.movePosition(key.down ? QTextCursor::End : QTextCursor::Start, QTextCursor::KeepAnchor);
+        editor_->setTextCursor(cursor);
+    }
+    editor_->ensureCursorVisible();
+}
+
 bool ExactPlainText::goToNextLine(const QKeyEvent* key) {
     auto* joined = qobject_cast<JoinedRowsLayout*>(editor_->document()->documentLayout());
     // The keys move no caret where the keyboard does not select (they scroll).
     if (!joined || editor_->lineWrapMode() != QPlainTextEdit::NoWrap || lines_.seamCount() == 0 ||
         !(editor_->textInteractionFlags() & Qt::TextSelectableByKeyboard))
         return false;
-    const bool selecting =
-        key->matches(QKeySequence::SelectNextLine) || key->matches(QKeySequence::SelectPreviousLine);
-    const bool down =
-        key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
-    if (!down && !selecting && !key->matches(QKeySequence::MoveToPreviousLine))
+    const std::optional<LineKey> move = lineKey(key);
+    if (!move)
         return false;
+    const bool down = move->down;
     // Every Up and Down is taken here while lines are in pieces, those between lines held whole too: the x
     // kept through them is this one, not the toolkit's.
     QTextCursor cursor = editor_->textCursor();
@@ -272,16 +288,11 @@ bool ExactPlainText::goToNextLine(const QKeyEvent* key) {
         row = here.lineNumber() + (down ? 1 : -1);
     }
     if (!target.isValid()) {
-        // None: the caret stays and keeps its x, but a selection goes on to the text's start or end.
-        if (selecting) {
-            cursor.movePosition(down ? QTextCursor::End : QTextCursor::Start, QTextCursor::KeepAnchor);
-            editor_->setTextCursor(cursor);
-        }
-        editor_->ensureCursorVisible();
+        stayAtTextEdge(cursor, *move);
         return true;
     }
     cursor.setPosition(placeAtX(target, row, x),
-                       selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+                       move->selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     editor_->setTextCursor(cursor);
     keepX(cursor, x);
     return true;

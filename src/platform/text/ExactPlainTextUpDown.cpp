@@ -48,12 +48,10 @@ struct WholeStretch {
 } // namespace
 
 bool ExactPlainText::goToWrappedRow(const QKeyEvent* key) {
-    const bool selecting =
-        key->matches(QKeySequence::SelectNextLine) || key->matches(QKeySequence::SelectPreviousLine);
-    const bool down =
-        key->matches(QKeySequence::MoveToNextLine) || key->matches(QKeySequence::SelectNextLine);
-    if (!down && !selecting && !key->matches(QKeySequence::MoveToPreviousLine))
+    const std::optional<LineKey> move = lineKey(key);
+    if (!move)
         return false;
+    const bool down = move->down;
     // The keys move no caret where the keyboard does not select (they scroll).
     if (lines_.seamCount() == 0 || !wrapsRows() ||
         !(editor_->textInteractionFlags() & Qt::TextSelectableByKeyboard))
@@ -138,7 +136,7 @@ bool ExactPlainText::goToWrappedRow(const QKeyEvent* key) {
     const qreal x = cursor.isCopyOf(keptCaret_)
                         ? keptX_
                         : here.rows->lineAt(row).cursorToX(here.offsetOf(cursor.position()));
-    const auto mode = selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    const auto mode = move->selecting ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     int to = -1;
     if (down && row + 1 < here.rows->lineCount()) {
         to = here.documentPosition(here.rows->lineAt(row + 1).xToCursor(x));
@@ -148,12 +146,7 @@ bool ExactPlainText::goToWrappedRow(const QKeyEvent* key) {
         // The first row of the next line or the last of the one before.
         const QTextBlock beyond = down ? here.pieces.back().next() : here.pieces.front().previous();
         if (!beyond.isValid()) {
-            // None: the caret stays and keeps its x, but a selection goes on to the text's start or end.
-            if (selecting) {
-                cursor.movePosition(down ? QTextCursor::End : QTextCursor::Start, QTextCursor::KeepAnchor);
-                editor_->setTextCursor(cursor);
-            }
-            editor_->ensureCursorVisible();
+            stayAtTextEdge(cursor, *move);
             return true;
         }
         int beyondRow = 0;
