@@ -239,15 +239,14 @@ struct PlacedPageCase {
 };
 
 // Pieces of 1,024 in a proportional font, 570 wide: the caret placed by Down and Up, both editors alike,
-// then PageDown twice and PageUp twice over the long line. Disabled: where the view is 448 or 463 high
-// (rows of 16 from a font 15.2 high), a page key scrolls a row further than on the lines held whole and the
-// caret lands a row on; the keys after it start apart. First apart, view 448: the line cut to 2,100, from
-// 480 PageDown lands alike at 1878, the next at 2949 with the view at 60 (59 on the lines held whole); the
-// line whole, from 3246 PageDown lands at 5066 view 101 (5000 view 100). View 463: cut to 2,100, the first
-// PageUp lands at 1812 view 31 (1751 view 30); whole, the first PageUp at 5066 view 101 (5000 view 100).
-// Counting the row above the view, or the rows that fit, by their text's own height rather than the rounded
-// row height did not mend it; not found yet.
-TEST(PageKeysInPiecesTest, DISABLED_pageKeysOverALongLineInAProportionalFontLandAsOnTheLinesHeldWhole) {
+// then PageDown twice and PageUp twice over the long line. The rows are 16 high, their text 15.125: the
+// toolkit scrolls by whole pixels, so a view whose top row is part way down a line stands at the row
+// before's text bottom taken down (the view went down) or up (it went up) to a pixel, and a page ends at the
+// first row whose text does not fit below that. Where the view is 448 or 463 high, a row's text ends on the
+// view's last pixel or just past it (the line whole, view 448: PageDown from 3246 lands at 5000, view 100).
+// The caret's row is brought into view only where its text reaches past the view as the rows stand before
+// that rounding (the line cut to 2,100, view 448: PageDown from 1812 leaves the view at 59).
+TEST(PageKeysInPiecesTest, pageKeysOverALongLineInAProportionalFontLandAsOnTheLinesHeldWhole) {
     QFont font(u"DejaVu Sans"_s);
     font.setPixelSize(13);
     const Press down{Qt::Key_Down, {}};

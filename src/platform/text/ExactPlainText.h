@@ -242,11 +242,11 @@ private:
     // move, but by the user's lines and rows, the view scrolled as on the lines held whole and the caret
     // taken a row at a time by the Up and Down keys. True when the key was taken so.
     bool goByPage(const QKeyEvent* key);
-    // The rows the user's line from `first` on shows, their tops and bottoms from the line's top, and the
-    // line's height.
+    // The rows the user's line from `first` on shows, their tops and where their text ends (without the
+    // rounding of the row's height) from the line's top, and the line's height.
     struct ShownRow {
         qreal top = 0;
-        qreal bottom = 0;
+        qreal textBottom = 0;
     };
     std::vector<ShownRow> rowsOfLine(const QTextBlock& first, qreal* height) const;
     // The view scrolls as far as on the lines held whole: the last page ends with the last row. The
@@ -261,6 +261,11 @@ private:
     int rowsLowerOnWholeLines() const;
     // Which way the view last went, from where it was last seen (not every move is told).
     void noteScroll();
+    // The toolkit scrolls by whole pixels: a view whose top row is not its block's first stands at the row
+    // before's text bottom taken down to a whole pixel where the view went down to it, up where it went up.
+    // Where the view's top stands for `textBottom`, and how far below the text's bottom it stands now.
+    qreal shownTop(qreal textBottom) const;
+    qreal pixelsRounded() const;
 
     QPointer<QPlainTextEdit> editor_;
     QString defaultEnd_;

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 // PageUp and PageDown on text with lines in pieces: the toolkit moves by blocks, which are pieces here.
@@ -29,10 +30,11 @@ std::vector<ExactPlainText::ShownRow> ExactPlainText::rowsOfLine(const QTextBloc
         for (int row = 0; shown && row < shown->lineCount(); ++row) {
             const QTextLine line = shown->lineAt(row);
             const qreal y = top + line.y();
+            const qreal textBottom = y + line.naturalTextRect().height();
             if (rows.empty() || y > rows.back().top + 0.5)
-                rows.push_back({y, y + line.height()});
+                rows.push_back({y, textBottom});
             else
-                rows.back().bottom = std::max(rows.back().bottom, y + line.height());
+                rows.back().textBottom = std::max(rows.back().textBottom, textBottom);
         }
         top += pieceHeight;
         if (!continuesLine(piece.blockNumber()))
@@ -79,7 +81,8 @@ void ExactPlainText::keepScrollRange() {
 
 void ExactPlainText::showCaretRow() {
     // Across, as the toolkit keeps it in view; up and down by the user's rows, which the toolkit counts by
-    // pieces: the fewest rows that show the caret's row whole.
+    // pieces: the fewest rows that show the caret's row whole, its text's own height read from where the rows
+    // stand before the view's whole pixels.
     QScrollBar* bar = editor_->verticalScrollBar();
     const int value = bar->value();
     // Put back, the view stands as it came.
@@ -89,14 +92,36 @@ void ExactPlainText::showCaretRow() {
     bar->setValue(value);
     scrolledDown_ = down;
     const int height = editor_->viewport()->rect().height();
-    for (QRect caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor());
-         caret.top() + caret.height() > height && bar->value() < bar->maximum();
-         caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()))
+    const QTextCursor caret = editor_->textCursor();
+    const QTextLine row = caret.block().layout()
+                              ? caret.block().layout()->lineForTextPosition(caret.positionInBlock())
+                              : QTextLine();
+    const qreal textHeight = row.isValid() ? row.naturalTextRect().height() : 0;
+    const auto caretTop = [&] {
+        return JoinedRowsLayout::cursorRect(editor_, caret).top() + rowsLowerOnWholeLines() + pixelsRounded();
+    };
+    for (; caretTop() + textHeight > height && bar->value() < bar->maximum(); noteScroll())
         bar->setValue(bar->value() + 1);
-    for (QRect caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor());
-         caret.top() < 0 && bar->value() > 0;
-         caret = JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()))
+    for (; caretTop() < 0 && bar->value() > 0; noteScroll())
         bar->setValue(bar->value() - 1);
+}
+
+qreal ExactPlainText::shownTop(qreal textBottom) const {
+    return scrolledDown_ ? std::floor(textBottom) : std::ceil(textBottom);
+}
+
+qreal ExactPlainText::pixelsRounded() const {
+    const int value = editor_->verticalScrollBar()->value();
+    const QTextBlock top = piecesOfLine(editor_->document()->findBlockByLineNumber(value)).first;
+    const int topRow = value - top.firstLineNumber();
+    if (!top.isValid() || topRow <= 0)
+        return 0;
+    qreal height = 0;
+    const std::vector<ShownRow> rows = rowsOfLine(top, &height);
+    if (topRow > int(rows.size()))
+        return 0;
+    const qreal textBottom = rows[topRow - 1].textBottom;
+    return shownTop(textBottom) - textBottom;
 }
 
 void ExactPlainText::noteScroll() {
@@ -144,14 +169,16 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
     qreal height = 0;
     std::vector<ShownRow> rows = rowsOfLine(top, &height);
     const int topRow = std::clamp(value - top.firstLineNumber(), 0, int(rows.size()) - 1);
-    // Where the top line's top shows in the view.
-    const qreal offset = topRow > 0 ? -rows[topRow - 1].bottom : value == 0 ? document->documentMargin() : 0;
+    // Where the top line's top shows in the view: at the text's bottom of the row before, in whole pixels.
+    const qreal offset = topRow > 0   ? -shownTop(rows[topRow - 1].textBottom)
+                         : value == 0 ? document->documentMargin()
+                                      : 0;
     const qreal viewHeight = editor_->viewport()->rect().height();
     QTextBlock line = top;
     int newTop = value;
     if (down) {
         const qreal bottom = viewHeight - offset;
-        // Whole lines that fit go by; the next starts the page at its first row that does not fit.
+        // Whole lines that fit go by; the next starts the page at its first row whose text does not fit.
         qreal h = 0;
         bool atEnd = false;
         while (h + height <= bottom) {
@@ -168,7 +195,7 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
         }
         if (!atEnd) {
             int row = 0;
-            while (row < int(rows.size()) - 1 && rows[row].bottom <= bottom - h)
+            while (row < int(rows.size()) - 1 && rows[row].textBottom <= bottom - h)
                 ++row;
             newTop = line.firstLineNumber() + row;
         }
