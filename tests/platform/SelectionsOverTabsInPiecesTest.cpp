@@ -7,6 +7,7 @@
 #include "support/PiecesEditor.h"
 #include "support/WrappedRows.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -43,10 +44,38 @@ struct Case {
     int to;
 };
 
+// `editor`'s `area` as drawn with the editor focused and its caret shown, a bar or, in overwrite mode, the
+// character after it inverted.
+QImage shownWithCaret(QPlainTextEdit& editor, const QRect& area, bool overwrite) {
+    editor.setOverwriteMode(overwrite);
+    editor.activateWindow();
+    editor.setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.hasFocus(); }, kWait));
+    const QImage shown = editor.viewport()->grab().toImage().copy(area);
+    editor.setOverwriteMode(false);
+    return shown;
+}
+
+int imagesApart(const QImage& shown, const QImage& wanted) {
+    int apart = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            apart += shown.pixel(x, y) != wanted.pixel(x, y) ? 1 : 0;
+    return apart;
+}
+
+// The caret shown without blinking while it lives.
+struct SteadyCaret {
+    const int flashTime = QApplication::cursorFlashTime();
+    SteadyCaret() { QApplication::setCursorFlashTime(0); }
+    ~SteadyCaret() { QApplication::setCursorFlashTime(flashTime); }
+};
+
 // Selects `c` on `pieced` and on a plain editor beside it holding the line whole, and compares the rows the
-// selection spans as drawn.
+// selection spans as drawn; with `caret`, also with the caret shown in each in turn, in insert and in
+// overwrite mode.
 void expectSelectionDrawnAsOnTheLineHeldWhole(pieces::PiecesEditor& pieced, const QString& received,
-                                              const Case& c) {
+                                              const Case& c, bool caret = false) {
     const auto whole = wholeLinesBeside(pieced, received);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
     for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(&pieced), whole.get()}) {
@@ -59,6 +88,12 @@ void expectSelectionDrawnAsOnTheLineHeldWhole(pieces::PiecesEditor& pieced, cons
     const QRect last = caretRectAt(*whole, kLineStart + c.to);
     const QRect rows(0, first.top(), pieced.viewport()->width(), last.bottom() + 1 - first.top());
     EXPECT_EQ(pixelsApart(pieced, *whole, rows), 0);
+    if (!caret)
+        return;
+    for (const bool overwrite : {false, true})
+        EXPECT_EQ(
+            imagesApart(shownWithCaret(pieced, rows, overwrite), shownWithCaret(*whole, rows, overwrite)), 0)
+            << (overwrite ? "overwrite mode" : "insert mode");
 }
 
 // Pieces of 256 in rows that hold about a piece and a half, so that the pieces go on along them.
@@ -103,12 +138,11 @@ TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnWrappedPiecesIsDrawnAsO
 }
 
 // Pieces of 64 on one row wide enough to show it whole. The tabs go to the row's stops with the selection on
-// them as without it; what is left is a column of a pixel or two at a seam the tabs put on a whole pixel:
-// the toolkit fills and clips each piece's selection by that piece's own extent, so the ink of a glyph
-// reaching over the seam (the left of a 'j' or a 'y' starting the later piece) is cut off or painted over by
-// the next piece's fill, where the line held whole fills the selection once and draws all its glyphs over
-// it. Which cases show it depends on the font. Kept as a reproduction.
-TEST(SelectionsOverTabsInPiecesTest, DISABLED_aSelectionOverTabsOnAJoinedRowIsDrawnAsOnTheLineHeldWhole) {
+// them as without it, and at a seam the selection spans, the ink of a glyph reaching over it (the left of a
+// 'j' or a 'y' starting the later piece, the right of an 'x' ending the one before) is drawn over the
+// selection as on the line held whole, not cut off by a piece's own fill, and so is the caret about it.
+// Which cases show it depends on the font.
+TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnAJoinedRowIsDrawnAsOnTheLineHeldWhole) {
     constexpr int kPiece = 64;
     const Case cases[] = {
         {"across tabs on a later piece", {70, 80, 100}, 68, 105},
@@ -116,7 +150,10 @@ TEST(SelectionsOverTabsInPiecesTest, DISABLED_aSelectionOverTabsOnAJoinedRowIsDr
         {"across tabs on the last piece", {70, 130, 140, 150}, 135, 160},
         {"over a tab ending a piece and tabs after the seam", {60, 70, 80}, 50, 90},
         {"over a whole piece with tabs", {20, 70, 80, 100, 130}, 10, 150},
+        {"ending a character past a seam", {30, 50, 100}, 40, 129},
+        {"backwards, from tabs after a seam to a character before it", {130, 133, 140}, 145, 127},
     };
+    const SteadyCaret steady;
     for (const bool fixedPitch : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
@@ -131,7 +168,7 @@ TEST(SelectionsOverTabsInPiecesTest, DISABLED_aSelectionOverTabsOnAJoinedRowIsDr
             pieced.show();
             ASSERT_EVENTUALLY(pieced.viewport()->width() > 0, kWait);
             ASSERT_EQ(pieced.exact->seamCount(), 3);
-            expectSelectionDrawnAsOnTheLineHeldWhole(pieced, received, c);
+            expectSelectionDrawnAsOnTheLineHeldWhole(pieced, received, c, true);
             EXPECT_EQ(pieced.horizontalScrollBar()->value(), 0);
             EXPECT_EQ(pieced.exact->text(), received);
         }

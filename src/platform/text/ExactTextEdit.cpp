@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -182,6 +184,7 @@ void ExactTextEdit::paintEvent(QPaintEvent* event) {
     joined->setPaintSpan(JoinedRowsLayout::contentX(this, exposed.left()) - reach,
                          JoinedRowsLayout::contentX(this, exposed.right()) + reach);
     paintFirstRowsApart(event);
+    paintSeamsInSelections(exposed);
     joined->setPaintSpan(0, -1);
     paintSharedRowHead();
 }
@@ -239,6 +242,117 @@ void ExactTextEdit::paintFirstRowsApart(QPaintEvent* event) {
             band.drawnWith[each].first->setTextOption(kept[each]);
     }
     paintTo(exposed.bottom());
+}
+
+void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    if (!exact || exact->seamCount() == 0 ||
+        (lineWrapMode() != QPlainTextEdit::NoWrap && wordWrapMode() != QTextOption::NoWrap))
+        return;
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    QList<QAbstractTextDocumentLayout::Selection> selections;
+    for (const QAbstractTextDocumentLayout::Selection& selection : context.selections)
+        if (selection.cursor.hasSelection() && selection.format.background().style() != Qt::NoBrush &&
+            selection.format.foreground().style() != Qt::NoBrush)
+            selections.append(selection);
+    if (selections.isEmpty())
+        return;
+    // How far a glyph's ink reaches past its advance.
+    const QFontMetricsF metrics(document()->defaultFont());
+    const int reach =
+        int(std::ceil(std::max({-metrics.minLeftBearing(), -metrics.minRightBearing(), qreal(0)}))) + 1;
+    // The pieces of the row under way that are drawn, one after another.
+    std::vector<QTextBlock> row;
+    QPainter painter(viewport());
+    const QPointF offset = contentOffset();
+    painter.setBrushOrigin(offset);
+    // `area` filled with `fill` and the glyphs of the row's pieces about it drawn over it with `text`.
+    const auto paintOver = [&](const QRect& area, qreal top, const QBrush& fill, const QBrush& text) {
+        painter.setClipRect(area);
+        painter.fillRect(area, fill);
+        painter.setPen(QPen(text, 0));
+        for (const QTextBlock& piece : row) {
+            const QTextLine line = piece.layout()->lineAt(0);
+            if (offset.x() + line.x() - reach < area.right() + 1 &&
+                offset.x() + line.x() + line.naturalTextWidth() + reach > area.left())
+                line.draw(&painter, QPointF(offset.x(), top));
+        }
+    };
+    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    // The caret within `area` drawn again as the toolkit draws it: in overwrite mode the character after it
+    // inverted, else a bar inverting what is under it.
+    const auto paintCaret = [&](const QTextBlock& piece, const QRect& area, qreal top) {
+        const int caret = context.cursorPosition - piece.position();
+        if (!caretShown || caret < 0 || caret >= piece.length())
+            return;
+        const QTextLine line = piece.layout()->lineAt(0);
+        if (overwriteMode() && caret < piece.length() - 1) {
+            const qreal x = offset.x() + line.cursorToX(caret);
+            const QRect character =
+                QRectF(x, top + line.y(), offset.x() + line.cursorToX(caret + 1) - x, line.height())
+                    .toAlignedRect()
+                    .intersected(area);
+            if (!character.isEmpty())
+                paintOver(character, top, palette().text(), palette().base());
+            return;
+        }
+        painter.setClipRect(area);
+        painter.setPen(context.palette.text().color());
+        piece.layout()->drawCursor(&painter, QPointF(offset.x(), top), caret, cursorWidth());
+    };
+    const auto paintRow = [&](qreal top) {
+        // Glyphs coloured by formats of their own are drawn as the toolkit draws them.
+        if (std::any_of(row.begin(), row.end(),
+                        [](const QTextBlock& piece) { return !piece.layout()->formats().isEmpty(); }))
+            row.clear();
+        for (size_t each = 1; each < row.size(); ++each) {
+            const QTextBlock& before = row[each - 1];
+            const QTextBlock& after = row[each];
+            if (before.next() != after)
+                continue;
+            const QTextLine head = before.layout()->lineAt(0);
+            const QTextLine tail = after.layout()->lineAt(0);
+            const qreal seam = offset.x() + tail.x();
+            for (const QAbstractTextDocumentLayout::Selection& selection : selections) {
+                const int start = selection.cursor.selectionStart();
+                const int end = selection.cursor.selectionEnd();
+                if (start >= before.position() + before.length() - 1 || end <= after.position())
+                    continue;
+                const qreal left =
+                    offset.x() +
+                    (start > before.position() ? head.cursorToX(start - before.position()) : head.x());
+                const qreal right = offset.x() + (end < after.position() + after.length() - 1
+                                                      ? tail.cursorToX(end - after.position())
+                                                      : tail.x() + tail.naturalTextWidth());
+                const int from = int(std::floor(seam)) - reach;
+                const int to = int(std::ceil(seam)) + reach;
+                const QRect area = QRectF(left, top + tail.y(), right - left, tail.height())
+                                       .toAlignedRect()
+                                       .intersected(QRect(from, 0, to - from, viewport()->height()))
+                                       .intersected(exposed);
+                if (area.isEmpty())
+                    continue;
+                paintOver(area, top, selection.format.background(), selection.format.foreground());
+                paintCaret(before, area, top);
+                paintCaret(after, area, top);
+            }
+        }
+        row.clear();
+    };
+    QTextBlock block = firstVisibleBlock();
+    int number = block.blockNumber();
+    qreal top = offset.y();
+    for (; block.isValid() && top <= exposed.bottom(); block = block.next(), ++number) {
+        const QRectF bounds = blockBoundingRect(block);
+        // A piece beside the stretch painted is put far above it.
+        const bool drawn = block.isVisible() && bounds.top() > -1e8 && block.layout()->lineCount() == 1;
+        if (drawn)
+            row.push_back(block);
+        if (!exact->continuesLine(number) || bounds.height() > 0)
+            paintRow(top);
+        top += bounds.height();
+    }
+    paintRow(top);
 }
 
 void ExactTextEdit::paintSharedRowHead() {
