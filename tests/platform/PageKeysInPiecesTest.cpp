@@ -298,6 +298,59 @@ TEST(PageKeysInPiecesTest, pageDownOnWrappedLinesStopsAtTheRowOfTheCaretsYAsOnTh
     EXPECT_TRUE(beside.alike()) << beside.apart();
 }
 
+struct KeptYCase {
+    const char* name;
+    int lines;
+    int caret;
+    int view;
+    std::vector<Press> keys;
+};
+
+// Page keys one after another aim at the y the caret had before the first, until the toolkit tells of a
+// caret move. Taking out the word before the caret (Ctrl+Backspace) tells of none on the lines held whole:
+// neither the word's selection the pieces set for the key nor a seam moved before the caret after it counts.
+TEST(PageKeysInPiecesTest, pageKeysAfterAWordTakenOutBeforeTheCaretAimAtTheYKeptBeforeIt) {
+    const Press down{Qt::Key_PageDown, {}};
+    const Press up{Qt::Key_PageUp, {}};
+    const Press selectDown{Qt::Key_PageDown, Qt::ShiftModifier};
+    const Press selectUp{Qt::Key_PageUp, Qt::ShiftModifier};
+    const Press word{Qt::Key_Backspace, Qt::ControlModifier};
+    const Press right{Qt::Key_Right, {}};
+    const std::vector<KeptYCase> cases{
+        {"PageDown to the last row, the word before taken out, PageUp", 24, 4082, 90, {down, word, up}},
+        {"PageUp to the first row, the word before taken out, Shift+PageDown",
+         24,
+         160,
+         0,
+         {up, word, selectDown}},
+        {"PageDown to the text's end, the word before taken out, Right going nowhere, Shift+PageUp",
+         23,
+         4132,
+         83,
+         {down, word, right, selectUp}},
+        {"PageUp to a row's start, the word before taken out moving a seam, PageUp and PageDown",
+         24,
+         765,
+         12,
+         {up, word, up, down}},
+    };
+    for (const KeptYCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        Beside beside(proseLines(each.lines), QPlainTextEdit::WidgetWidth);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        beside.place(each.caret, each.caret, each.view);
+        ASSERT_TRUE(beside.alike()) << beside.apart();
+        for (const Press& press : each.keys) {
+            if (press.page()) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait)) << nameOf(press);
+            }
+            QTest::keyClick(&beside.pieced, press.key, press.modifiers);
+            QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
+            EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
+        }
+    }
+}
+
 // Random keys beside the lines held whole. After each page key the caret, the anchor and the view must be
 // the plain editor's; where another key left them apart, both are put alike again so that only page keys
 // are judged. A failure names the run's text and its keys.
@@ -358,11 +411,8 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWh
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }
 
-// Lines with tabs and faces, and pastes among the keys. Disabled: Up and Down, which a page key goes by a
-// row at a time, land as on the lines held whole here (WrappedUpDownTest), and the view too, but in 3 of the
-// 24 runs (seeds 8, 12 and 14) a page key after many keys lands the caret rows away from where the lines
-// held whole land it (seed 8: PageUp lands at 491, on the lines held whole at 362); not cut down yet.
-TEST(PageKeysInPiecesTest, DISABLED_pageKeysOnLinesWithTabsAndFacesLandAsOnTheLinesHeldWholeWhereLinesWrap) {
+// Lines with tabs and faces, and pastes among the keys.
+TEST(PageKeysInPiecesTest, pageKeysOnLinesWithTabsAndFacesLandAsOnTheLinesHeldWholeWhereLinesWrap) {
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, true);
 }
 

@@ -327,7 +327,10 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
     }
     if (cursor.position() == position && cursor.anchor() == editor_->textCursor().anchor())
         return;
+    // Set for the key to act on: the user's caret has not moved.
+    const bool pageYKept = pageYKept_;
     editor_->setTextCursor(cursor);
+    pageYKept_ = pageYKept;
 }
 
 int ExactPlainText::pasteUndoCaret() const {
@@ -486,6 +489,8 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
     QTextDocument* document = editor_->document();
     QTextCursor cursor(document);
     loading_ = true;
+    // The caret the edit moves is where it was to the user.
+    const bool pageYKept = pageYKept_;
     if (joinLast)
         cursor.joinPreviousEditBlock();
     else
@@ -495,6 +500,7 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
     const int step = document->availableUndoSteps();
     take(step);
     loading_ = false;
+    pageYKept_ = pageYKept;
     // What the keys left at the step's end goes with it.
     if (const auto left = keysLeft_.find(undoStep_);
         joinLast && left != keysLeft_.end() && step != undoStep_) {
