@@ -174,6 +174,7 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     const Press selectDown{Qt::Key_PageDown, Qt::ShiftModifier};
     const Press selectUp{Qt::Key_PageUp, Qt::ShiftModifier};
     const Press typed{Qt::Key_X, {}};
+    const Press deleteWord{Qt::Key_Backspace, Qt::ControlModifier};
     const auto noWrap = QPlainTextEdit::NoWrap;
     const auto wraps = QPlainTextEdit::WidgetWidth;
     const std::vector<PageCase> cases{
@@ -187,6 +188,14 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
         // The rows the toolkit counts anew after a key typed over a selection reach as far past the key
         // as the selection was long.
         {"unwrapped, PageDown after a key typed over many lines", noWrap, 200, 1500, 0, {typed, down}},
+        // The toolkit tells of no caret move for a word taken out before the caret: the page keys after it
+        // aim at the y the ones before it found.
+        {"unwrapped, a word taken out at the last line between page keys",
+         noWrap,
+         30,
+         30,
+         0,
+         {down, down, down, deleteWord, up}},
         {"wrapped, PageDown from the first row", wraps, 5, 5, 0, {down}},
         {"wrapped, PageDown twice and PageUp", wraps, 100, 100, 0, {down, down, up}},
         {"wrapped, Shift+PageDown keeps the anchor", wraps, 100, 100, 0, {selectDown, selectDown}},
@@ -351,10 +360,9 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWh
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 
-// Disabled: in 3 of the 24 runs, after many keys, a page key lands the caret apart from where the lines held
-// whole land it, the view alike: Shift+PageUp with the view at the top leaves the caret where it was (seed
-// 14: at 651, on the lines held whole at 4), PageUp lands 16 places on (seed 17: 3121 for 3105) and seed 24
-// 15 places short (580 for 595) after Ctrl+Backspace emptied a piece. Not cut down yet.
+// Disabled: in 1 of the 24 runs, after many keys, a page key lands the caret apart from where the lines held
+// whole land it, the view alike: seed 24, 15 places short (580 for 595) after Ctrl+Backspace emptied a
+// piece. Not cut down yet.
 TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }
