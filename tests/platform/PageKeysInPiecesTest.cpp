@@ -308,6 +308,37 @@ TEST(PageKeysInPiecesTest, pageDownOnWrappedLinesStopsAtTheRowOfTheCaretsYAsOnTh
     EXPECT_TRUE(beside.alike()) << beside.apart();
 }
 
+// A selection over many lines taken out, the pieces tidied after it: a line of its own that the pieces' edit
+// placed along a joined row while under way shows at the margin again. Cut down from a run of random keys
+// (PageDown landed at the start of that line, not at its end, 15 places short).
+TEST(PageKeysInPiecesTest, pageDownOntoALineOnceNearAJoinedRowLandsAsOnTheLinesHeldWhole) {
+    std::mt19937 random(24);
+    Beside beside(randomText(random, false, false), QPlainTextEdit::NoWrap);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+    beside.place(980, 980, 0);
+    const Press deleteWord{Qt::Key_Backspace, Qt::ControlModifier};
+    for (const Press& press : std::vector<Press>{{Qt::Key_X, {}},
+                                                 {Qt::Key_End, {}},
+                                                 {Qt::Key_PageUp, {}},
+                                                 {Qt::Key_X, {}},
+                                                 {Qt::Key_PageDown, Qt::ShiftModifier},
+                                                 deleteWord,
+                                                 deleteWord,
+                                                 {Qt::Key_PageDown, {}}}) {
+        if (press.page()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        }
+        QTest::keyClick(&beside.pieced, press.key, press.modifiers);
+        QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
+        // Only where the page key lands is judged: the view is put alike after the other keys.
+        if (!press.page() && !beside.alike()) {
+            const Place at = placeOf(*beside.whole);
+            beside.place(at.anchor, at.caret, beside.scrolled(*beside.whole));
+        }
+        EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
+    }
+}
+
 // Random keys beside the lines held whole. After each page key the caret, the anchor and the view must be
 // the plain editor's; where another key left them apart, both are put alike again so that only page keys
 // are judged. A failure names the run's text and its keys.
@@ -360,10 +391,8 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWh
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 
-// Disabled: in 1 of the 24 runs, after many keys, a page key lands the caret apart from where the lines held
-// whole land it, the view alike: seed 24, 15 places short (580 for 595) after Ctrl+Backspace emptied a
-// piece. Not cut down yet.
-TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
+// Where lines do not wrap.
+TEST(PageKeysInPiecesTest, pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }
 
