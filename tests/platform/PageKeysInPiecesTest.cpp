@@ -174,6 +174,7 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     const Press selectDown{Qt::Key_PageDown, Qt::ShiftModifier};
     const Press selectUp{Qt::Key_PageUp, Qt::ShiftModifier};
     const Press typed{Qt::Key_X, {}};
+    const Press deleteWord{Qt::Key_Backspace, Qt::ControlModifier};
     const auto noWrap = QPlainTextEdit::NoWrap;
     const auto wraps = QPlainTextEdit::WidgetWidth;
     const std::vector<PageCase> cases{
@@ -187,6 +188,14 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
         // The rows the toolkit counts anew after a key typed over a selection reach as far past the key
         // as the selection was long.
         {"unwrapped, PageDown after a key typed over many lines", noWrap, 200, 1500, 0, {typed, down}},
+        // The toolkit tells of no caret move for a word taken out before the caret: the page keys after it
+        // aim at the y the ones before it found.
+        {"unwrapped, a word taken out at the last line between page keys",
+         noWrap,
+         30,
+         30,
+         0,
+         {down, down, down, deleteWord, up}},
         {"wrapped, PageDown from the first row", wraps, 5, 5, 0, {down}},
         {"wrapped, PageDown twice and PageUp", wraps, 100, 100, 0, {down, down, up}},
         {"wrapped, Shift+PageDown keeps the anchor", wraps, 100, 100, 0, {selectDown, selectDown}},
@@ -351,6 +360,37 @@ TEST(PageKeysInPiecesTest, pageKeysAfterAWordTakenOutBeforeTheCaretAimAtTheYKept
     }
 }
 
+// A selection over many lines taken out, the pieces tidied after it: a line of its own that the pieces' edit
+// placed along a joined row while under way shows at the margin again. Cut down from a run of random keys
+// (PageDown landed at the start of that line, not at its end, 15 places short).
+TEST(PageKeysInPiecesTest, pageDownOntoALineOnceNearAJoinedRowLandsAsOnTheLinesHeldWhole) {
+    std::mt19937 random(24);
+    Beside beside(randomText(random, false, false), QPlainTextEdit::NoWrap);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+    beside.place(980, 980, 0);
+    const Press deleteWord{Qt::Key_Backspace, Qt::ControlModifier};
+    for (const Press& press : std::vector<Press>{{Qt::Key_X, {}},
+                                                 {Qt::Key_End, {}},
+                                                 {Qt::Key_PageUp, {}},
+                                                 {Qt::Key_X, {}},
+                                                 {Qt::Key_PageDown, Qt::ShiftModifier},
+                                                 deleteWord,
+                                                 deleteWord,
+                                                 {Qt::Key_PageDown, {}}}) {
+        if (press.page()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        }
+        QTest::keyClick(&beside.pieced, press.key, press.modifiers);
+        QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
+        // Only where the page key lands is judged: the view is put alike after the other keys.
+        if (!press.page() && !beside.alike()) {
+            const Place at = placeOf(*beside.whole);
+            beside.place(at.anchor, at.caret, beside.scrolled(*beside.whole));
+        }
+        EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
+    }
+}
+
 // Random keys beside the lines held whole. After each page key the caret, the anchor and the view must be
 // the plain editor's; where another key left them apart, both are put alike again so that only page keys
 // are judged. A failure names the run's text and its keys.
@@ -403,11 +443,8 @@ TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWh
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 
-// Disabled: in 3 of the 24 runs, after many keys, a page key lands the caret apart from where the lines held
-// whole land it, the view alike: Shift+PageUp with the view at the top leaves the caret where it was (seed
-// 14: at 651, on the lines held whole at 4), PageUp lands 16 places on (seed 17: 3121 for 3105) and seed 24
-// 15 places short (580 for 595) after Ctrl+Backspace emptied a piece. Not cut down yet.
-TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
+// Where lines do not wrap.
+TEST(PageKeysInPiecesTest, pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesDoNotWrap) {
     pressPagesAtRandom(QPlainTextEdit::NoWrap, false);
 }
 

@@ -327,10 +327,12 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
     }
     if (cursor.position() == position && cursor.anchor() == editor_->textCursor().anchor())
         return;
-    // Set for the key to act on: the user's caret has not moved.
+    // The toolkit takes out what a delete key reaches without telling of a caret move: page keys after it
+    // still aim at the y the page keys before it found.
     const bool pageYKept = pageYKept_;
     editor_->setTextCursor(cursor);
-    pageYKept_ = pageYKept;
+    if (deleteForward || deleteBackward)
+        pageYKept_ = pageYKept;
 }
 
 int ExactPlainText::pasteUndoCaret() const {

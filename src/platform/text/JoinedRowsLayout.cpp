@@ -350,6 +350,20 @@ bool JoinedRowsLayout::countRow(const QTextBlock& block, int number, bool joined
     return true;
 }
 
+QRectF JoinedRowsLayout::ownRows(const QTextBlock& block) const {
+    const QRectF bounds = QPlainTextDocumentLayout::blockBoundingRect(block);
+    // A block placed along a joined row while the pieces' own edit was under way (their seams not yet
+    // taken in), and on none once it was, keeps that place until its text changes: its rows start at the
+    // margin, as any line's.
+    QTextLayout* layout = block.layout();
+    const qreal margin = document()->documentMargin();
+    if (layout && layout->lineCount() > 0 && layout->lineAt(0).x() != margin) {
+        QTextLine row = layout->lineAt(0);
+        row.setPosition(QPointF(margin, row.y()));
+    }
+    return bounds;
+}
+
 QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     if (!block.isValid() || !joins())
         return QPlainTextDocumentLayout::blockBoundingRect(block);
@@ -357,11 +371,11 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     const bool after = goesOn(number);
     const bool before = goesOn(number - 1);
     if (!after && !before)
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
+        return ownRows(block);
     if (!placed(block, number).joined) {
         if (countRow(block, number, true))
             sizeChangedLater();
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
+        return ownRows(block);
     }
     // The piece under the point told holds the row's height, else the last one.
     const auto holds = [&](const Piece& piece) {
@@ -396,7 +410,7 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     if (laid && layout->lineCount() != 1) {
         if (countRow(block, number, true))
             sizeChangedLater();
-        return QPlainTextDocumentLayout::blockBoundingRect(block);
+        return ownRows(block);
     }
     if (laid) {
         placed(block, number);

@@ -120,6 +120,8 @@ private:
     // The bounds of a piece that does not hold its row's height, at `top`: as wide as the row up to its
     // end, no height.
     QRectF besideBounds(const Piece& piece, qreal top = 0) const;
+    // The bounds of a block shown as rows of its own, its first row put back at the margin.
+    QRectF ownRows(const QTextBlock& block) const;
     // The numbers of the blocks that hold the editor's caret and its anchor.
     std::pair<int, int> caretBlocks() const;
     // The advances of laid-out piece `number` taken in, once; true when its row's places moved.
