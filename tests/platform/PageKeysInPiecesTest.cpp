@@ -174,6 +174,7 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     const Press selectDown{Qt::Key_PageDown, Qt::ShiftModifier};
     const Press selectUp{Qt::Key_PageUp, Qt::ShiftModifier};
     const Press typed{Qt::Key_X, {}};
+    const Press wordBack{Qt::Key_Backspace, Qt::ControlModifier};
     const auto noWrap = QPlainTextEdit::NoWrap;
     const auto wraps = QPlainTextEdit::WidgetWidth;
     const std::vector<PageCase> cases{
@@ -192,6 +193,11 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
         {"wrapped, Shift+PageDown keeps the anchor", wraps, 100, 100, 0, {selectDown, selectDown}},
         {"wrapped, PageUp with a selection", wraps, 1200, 1203, 20, {up}},
         {"wrapped, Shift+PageUp from part way down", wraps, 1500, 1500, 25, {selectUp, selectUp}},
+        // The toolkit takes a word out from the caret back and keeps the y the page keys aim at.
+        {"wrapped, PageDown, a word taken out and PageDown", wraps, 5, 5, 0, {down, wordBack, down}},
+        {"wrapped, PageDown, a word taken out and PageUp", wraps, 60, 60, 0, {down, wordBack, up}},
+        // The seams moved after the word went move the caret's place in the document, not the user's.
+        {"wrapped, two pages down, a word out, two up", wraps, 485, 485, 0, {down, down, wordBack, up, up}},
     };
     const QString text = proseLines(24);
     for (const PageCase& each : cases) {

@@ -327,7 +327,12 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
     }
     if (cursor.position() == position && cursor.anchor() == editor_->textCursor().anchor())
         return;
+    // What a key takes out is selected for it, no move of the user's: page keys after it aim where they
+    // aimed, as they do once the toolkit takes out a stretch from the caret on.
+    const bool pageYKept = pageYKept_;
     editor_->setTextCursor(cursor);
+    if (deleteForward || deleteBackward)
+        pageYKept_ = pageYKept;
 }
 
 int ExactPlainText::pasteUndoCaret() const {
@@ -485,6 +490,8 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
                                    const std::function<void(int)>& take, bool joinLast) {
     QTextDocument* document = editor_->document();
     QTextCursor cursor(document);
+    // The caret's place in the document moves with the seams, not the user's: page keys aim where they did.
+    const bool pageYKept = pageYKept_;
     loading_ = true;
     if (joinLast)
         cursor.joinPreviousEditBlock();
@@ -495,6 +502,7 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
     const int step = document->availableUndoSteps();
     take(step);
     loading_ = false;
+    pageYKept_ = pageYKept;
     // What the keys left at the step's end goes with it.
     if (const auto left = keysLeft_.find(undoStep_);
         joinLast && left != keysLeft_.end() && step != undoStep_) {
