@@ -174,6 +174,7 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     const Press selectDown{Qt::Key_PageDown, Qt::ShiftModifier};
     const Press selectUp{Qt::Key_PageUp, Qt::ShiftModifier};
     const Press typed{Qt::Key_X, {}};
+    const Press lineUp{Qt::Key_Up, {}};
     const Press wordBack{Qt::Key_Backspace, Qt::ControlModifier};
     const auto noWrap = QPlainTextEdit::NoWrap;
     const auto wraps = QPlainTextEdit::WidgetWidth;
@@ -198,6 +199,10 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
         {"wrapped, PageDown, a word taken out and PageUp", wraps, 60, 60, 0, {down, wordBack, up}},
         // The seams moved after the word went move the caret's place in the document, not the user's.
         {"wrapped, two pages down, a word out, two up", wraps, 485, 485, 0, {down, down, wordBack, up, up}},
+        // A word's start taken out at a piece's start, so that the rest fits the row before, which the
+        // piece before ends; the seam not moved yet.
+        {"wrapped, Up after a word's start out at a seam", wraps, 160, 160, 0, {wordBack, lineUp}},
+        {"wrapped, PageUp after a word's start out at a seam", wraps, 160, 160, 0, {wordBack, up}},
     };
     const QString text = proseLines(24);
     for (const PageCase& each : cases) {
