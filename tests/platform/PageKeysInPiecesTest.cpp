@@ -355,10 +355,7 @@ void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
     }
 }
 
-// Disabled: in 3 of the 24 runs (seeds 11, 20 and 21), after many keys, a page key lands the caret a row or
-// more from where the lines held whole land it, the view alike, though Up lands alike row by row there
-// (seed 21: PageUp stops at 473, one row short of 418); not cut down yet.
-TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesWrap) {
+TEST(PageKeysInPiecesTest, pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesWrap) {
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 
