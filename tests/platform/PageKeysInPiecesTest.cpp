@@ -174,7 +174,8 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     const Press selectDown{Qt::Key_PageDown, Qt::ShiftModifier};
     const Press selectUp{Qt::Key_PageUp, Qt::ShiftModifier};
     const Press typed{Qt::Key_X, {}};
-    const Press deleteWord{Qt::Key_Backspace, Qt::ControlModifier};
+    const Press lineUp{Qt::Key_Up, {}};
+    const Press wordBack{Qt::Key_Backspace, Qt::ControlModifier};
     const auto noWrap = QPlainTextEdit::NoWrap;
     const auto wraps = QPlainTextEdit::WidgetWidth;
     const std::vector<PageCase> cases{
@@ -195,12 +196,21 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
          30,
          30,
          0,
-         {down, down, down, deleteWord, up}},
+         {down, down, down, wordBack, up}},
         {"wrapped, PageDown from the first row", wraps, 5, 5, 0, {down}},
         {"wrapped, PageDown twice and PageUp", wraps, 100, 100, 0, {down, down, up}},
         {"wrapped, Shift+PageDown keeps the anchor", wraps, 100, 100, 0, {selectDown, selectDown}},
         {"wrapped, PageUp with a selection", wraps, 1200, 1203, 20, {up}},
         {"wrapped, Shift+PageUp from part way down", wraps, 1500, 1500, 25, {selectUp, selectUp}},
+        // The toolkit takes a word out from the caret back and keeps the y the page keys aim at.
+        {"wrapped, PageDown, a word taken out and PageDown", wraps, 5, 5, 0, {down, wordBack, down}},
+        {"wrapped, PageDown, a word taken out and PageUp", wraps, 60, 60, 0, {down, wordBack, up}},
+        // The seams moved after the word went move the caret's place in the document, not the user's.
+        {"wrapped, two pages down, a word out, two up", wraps, 485, 485, 0, {down, down, wordBack, up, up}},
+        // A word's start taken out at a piece's start, so that the rest fits the row before, which the
+        // piece before ends; the seam not moved yet.
+        {"wrapped, Up after a word's start out at a seam", wraps, 160, 160, 0, {wordBack, lineUp}},
+        {"wrapped, PageUp after a word's start out at a seam", wraps, 160, 160, 0, {wordBack, up}},
     };
     const QString text = proseLines(24);
     for (const PageCase& each : cases) {
@@ -436,10 +446,7 @@ void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
     }
 }
 
-// Disabled: in 3 of the 24 runs (seeds 11, 20 and 21), after many keys, a page key lands the caret a row or
-// more from where the lines held whole land it, the view alike, though Up lands alike row by row there
-// (seed 21: PageUp stops at 473, one row short of 418); not cut down yet.
-TEST(PageKeysInPiecesTest, DISABLED_pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesWrap) {
+TEST(PageKeysInPiecesTest, pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesWrap) {
     pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
 }
 

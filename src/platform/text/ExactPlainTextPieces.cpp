@@ -490,9 +490,9 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
                                    const std::function<void(int)>& take, bool joinLast) {
     QTextDocument* document = editor_->document();
     QTextCursor cursor(document);
-    loading_ = true;
-    // The caret the edit moves is where it was to the user.
+    // The caret's place in the document moves with the seams, not the user's: page keys aim where they did.
     const bool pageYKept = pageYKept_;
+    loading_ = true;
     if (joinLast)
         cursor.joinPreviousEditBlock();
     else

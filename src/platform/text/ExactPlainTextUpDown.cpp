@@ -115,14 +115,18 @@ bool ExactPlainText::goToWrappedRow(const QKeyEvent* key) {
     const auto reachesOn = [&](const WholeStretch& stretch, int row) {
         return endsLine(stretch) || row + 2 < stretch.rows->lineCount();
     };
-    // The stretch about `position` that holds its row whole, and the one before or after it.
+    // The stretch about `position` that holds its row whole, and the one before or after it; going up, the
+    // row before too where the line has one: the end of the piece before a seam reads as the start of the
+    // row after it.
     const auto around = [&](int position, int* row) {
         const QTextBlock block = document->findBlock(position);
         for (int back = 1, ahead = 2;; back *= 2, ahead *= 2) {
             WholeStretch stretch = layOut(block, back, ahead);
             const QTextLine line = stretch.rows->lineForTextPosition(stretch.offsetOf(position));
             *row = line.isValid() ? line.lineNumber() : stretch.rows->lineCount() - 1;
-            const bool backDone = reachesBack(stretch, std::max(*row - 1, 0)) || back > kUpDownPiecesBack;
+            const bool rowBefore = down || *row > 0 || startsLine(stretch);
+            const bool backDone =
+                (rowBefore && reachesBack(stretch, std::max(*row - 1, 0))) || back > kUpDownPiecesBack;
             const bool onDone = reachesOn(stretch, *row) || ahead > kUpDownPiecesBack;
             if (backDone && onDone)
                 return stretch;
