@@ -317,6 +317,83 @@ TEST(PageKeysInPiecesTest, pageDownOnWrappedLinesStopsAtTheRowOfTheCaretsYAsOnTh
     EXPECT_TRUE(beside.alike()) << beside.apart();
 }
 
+// A line's later rows scrolled to the view's top: the view's top row a piece's first (`pieceFirst`) or one
+// part way down a piece, scrolled to from rows below (`fromBelow`) or above. Pieces of 200, of a few rows.
+constexpr int kTopRowPiece = 200;
+struct TopRowCase {
+    const char* name;
+    bool pieceFirst;
+    bool fromBelow;
+};
+
+// The view of `beside` scrolled as `each` asks, the scroll bar moved as a drag of it moves it, both alike.
+void scrollToTopRow(Beside& beside, const TopRowCase& each) {
+    const QScrollBar* bar = beside.pieced.verticalScrollBar();
+    int to = -1;
+    for (QTextBlock block = beside.pieced.document()->begin(); block.isValid() && to < 0;
+         block = block.next()) {
+        const int first = block.firstLineNumber();
+        const ExactPlainText* exact = beside.pieced.exact;
+        const bool inPieces = exact->continuesLine(block.blockNumber() - 1) ||
+                              (!each.pieceFirst && exact->continuesLine(block.blockNumber()));
+        if (inPieces && first >= 3 && first + 3 <= bar->maximum() &&
+            (each.pieceFirst || block.lineCount() >= 3))
+            to = each.pieceFirst ? first : first + 1;
+    }
+    ASSERT_GE(to, 0);
+    beside.place(0, 0, each.fromBelow ? to + 2 : to - 2);
+    for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(&beside.pieced), beside.whole.get()})
+        editor->verticalScrollBar()->setValue(to);
+    ASSERT_EQ(beside.scrolled(beside.pieced), to);
+    ASSERT_EQ(beside.scrolled(*beside.whole), to);
+}
+
+// Scrolled to a row of a line in pieces, the rows in view are drawn where the plain editor draws them: where
+// the top row is part way down a piece, or a piece's first scrolled up to, the toolkit puts the view's top at
+// the row before's text bottom, taken up or down to a whole pixel, on both.
+TEST(PageKeysInPiecesTest, rowsInViewStandAsOnTheLinesHeldWholeScrolledToARowPartWayDownAPieceOrUpToOne) {
+    const std::vector<TopRowCase> cases{
+        {"down to a row part way down a piece", false, false},
+        {"up to a row part way down a piece", false, true},
+        {"up to a piece's first row", true, true},
+    };
+    for (const TopRowCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth, kTopRowPiece);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        ASSERT_NO_FATAL_FAILURE(scrollToTopRow(beside, each));
+        EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
+    }
+}
+
+// Disabled: scrolled down to a row a piece starts on part way down its line (by a page key or the scroll
+// bar), the rows in view stand a pixel higher than on the lines held whole. There the view's top stands at
+// the row before's text bottom (rows 17 apart, their text 16.34 high) taken down to a whole pixel: a pixel
+// above the row. The toolkit puts its top block's top, or a row's text bottom within that block, at the
+// view's top, give or take the less than a pixel it keeps from scrolling, and the scroll bar's value makes
+// the piece the top block: the piece's top, its first row's, cannot stand a whole pixel below the view's top.
+// With the piece's top put a fraction of a pixel higher, at that text bottom, and its rows moved down by as
+// much, the toolkit draws the rows as on the lines held whole, but its caret rectangle takes the view's
+// offset cut to a whole pixel: once the view goes up to such a row, or to one further down the piece, it
+// says the caret is a pixel below where it is drawn.
+TEST(PageKeysInPiecesTest, DISABLED_rowsInViewStandAsOnTheLinesHeldWholeScrolledDownToAPiecesFirstRow) {
+    {
+        SCOPED_TRACE("PageDown onto a row a piece starts on");
+        Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        beside.place(156, 156, 1);
+        QTest::keyClick(&beside.pieced, Qt::Key_PageDown);
+        QTest::keyClick(beside.whole.get(), Qt::Key_PageDown);
+        ASSERT_TRUE(beside.alike()) << beside.apart();
+        EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
+    }
+    SCOPED_TRACE("the scroll bar down to a piece's first row");
+    Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth, kTopRowPiece);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+    ASSERT_NO_FATAL_FAILURE(scrollToTopRow(beside, {"", true, false}));
+    EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
+}
+
 struct KeptYCase {
     const char* name;
     int lines;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointF>
 #include <QRect>
 #include <QScrollBar>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,48 @@ inline QList<int> rowStarts(const QPlainTextEdit& editor) {
         top += bounds.height();
     }
     return starts;
+}
+
+// A row in view: where it starts in the user's count, and the y its top is drawn at in the viewport.
+struct ShownRow {
+    int start = 0;
+    qreal top = 0;
+    bool operator==(const ShownRow&) const = default;
+};
+
+inline void PrintTo(const ShownRow& row, std::ostream* out) {
+    *out << row.start << " at " << row.top;
+}
+
+// The rows the editor's view shows, as it draws them: from the first block in view, at the view's content
+// offset, a block under the one before it.
+inline std::vector<ShownRow> shownRows(const QPlainTextEdit& editor) {
+    struct View : QPlainTextEdit {
+        static QPointF offset(const QPlainTextEdit& of) { return (of.*&View::contentOffset)(); }
+        static QTextBlock first(const QPlainTextEdit& of) { return (of.*&View::firstVisibleBlock)(); }
+    };
+    // A row a piece goes on along starts where the row does, in a piece before it.
+    const QList<int> starts = rowStarts(editor);
+    const auto rowOf = [&](int position) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), position);
+        return after == starts.begin() ? position : *(after - 1);
+    };
+    std::vector<ShownRow> rows;
+    const QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
+    const qreal height = editor.viewport()->height();
+    qreal top = View::offset(editor).y();
+    for (QTextBlock block = View::first(editor); block.isValid() && top < height; block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        for (int row = 0; row < lines->lineCount(); ++row) {
+            const QTextLine line = lines->lineAt(row);
+            const qreal y = top + line.y();
+            // A piece that goes on along the row before it starts no row.
+            if ((rows.empty() || y > rows.back().top + 0.5) && y + line.height() > 0 && y < height)
+                rows.push_back({rowOf(userPosition(editor, block.position() + line.textStart())), y});
+        }
+        top += layout->blockBoundingRect(block).height();
+    }
+    return rows;
 }
 
 // The width the editor's rows are laid out at.
