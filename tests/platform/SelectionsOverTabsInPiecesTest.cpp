@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace selections_over_tabs_in_pieces {
@@ -26,22 +27,28 @@ constexpr int kWait = 5000;
 // Where the line starts, after "S0\n".
 constexpr int kLineStart = 3;
 
-// Letters and digits, with a tab at each of `tabs`: rows break only at the tabs.
-QString lineWithTabs(int length, const std::vector<int>& tabs) {
+// Letters and digits, with a tab at each of `tabs` and each of `put` in its place: rows break only at the
+// tabs.
+QString lineWithTabs(int length, const std::vector<int>& tabs,
+                     const std::vector<std::pair<int, char16_t>>& put = {}) {
     QString line;
     for (int i = 0; i < length; ++i)
         line += i % 3 == 2 ? QChar(u'0' + i % 10) : QChar(u'a' + i % 26);
     for (const int at : tabs)
         line[at] = u'\t';
+    for (const auto& [at, character] : put)
+        line[at] = character;
     return line;
 }
 
 struct Case {
     const char* what;
     std::vector<int> tabs;
-    // The selection, in places of the line.
+    // The selection, in places of the line: none where they are one.
     int from;
     int to;
+    // Characters put in places of the line.
+    std::vector<std::pair<int, char16_t>> put = {};
 };
 
 // `editor`'s `area` as drawn with the editor focused and its caret shown, a bar or, in overwrite mode, the
@@ -137,27 +144,15 @@ TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnWrappedPiecesIsDrawnAsO
     }
 }
 
-// Pieces of 64 on one row wide enough to show it whole. The tabs go to the row's stops with the selection on
-// them as without it, and at a seam the selection spans, the ink of a glyph reaching over it (the left of a
-// 'j' or a 'y' starting the later piece, the right of an 'x' ending the one before) is drawn over the
-// selection as on the line held whole, not cut off by a piece's own fill, and so is the caret about it.
-// Which cases show it depends on the font.
-TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnAJoinedRowIsDrawnAsOnTheLineHeldWhole) {
+// Each of `cases` on a line of 200 in pieces of 64 on one row wide enough to show it whole, in the fixed and
+// the proportional font, drawn as on the line held whole.
+void expectJoinedRowsDrawnAsOnTheLineHeldWhole(const std::vector<Case>& cases) {
     constexpr int kPiece = 64;
-    const Case cases[] = {
-        {"across tabs on a later piece", {70, 80, 100}, 68, 105},
-        {"from a piece before across the seam and the tabs after it", {65, 66, 90, 140}, 40, 145},
-        {"across tabs on the last piece", {70, 130, 140, 150}, 135, 160},
-        {"over a tab ending a piece and tabs after the seam", {60, 70, 80}, 50, 90},
-        {"over a whole piece with tabs", {20, 70, 80, 100, 130}, 10, 150},
-        {"ending a character past a seam", {30, 50, 100}, 40, 129},
-        {"backwards, from tabs after a seam to a character before it", {130, 133, 140}, 145, 127},
-    };
     const SteadyCaret steady;
     for (const bool fixedPitch : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
-            const QString line = lineWithTabs(200, c.tabs);
+            const QString line = lineWithTabs(200, c.tabs, c.put);
             const QString received = u"S0\n"_s + line + u"\nEND\n"_s;
             pieces::PiecesEditor pieced(kPiece);
             pieced.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -173,6 +168,50 @@ TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnAJoinedRowIsDrawnAsOnTh
             EXPECT_EQ(pieced.exact->text(), received);
         }
     }
+}
+
+// The seams are at 64, 128 and 192. The tabs go to the row's stops with the selection on them as without it,
+// and about a seam the selection spans, starts or ends at, the ink of a glyph reaching over it (the left of a
+// 'j' or a 'y' starting the later piece, the right of an 'x' ending the one before) is drawn as on the line
+// held whole, not cut off by a piece's own fill or left outside the selection's; no mark of a line end shows
+// at a seam; and so is the caret about it, a bar or a character inverted, with or without a selection.
+// Which cases show it depends on the font.
+TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnAJoinedRowIsDrawnAsOnTheLineHeldWhole) {
+    expectJoinedRowsDrawnAsOnTheLineHeldWhole({
+        {"across tabs on a later piece", {70, 80, 100}, 68, 105},
+        {"from a piece before across the seam and the tabs after it", {65, 66, 90, 140}, 40, 145},
+        {"across tabs on the last piece", {70, 130, 140, 150}, 135, 160},
+        {"over a tab ending a piece and tabs after the seam", {60, 70, 80}, 50, 90},
+        {"over a whole piece with tabs", {20, 70, 80, 100, 130}, 10, 150},
+        {"ending a character past a seam", {30, 50, 100}, 40, 129},
+        {"backwards, from tabs after a seam to a character before it", {130, 133, 140}, 145, 127},
+        {"starting at a seam, an 'x' ending the piece before", {100}, 128, 150, {{127, u'x'}}},
+        {"ending at a seam, a 'j' starting the piece after", {100}, 100, 128, {{128, u'j'}}},
+        {"ending past a seam on a character of no width", {100}, 100, 129, {{128, u'\u200b'}}},
+        {"from a seam to the next, an 'x' and a 'j' at each",
+         {},
+         64,
+         128,
+         {{63, u'x'}, {64, u'j'}, {127, u'x'}, {128, u'j'}}},
+        {"backwards, from a seam to a seam",
+         {30},
+         128,
+         64,
+         {{63, u'x'}, {64, u'y'}, {127, u'x'}, {128, u'y'}}},
+        {"none, the caret on the character before a seam, a 'j' after it", {100}, 127, 127, {{128, u'j'}}},
+        {"none, the caret at a seam between an 'x' and a 'j'", {}, 128, 128, {{127, u'x'}, {128, u'j'}}},
+    });
+}
+
+// A piece ending in a glyph whose ink reaches past its advance ('f' in the proportional font) puts the pieces
+// after it on the row further right than the line held whole has them, by that ink: the row places a piece
+// after the natural width of the one before, which takes the ink in, where the line goes on from its advance.
+// Kept as a reproduction.
+TEST(SelectionsOverTabsInPiecesTest, DISABLED_aPieceEndingInInkPastItsAdvanceIsFollowedAsOnTheLineHeldWhole) {
+    expectJoinedRowsDrawnAsOnTheLineHeldWhole({
+        {"none, an 'f' ending a piece", {}, 10, 10, {{127, u'f'}}},
+        {"starting at a seam, an 'f' ending the piece before", {100}, 128, 150, {{127, u'f'}}},
+    });
 }
 
 } // namespace selections_over_tabs_in_pieces

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -250,12 +251,31 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
         (lineWrapMode() != QPlainTextEdit::NoWrap && wordWrapMode() != QTextOption::NoWrap))
         return;
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
-    QList<QAbstractTextDocumentLayout::Selection> selections;
+    // What the toolkit draws inverted, in its order: the selections with colours of their own and, in
+    // overwrite mode, the character after the caret.
+    struct Inverted {
+        int start;
+        int end;
+        QBrush fill;
+        QBrush text;
+    };
+    std::vector<Inverted> inverted;
     for (const QAbstractTextDocumentLayout::Selection& selection : context.selections)
         if (selection.cursor.hasSelection() && selection.format.background().style() != Qt::NoBrush &&
             selection.format.foreground().style() != Qt::NoBrush)
-            selections.append(selection);
-    if (selections.isEmpty())
+            inverted.push_back({selection.cursor.selectionStart(), selection.cursor.selectionEnd(),
+                                selection.format.background(), selection.format.foreground()});
+    const bool caretShown = context.cursorPosition >= 0 &&
+                            (!isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard));
+    const QTextBlock caretPiece = caretShown ? document()->findBlock(context.cursorPosition) : QTextBlock();
+    // The caret is a bar but in overwrite mode before a character of its piece.
+    const bool bar =
+        caretPiece.isValid() &&
+        (!overwriteMode() || context.cursorPosition == caretPiece.position() + caretPiece.length() - 1);
+    if (caretPiece.isValid() && !bar)
+        inverted.push_back(
+            {context.cursorPosition, context.cursorPosition + 1, palette().text(), palette().base()});
+    if (inverted.empty() && !bar)
         return;
     // How far a glyph's ink reaches past its advance.
     const QFontMetricsF metrics(document()->defaultFont());
@@ -266,10 +286,9 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
     QPainter painter(viewport());
     const QPointF offset = contentOffset();
     painter.setBrushOrigin(offset);
-    // `area` filled with `fill` and the glyphs of the row's pieces about it drawn over it with `text`.
-    const auto paintOver = [&](const QRect& area, qreal top, const QBrush& fill, const QBrush& text) {
-        painter.setClipRect(area);
-        painter.fillRect(area, fill);
+    painter.setPen(Qt::NoPen);
+    // The glyphs of the row's pieces about `area` drawn with `text`, within the clip set.
+    const auto drawGlyphs = [&](const QRect& area, qreal top, const QBrush& text) {
         painter.setPen(QPen(text, 0));
         for (const QTextBlock& piece : row) {
             const QTextLine line = piece.layout()->lineAt(0);
@@ -277,28 +296,7 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
                 offset.x() + line.x() + line.naturalTextWidth() + reach > area.left())
                 line.draw(&painter, QPointF(offset.x(), top));
         }
-    };
-    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    // The caret within `area` drawn again as the toolkit draws it: in overwrite mode the character after it
-    // inverted, else a bar inverting what is under it.
-    const auto paintCaret = [&](const QTextBlock& piece, const QRect& area, qreal top) {
-        const int caret = context.cursorPosition - piece.position();
-        if (!caretShown || caret < 0 || caret >= piece.length())
-            return;
-        const QTextLine line = piece.layout()->lineAt(0);
-        if (overwriteMode() && caret < piece.length() - 1) {
-            const qreal x = offset.x() + line.cursorToX(caret);
-            const QRect character =
-                QRectF(x, top + line.y(), offset.x() + line.cursorToX(caret + 1) - x, line.height())
-                    .toAlignedRect()
-                    .intersected(area);
-            if (!character.isEmpty())
-                paintOver(character, top, palette().text(), palette().base());
-            return;
-        }
-        painter.setClipRect(area);
-        painter.setPen(context.palette.text().color());
-        piece.layout()->drawCursor(&painter, QPointF(offset.x(), top), caret, cursorWidth());
+        painter.setPen(Qt::NoPen);
     };
     const auto paintRow = [&](qreal top) {
         // Glyphs coloured by formats of their own are drawn as the toolkit draws them.
@@ -313,28 +311,71 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
             const QTextLine head = before.layout()->lineAt(0);
             const QTextLine tail = after.layout()->lineAt(0);
             const qreal seam = offset.x() + tail.x();
-            for (const QAbstractTextDocumentLayout::Selection& selection : selections) {
-                const int start = selection.cursor.selectionStart();
-                const int end = selection.cursor.selectionEnd();
-                if (start >= before.position() + before.length() - 1 || end <= after.position())
-                    continue;
-                const qreal left =
-                    offset.x() +
-                    (start > before.position() ? head.cursorToX(start - before.position()) : head.x());
-                const qreal right = offset.x() + (end < after.position() + after.length() - 1
-                                                      ? tail.cursorToX(end - after.position())
-                                                      : tail.x() + tail.naturalTextWidth());
-                const int from = int(std::floor(seam)) - reach;
-                const int to = int(std::ceil(seam)) + reach;
-                const QRect area = QRectF(left, top + tail.y(), right - left, tail.height())
-                                       .toAlignedRect()
-                                       .intersected(QRect(from, 0, to - from, viewport()->height()))
-                                       .intersected(exposed);
-                if (area.isEmpty())
-                    continue;
-                paintOver(area, top, selection.format.background(), selection.format.foreground());
-                paintCaret(before, area, top);
-                paintCaret(after, area, top);
+            const qreal height = head.height();
+            // The toolkit marks a selected line end by a quarter of the row's height past the piece before,
+            // over the start of the piece after: the band about the seam reaches past it.
+            const int from = int(std::floor(seam)) - reach;
+            const int to = int(std::ceil(seam + height / 4)) + reach;
+            const QRect band = QRectF(from, top + tail.y(), to - from, height)
+                                   .toAlignedRect()
+                                   .intersected(viewport()->rect())
+                                   .intersected(exposed);
+            if (band.isEmpty())
+                continue;
+            // The x of a place about the seam on the line held whole, from far left to far right of it.
+            const auto xAt = [&](int position) {
+                constexpr qreal far = 1e9;
+                if (position < before.position())
+                    return -far;
+                if (position < after.position())
+                    return offset.x() +
+                           head.cursorToX(std::min(position - before.position(), before.length() - 1));
+                if (position < after.position() + after.length())
+                    return offset.x() + tail.cursorToX(position - after.position());
+                // The line's own end, marked where selected on the line held whole too.
+                return exact->continuesLine(after.blockNumber())
+                           ? far
+                           : offset.x() + tail.x() + tail.naturalTextWidth() + height / 4;
+            };
+            // As the toolkit fills a stretch of a row: out to whole pixels.
+            const auto filled = [&](const Inverted& range) {
+                const qreal left = xAt(range.start);
+                return QRectF(left, top + tail.y(), xAt(range.end) - left, height).toAlignedRect();
+            };
+            const qreal caretX = bar ? xAt(context.cursorPosition) : -1e9;
+            const bool caretInBand = caretX > band.left() - cursorWidth() && caretX < band.right() + 1;
+            const bool touched =
+                caretInBand || std::any_of(inverted.begin(), inverted.end(), [&](const Inverted& range) {
+                    return filled(range).intersects(band);
+                });
+            if (!touched)
+                continue;
+            // The band drawn again as on the line held whole: the background, each inverted stretch filled
+            // and its glyphs drawn over it, the other glyphs, and the caret on top.
+            painter.setClipRect(band);
+            painter.fillRect(band, viewport()->palette().brush(viewport()->backgroundRole()));
+            QPainterPath done;
+            for (const Inverted& range : inverted) {
+                QPainterPath region;
+                region.addRect(filled(range));
+                painter.setClipRect(band);
+                painter.setBrush(range.fill);
+                painter.drawPath(region);
+                painter.setClipPath(region, Qt::IntersectClip);
+                drawGlyphs(band, top, range.text);
+                done += region;
+            }
+            QPainterPath rest;
+            rest.addRect(band);
+            painter.setClipPath(rest - done);
+            drawGlyphs(band, top, context.palette.text());
+            painter.setClipRect(band);
+            if (caretInBand) {
+                painter.setPen(context.palette.text().color());
+                caretPiece.layout()->drawCursor(&painter, QPointF(offset.x(), top),
+                                                context.cursorPosition - caretPiece.position(),
+                                                cursorWidth());
+                painter.setPen(Qt::NoPen);
             }
         }
         row.clear();

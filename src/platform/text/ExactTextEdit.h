@@ -65,9 +65,10 @@ private:
     void paintFirstRowsApart(QPaintEvent* event);
     // Where the first block in view goes on along a row that pieces before it share, their part of it.
     void paintSharedRowHead();
-    // On a joined row, each seam a selection spans drawn again about it as on the line held whole: the
-    // selection filled once and the glyphs of the pieces either side over it. The toolkit fills and clips
-    // each piece's selection by the piece's own extent, cutting the ink that reaches over the seam.
+    // On a joined row, each seam a selection or the caret reaches drawn again about it as on the line held
+    // whole: each selection filled once, the glyphs of the pieces either side over it, and the caret on top.
+    // The toolkit fills and clips each piece's selection by the piece's own extent, cutting the ink that
+    // reaches over the seam, and marks the selected end of the piece before it as a line end.
     void paintSeamsInSelections(const QRect& exposed);
     // The caret the toolkit put at `point` on a row that wrapped pieces share moved to the piece under it.
     void landOnSharedRow(const QPointF& point);
