@@ -203,11 +203,10 @@ TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnAJoinedRowIsDrawnAsOnTh
     });
 }
 
-// A piece ending in a glyph whose ink reaches past its advance ('f' in the proportional font) puts the pieces
-// after it on the row further right than the line held whole has them, by that ink: the row places a piece
-// after the natural width of the one before, which takes the ink in, where the line goes on from its advance.
-// Kept as a reproduction.
-TEST(SelectionsOverTabsInPiecesTest, DISABLED_aPieceEndingInInkPastItsAdvanceIsFollowedAsOnTheLineHeldWhole) {
+// A piece ending in a glyph whose ink reaches past its advance ('f' in the proportional font): the pieces
+// after it go on from its advance, as the line held whole does, not from its natural width, which takes the
+// ink in (they stood a pixel right).
+TEST(SelectionsOverTabsInPiecesTest, aPieceEndingInInkPastItsAdvanceIsFollowedAsOnTheLineHeldWhole) {
     expectJoinedRowsDrawnAsOnTheLineHeldWhole({
         {"none, an 'f' ending a piece", {}, 10, 10, {{127, u'f'}}},
         {"starting at a seam, an 'f' ending the piece before", {100}, 128, 150, {{127, u'f'}}},

@@ -177,16 +177,17 @@ void JoinedRowsLayout::estimate(const QString& text, Piece& piece) const {
 
 void JoinedRowsLayout::measureRow(const QTextLine& row, const QString& text, Piece& piece) const {
     const qsizetype tab = text.indexOf(u'\t');
-    const qreal natural = row.naturalTextWidth();
-    piece.natural = natural;
+    piece.natural = row.naturalTextWidth();
+    // The next piece goes on at this one's advance: the natural width takes in ink reaching past it.
+    const qreal advance = row.cursorToX(int(text.size())) - row.x();
     piece.tabbed = tab >= 0;
     if (!piece.tabbed) {
-        piece.head = natural;
+        piece.head = advance;
         piece.tail = 0;
         return;
     }
     piece.head = row.cursorToX(int(tab)) - row.x();
-    piece.tail = natural - (row.cursorToX(int(tab) + 1) - row.x());
+    piece.tail = advance - (row.cursorToX(int(tab) + 1) - row.x());
 }
 
 qreal JoinedRowsLayout::widthAt(const Piece& piece, qreal x) const {
