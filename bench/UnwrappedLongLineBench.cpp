@@ -14,7 +14,9 @@
 // after it (the pieces before the caret measured exactly), a width change and a font change, each with its
 // paint, in a fixed-pitch font (as on the source page) and a proportional one; beside each, the same editor
 // with the joined row off (each piece a row of its own, the toolkit's plain layout), and the ratio of the
-// two. Only what is on screen is laid out: the ratio stays near one whatever the line's length.
+// two. Only what is on screen is laid out: the ratio stays near one whatever the line's length, but for
+// the first Up and Down, which measure the pieces before the caret exactly once (about what laying out as
+// much of the line costs the toolkit) where the peer's rows are short.
 #include "BenchMain.h"
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"

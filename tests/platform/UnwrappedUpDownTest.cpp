@@ -262,6 +262,8 @@ TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandA
         const char* keys;
         // The horizontal scroll the keys start at, as a share of its range (none: where the caret leaves it).
         double scroll = -1;
+        // Where on the line a letter is typed first, pieces before the caret measured already (none: -1).
+        int typedAt = -1;
     };
     const std::vector<Case> cases{
         {"far along the first long line down to the second and back", 1, 150'000, "dduu"},
@@ -269,16 +271,15 @@ TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandA
         {"the view scrolled to the lines' start", 1, 120'000, "dduu", 0},
         {"the view scrolled a third along", 3, 180'000, "uudd", 1.0 / 3},
         {"through the short lines to the text's ends", 1, 90'000, "uddddduuuu"},
+        {"a letter typed near the first long line's start", 1, 150'000, "dduu", -1, 300},
+        {"a letter typed on the second long line a piece before the caret", 3, 199'000, "uudd", -1, 197'900},
     };
     QFont font(u"DejaVu Sans"_s);
     font.setPixelSize(13);
     const QString text =
         QStringList{u"top"_s, prose(kLong, 0), u"mid"_s, unkerned(kLong), u"end"_s}.join(u'\n');
-    const auto startOf = [&](int line) {
-        int start = 0;
-        for (int each = 0; each < line; ++each)
-            start = int(text.indexOf(u'\n', start)) + 1;
-        return start;
+    const auto startOf = [&](const QPlainTextEdit& whole, int line) {
+        return whole.document()->findBlockByNumber(line).position();
     };
     const auto caretX = [](const QPlainTextEdit& editor) {
         return editor.cursorRect().x() + editor.horizontalScrollBar()->value();
@@ -299,8 +300,14 @@ TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandA
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const int start = startOf(*whole, c.line);
         for (QPlainTextEdit* each : both) {
-            wrapped_rows::putCaret(*each, startOf(c.line) + c.column);
+            if (c.typedAt >= 0) {
+                wrapped_rows::putCaret(*each, start + c.typedAt);
+                QTest::keyClick(each, 'q');
+                QCoreApplication::processEvents();
+            }
+            wrapped_rows::putCaret(*each, start + c.column);
             QCoreApplication::processEvents();
             if (c.scroll >= 0) {
                 QScrollBar* bar = each->horizontalScrollBar();
@@ -320,7 +327,7 @@ TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandA
             EXPECT_NEAR(caretX(editor), caretX(*whole), 1) << "after " << walked;
         }
     }
-    EXPECT_EQ(editor.exact->text(), text);
+    EXPECT_EQ(editor.exact->text(), whole->toPlainText());
 }
 
 } // namespace unwrapped_up_down
