@@ -206,6 +206,8 @@ void JoinedRowsLayout::measureExactly(const QTextBlock& block, int number, qsize
     const int phase = int(since % kShapedRun);
     if (piece.separator || (piece.exact && piece.phase == phase))
         return;
+    if (!fontKnown_)
+        learnFont();
     // Kerning or a ligature over a seam moves what follows it on the row held whole: the characters either
     // side of the piece are laid out with it.
     const QString own = block.text();
@@ -257,8 +259,6 @@ void JoinedRowsLayout::measureExactly(const QTextBlock& block, int number, qsize
         const qreal width = row.cursorToX(int(to - cuts[each])) - row.cursorToX(int(from - cuts[each]));
         (tabbed ? tail : head) += width;
     }
-    if (!fontKnown_)
-        learnFont();
     piece.tabbed = tabbed;
     piece.head = head;
     piece.tail = tail;

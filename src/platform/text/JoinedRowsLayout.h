@@ -25,7 +25,9 @@ class QTextLine;
 // within a view's width of the view, or is asked for by cursorRect; the others are placed by an estimate
 // of their width from the font's advances, exact for a fixed-pitch font and text of its own width. When a
 // piece laid out is found wider or narrower than estimated, the pieces after it move along; where it lies
-// left of the view, the view moves with them, so that what is shown stays put.
+// left of the view, the view moves with them, so that what is shown stays put. Up and Down, which go by an
+// x along the row, have the pieces before the caret and before that x measured exactly first (kerning and
+// ligatures over seams and the toolkit's shaping runs as on the line held whole), once until edited.
 //
 // The toolkit draws and hits a piece's tabs measured from where the piece starts: a piece that starts
 // between two of the row's stops is laid out again with the row's stops (RowTabStops) once it is wanted as
@@ -90,8 +92,8 @@ private:
         // Whether the width and `separator` hold for its text as it stands.
         bool known = false;
         bool measured = false;
-        // Whether its advances were measured laid out with the start of the piece after it, as the row
-        // held whole lays it out; kept until its text or the next piece's changes.
+        // Whether its advances were measured laid out with the characters over its seams, as the row held
+        // whole lays it out; kept until its text or a piece beside it changes.
         bool exact = false;
         // Where the toolkit's shaped runs are cut through it, as it was measured exactly; the characters
         // after its last tab (none: -1).
