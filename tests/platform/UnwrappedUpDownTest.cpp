@@ -330,4 +330,41 @@ TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandA
     EXPECT_EQ(editor.exact->text(), whole->toPlainText());
 }
 
+// Past the pieces measured exactly for one key, Up and Down go by the estimated widths the caret is shown
+// by: each lands straight under where the caret shows, and back on the line it left where it was.
+TEST(UnwrappedUpDownTest, upAndDownOnLinesOfMorePiecesThanAreMeasuredExactlyLandUnderTheCaretAsShown) {
+    constexpr int kPiece = 64;
+    constexpr int kLong = 40'000;
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(13);
+    const QString text = QStringList{prose(kLong, 0), prose(kLong, 7)}.join(u'\n');
+    pieces::PiecesEditor editor{kPiece, {600, 300}};
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.setFont(font);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_GE(editor.exact->seamCount(), 2 * (kLong / kPiece) - 2);
+    editor.activateWindow();
+    editor.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const qreal widest = QFontMetricsF(editor.font()).maxWidth();
+    const auto caretX = [&] { return editor.cursorRect().x() + editor.horizontalScrollBar()->value(); };
+    for (const int column : {30'000, 39'000}) {
+        SCOPED_TRACE(column);
+        wrapped_rows::putCaret(editor, column);
+        QCoreApplication::processEvents();
+        const int from = editor.realCaret();
+        const int x = caretX();
+        QTest::keyClick(&editor, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_GT(editor.realCaret(), kLong);
+        EXPECT_NEAR(caretX(), x, widest);
+        QTest::keyClick(&editor, Qt::Key_Up);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.realCaret(), from);
+        EXPECT_NEAR(caretX(), x, 1);
+    }
+}
+
 } // namespace unwrapped_up_down

@@ -21,6 +21,9 @@ namespace {
 constexpr qsizetype kShapedRun = 4096;
 // The characters either side of a seam laid out with a piece measured exactly.
 constexpr qsizetype kPastTheSeam = 4;
+// The most pieces measured exactly for one Up or Down (some 262,000 characters of default pieces, a
+// fraction of a second): past it the estimated widths stand, so that a key never freezes the screen.
+constexpr int kExactBudget = 256;
 
 } // namespace
 
@@ -269,8 +272,29 @@ void JoinedRowsLayout::measureExactly(const QTextBlock& block, int number, qsize
     piece.exact = true;
 }
 
+bool JoinedRowsLayout::withinBudget(QTextBlock head, int first, int last, qreal x) const {
+    qsizetype since = 0;
+    int wanted = 0;
+    for (int number = first; number < last;) {
+        const Piece& each = placed(head, number);
+        const QString text = head.text();
+        if (!each.exact || each.phase != int(since % kShapedRun))
+            if (++wanted > kExactBudget)
+                return false;
+        const qsizetype lastTab = text.lastIndexOf(u'\t');
+        since = lastTab >= 0 ? text.size() - lastTab - 1 : since + text.size();
+        if (x < each.x + each.width || !goesOn(number) || !head.next().isValid())
+            break;
+        head = head.next();
+        ++number;
+    }
+    return true;
+}
+
 void JoinedRowsLayout::measureRowExactly(QTextBlock head, int first, int last, qreal x) {
     placed(head, first);
+    if (!withinBudget(head, first, last, x))
+        return;
     const qreal margin = document()->documentMargin();
     const qreal viewLeft = editor_ ? contentX(editor_, 0) : -1;
     bool moved = false;

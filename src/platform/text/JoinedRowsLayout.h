@@ -27,7 +27,8 @@ class QTextLine;
 // piece laid out is found wider or narrower than estimated, the pieces after it move along; where it lies
 // left of the view, the view moves with them, so that what is shown stays put. Up and Down, which go by an
 // x along the row, have the pieces before the caret and before that x measured exactly first (kerning and
-// ligatures over seams and the toolkit's shaping runs as on the line held whole), once until edited.
+// ligatures over seams and the toolkit's shaping runs as on the line held whole), once until edited, where
+// no more than a budget of pieces is to be measured; past it the estimates stand.
 //
 // The toolkit draws and hits a piece's tabs measured from where the piece starts: a piece that starts
 // between two of the row's stops is laid out again with the row's stops (RowTabStops) once it is wanted as
@@ -125,6 +126,9 @@ private:
     // or to the one whose stretch of the row holds x `x`, whichever comes first: the places moved along, and
     // the view with those wholly left of it.
     void measureRowExactly(QTextBlock head, int first, int last, qreal x);
+    // Whether the pieces measureRowExactly would measure anew are at most kExactBudget: past it they keep
+    // their estimated widths.
+    bool withinBudget(QTextBlock head, int first, int last, qreal x) const;
     // The advance of `piece` where it starts `x` along its row.
     qreal widthAt(const Piece& piece, qreal x) const;
     // Whether laid-out `block`'s tabs are measured from elsewhere than its row's start.
