@@ -1,20 +1,22 @@
 // Keys on a very long line in an editor that does not wrap lines, offscreen: the line is shown in pieces of
 // 1,024 characters laid out on one row. For lines of 5,000 to 3,000,000 characters, the time of a typed key,
-// of Right and of End or Home (each with its paint) in the middle of the line; beside it, for 5,000 and
-// 50,000 characters, the same keys on the same editor given the line whole as one block (pieces as long as
-// the line), the toolkit's own cost of a long block; beside every length on pieces, the same keys with the
-// pieces each a row of their own (the toolkit's plain layout), and the ratio of the two. A key on the row
-// of pieces costs the same whatever the line's length, but for placing the pieces after the one edited
-// along the row and the toolkit's walks along a row (a pass over each piece it holds, a few per key). The
-// same with a tab in every statement (tabbed): a key moves the tab stops of every piece after it, which
+// of Right, of End or Home and of Up or Down (each with its paint) in the middle of the line; beside it, for
+// 5,000 and 50,000 characters, the same keys on the same editor given the line whole as one block (pieces as
+// long as the line), the toolkit's own cost of a long block; beside every length on pieces, the same keys
+// with the pieces each a row of their own (the toolkit's plain layout), and the ratio of the two. A key on
+// the row of pieces costs the same whatever the line's length, but for placing the pieces after the one
+// edited along the row and the toolkit's walks along a row (a pass over each piece it holds, a few per key).
+// The same with a tab in every statement (tabbed): a key moves the tab stops of every piece after it, which
 // are laid out again only where they are shown.
 //
 // BM_FirstShowOfAnUnwrappedLongLine: for lines of 5,000 to 3,000,000 characters, the first show (text
-// set, shown and painted), the first key typed after it in the middle of the line, a width change and a
-// font change, each with its paint, in a fixed-pitch font (as on the source page) and a proportional
-// one; beside each, the same editor with the joined row off (each piece a row of its own, the toolkit's
-// plain layout), and the ratio of the two. Only what is on screen is laid out: the ratio stays near one
-// whatever the line's length.
+// set, shown and painted), the first key typed after it in the middle of the line, the first Up and Down
+// after it (the pieces before the caret measured exactly), a width change and a font change, each with its
+// paint, in a fixed-pitch font (as on the source page) and a proportional one; beside each, the same editor
+// with the joined row off (each piece a row of its own, the toolkit's plain layout), and the ratio of the
+// two. Only what is on screen is laid out: the ratio stays near one whatever the line's length, but for
+// the first Up and Down, which measure the pieces before the caret exactly once (about what laying out as
+// much of the line costs the toolkit) where the peer's rows are short.
 #include "BenchMain.h"
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/ExactTextEdit.h"
@@ -48,7 +50,8 @@ void press(QWidget* editor, Qt::Key key, const QString& text = {}) {
     QCoreApplication::sendEvent(editor, &up);
 }
 
-// The time of a key, typed "x" (0), Right (1) or End and Home in turn (2), with its paint; with `plain`, on
+// The time of a key, typed "x" (0), Right (1), End and Home in turn (2) or Up and Down in turn (3), with its
+// paint; with `plain`, on
 // the toolkit's plain layout (each piece a row of its own) rather than the joined row.
 double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool tabbed, bool plain = false) {
     ExactTextEdit editor;
@@ -74,8 +77,10 @@ double keyCost(qsizetype length, int pieceLength, int kind, int keys, bool tabbe
             press(&editor, Qt::Key_X, QStringLiteral("x"));
         else if (kind == 1)
             press(&editor, Qt::Key_Right);
-        else
+        else if (kind == 2)
             press(&editor, key % 2 ? Qt::Key_Home : Qt::Key_End);
+        else
+            press(&editor, key % 2 ? Qt::Key_Down : Qt::Key_Up);
         QCoreApplication::processEvents();
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / keys;
@@ -87,12 +92,13 @@ void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
     const bool tabbed = state.range(2) != 0;
     const int pieceLength = whole ? int(length + 16) : ExactPlainText::DefaultPieceLength;
     const int keys = length >= 500'000 ? 20 : 50;
-    double sums[3] = {};
+    constexpr int kKinds = 4;
+    double sums[kKinds] = {};
     // Beside the joined row, the same pieces each on a row of their own.
-    double peers[3] = {};
+    double peers[kKinds] = {};
     for (auto _ : state) {
         double ms = 0;
-        for (int kind = 0; kind < 3; ++kind) {
+        for (int kind = 0; kind < kKinds; ++kind) {
             const double each = keyCost(length, pieceLength, kind, keys, tabbed);
             sums[kind] += each;
             ms += each;
@@ -102,8 +108,8 @@ void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
     }
     const double n = double(state.iterations());
-    const char* names[3] = {"type", "right", "end_home"};
-    for (int kind = 0; kind < 3; ++kind) {
+    const char* names[kKinds] = {"type", "right", "end_home", "up_down"};
+    for (int kind = 0; kind < kKinds; ++kind) {
         state.counters[std::string(names[kind]) + "_ms"] = sums[kind] / n;
         if (whole)
             continue;
@@ -116,6 +122,7 @@ void BM_KeyOnAnUnwrappedLongLine(benchmark::State& state) {
 struct FirstCosts {
     double show = 0;
     double key = 0;
+    double upDown = 0;
     double width = 0;
     double font = 0;
 };
@@ -150,6 +157,10 @@ FirstCosts firstCosts(qsizetype length, bool joined, bool fixedPitch) {
         editor.setFocus();
     });
     costs.key = timed([&] { press(&editor, Qt::Key_X, QStringLiteral("x")); });
+    costs.upDown = timed([&] {
+        press(&editor, Qt::Key_Up);
+        press(&editor, Qt::Key_Down);
+    });
     costs.width = timed([&] { editor.resize(900, 768); });
     costs.font = timed([&] {
         QFont font = editor.font();
@@ -169,13 +180,15 @@ void BM_FirstShowOfAnUnwrappedLongLine(benchmark::State& state) {
         const FirstCosts other = firstCosts(length, false, fixedPitch);
         joined.show += one.show;
         joined.key += one.key;
+        joined.upDown += one.upDown;
         joined.width += one.width;
         joined.font += one.font;
         peer.show += other.show;
         peer.key += other.key;
+        peer.upDown += other.upDown;
         peer.width += other.width;
         peer.font += other.font;
-        state.SetIterationTime((one.show + one.key + one.width + one.font) / 1000);
+        state.SetIterationTime((one.show + one.key + one.upDown + one.width + one.font) / 1000);
     }
     const double n = double(state.iterations());
     const auto report = [&](const char* name, double mine, double theirs) {
@@ -185,6 +198,7 @@ void BM_FirstShowOfAnUnwrappedLongLine(benchmark::State& state) {
     };
     report("show", joined.show, peer.show);
     report("key", joined.key, peer.key);
+    report("up_down", joined.upDown, peer.upDown);
     report("width", joined.width, peer.width);
     report("font", joined.font, peer.font);
 }

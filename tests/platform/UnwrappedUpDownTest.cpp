@@ -34,6 +34,16 @@ QString prose(int length, int shift) {
     return line.left(length);
 }
 
+// Words of a proportional font's letters that no kerning moves, `length` characters in all.
+QString unkerned(int length) {
+    static const QStringList words{u"minimum"_s, u"lid"_s, u"quill"_s, u"dim"_s,
+                                   u"nil"_s,     u"hum"_s, u"mud"_s};
+    QString line;
+    for (int word = 0; line.size() < length; ++word)
+        line += words.at((word * 3) % words.size()) + u' ';
+    return line.left(length);
+}
+
 // Tabs, an emoji and a mark among the words.
 QString tabbed(int length) {
     QString line;
@@ -237,6 +247,123 @@ TEST(UnwrappedUpDownTest, aRandomWalkOfKeysLandsAsOnLinesHeldWhole) {
         EXPECT_EQ(beside.editor.exact->text(), beside.whole->toPlainText());
         // The walk went on among lines in pieces to its end.
         EXPECT_GE(beside.editor.exact->seamCount(), 9);
+    }
+}
+
+// Lines of 200,000 characters of words in a proportional font, one of them kerned throughout, in pieces of
+// the editor's own length, the pieces far left of the view never shown: Up and Down between them land as on
+// the lines held whole, and the caret shows where it shows there.
+TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandAsOnLinesHeldWhole) {
+    constexpr int kLong = 200'000;
+    struct Case {
+        const char* what;
+        int line;
+        int column;
+        const char* keys;
+        // The horizontal scroll the keys start at, as a share of its range (none: where the caret leaves it).
+        double scroll = -1;
+        // Where on the line a letter is typed first, pieces before the caret measured already (none: -1).
+        int typedAt = -1;
+    };
+    const std::vector<Case> cases{
+        {"far along the first long line down to the second and back", 1, 150'000, "dduu"},
+        {"near the end of the second up to the first and back", 3, 199'000, "uudd"},
+        {"the view scrolled to the lines' start", 1, 120'000, "dduu", 0},
+        {"the view scrolled a third along", 3, 180'000, "uudd", 1.0 / 3},
+        {"through the short lines to the text's ends", 1, 90'000, "uddddduuuu"},
+        {"a letter typed near the first long line's start", 1, 150'000, "dduu", -1, 300},
+        {"a letter typed on the second long line a piece before the caret", 3, 199'000, "uudd", -1, 197'900},
+    };
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(13);
+    const QString text =
+        QStringList{u"top"_s, prose(kLong, 0), u"mid"_s, unkerned(kLong), u"end"_s}.join(u'\n');
+    const auto startOf = [&](const QPlainTextEdit& whole, int line) {
+        return whole.document()->findBlockByNumber(line).position();
+    };
+    const auto caretX = [](const QPlainTextEdit& editor) {
+        return editor.cursorRect().x() + editor.horizontalScrollBar()->value();
+    };
+    pieces::PiecesEditor editor{ExactPlainText::DefaultPieceLength, {600, 300}};
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.setFont(font);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    const QFontMetrics metrics(editor.font());
+    ASSERT_NE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'M'));
+    ASSERT_GE(editor.exact->seamCount(), 2 * (kLong / ExactPlainText::DefaultPieceLength));
+    const std::unique_ptr<QPlainTextEdit> whole = wrapped_rows::wholeLinesBeside(editor, text);
+    const std::vector<QPlainTextEdit*> both{&editor, whole.get()};
+    editor.activateWindow();
+    editor.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int start = startOf(*whole, c.line);
+        for (QPlainTextEdit* each : both) {
+            if (c.typedAt >= 0) {
+                wrapped_rows::putCaret(*each, start + c.typedAt);
+                QTest::keyClick(each, 'q');
+                QCoreApplication::processEvents();
+            }
+            wrapped_rows::putCaret(*each, start + c.column);
+            QCoreApplication::processEvents();
+            if (c.scroll >= 0) {
+                QScrollBar* bar = each->horizontalScrollBar();
+                bar->setValue(int(bar->maximum() * c.scroll));
+            }
+        }
+        QCoreApplication::processEvents();
+        for (const char* key = c.keys; *key != 0; ++key) {
+            const std::string walked(c.keys, key + 1);
+            for (QPlainTextEdit* each : both)
+                QTest::keyClick(each, *key == 'u' ? Qt::Key_Up : Qt::Key_Down);
+            QCoreApplication::processEvents();
+            const wrapped_rows::Place got = wrapped_rows::placeOf(editor);
+            const wrapped_rows::Place wanted = wrapped_rows::placeOf(*whole);
+            ASSERT_TRUE(got == wanted) << "after " << walked << ": " << placed(got)
+                                       << "; on the lines held whole " << placed(wanted);
+            EXPECT_NEAR(caretX(editor), caretX(*whole), 1) << "after " << walked;
+        }
+    }
+    EXPECT_EQ(editor.exact->text(), whole->toPlainText());
+}
+
+// Past the pieces measured exactly for one key, Up and Down go by the estimated widths the caret is shown
+// by: each lands straight under where the caret shows, and back on the line it left where it was.
+TEST(UnwrappedUpDownTest, upAndDownOnLinesOfMorePiecesThanAreMeasuredExactlyLandUnderTheCaretAsShown) {
+    constexpr int kPiece = 64;
+    constexpr int kLong = 40'000;
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(13);
+    const QString text = QStringList{prose(kLong, 0), prose(kLong, 7)}.join(u'\n');
+    pieces::PiecesEditor editor{kPiece, {600, 300}};
+    editor.setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor.setFont(font);
+    editor.exact->setText(text);
+    editor.show();
+    ASSERT_EVENTUALLY(editor.viewport()->width() > 0, kWait);
+    ASSERT_GE(editor.exact->seamCount(), 2 * (kLong / kPiece) - 2);
+    editor.activateWindow();
+    editor.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const qreal widest = QFontMetricsF(editor.font()).maxWidth();
+    const auto caretX = [&] { return editor.cursorRect().x() + editor.horizontalScrollBar()->value(); };
+    for (const int column : {30'000, 39'000}) {
+        SCOPED_TRACE(column);
+        wrapped_rows::putCaret(editor, column);
+        QCoreApplication::processEvents();
+        const int from = editor.realCaret();
+        const int x = caretX();
+        QTest::keyClick(&editor, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_GT(editor.realCaret(), kLong);
+        EXPECT_NEAR(caretX(), x, widest);
+        QTest::keyClick(&editor, Qt::Key_Up);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor.realCaret(), from);
+        EXPECT_NEAR(caretX(), x, 1);
     }
 }
 

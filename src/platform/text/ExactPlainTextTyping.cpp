@@ -212,6 +212,9 @@ qreal ExactPlainText::xToKeep(const QTextCursor& cursor) const {
     if (cursor.isCopyOf(keptCaret_))
         return keptX_;
     const QTextBlock block = cursor.block();
+    // Along a joined row, from where the row held whole puts the caret.
+    if (auto* joined = qobject_cast<JoinedRowsLayout*>(editor_->document()->documentLayout()))
+        joined->measureExactlyBefore(block);
     // A piece's row stands where its joined row places it once its bounds are asked for.
     editor_->document()->documentLayout()->blockBoundingRect(block);
     const int at = cursor.positionInBlock();

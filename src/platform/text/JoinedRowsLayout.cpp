@@ -11,7 +11,21 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
+
+namespace {
+
+// The toolkit's longest run of text shaped as one.
+constexpr qsizetype kShapedRun = 4096;
+// The characters either side of a seam laid out with a piece measured exactly.
+constexpr qsizetype kPastTheSeam = 4;
+// The most pieces measured exactly for one Up or Down (some 262,000 characters of default pieces, a
+// fraction of a second): past it the estimated widths stand, so that a key never freezes the screen.
+constexpr int kExactBudget = 256;
+
+} // namespace
 
 JoinedRowsLayout::JoinedRowsLayout(QTextDocument* document, QPlainTextEdit* editor)
     : QPlainTextDocumentLayout(document), editor_(editor), blocks_(document->blockCount()) {
@@ -92,6 +106,7 @@ void JoinedRowsLayout::placeRow(const QTextBlock& block, int number) const {
             const QString text = piece.text();
             const QTextLayout* layout = piece.layout();
             each.separator = text.contains(QChar::LineSeparator);
+            each.exact = false;
             each.measured = layout && layout->lineCount() == 1;
             if (each.measured)
                 measureRow(layout->lineAt(0), text, each);
@@ -190,6 +205,137 @@ void JoinedRowsLayout::measureRow(const QTextLine& row, const QString& text, Pie
     piece.tail = advance - (row.cursorToX(int(tab) + 1) - row.x());
 }
 
+void JoinedRowsLayout::measureExactly(const QTextBlock& block, int number, qsizetype since) const {
+    Piece& piece = pieces_[number];
+    const int phase = int(since % kShapedRun);
+    if (piece.separator || (piece.exact && piece.phase == phase))
+        return;
+    if (!fontKnown_)
+        learnFont();
+    // Kerning or a ligature over a seam moves what follows it on the row held whole: the characters either
+    // side of the piece are laid out with it.
+    const QString own = block.text();
+    QString before;
+    QString after;
+    if (const QTextBlock previous = block.previous(); goesOn(number - 1) && previous.isValid())
+        before = previous.text().right(kPastTheSeam);
+    if (const QTextBlock next = block.next(); goesOn(number) && next.isValid())
+        after = next.text().left(kPastTheSeam);
+    const QString text = before + own + after;
+    const qsizetype start = before.size();
+    const qsizetype end = start + own.size();
+    // The toolkit shapes a tab on its own, and the text between tabs in runs of at most kShapedRun
+    // characters from the last tab or the line's start: nothing joins over their ends.
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype at = 1, runFrom = start - since; at < text.size(); ++at) {
+        const bool tab = text.at(at) == u'\t' || text.at(at - 1) == u'\t';
+        if (text.at(at - 1) == u'\t')
+            runFrom = at;
+        if (tab || (at > runFrom && (at - runFrom) % kShapedRun == 0))
+            cuts.push_back(at);
+    }
+    cuts.push_back(text.size());
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    qreal head = 0;
+    qreal tail = 0;
+    bool tabbed = false;
+    for (size_t each = 0; each + 1 < cuts.size(); ++each) {
+        const qsizetype from = std::max(cuts[each], start);
+        const qsizetype to = std::min(cuts[each + 1], end);
+        if (from >= to)
+            continue;
+        if (text.at(from) == u'\t') {
+            // The first tab goes to a stop of the row; those after it to stops counted from there.
+            if (tabbed)
+                tail = nextTabStop(tail, tab_);
+            tabbed = true;
+            continue;
+        }
+        QTextLayout layout(text.mid(cuts[each], cuts[each + 1] - cuts[each]), document()->defaultFont(),
+                           paintDevice());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine row = layout.createLine();
+        layout.endLayout();
+        if (!row.isValid())
+            continue;
+        const qreal width = row.cursorToX(int(to - cuts[each])) - row.cursorToX(int(from - cuts[each]));
+        (tabbed ? tail : head) += width;
+    }
+    piece.tabbed = tabbed;
+    piece.head = head;
+    piece.tail = tail;
+    const qsizetype lastTab = own.lastIndexOf(u'\t');
+    piece.afterTab = lastTab < 0 ? -1 : own.size() - lastTab - 1;
+    piece.phase = phase;
+    piece.measured = true;
+    piece.exact = true;
+}
+
+bool JoinedRowsLayout::withinBudget(QTextBlock head, int first, int last, qreal x) const {
+    qsizetype since = 0;
+    int wanted = 0;
+    for (int number = first; number < last;) {
+        const Piece& each = placed(head, number);
+        const QString text = head.text();
+        if (!each.exact || each.phase != int(since % kShapedRun))
+            if (++wanted > kExactBudget)
+                return false;
+        const qsizetype lastTab = text.lastIndexOf(u'\t');
+        since = lastTab >= 0 ? text.size() - lastTab - 1 : since + text.size();
+        if (x < each.x + each.width || !goesOn(number) || !head.next().isValid())
+            break;
+        head = head.next();
+        ++number;
+    }
+    return true;
+}
+
+void JoinedRowsLayout::measureRowExactly(QTextBlock head, int first, int last, qreal x) {
+    placed(head, first);
+    if (!withinBudget(head, first, last, x))
+        return;
+    const qreal margin = document()->documentMargin();
+    const qreal viewLeft = editor_ ? contentX(editor_, 0) : -1;
+    bool moved = false;
+    qreal shift = 0;
+    qreal at = margin;
+    QTextBlock piece = head;
+    // Characters since the start of the toolkit's shaped run (the line's or its last tab's end).
+    qsizetype since = 0;
+    for (int number = first; number < last;) {
+        Piece& each = pieces_[number];
+        const qreal wasRight = each.x + each.width;
+        measureExactly(piece, number, since);
+        since = each.afterTab >= 0 ? each.afterTab : since + piece.length() - 1;
+        const qreal width = widthAt(each, at - margin);
+        moved = moved || width != each.width || at != each.x;
+        // What lies right of the last piece wholly left of the view moves as far as that piece's end.
+        if (wasRight <= viewLeft)
+            shift = at + width - wasRight;
+        if (x < at + width || !goesOn(number) || !piece.next().isValid())
+            break;
+        at += width;
+        piece = piece.next();
+        ++number;
+    }
+    if (!moved)
+        return;
+    ++placed_;
+    if (shift != 0)
+        shiftView(shift);
+}
+
+void JoinedRowsLayout::measureExactlyBefore(const QTextBlock& block) {
+    if (!block.isValid() || !joins())
+        return;
+    const int number = numberOf(block);
+    const auto [head, first] = headOf(block, number);
+    if (first < number && placed(head, first).joined)
+        measureRowExactly(head, first, number, std::numeric_limits<qreal>::infinity());
+}
+
 qreal JoinedRowsLayout::widthAt(const Piece& piece, qreal x) const {
     if (!piece.tabbed)
         return piece.head;
@@ -277,7 +423,7 @@ std::pair<int, int> JoinedRowsLayout::caretBlocks() const {
 
 bool JoinedRowsLayout::measure(const QTextBlock& block, int number) const {
     Piece& piece = pieces_[number];
-    if (piece.measured && piece.natural == block.layout()->lineAt(0).naturalTextWidth())
+    if (piece.exact || (piece.measured && piece.natural == block.layout()->lineAt(0).naturalTextWidth()))
         return false;
     const qreal was = piece.width;
     measureRow(block.layout()->lineAt(0), block.text(), piece);
@@ -472,6 +618,7 @@ QTextBlock JoinedRowsLayout::pieceAt(const QTextBlock& block, qreal x) {
     auto [piece, number] = headOf(block, numberOf(block));
     if (!goesOn(number) || !placed(piece, number).joined)
         return {};
+    measureRowExactly(piece, number, std::numeric_limits<int>::max(), x);
     // Laying a piece out may find it wider or narrower than estimated, which moves only those after it.
     for (;;) {
         while (goesOn(number) && x >= placed(piece, number).x + placed(piece, number).width &&
@@ -532,7 +679,8 @@ void JoinedRowsLayout::take(int from, int removed, int added) {
     else if (gained < 0)
         pieces_.erase(at, at + std::min<qsizetype>(-gained, pieces_.end() - at));
     const int last = text->findBlock(std::min(from + added, text->characterCount() - 1)).blockNumber();
-    for (int number = first; number <= last && number < int(pieces_.size()); ++number)
+    // The pieces either side too: each is measured with the characters over its seams.
+    for (int number = std::max(0, first - 1); number <= last + 1 && number < int(pieces_.size()); ++number)
         pieces_[number].known = false;
 }
 

@@ -25,7 +25,10 @@ class QTextLine;
 // within a view's width of the view, or is asked for by cursorRect; the others are placed by an estimate
 // of their width from the font's advances, exact for a fixed-pitch font and text of its own width. When a
 // piece laid out is found wider or narrower than estimated, the pieces after it move along; where it lies
-// left of the view, the view moves with them, so that what is shown stays put.
+// left of the view, the view moves with them, so that what is shown stays put. Up and Down, which go by an
+// x along the row, have the pieces before the caret and before that x measured exactly first (kerning and
+// ligatures over seams and the toolkit's shaping runs as on the line held whole), once until edited, where
+// no more than a budget of pieces is to be measured; past it the estimates stand.
 //
 // The toolkit draws and hits a piece's tabs measured from where the piece starts: a piece that starts
 // between two of the row's stops is laid out again with the row's stops (RowTabStops) once it is wanted as
@@ -58,8 +61,11 @@ public:
     static qreal contentX(const QPlainTextEdit* editor, qreal x);
     // The piece of the joined row that holds `block` whose stretch of the row holds x `x` (the document's
     // terms; the first or the last piece beyond the row's ends), laid out and placed on its row; an invalid
-    // block where `block` is on no joined row.
+    // block where `block` is on no joined row. The pieces of the row before it are measured exactly first.
     QTextBlock pieceAt(const QTextBlock& block, qreal x);
+    // The pieces of the joined row that holds `block` before it measured exactly, so that x along the row
+    // up to it is as on the line held whole.
+    void measureExactlyBefore(const QTextBlock& block);
 
 protected:
     // The editor is told the document's size, and its view drawn again, once the events under way are done.
@@ -87,6 +93,13 @@ private:
         // Whether the width and `separator` hold for its text as it stands.
         bool known = false;
         bool measured = false;
+        // Whether its advances were measured laid out with the characters over its seams, as the row held
+        // whole lays it out; kept until its text or a piece beside it changes.
+        bool exact = false;
+        // Where the toolkit's shaped runs are cut through it, as it was measured exactly; the characters
+        // after its last tab (none: -1).
+        int phase = 0;
+        qsizetype afterTab = -1;
         // Whether it holds a line separator, and whether its row is joined (no piece of it holds one).
         bool separator = false;
         bool joined = false;
@@ -106,6 +119,16 @@ private:
     void estimate(const QString& text, Piece& piece) const;
     // The advances of `piece` taken from `row`, its layout's one row.
     void measureRow(const QTextLine& row, const QString& text, Piece& piece) const;
+    // The advances of block `block` (numbered `number`, `since` characters after the toolkit's shaped run
+    // starts) taken in exactly, as the row held whole lays it out, where they were not.
+    void measureExactly(const QTextBlock& block, int number, qsizetype since) const;
+    // The pieces of the row from `head` (numbered `first`) on measured exactly, up to block number `last`
+    // or to the one whose stretch of the row holds x `x`, whichever comes first: the places moved along, and
+    // the view with those wholly left of it.
+    void measureRowExactly(QTextBlock head, int first, int last, qreal x);
+    // Whether the pieces measureRowExactly would measure anew are at most kExactBudget: past it they keep
+    // their estimated widths.
+    bool withinBudget(QTextBlock head, int first, int last, qreal x) const;
     // The advance of `piece` where it starts `x` along its row.
     qreal widthAt(const Piece& piece, qreal x) const;
     // Whether laid-out `block`'s tabs are measured from elsewhere than its row's start.
