@@ -305,6 +305,52 @@ TEST(PageKeysInPiecesTest, pageKeysOverALongLineInAProportionalFontLandAsOnTheLi
     }
 }
 
+struct SeamDeleteCase {
+    const char* name;
+    int along;
+    std::vector<Press> edit;
+};
+
+// Pieces of 1,024 in the query editor's font, a view of 1270 by 706: the caret taken down to the long line
+// and along it, an edit at or next to a seam (the pieces tidied after it), PageUp, both editors alike, then
+// PageDown lands alike, caret and view.
+TEST(PageKeysInPiecesTest, pageDownAfterAnEditAtASeamLandsAsOnTheLinesHeldWhole) {
+    QFont font(u"DejaVu Sans"_s);
+    font.setPixelSize(13);
+    const Press down{Qt::Key_Down, {}};
+    const Press right{Qt::Key_Right, {}};
+    const Press wordBack{Qt::Key_Backspace, Qt::ControlModifier};
+    const std::vector<SeamDeleteCase> cases{
+        {"the word before taken out at the first seam", 1024, {wordBack}},
+        {"the word after taken out at the second seam", 2048, {{Qt::Key_Delete, Qt::ControlModifier}}},
+        {"a character taken out at the third seam", 3072, {{Qt::Key_Backspace, {}}}},
+        {"two words before taken out from past the first seam", 1025, {wordBack, wordBack}},
+    };
+    for (const SeamDeleteCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        Beside beside(shortLinesAroundALongOne(6027), QPlainTextEdit::WidgetWidth, 1024, {1286, 722}, font);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        beside.place(0, 0, 0);
+        std::vector<Press> before{{Qt::Key_Home, Qt::ControlModifier}};
+        before.insert(before.end(), 40, down);
+        before.insert(before.end(), each.along, right);
+        before.insert(before.end(), each.edit.begin(), each.edit.end());
+        before.push_back({Qt::Key_PageUp, {}});
+        for (const Press& press : before) {
+            if (press.page()) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+            }
+            QTest::keyClick(&beside.pieced, press.key, press.modifiers);
+            QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
+        }
+        ASSERT_TRUE(beside.alike()) << beside.apart();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        QTest::keyClick(&beside.pieced, Qt::Key_PageDown);
+        QTest::keyClick(beside.whole.get(), Qt::Key_PageDown);
+        EXPECT_TRUE(beside.alike()) << beside.apart();
+    }
+}
+
 // Scrolled down to a row a piece starts part way along its line, the rows stand a pixel lower on the line
 // held whole, where the view's top is the row before's bottom: a page key stops at the first row at or
 // past the caret's y as read there (PageDown from 156 lands at 651, not a row further at 662).
