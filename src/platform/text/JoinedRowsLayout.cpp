@@ -25,6 +25,13 @@ constexpr qsizetype kPastTheSeam = 4;
 // fraction of a second): past it the estimated widths stand, so that a key never freezes the screen.
 constexpr int kExactBudget = 256;
 
+// The characters since the toolkit's shaped run started, after a piece holding `text` that began `since`
+// characters into one: a tab ends a run.
+qsizetype shapedRunAfter(const QString& text, qsizetype since) {
+    const qsizetype lastTab = text.lastIndexOf(u'\t');
+    return lastTab >= 0 ? text.size() - lastTab - 1 : since + text.size();
+}
+
 } // namespace
 
 JoinedRowsLayout::JoinedRowsLayout(QTextDocument* document, QPlainTextEdit* editor)
@@ -266,8 +273,6 @@ void JoinedRowsLayout::measureExactly(const QTextBlock& block, int number, qsize
     piece.tabbed = tabbed;
     piece.head = head;
     piece.tail = tail;
-    const qsizetype lastTab = own.lastIndexOf(u'\t');
-    piece.afterTab = lastTab < 0 ? -1 : own.size() - lastTab - 1;
     piece.phase = phase;
     piece.measured = true;
     piece.exact = true;
@@ -278,12 +283,10 @@ bool JoinedRowsLayout::withinBudget(QTextBlock head, int first, int last, qreal 
     int wanted = 0;
     for (int number = first; number < last;) {
         const Piece& each = placed(head, number);
-        const QString text = head.text();
         if (!each.exact || each.phase != int(since % kShapedRun))
             if (++wanted > kExactBudget)
                 return false;
-        const qsizetype lastTab = text.lastIndexOf(u'\t');
-        since = lastTab >= 0 ? text.size() - lastTab - 1 : since + text.size();
+        since = shapedRunAfter(head.text(), since);
         if (x < each.x + each.width || !goesOn(number) || !head.next().isValid())
             break;
         head = head.next();
@@ -308,7 +311,7 @@ void JoinedRowsLayout::measureRowExactly(QTextBlock head, int first, int last, q
         Piece& each = pieces_[number];
         const qreal wasRight = each.x + each.width;
         measureExactly(piece, number, since);
-        since = each.afterTab >= 0 ? each.afterTab : since + piece.length() - 1;
+        since = shapedRunAfter(piece.text(), since);
         const qreal width = widthAt(each, at - margin);
         moved = moved || width != each.width || at != each.x;
         // What lies right of the last piece wholly left of the view moves as far as that piece's end.

@@ -96,10 +96,8 @@ private:
         // Whether its advances were measured laid out with the characters over its seams, as the row held
         // whole lays it out; kept until its text or a piece beside it changes.
         bool exact = false;
-        // Where the toolkit's shaped runs are cut through it, as it was measured exactly; the characters
-        // after its last tab (none: -1).
+        // Where the toolkit's shaped runs are cut through it, as it was measured exactly.
         int phase = 0;
-        qsizetype afterTab = -1;
         // Whether it holds a line separator, and whether its row is joined (no piece of it holds one).
         bool separator = false;
         bool joined = false;
