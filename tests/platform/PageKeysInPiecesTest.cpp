@@ -1,19 +1,16 @@
 // PageUp and PageDown, with Shift and without, on text with lines in pieces leave the caret, the selection
 // and the view where a plain editor holding the lines whole leaves them, whether lines wrap or not.
 #include "platform/text/ExactPlainText.h"
-#include "support/PiecesEditor.h"
+#include "support/PiecesBeside.h"
 #include "support/WrappedRows.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
-#include <QFontDatabase>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,64 +18,9 @@ namespace page_keys_in_pieces {
 
 using namespace Qt::Literals::StringLiterals;
 using namespace wrapped_rows;
+using pieces::PiecesBeside;
 
-constexpr int kPiece = 64;
 constexpr int kWait = 5000;
-
-// An editor showing lines in pieces of 64 and a plain one holding them whole, of one size and font, the
-// scroll bars shown for good so that neither's view changes size as the text grows.
-struct Beside {
-    pieces::PiecesEditor pieced;
-    std::unique_ptr<QPlainTextEdit> whole;
-
-    Beside(const QString& text, QPlainTextEdit::LineWrapMode wrap, int piece = kPiece,
-           QSize size = {420, 230}, const QFont& font = QFontDatabase::systemFont(QFontDatabase::FixedFont))
-        : pieced(piece, size) {
-        pieced.setFont(font);
-        pieced.setLineWrapMode(wrap);
-        pieced.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        pieced.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        pieced.exact->setText(text);
-        pieced.show();
-        whole = wholeLinesBeside(pieced, text);
-        (void)QTest::qWaitFor(
-            [&] {
-                const int taller = whole->viewport()->height() - pieced.viewport()->height();
-                if (taller != 0)
-                    whole->resize(whole->width(), whole->height() - taller);
-                return taller == 0;
-            },
-            kWait);
-    }
-    // The same rows, and as many to scroll by (the editor in pieces is told its size once events are
-    // handled).
-    bool rowsAlike() const {
-        return rowStarts(pieced) == rowStarts(*whole) &&
-               pieced.verticalScrollBar()->maximum() == whole->verticalScrollBar()->maximum();
-    }
-    int scrolled(const QPlainTextEdit& editor) const { return editor.verticalScrollBar()->value(); }
-    // Both with `anchor` to `caret` selected (the user's count) and the view scrolled to `value`.
-    void place(int anchor, int caret, int value) {
-        pieced.select(anchor, caret);
-        QTextCursor cursor(whole->document());
-        cursor.setPosition(anchor);
-        cursor.setPosition(caret, QTextCursor::KeepAnchor);
-        whole->setTextCursor(cursor);
-        pieced.verticalScrollBar()->setValue(value);
-        whole->verticalScrollBar()->setValue(value);
-    }
-    // What a failure names: the caret, anchor and view of each.
-    std::string apart() const {
-        const Place got = placeOf(pieced);
-        const Place wanted = placeOf(*whole);
-        std::ostringstream told;
-        told << "caret " << got.caret << " anchor " << got.anchor << " view " << scrolled(pieced)
-             << ", on the lines held whole caret " << wanted.caret << " anchor " << wanted.anchor << " view "
-             << scrolled(*whole);
-        return told.str();
-    }
-    bool alike() const { return placeOf(pieced) == placeOf(*whole) && scrolled(pieced) == scrolled(*whole); }
-};
 
 struct Press {
     Qt::Key key;
@@ -215,15 +157,15 @@ TEST(PageKeysInPiecesTest, pageKeysLandAsOnTheLinesHeldWhole) {
     const QString text = proseLines(24);
     for (const PageCase& each : cases) {
         SCOPED_TRACE(each.name);
-        Beside beside(text, each.wrap);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+        PiecesBeside beside(text, {.wrap = each.wrap});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
             << "scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
             << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
         beside.place(each.anchor, each.caret, each.view);
         ASSERT_TRUE(beside.alike()) << beside.apart();
         for (const Press& press : each.keys) {
             if (press.page()) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
                     << "before " << nameOf(press) << " scrolls as far as "
                     << beside.pieced.verticalScrollBar()->maximum() << ", on the lines held whole "
                     << beside.whole->verticalScrollBar()->maximum();
@@ -285,9 +227,9 @@ TEST(PageKeysInPiecesTest, pageKeysOverALongLineInAProportionalFontLandAsOnTheLi
     };
     for (const PlacedPageCase& each : cases) {
         SCOPED_TRACE(each.name);
-        Beside beside(shortLinesAroundALongOne(each.longLength), QPlainTextEdit::WidgetWidth, 1024,
-                      {570, each.height}, font);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+        PiecesBeside beside(shortLinesAroundALongOne(each.longLength),
+                            {.piece = 1024, .size = {570, each.height}, .font = font});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
             << "scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
             << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
         beside.place(0, 0, 0);
@@ -297,7 +239,7 @@ TEST(PageKeysInPiecesTest, pageKeysOverALongLineInAProportionalFontLandAsOnTheLi
         }
         ASSERT_TRUE(beside.alike()) << beside.apart();
         for (const Press& press : {pageDown, pageDown, pageUp, pageUp}) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
             QTest::keyClick(&beside.pieced, press.key, press.modifiers);
             QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
             EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
@@ -328,8 +270,9 @@ TEST(PageKeysInPiecesTest, pageDownAfterAnEditAtASeamLandsAsOnTheLinesHeldWhole)
     };
     for (const SeamDeleteCase& each : cases) {
         SCOPED_TRACE(each.name);
-        Beside beside(shortLinesAroundALongOne(6027), QPlainTextEdit::WidgetWidth, 1024, {1286, 722}, font);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        PiecesBeside beside(shortLinesAroundALongOne(6027),
+                            {.piece = 1024, .size = {1286, 722}, .font = font});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
         beside.place(0, 0, 0);
         std::vector<Press> before{{Qt::Key_Home, Qt::ControlModifier}};
         before.insert(before.end(), 40, down);
@@ -338,13 +281,13 @@ TEST(PageKeysInPiecesTest, pageDownAfterAnEditAtASeamLandsAsOnTheLinesHeldWhole)
         before.push_back({Qt::Key_PageUp, {}});
         for (const Press& press : before) {
             if (press.page()) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
             }
             QTest::keyClick(&beside.pieced, press.key, press.modifiers);
             QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
         }
         ASSERT_TRUE(beside.alike()) << beside.apart();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
         QTest::keyClick(&beside.pieced, Qt::Key_PageDown);
         QTest::keyClick(beside.whole.get(), Qt::Key_PageDown);
         EXPECT_TRUE(beside.alike()) << beside.apart();
@@ -355,8 +298,8 @@ TEST(PageKeysInPiecesTest, pageDownAfterAnEditAtASeamLandsAsOnTheLinesHeldWhole)
 // held whole, where the view's top is the row before's bottom: a page key stops at the first row at or
 // past the caret's y as read there (PageDown from 156 lands at 651, not a row further at 662).
 TEST(PageKeysInPiecesTest, pageDownOnWrappedLinesStopsAtTheRowOfTheCaretsYAsOnTheLinesHeldWhole) {
-    Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+    PiecesBeside beside(proseLines(24));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
     beside.place(156, 156, 1);
     QTest::keyClick(&beside.pieced, Qt::Key_PageDown);
     QTest::keyClick(beside.whole.get(), Qt::Key_PageDown);
@@ -373,7 +316,7 @@ struct TopRowCase {
 };
 
 // The view of `beside` scrolled as `each` asks, the scroll bar moved as a drag of it moves it, both alike.
-void scrollToTopRow(Beside& beside, const TopRowCase& each) {
+void scrollToTopRow(PiecesBeside& beside, const TopRowCase& each) {
     const QScrollBar* bar = beside.pieced.verticalScrollBar();
     int to = -1;
     for (QTextBlock block = beside.pieced.document()->begin(); block.isValid() && to < 0;
@@ -405,8 +348,8 @@ TEST(PageKeysInPiecesTest, rowsInViewStandAsOnTheLinesHeldWholeScrolledToARowPar
     };
     for (const TopRowCase& each : cases) {
         SCOPED_TRACE(each.name);
-        Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth, kTopRowPiece);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        PiecesBeside beside(proseLines(24), {.piece = kTopRowPiece});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
         ASSERT_NO_FATAL_FAILURE(scrollToTopRow(beside, each));
         EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
     }
@@ -425,8 +368,8 @@ TEST(PageKeysInPiecesTest, rowsInViewStandAsOnTheLinesHeldWholeScrolledToARowPar
 TEST(PageKeysInPiecesTest, DISABLED_rowsInViewStandAsOnTheLinesHeldWholeScrolledDownToAPiecesFirstRow) {
     {
         SCOPED_TRACE("PageDown onto a row a piece starts on");
-        Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        PiecesBeside beside(proseLines(24));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
         beside.place(156, 156, 1);
         QTest::keyClick(&beside.pieced, Qt::Key_PageDown);
         QTest::keyClick(beside.whole.get(), Qt::Key_PageDown);
@@ -434,8 +377,8 @@ TEST(PageKeysInPiecesTest, DISABLED_rowsInViewStandAsOnTheLinesHeldWholeScrolled
         EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
     }
     SCOPED_TRACE("the scroll bar down to a piece's first row");
-    Beside beside(proseLines(24), QPlainTextEdit::WidgetWidth, kTopRowPiece);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+    PiecesBeside beside(proseLines(24), {.piece = kTopRowPiece});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
     ASSERT_NO_FATAL_FAILURE(scrollToTopRow(beside, {"", true, false}));
     EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
 }
@@ -478,13 +421,14 @@ TEST(PageKeysInPiecesTest, pageKeysAfterAWordTakenOutBeforeTheCaretAimAtTheYKept
     };
     for (const KeptYCase& each : cases) {
         SCOPED_TRACE(each.name);
-        Beside beside(proseLines(each.lines), QPlainTextEdit::WidgetWidth);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+        PiecesBeside beside(proseLines(each.lines));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
         beside.place(each.caret, each.caret, each.view);
         ASSERT_TRUE(beside.alike()) << beside.apart();
         for (const Press& press : each.keys) {
             if (press.page()) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait)) << nameOf(press);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
+                    << nameOf(press);
             }
             QTest::keyClick(&beside.pieced, press.key, press.modifiers);
             QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
@@ -498,8 +442,8 @@ TEST(PageKeysInPiecesTest, pageKeysAfterAWordTakenOutBeforeTheCaretAimAtTheYKept
 // (PageDown landed at the start of that line, not at its end, 15 places short).
 TEST(PageKeysInPiecesTest, pageDownOntoALineOnceNearAJoinedRowLandsAsOnTheLinesHeldWhole) {
     std::mt19937 random(24);
-    Beside beside(randomText(random, false, false), QPlainTextEdit::NoWrap);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+    PiecesBeside beside(randomText(random, false, false), {.wrap = QPlainTextEdit::NoWrap});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
     beside.place(980, 980, 0);
     const Press deleteWord{Qt::Key_Backspace, Qt::ControlModifier};
     for (const Press& press : std::vector<Press>{{Qt::Key_X, {}},
@@ -511,7 +455,7 @@ TEST(PageKeysInPiecesTest, pageDownOntoALineOnceNearAJoinedRowLandsAsOnTheLinesH
                                                  deleteWord,
                                                  {Qt::Key_PageDown, {}}}) {
         if (press.page()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
         }
         QTest::keyClick(&beside.pieced, press.key, press.modifiers);
         QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
@@ -532,8 +476,8 @@ void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
     for (unsigned seed = 1; seed <= 24; ++seed) {
         std::mt19937 random(seed);
         const QString text = randomText(random, wrap != QPlainTextEdit::NoWrap, rich);
-        Beside beside(text, wrap);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+        PiecesBeside beside(text, {.wrap = wrap});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
             << "seed " << seed << " scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
             << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
         const int start = int(random() % (text.size() + 1));
@@ -545,7 +489,7 @@ void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
             if (press.key == Qt::Key_V)
                 QApplication::clipboard()->setText(pastes.at(random() % pastes.size()));
             if (press.page()) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
                     << "seed " << seed << " after " << pressed << ": scrolls as far as "
                     << beside.pieced.verticalScrollBar()->maximum() << ", on the lines held whole "
                     << beside.whole->verticalScrollBar()->maximum();

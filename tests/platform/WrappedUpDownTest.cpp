@@ -1,17 +1,14 @@
 // Where lines wrap, Up and Down, with Shift and without, on lines in pieces whose rows hold tabs and faces
 // land the caret and the anchor where they land on the lines held whole, row after row.
 #include "platform/text/ExactPlainText.h"
-#include "support/PiecesEditor.h"
+#include "support/PiecesBeside.h"
 #include "support/WrappedRows.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
-#include <QScrollBar>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,49 +17,9 @@ namespace wrapped_up_down {
 
 using namespace Qt::Literals::StringLiterals;
 using namespace wrapped_rows;
+using pieces::PiecesBeside;
 
-constexpr int kPiece = 64;
 constexpr int kWait = 5000;
-
-// An editor showing lines in pieces of 64 beside a plain one holding them whole, of one size and font.
-struct Beside {
-    pieces::PiecesEditor pieced{kPiece, {420, 230}};
-    std::unique_ptr<QPlainTextEdit> whole;
-
-    explicit Beside(const QString& text) {
-        pieced.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        pieced.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        pieced.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        pieced.exact->setText(text);
-        pieced.show();
-        whole = wholeLinesBeside(pieced, text);
-    }
-    // The rows of the lines in pieces are cut once events are handled.
-    bool rowsAlike() const { return rowStarts(pieced) == rowStarts(*whole); }
-    void place(int anchor, int caret) {
-        pieced.select(anchor, caret);
-        QTextCursor cursor(whole->document());
-        cursor.setPosition(anchor);
-        cursor.setPosition(caret, QTextCursor::KeepAnchor);
-        whole->setTextCursor(cursor);
-    }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(&pieced, key, modifiers);
-        QTest::keyClick(whole.get(), key, modifiers);
-        // What the key left queued (rows cut) is done before the next, as between a user's keys.
-        QCoreApplication::processEvents();
-    }
-    // What a failure names: the caret and anchor of each, or nothing where they are alike.
-    std::string apart() const {
-        const Place got = placeOf(pieced);
-        const Place wanted = placeOf(*whole);
-        if (got == wanted)
-            return {};
-        return "caret " + std::to_string(got.caret) + " anchor " + std::to_string(got.anchor) +
-               ", on the lines held whole caret " + std::to_string(wanted.caret) + " anchor " +
-               std::to_string(wanted.anchor);
-    }
-};
 
 QString escaped(const QString& text) {
     QString shown;
@@ -119,7 +76,7 @@ TEST(WrappedUpDownTest, upAndDownOnRowsWithTabsAndFacesLandAsOnTheLinesHeldWhole
     for (unsigned seed = 1; seed <= 12; ++seed) {
         std::mt19937 random(seed);
         const QString text = randomText(random);
-        Beside beside(text);
+        PiecesBeside beside(text, {.sameViewHeight = false});
         ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait)) << "seed " << seed;
         for (int walk = 0; walk < 12; ++walk) {
             const int start = int(random() % (text.size() + 1));
@@ -131,9 +88,9 @@ TEST(WrappedUpDownTest, upAndDownOnRowsWithTabsAndFacesLandAsOnTheLinesHeldWhole
                 const Press press = keys.at(random() % keys.size());
                 pressed += nameOf(press) + " ";
                 beside.press(press.key, press.modifiers);
-                if (const std::string apart = beside.apart(); !apart.empty()) {
+                if (!beside.placesAlike()) {
                     ADD_FAILURE() << "seed " << seed << ", from " << start << ": " << pressed << "\n  "
-                                  << apart << "\n  text \"" << escaped(text).toStdString() << "\"";
+                                  << beside.apart() << "\n  text \"" << escaped(text).toStdString() << "\"";
                     break;
                 }
             }
@@ -177,7 +134,7 @@ TEST(WrappedUpDownTest, upAndDownLandAsOnTheLinesHeldWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Beside beside(c.text);
+        PiecesBeside beside(c.text, {.sameViewHeight = false});
         ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAlike(); }, kWait));
         if (!c.pasted.isNull()) {
             QApplication::clipboard()->setText(c.pasted);

@@ -337,6 +337,24 @@ private:
     // stays where they left it.
     qreal pageY_ = 0;
     bool pageYKept_ = false;
+    // Puts back, as it goes, whether page keys aim at that y (where `keep`): the caret moves made while it
+    // lasts are the pieces' own, not the user's, though the editor tells of each.
+    class KeepPageY {
+    public:
+        explicit KeepPageY(ExactPlainText& text, bool keep = true)
+            : text_(text), kept_(text.pageYKept_), keep_(keep) {}
+        ~KeepPageY() {
+            if (keep_)
+                text_.pageYKept_ = kept_;
+        }
+        KeepPageY(const KeepPageY&) = delete;
+        KeepPageY& operator=(const KeepPageY&) = delete;
+
+    private:
+        ExactPlainText& text_;
+        const bool kept_;
+        const bool keep_;
+    };
     // The view's top row, and whether the view last went down to it.
     int scrolledTo_ = 0;
     bool scrolledDown_ = false;

@@ -329,10 +329,8 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
         return;
     // The toolkit takes out what a delete key reaches without telling of a caret move: page keys after it
     // still aim at the y the page keys before it found.
-    const bool pageYKept = pageYKept_;
+    const KeepPageY keepPageY(*this, deleteForward || deleteBackward);
     editor_->setTextCursor(cursor);
-    if (deleteForward || deleteBackward)
-        pageYKept_ = pageYKept;
 }
 
 int ExactPlainText::pasteUndoCaret() const {
@@ -491,7 +489,7 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
     QTextDocument* document = editor_->document();
     QTextCursor cursor(document);
     // The caret's place in the document moves with the seams, not the user's: page keys aim where they did.
-    const bool pageYKept = pageYKept_;
+    const KeepPageY keepPageY(*this);
     loading_ = true;
     if (joinLast)
         cursor.joinPreviousEditBlock();
@@ -502,7 +500,6 @@ int ExactPlainText::editInLastStep(const std::function<void(QTextCursor&)>& chan
     const int step = document->availableUndoSteps();
     take(step);
     loading_ = false;
-    pageYKept_ = pageYKept;
     // What the keys left at the step's end goes with it.
     if (const auto left = keysLeft_.find(undoStep_);
         joinLast && left != keysLeft_.end() && step != undoStep_) {
