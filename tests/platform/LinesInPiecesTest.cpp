@@ -5,6 +5,7 @@
 #include "platform/text/TextEditAccessible.h"
 #include "support/PiecesEditor.h"
 #include "support/RandomTextEdits.h"
+#include "support/RedoKeys.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -202,7 +203,7 @@ TEST(LinesInPiecesTest, aLongPasteGoesInAsPiecesAsOneStep) {
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(spelt(editor.exact->text()), spelt(received));
         EXPECT_EQ(editor.document()->blockCount(), 3);
-        QTest::keyClick(&editor, Qt::Key_Y, Qt::ControlModifier);
+        redo_keys::press(&editor);
         EXPECT_EQ(spelt(editor.exact->text()), spelt(expected));
     }
 }

@@ -7,6 +7,7 @@
 #include "support/EventuallyAsserts.h"
 #include "support/PiecesEditor.h"
 #include "support/RandomTextEdits.h"
+#include "support/RedoKeys.h"
 #include "support/WordDrags.h"
 #include "support/WrappedRows.h"
 
@@ -199,7 +200,7 @@ TEST(WrappedLinesInPiecesTest, aStepUndoneBeforeTheRowsAreCutCanStillBeRedone) {
     const QString pasted = u"S0"_s + line + u"\nEND\r\ntail"_s;
     EXPECT_EQ(pieced.exact->text(), pasted);
     ASSERT_TRUE(pieced.document()->isRedoAvailable());
-    QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+    redo_keys::press(&pieced);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(pieced.exact->text(),
               u"S0"_s + line + u"\nEND"_s + pieced.exact->mostUsedEnd() + u"\r\ntail"_s);
@@ -313,13 +314,13 @@ TEST(WrappedLinesInPiecesTest, theRowsOfAnEditRedoneAfterAResizeAreWholeAtTheWid
         QCoreApplication::sendPostedEvents();
         ASSERT_TRUE(pieced.document()->isRedoAvailable());
 
-        QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+        redo_keys::press(&pieced);
         EXPECT_EQ(pieced.exact->text(), edited);
         const auto whole = wholeLinesBeside(pieced, edited);
         EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
         QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(pieced.exact->text(), received);
-        QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+        redo_keys::press(&pieced);
         EXPECT_EQ(pieced.exact->text(), edited);
         EXPECT_FALSE(pieced.document()->isRedoAvailable());
     }
@@ -366,7 +367,7 @@ TEST(WrappedLinesInPiecesTest, charactersTakenOutOfAWrappedLineInPiecesComeBackW
         QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(pieced.exact->text(), received) << "one Undo";
         EXPECT_FALSE(pieced.document()->isUndoAvailable());
-        QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+        redo_keys::press(&pieced);
         EXPECT_EQ(pieced.exact->text(), edited);
         EXPECT_FALSE(pieced.document()->isRedoAvailable());
 
@@ -820,9 +821,9 @@ TEST(WrappedLinesInPiecesTest, rowsWaitingForARedoShowAndMoveAsTheLineHeldWhole)
             whole = wholeLinesBeside(pieced, received);
             EXPECT_TRUE(QTest::qWaitFor([&] { return rowStarts(pieced) == rowStarts(*whole); }, kWait));
 
-            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            redo_keys::press(&pieced);
             EXPECT_EQ(pieced.exact->text(), typed);
-            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            redo_keys::press(&pieced);
             EXPECT_EQ(pieced.exact->text(), pasted);
             EXPECT_FALSE(pieced.document()->isRedoAvailable());
             whole = wholeLinesBeside(pieced, pasted);
@@ -831,7 +832,7 @@ TEST(WrappedLinesInPiecesTest, rowsWaitingForARedoShowAndMoveAsTheLineHeldWhole)
                 QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(pieced.exact->text(), received);
             for (int steps = 0; steps < 2; ++steps)
-                QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+                redo_keys::press(&pieced);
             EXPECT_EQ(pieced.exact->text(), pasted);
         }
     }
@@ -923,7 +924,7 @@ TEST(WrappedLinesInPiecesTest, aRowEndingInSpacesAtASeamThatCannotMoveEndsWhereT
         EXPECT_EQ(pieced.exact->text(), received);
         if (c.kept == NarrowerWhileARedoWaits) {
             ASSERT_TRUE(pieced.document()->isRedoAvailable());
-            QTest::keyClick(&pieced, Qt::Key_Y, Qt::ControlModifier);
+            redo_keys::press(&pieced);
             EXPECT_EQ(pieced.exact->text(), typed);
             QTest::keyClick(&pieced, Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(pieced.exact->text(), received);

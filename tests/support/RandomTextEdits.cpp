@@ -1,4 +1,5 @@
 #include "RandomTextEdits.h"
+#include "support/RedoKeys.h"
 #include "support/WrappedRows.h"
 
 #include "platform/text/ExactPlainText.h"
@@ -633,10 +634,7 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
                 what = u"Undo"_s;
                 break;
             case 10:
-                if (random() % 2)
-                    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-                else
-                    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+                redo_keys::press(editor, unsigned(random()));
                 what = u"Redo"_s;
                 break;
             case 11:
@@ -699,10 +697,7 @@ QString runRandomTextEdits(const RandomTextEditsRun& given) {
              document->availableUndoSteps() < lastStep && document->isRedoAvailable() && presses < 100000;
              ++presses) {
             settleOrColour();
-            if (further() % 2)
-                QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-            else
-                QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+            redo_keys::press(editor, unsigned(further()));
         }
         settleOrColour();
         made.append(u"Redo all"_s);

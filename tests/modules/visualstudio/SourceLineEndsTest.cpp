@@ -4,6 +4,7 @@
 #include "VisualStudioFixture.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "support/RandomTextEdits.h"
+#include "support/RedoKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -473,14 +474,14 @@ TEST_F(SourceLineEndsKeysTest, randomKeysWithUndoAndRedoKeepEveryUntouchedLinesE
                 log += " undo";
                 break;
             case 10:
-                QTest::keyClick(source, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                redo_keys::press(source, 1);
                 undoing = true;
                 log += " redo";
                 break;
             case 11:
-                QTest::keyClick(source, Qt::Key_Y, Qt::ControlModifier);
+                redo_keys::press(source, 0);
                 undoing = true;
-                log += " redoY";
+                log += " redo (Ctrl+Y where bound)";
                 break;
             case 12:
                 QTest::keyClick(source, Qt::Key_A, Qt::ControlModifier);
