@@ -1,6 +1,8 @@
 // PageUp and PageDown, with Shift and without, on text with lines in pieces leave the caret, the selection
 // and the view where a plain editor holding the lines whole leaves them, whether lines wrap or not.
 #include "platform/text/ExactPlainText.h"
+#include "platform/text/WrappedPiecesLayout.h"
+#include "support/DesktopFonts.h"
 #include "support/PiecesBeside.h"
 #include "support/WrappedRows.h"
 
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace page_keys_in_pieces {
@@ -468,15 +471,67 @@ TEST(PageKeysInPiecesTest, pageDownOntoALineOnceNearAJoinedRowLandsAsOnTheLinesH
     }
 }
 
-// Random keys beside the lines held whole. After each page key the caret, the anchor and the view must be
-// the plain editor's; where another key left them apart, both are put alike again so that only page keys
-// are judged. A failure names the run's text and its keys.
-void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
+struct SeamRowEndCase {
+    const char* name;
+    int before; // how far before the seam the caret starts
+    Press key;
+};
+
+// In the fixed font as the desktop gives it, a seam of a wrapped line where a row ends after a space: Right,
+// Shift+Right or Ctrl+Right onto it shows the caret at the next row's start, as on the line held whole, and
+// the page keys go from there. Cut down from a run of random keys (Shift+PageDown after PageUp landed a row
+// short, having kept the y of the row before's end, where Right had left the caret).
+TEST(PageKeysInPiecesTest, pageKeysAfterAMoveOntoASeamWhereARowEndsLandAsOnTheLinesHeldWhole) {
+    const std::vector<SeamRowEndCase> cases{
+        {"Right", 1, {Qt::Key_Right, {}}},
+        {"Shift+Right", 1, {Qt::Key_Right, Qt::ShiftModifier}},
+        {"Ctrl+Right", 2, {Qt::Key_Right, Qt::ControlModifier}},
+    };
+    for (const SeamRowEndCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::mt19937 random(14);
+        PiecesBeside beside(randomText(random, true, false),
+                            {.font = desktop_fonts::fixedFontOfTheDesktop()});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
+        // The first seam after a space that ends a row.
+        const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(&beside.pieced);
+        ASSERT_NE(layout, nullptr);
+        int seam = -1;
+        for (QTextBlock block = beside.pieced.document()->begin(); block.isValid() && seam < 0;
+             block = block.next())
+            if (beside.pieced.exact->continuesLine(block.blockNumber()) && !layout->rowGoesOn(block) &&
+                block.text().endsWith(u' '))
+                seam = beside.pieced.exact->realPosition(block.position() + block.length() - 1);
+        ASSERT_GT(seam, 0);
+        beside.place(seam - each.before, seam - each.before, 0);
+        QTest::keyClick(&beside.pieced, each.key.key, each.key.modifiers);
+        QTest::keyClick(beside.whole.get(), each.key.key, each.key.modifiers);
+        ASSERT_TRUE(beside.alike()) << beside.apart();
+        EXPECT_EQ(placeOf(beside.pieced).caret, seam);
+        const QRect caret = beside.pieced.cursorRect();
+        const QRect wanted = beside.whole->cursorRect();
+        EXPECT_EQ(std::pair(caret.left(), caret.top()), std::pair(wanted.left(), wanted.top()))
+            << "the caret shown";
+        for (const Press& press :
+             std::vector<Press>{{Qt::Key_PageUp, {}}, {Qt::Key_PageDown, Qt::ShiftModifier}}) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
+            QTest::keyClick(&beside.pieced, press.key, press.modifiers);
+            QTest::keyClick(beside.whole.get(), press.key, press.modifiers);
+            EXPECT_TRUE(beside.alike()) << nameOf(press) << ": " << beside.apart();
+        }
+    }
+}
+
+// Random keys beside the lines held whole, in `font`. After each page key the caret, the anchor and the view
+// must be the plain editor's; where another key left them apart, both are put alike again so that only page
+// keys are judged. A failure names the run's text and its keys.
+void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich,
+                        const QFont& font = QFontDatabase::systemFont(QFontDatabase::FixedFont)) {
     static const QStringList pastes{u"x\ty"_s, u"a few words "_s, u"two\nlines"_s, u"\t\tindented"_s};
     for (unsigned seed = 1; seed <= 24; ++seed) {
         std::mt19937 random(seed);
         const QString text = randomText(random, wrap != QPlainTextEdit::NoWrap, rich);
-        PiecesBeside beside(text, {.wrap = wrap});
+        PiecesBeside beside(text, {.wrap = wrap, .font = font});
         ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
             << "seed " << seed << " scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
             << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
@@ -513,8 +568,13 @@ void pressPagesAtRandom(QPlainTextEdit::LineWrapMode wrap, bool rich) {
     }
 }
 
+// Also in the fixed font as the desktop gives it.
 TEST(PageKeysInPiecesTest, pageKeysAmongOtherKeysLandAsOnTheLinesHeldWholeWhereLinesWrap) {
-    pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false);
+    for (const QFont& font :
+         {QFontDatabase::systemFont(QFontDatabase::FixedFont), desktop_fonts::fixedFontOfTheDesktop()}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        pressPagesAtRandom(QPlainTextEdit::WidgetWidth, false, font);
+    }
 }
 
 // Where lines do not wrap.

@@ -109,6 +109,11 @@ public:
     // the keys typed before it). The editor calls this once it has handled an input; it also comes by
     // itself, without cutting, after any other edit.
     void tidyPieces(bool cutLongLines = false);
+    // After a move by characters or words where lines wrap: a caret the toolkit left at the end of a piece
+    // whose last row ends where a row of the line ends goes to the start of the piece after it, the same
+    // place, shown where the line held whole shows it: at the start of the next row, which page keys then
+    // read the caret's y from.
+    void caretOffRowEnd();
     // Puts in a typed key's `text`, by `key` (the toolkit's own handling of the key) where the toolkit
     // joins it to the keys typed before it. Keys typed one after another at the caret (also after an Undo
     // or a Redo back to their step, while nothing else was put in since) are one undo step, as the toolkit

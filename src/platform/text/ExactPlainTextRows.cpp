@@ -302,6 +302,22 @@ void ExactPlainText::alignRows(int first, int last) {
     }
 }
 
+void ExactPlainText::caretOffRowEnd() {
+    if (!editor_ || lines_.seamCount() == 0 || !wrapsRows())
+        return;
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(editor_);
+    QTextCursor cursor = editor_->textCursor();
+    const QTextBlock block = cursor.block();
+    const int position = cursor.position();
+    // A piece whose last row goes on along the next piece's first shows the place there too.
+    if (!layout || position != block.position() + block.length() - 1 || block.length() < 2 ||
+        !continuesLine(block.blockNumber()) || layout->rowGoesOn(block))
+        return;
+    cursor.setPosition(position + 1,
+                       cursor.anchor() != position ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    editor_->setTextCursor(cursor);
+}
+
 bool ExactPlainText::goToRowEdge(const QKeyEvent* key) {
     if (lines_.seamCount() == 0 || !wrapsRows())
         return false;

@@ -623,6 +623,10 @@ void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
         setTextCursor(cursor);
         QPlainTextEdit::keyPressEvent(event);
     }
+    if (nextWord || previousWord || event->matches(QKeySequence::MoveToNextChar) ||
+        event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::MoveToPreviousChar) ||
+        event->matches(QKeySequence::SelectPreviousChar))
+        exact->caretOffRowEnd();
     exact->tidyPieces();
 }
 
