@@ -3,6 +3,7 @@
 // do not.
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/WrappedPiecesLayout.h"
+#include "support/DesktopFonts.h"
 #include "support/EventuallyAsserts.h"
 #include "support/PiecesEditor.h"
 #include "support/WrappedRows.h"
@@ -50,6 +51,19 @@ struct Case {
     // Characters put in places of the line.
     std::vector<std::pair<int, char16_t>> put = {};
 };
+
+// A font the lines are drawn in, and its name in a failure.
+struct Font {
+    const char* name;
+    QFont font;
+};
+
+// The platform's fixed-pitch and proportional fonts, and the fixed-pitch one as the X11 desktop gives it.
+std::vector<Font> fonts() {
+    return {{"fixed pitch", QFontDatabase::systemFont(QFontDatabase::FixedFont)},
+            {"proportional", QFontDatabase::systemFont(QFontDatabase::GeneralFont)},
+            {"the desktop's fixed pitch", desktop_fonts::fixedFontOfTheDesktop()}};
+}
 
 // `editor`'s `area` as drawn with the editor focused and its caret shown, a bar or, in overwrite mode, the
 // character after it inverted.
@@ -121,16 +135,14 @@ TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnWrappedPiecesIsDrawnAsO
                          {300, 350, hanging},
                          280,
                          hanging + 5});
-    for (const bool fixedPitch : {true, false}) {
+    for (const Font& font : fonts()) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what + " (" +
-                         std::to_string(c.tabs.back()) + ")");
+            SCOPED_TRACE(std::string(font.name) + ", " + c.what + " (" + std::to_string(c.tabs.back()) + ")");
             const QString line = lineWithTabs(1000, c.tabs);
             const QString received = u"S0\n"_s + line + u"\nEND\n"_s;
             pieces::PiecesEditor pieced(kPiece);
             pieced.setTabStopDistance(77);
-            pieced.setFont(QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont
-                                                                : QFontDatabase::GeneralFont));
+            pieced.setFont(font.font);
             const QFontMetrics metrics(pieced.font());
             pieced.resize(metrics.horizontalAdvance(line.left(kPiece * 3 / 2)) + 40, 400);
             pieced.exact->setText(received);
@@ -144,20 +156,19 @@ TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnWrappedPiecesIsDrawnAsO
     }
 }
 
-// Each of `cases` on a line of 200 in pieces of 64 on one row wide enough to show it whole, in the fixed and
-// the proportional font, drawn as on the line held whole.
+// Each of `cases` on a line of 200 in pieces of 64 on one row wide enough to show it whole, in each of the
+// fonts, drawn as on the line held whole.
 void expectJoinedRowsDrawnAsOnTheLineHeldWhole(const std::vector<Case>& cases) {
     constexpr int kPiece = 64;
     const SteadyCaret steady;
-    for (const bool fixedPitch : {true, false}) {
+    for (const Font& font : fonts()) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(fixedPitch ? "fixed pitch, " : "proportional, ") + c.what);
+            SCOPED_TRACE(std::string(font.name) + ", " + c.what);
             const QString line = lineWithTabs(200, c.tabs, c.put);
             const QString received = u"S0\n"_s + line + u"\nEND\n"_s;
             pieces::PiecesEditor pieced(kPiece);
             pieced.setLineWrapMode(QPlainTextEdit::NoWrap);
-            pieced.setFont(QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont
-                                                                : QFontDatabase::GeneralFont));
+            pieced.setFont(font.font);
             pieced.resize(QFontMetrics(pieced.font()).horizontalAdvance(line) + 400, 300);
             pieced.exact->setText(received);
             pieced.show();
@@ -188,6 +199,10 @@ TEST(SelectionsOverTabsInPiecesTest, aSelectionOverTabsOnAJoinedRowIsDrawnAsOnTh
         {"starting at a seam, an 'x' ending the piece before", {100}, 128, 150, {{127, u'x'}}},
         {"ending at a seam, a 'j' starting the piece after", {100}, 100, 128, {{128, u'j'}}},
         {"ending past a seam on a character of no width", {100}, 100, 129, {{128, u'\u200b'}}},
+        {"ending past a seam on a joiner", {100}, 100, 129, {{128, u'\u200d'}}},
+        {"starting at a seam on a character of no width", {150}, 128, 160, {{128, u'\u200b'}}},
+        {"none, the caret past a character of no width after a seam", {}, 129, 129, {{128, u'\u200b'}}},
+        {"none, the caret before a seam, a character of no width after it", {}, 126, 126, {{128, u'\u200b'}}},
         {"from a seam to the next, an 'x' and a 'j' at each",
          {},
          64,

@@ -275,8 +275,6 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
     if (caretPiece.isValid() && !bar)
         inverted.push_back(
             {context.cursorPosition, context.cursorPosition + 1, palette().text(), palette().base()});
-    if (inverted.empty() && !bar)
-        return;
     // How far a glyph's ink reaches past its advance.
     const QFontMetricsF metrics(document()->defaultFont());
     const int reach =
@@ -287,71 +285,95 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
     const QPointF offset = contentOffset();
     painter.setBrushOrigin(offset);
     painter.setPen(Qt::NoPen);
-    // The glyphs of the row's pieces about `area` drawn with `text`, within the clip set.
-    const auto drawGlyphs = [&](const QRect& area, qreal top, const QBrush& text) {
-        painter.setPen(QPen(text, 0));
-        for (const QTextBlock& piece : row) {
-            const QTextLine line = piece.layout()->lineAt(0);
-            if (offset.x() + line.x() - reach < area.right() + 1 &&
-                offset.x() + line.x() + line.naturalTextWidth() + reach > area.left())
-                line.draw(&painter, QPointF(offset.x(), top));
-        }
-        painter.setPen(Qt::NoPen);
-    };
+    const auto* joined = qobject_cast<const JoinedRowsLayout*>(document()->documentLayout());
     const auto paintRow = [&](qreal top) {
         // Glyphs coloured by formats of their own are drawn as the toolkit draws them.
-        if (std::any_of(row.begin(), row.end(),
-                        [](const QTextBlock& piece) { return !piece.layout()->formats().isEmpty(); }))
+        if (row.empty() || std::any_of(row.begin(), row.end(), [](const QTextBlock& piece) {
+                return !piece.layout()->formats().isEmpty();
+            })) {
             row.clear();
-        for (size_t each = 1; each < row.size(); ++each) {
-            const QTextBlock& before = row[each - 1];
-            const QTextBlock& after = row[each];
-            if (before.next() != after)
-                continue;
-            const QTextLine head = before.layout()->lineAt(0);
-            const QTextLine tail = after.layout()->lineAt(0);
-            const qreal seam = offset.x() + tail.x();
-            const qreal height = head.height();
-            // The toolkit marks a selected line end by a quarter of the row's height past the piece before,
-            // over the start of the piece after: the band about the seam reaches past it.
-            const int from = int(std::floor(seam)) - reach;
-            const int to = int(std::ceil(seam + height / 4)) + reach;
-            const QRect band = QRectF(from, top + tail.y(), to - from, height)
+            return;
+        }
+        // As high as the line held whole, its baseline as low: a piece drawn in a font of its own may reach
+        // higher or lower alone.
+        JoinedRowsLayout::Reach whole = JoinedRowsLayout::Reach::of(row.front().layout()->lineAt(0));
+        if (joined)
+            whole.take(joined->rowReach(row.front()));
+        const qreal height = whole.height();
+        // How far a piece's row is drawn lower to stand on the row's baseline.
+        const auto lowered = [&](const QTextLine& line) { return whole.ascent - line.ascent(); };
+        // The glyphs of the row's pieces about `area` drawn with `text`, within the clip set.
+        const auto drawGlyphs = [&](const QRect& area, const QBrush& text) {
+            painter.setPen(QPen(text, 0));
+            for (const QTextBlock& piece : row) {
+                const QTextLine line = piece.layout()->lineAt(0);
+                if (offset.x() + line.x() - reach < area.right() + 1 &&
+                    offset.x() + line.x() + line.naturalTextWidth() + reach > area.left())
+                    line.draw(&painter, QPointF(offset.x(), top + lowered(line)));
+            }
+            painter.setPen(Qt::NoPen);
+        };
+        // The x of a place on the row as on the line held whole, from far left to far right of the pieces
+        // drawn.
+        const auto xAt = [&](int position) {
+            constexpr qreal far = 1e9;
+            if (position < row.front().position())
+                return -far;
+            const QTextBlock& piece =
+                *(std::upper_bound(row.begin(), row.end(), position,
+                                   [](int at, const QTextBlock& each) { return at < each.position(); }) -
+                  1);
+            const QTextLine line = piece.layout()->lineAt(0);
+            if (position < piece.position() + piece.length())
+                return offset.x() + line.cursorToX(position - piece.position());
+            // The line's own end, marked where selected on the line held whole too.
+            return exact->continuesLine(piece.blockNumber())
+                       ? far
+                       : offset.x() + line.x() + line.naturalTextWidth() + height / 4;
+        };
+        // As the toolkit fills a stretch of a row: out to whole pixels.
+        const auto filled = [&](const Inverted& range) {
+            const qreal left = xAt(range.start);
+            return QRectF(left, top, xAt(range.end) - left, height).toAlignedRect();
+        };
+        const qreal caretX = bar ? xAt(context.cursorPosition) : -1e9;
+        // The caret bar as high as the row, where the toolkit draws it as high as its piece's own row: drawn
+        // from the row's top, and below that again up from the row's foot. It inverts what it is drawn over,
+        // so no pixel is drawn twice.
+        const auto drawCaret = [&] {
+            const QTextLine line = caretPiece.layout()->lineAt(0);
+            const int position = context.cursorPosition - caretPiece.position();
+            painter.setPen(context.palette.text().color());
+            caretPiece.layout()->drawCursor(&painter, QPointF(offset.x(), top), position, cursorWidth());
+            const qreal shorter = whole.ascent + whole.descent - line.ascent() - line.descent();
+            if (shorter > 0) {
+                painter.save();
+                const int below = int(std::ceil(top + line.ascent() + line.descent() - 0.5));
+                painter.setClipRect(QRect(0, below, viewport()->width(), viewport()->height()),
+                                    Qt::IntersectClip);
+                caretPiece.layout()->drawCursor(&painter, QPointF(offset.x(), top + shorter), position,
+                                                cursorWidth());
+                painter.restore();
+            }
+            painter.setPen(Qt::NoPen);
+        };
+        // The stretch of the row from x `from` to `to` drawn again as on the line held whole, where a
+        // selection or the caret reaches it unless `always`: the background, each inverted stretch filled
+        // and its glyphs drawn over it, the other glyphs, and the caret on top.
+        const auto redraw = [&](qreal from, qreal to, bool always) {
+            const QRect band = QRectF(from, top, to - from, height)
                                    .toAlignedRect()
                                    .intersected(viewport()->rect())
                                    .intersected(exposed);
             if (band.isEmpty())
-                continue;
-            // The x of a place about the seam on the line held whole, from far left to far right of it.
-            const auto xAt = [&](int position) {
-                constexpr qreal far = 1e9;
-                if (position < before.position())
-                    return -far;
-                if (position < after.position())
-                    return offset.x() +
-                           head.cursorToX(std::min(position - before.position(), before.length() - 1));
-                if (position < after.position() + after.length())
-                    return offset.x() + tail.cursorToX(position - after.position());
-                // The line's own end, marked where selected on the line held whole too.
-                return exact->continuesLine(after.blockNumber())
-                           ? far
-                           : offset.x() + tail.x() + tail.naturalTextWidth() + height / 4;
-            };
-            // As the toolkit fills a stretch of a row: out to whole pixels.
-            const auto filled = [&](const Inverted& range) {
-                const qreal left = xAt(range.start);
-                return QRectF(left, top + tail.y(), xAt(range.end) - left, height).toAlignedRect();
-            };
-            const qreal caretX = bar ? xAt(context.cursorPosition) : -1e9;
+                return;
             const bool caretInBand = caretX > band.left() - cursorWidth() && caretX < band.right() + 1;
             const bool touched =
                 caretInBand || std::any_of(inverted.begin(), inverted.end(), [&](const Inverted& range) {
                     return filled(range).intersects(band);
                 });
-            if (!touched)
-                continue;
-            // The band drawn again as on the line held whole: the background, each inverted stretch filled
-            // and its glyphs drawn over it, the other glyphs, and the caret on top.
+            if (!touched && !always)
+                return;
             painter.setClipRect(band);
             painter.fillRect(band, viewport()->palette().brush(viewport()->backgroundRole()));
             QPainterPath done;
@@ -362,21 +384,79 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
                 painter.setBrush(range.fill);
                 painter.drawPath(region);
                 painter.setClipPath(region, Qt::IntersectClip);
-                drawGlyphs(band, top, range.text);
+                drawGlyphs(band, range.text);
                 done += region;
             }
             QPainterPath rest;
             rest.addRect(band);
             painter.setClipPath(rest - done);
-            drawGlyphs(band, top, context.palette.text());
+            drawGlyphs(band, context.palette.text());
             painter.setClipRect(band);
-            if (caretInBand) {
-                painter.setPen(context.palette.text().color());
-                caretPiece.layout()->drawCursor(&painter, QPointF(offset.x(), top),
-                                                context.cursorPosition - caretPiece.position(),
-                                                cursorWidth());
-                painter.setPen(Qt::NoPen);
+            if (caretInBand)
+                drawCaret();
+            painter.setClipping(false);
+        };
+        // The toolkit draws a piece by its own row: one less high or on a higher baseline than the row is
+        // drawn again, lowered onto the row's baseline as the toolkit draws it, each inverted stretch
+        // filled above and under it to the row's top and bottom.
+        std::vector<bool> apart(row.size(), false);
+        for (size_t each = 0; each < row.size(); ++each) {
+            const QTextBlock& piece = row[each];
+            const QTextLine line = piece.layout()->lineAt(0);
+            if (line.height() >= height && lowered(line) <= 0)
+                continue;
+            apart[each] = true;
+            const qreal left = offset.x() + line.x();
+            const bool goesOn = each + 1 < row.size() && piece.next() == row[each + 1];
+            const qreal right = goesOn ? offset.x() + row[each + 1].layout()->lineAt(0).x()
+                                       : left + line.naturalTextWidth() + height / 4;
+            const QRect band =
+                QRectF(std::floor(left) - reach, top, std::ceil(right) - std::floor(left) + 2 * reach, height)
+                    .toAlignedRect()
+                    .intersected(viewport()->rect())
+                    .intersected(exposed);
+            if (band.isEmpty())
+                continue;
+            const qreal y = top + lowered(line);
+            const QRect own = QRectF(left, y, right - left, line.height()).toAlignedRect();
+            const QRect above(band.left(), band.top(), band.width(), own.top() - band.top());
+            const QRect under(band.left(), own.bottom() + 1, band.width(), band.bottom() - own.bottom());
+            painter.setClipRect(band);
+            painter.fillRect(band, viewport()->palette().brush(viewport()->backgroundRole()));
+            // Its part of each inverted stretch, the line end marked only where the line ends.
+            const int end =
+                piece.position() + piece.length() - (exact->continuesLine(piece.blockNumber()) ? 1 : 0);
+            QList<QTextLayout::FormatRange> formats;
+            for (const Inverted& range : inverted) {
+                const int from = std::max(range.start, piece.position());
+                const int to = std::min(range.end, end);
+                if (to <= from)
+                    continue;
+                QTextLayout::FormatRange format{from - piece.position(), to - from, {}};
+                format.format.setBackground(range.fill);
+                format.format.setForeground(range.text);
+                formats.append(format);
+                for (const QRect& rest : {above, under})
+                    if (const QRect part = filled(range).intersected(rest); !part.isEmpty())
+                        painter.fillRect(part, range.fill);
             }
+            painter.setPen(context.palette.text().color());
+            piece.layout()->draw(&painter, QPointF(offset.x(), y), formats, band);
+            painter.setPen(Qt::NoPen);
+            if (caretPiece == piece && caretX > band.left() - cursorWidth() && caretX < band.right() + 1)
+                drawCaret();
+            painter.setClipping(false);
+        }
+        // The toolkit fills and clips each piece's selection by the piece's own extent: about each seam a
+        // selection or the caret reaches, or beside a piece drawn again, the band drawn again. It marks a
+        // selected line end by a quarter of the row's height past the piece before, over the start of the
+        // piece after: the band reaches past it.
+        for (size_t each = 1; each < row.size(); ++each) {
+            if (row[each - 1].next() != row[each])
+                continue;
+            const qreal seam = offset.x() + row[each].layout()->lineAt(0).x();
+            redraw(std::floor(seam) - reach, std::ceil(seam + height / 4) + reach,
+                   apart[each - 1] || apart[each]);
         }
         row.clear();
     };

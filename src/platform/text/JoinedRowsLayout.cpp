@@ -34,6 +34,21 @@ qsizetype shapedRunAfter(const QString& text, qsizetype since) {
 
 } // namespace
 
+void JoinedRowsLayout::Reach::take(const Reach& other) {
+    ascent = std::max(ascent, other.ascent);
+    descent = std::max(descent, other.descent);
+    leading = std::max(leading, other.leading);
+}
+
+qreal JoinedRowsLayout::Reach::height() const {
+    // As the toolkit counts a row with its leading: out to a whole pixel.
+    return std::ceil(ascent + descent + std::max<qreal>(leading, 0));
+}
+
+JoinedRowsLayout::Reach JoinedRowsLayout::Reach::of(const QTextLine& row) {
+    return {row.ascent(), row.descent(), row.leading()};
+}
+
 JoinedRowsLayout::JoinedRowsLayout(QTextDocument* document, QPlainTextEdit* editor)
     : QPlainTextDocumentLayout(document), editor_(editor), blocks_(document->blockCount()) {
     // Laid out anew as a whole (a new width or font): every piece counts a line until counted again.
@@ -105,6 +120,7 @@ void JoinedRowsLayout::placeRow(const QTextBlock& block, int number) const {
         learnFont();
     qreal x = margin;
     bool joined = true;
+    Reach reach;
     int last = first;
     for (QTextBlock piece = head;;) {
         Piece& each = pieces_[last];
@@ -125,15 +141,23 @@ void JoinedRowsLayout::placeRow(const QTextBlock& block, int number) const {
         each.width = widthAt(each, x - margin);
         x += each.width;
         joined = joined && !each.separator;
+        reach.take(each.reach);
         const QTextBlock next = piece.next();
         if (!goesOn(last) || !next.isValid() || last + 1 >= count)
             break;
         piece = next;
         ++last;
     }
+    // The row held whole is as high as its highest characters, less a leading below none, as the toolkit
+    // counts a block.
+    const qreal height = reach.height() + (reach.leading < 0 ? std::ceil(reach.leading) : 0);
+    if (pieces_[last].rowHeight != height && pieces_[last].rowHeight > 0)
+        sizeChangedLater();
     for (int each = first; each <= last; ++each) {
         pieces_[each].joined = joined;
         pieces_[each].placed = placed_;
+        pieces_[each].rowHeight = height;
+        pieces_[each].row = reach;
     }
     // The widest row sets how far the view scrolls: estimated where it is not laid out.
     const qreal right = x + margin;
@@ -148,9 +172,17 @@ void JoinedRowsLayout::placeRow(const QTextBlock& block, int number) const {
 
 void JoinedRowsLayout::learnFont() const {
     const QFontMetricsF metrics(document()->defaultFont(), paintDevice());
-    for (int code = 0; code < int(latin_.size()); ++code)
+    for (int code = 0; code < int(latin_.size()); ++code) {
         latin_[code] = metrics.horizontalAdvance(QChar(code));
+        latinLacked_[code] = code != u'\t' && !metrics.inFontUcs4(char32_t(code));
+    }
     others_.clear();
+    reaches_.clear();
+    QTextLayout alone(QStringLiteral(" "), document()->defaultFont(), paintDevice());
+    alone.beginLayout();
+    const QTextLine row = alone.createLine();
+    alone.endLayout();
+    fontReach_ = Reach::of(row);
     tab_ = tabDistance(document()->defaultTextOption());
     fontKnown_ = true;
 }
@@ -167,15 +199,35 @@ qreal JoinedRowsLayout::advanceOf(char32_t character) const {
     return advance;
 }
 
+JoinedRowsLayout::Reach JoinedRowsLayout::reachOf(char32_t character) const {
+    const auto known = reaches_.constFind(character);
+    if (known != reaches_.cend())
+        return *known;
+    const QFont font = document()->defaultFont();
+    Reach reach = fontReach_;
+    if (!QFontMetricsF(font, paintDevice()).inFontUcs4(character)) {
+        QTextLayout alone(QString::fromUcs4(&character, 1), font, paintDevice());
+        alone.beginLayout();
+        const QTextLine row = alone.createLine();
+        alone.endLayout();
+        reach = Reach::of(row);
+    }
+    reaches_.insert(character, reach);
+    return reach;
+}
+
 void JoinedRowsLayout::estimate(const QString& text, Piece& piece) const {
     if (!fontKnown_)
         learnFont();
     qreal x = 0;
     qreal head = 0;
     bool tabbed = false;
+    Reach reach = fontReach_;
     const qsizetype length = text.size();
     for (qsizetype at = 0; at < length; ++at) {
         const char16_t unit = text.at(at).unicode();
+        if (unit < latin_.size() && latinLacked_[unit])
+            reach.take(reachOf(unit));
         if (unit == u'\t' && !tabbed) {
             // Counted on from the stop the first tab goes to, which is where a stop of the row is.
             tabbed = true;
@@ -186,12 +238,16 @@ void JoinedRowsLayout::estimate(const QString& text, Piece& piece) const {
         } else if (unit < latin_.size()) {
             x += latin_[unit];
         } else if (QChar::isHighSurrogate(unit) && at + 1 < length && text.at(at + 1).isLowSurrogate()) {
-            x += advanceOf(QChar::surrogateToUcs4(unit, text.at(at + 1).unicode()));
+            const char32_t character = QChar::surrogateToUcs4(unit, text.at(at + 1).unicode());
+            x += advanceOf(character);
+            reach.take(reachOf(character));
             ++at;
         } else {
             x += advanceOf(unit);
+            reach.take(reachOf(unit));
         }
     }
+    piece.reach = reach;
     piece.tabbed = tabbed;
     piece.head = tabbed ? head : x;
     piece.tail = tabbed ? x : 0;
@@ -200,6 +256,7 @@ void JoinedRowsLayout::estimate(const QString& text, Piece& piece) const {
 void JoinedRowsLayout::measureRow(const QTextLine& row, const QString& text, Piece& piece) const {
     const qsizetype tab = text.indexOf(u'\t');
     piece.natural = row.naturalTextWidth();
+    piece.reach = Reach::of(row);
     // The next piece goes on at this one's advance: the natural width takes in ink reaching past it.
     const qreal advance = row.cursorToX(int(text.size())) - row.x();
     piece.tabbed = tab >= 0;
@@ -339,6 +396,16 @@ void JoinedRowsLayout::measureExactlyBefore(const QTextBlock& block) {
         measureRowExactly(head, first, number, std::numeric_limits<qreal>::infinity());
 }
 
+JoinedRowsLayout::Reach JoinedRowsLayout::rowReach(const QTextBlock& block) const {
+    if (!block.isValid() || !joins())
+        return {};
+    const int number = numberOf(block);
+    if (!goesOn(number) && !goesOn(number - 1))
+        return {};
+    const Piece& piece = placed(block, number);
+    return piece.joined ? piece.row : Reach{};
+}
+
 qreal JoinedRowsLayout::widthAt(const Piece& piece, qreal x) const {
     if (!piece.tabbed)
         return piece.head;
@@ -426,6 +493,11 @@ std::pair<int, int> JoinedRowsLayout::caretBlocks() const {
 
 bool JoinedRowsLayout::measure(const QTextBlock& block, int number) const {
     Piece& piece = pieces_[number];
+    // Laid out in a font its estimate did not foresee: the row's height is found again.
+    if (const Reach reach = Reach::of(block.layout()->lineAt(0)); reach != piece.reach) {
+        piece.reach = reach;
+        ++placed_;
+    }
     if (piece.exact || (piece.measured && piece.natural == block.layout()->lineAt(0).naturalTextWidth()))
         return false;
     const qreal was = piece.width;
@@ -589,6 +661,9 @@ QRectF JoinedRowsLayout::blockBoundingRect(const QTextBlock& block) const {
     }
     if (!holds(piece))
         return besideBounds(piece, bounds.top());
+    // As high as the line held whole, whichever of the row's pieces holds its height.
+    if (piece.rowHeight > 0)
+        bounds.setHeight(piece.rowHeight + (last ? margin : 0));
     const qreal right = piece.x + piece.width;
     bounds.setWidth(right + margin);
     // Off the stretch being painted: above it, so not drawn, and still no higher.

@@ -66,6 +66,21 @@ public:
     // The pieces of the joined row that holds `block` before it measured exactly, so that x along the row
     // up to it is as on the line held whole.
     void measureExactlyBefore(const QTextBlock& block);
+    // How far a row reaches above and below its baseline, and its leading, which the toolkit counts in
+    // its height: the most of each of the fonts its characters are drawn in.
+    struct Reach {
+        qreal ascent = 0;
+        qreal descent = 0;
+        qreal leading = 0;
+        void take(const Reach& other);
+        qreal height() const;
+        bool operator==(const Reach&) const = default;
+        static Reach of(const QTextLine& row);
+    };
+    // The reach of the joined row that holds `block`, as of the line held whole: the most of its pieces',
+    // a character of a font other than the row's (one the font lacks) reaching higher or lower. None where
+    // `block` is on no joined row.
+    Reach rowReach(const QTextBlock& block) const;
 
 protected:
     // The editor is told the document's size, and its view drawn again, once the events under way are done.
@@ -101,6 +116,11 @@ private:
         // Whether it holds a line separator, and whether its row is joined (no piece of it holds one).
         bool separator = false;
         bool joined = false;
+        // Its row's reach, from its layout once laid out, from its characters until then; the reach and
+        // the height of the joined row it is on.
+        Reach reach;
+        Reach row;
+        qreal rowHeight = 0;
     };
 
     bool joins() const;
@@ -134,6 +154,8 @@ private:
     // `block` laid out again with its tabs measured from its row's start.
     void layOutTabs(const QTextBlock& block, Piece& piece) const;
     qreal advanceOf(char32_t character) const;
+    // The reach of `character` drawn alone, in the font or, where the font lacks it, in the one drawing it.
+    Reach reachOf(char32_t character) const;
     void learnFont() const;
     // Whether block `number` is to be laid out now rather than estimated: shown, under the point told, at
     // the caret or its anchor, asked for, or near the view.
@@ -200,6 +222,10 @@ private:
     mutable bool fontKnown_ = false;
     mutable std::array<qreal, 256> latin_{};
     mutable QHash<char32_t, qreal> others_;
+    // The font's own reach; the Latin-1 characters it lacks; the reaches of the others met.
+    mutable Reach fontReach_;
+    mutable std::array<bool, 256> latinLacked_{};
+    mutable QHash<char32_t, Reach> reaches_;
     mutable qreal tab_ = 80;
     // The height of a row laid out, for a row's last piece asked for while its change is laid out.
     mutable qreal rowHeight_ = -1;
