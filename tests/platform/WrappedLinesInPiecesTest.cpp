@@ -506,8 +506,8 @@ void showSharedRow(PiecesEditor& pieced, const QString& received, SharedRow& sho
 
 // On the part of a shared row that the piece before holds, the mouse acts as on the rest of the row: a
 // double click selects the word under it and a triple click the whole line, and text dropped from
-// elsewhere goes in where it is let go, as one step. Where the later piece is the first block in view, the
-// caret and a selection on that part show.
+// elsewhere goes in where it is let go, as one step; a screen reader finds the place under a point there.
+// Where the later piece is the first block in view, the caret and a selection on that part show.
 TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTakesTheMouseAsTheRow) {
     const QString line = prose(2000);
     const QString received = around(line);
@@ -519,11 +519,16 @@ TEST(WrappedLinesInPiecesTest, thePartOfASharedRowThePieceBeforeHoldsShowsAndTak
     const WordOnRow& word = shared.word;
     QTextBlock later = shared.later;
     const int laterNumber = later.blockNumber();
+    TextEditAccessible::install();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&pieced);
+    ASSERT_TRUE(reader && reader->textInterface());
     const auto pointAt = [&](int place) {
         putCaret(pieced, place);
         pieced.ensureCursorVisible();
         const QPoint point = pieced.cursorRect().center();
         EXPECT_EQ(userPosition(pieced, WrappedPiecesLayout::cursorAt(&pieced, point).position()), place);
+        EXPECT_EQ(reader->textInterface()->offsetAtPoint(pieced.viewport()->mapToGlobal(point)), place)
+            << "a reader's place at the point";
         EXPECT_EQ(JoinedRowsLayout::cursorAt(&pieced, point).block().blockNumber(), laterNumber)
             << "the toolkit finds the point in the piece after";
         return point;

@@ -271,7 +271,7 @@ int TextEditAccessible::offsetAtPoint(const QPoint& point) const {
     const QPoint local = area->viewport()->mapFromGlobal(point);
     if (!area->viewport()->rect().contains(local))
         return -1;
-    return plain() ? offsetOf(JoinedRowsLayout::cursorAt(plain(), local).position())
+    return plain() ? offsetOf(WrappedPiecesLayout::cursorAt(plain(), local).position())
                    : rich()->cursorForPosition(local).position();
 }
 

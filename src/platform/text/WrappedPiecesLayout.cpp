@@ -144,6 +144,18 @@ QTextCursor WrappedPiecesLayout::cursorAt(const QPlainTextEdit* editor, const QP
                                                                      ? QTextLine::CursorOnCharacter
                                                                      : QTextLine::CursorBetweenCharacters));
     }
+    // Right of a row that ends at a seam the toolkit finds the piece's end, as right of a line's last row;
+    // the line held whole has a row after it, and the place goes before the row's last character.
+    const QTextBlock block = cursor.block();
+    const int end = block.length() - 1;
+    const QTextLayout* rows = block.layout();
+    if (end < 1 || cursor.positionInBlock() != end || !rows || rows->lineCount() == 0 ||
+        !layout->inPieces(block.blockNumber()) || !layout->exact()->continuesLine(block.blockNumber()) ||
+        layout->rowGoesOn(block))
+        return cursor;
+    const QTextLine row = rows->lineAt(rows->lineCount() - 1);
+    if (row.textLength() > 0 && x - row.x() > 0 && x - row.x() >= row.naturalTextWidth())
+        cursor.setPosition(block.position() + rows->previousCursorPosition(end));
     return cursor;
 }
 

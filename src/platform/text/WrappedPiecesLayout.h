@@ -38,7 +38,8 @@ public:
     // `longest` or the piece is not laid out here.
     int rowEnd(const QTextBlock& piece, int longest) const;
     // The caret place at `point` in `editor`'s viewport as its rows show: on a row pieces share, in the
-    // piece under the point (the toolkit's own hit test finds the last piece on the row).
+    // piece under the point (the toolkit's own hit test finds the last piece on the row); right of a row
+    // that ends at a seam, before the row's last character, as on any row but a line's last.
     static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
     // The one `editor` lays its text out with, or null.
     static const WrappedPiecesLayout* of(const QPlainTextEdit* editor);
