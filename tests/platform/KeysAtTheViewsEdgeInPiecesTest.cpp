@@ -109,6 +109,7 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLine
          1,
          false,
          {backspace, backspace}},
+        {"studio font, Backspace held over the top row's seam", studio, 2, 2, 2, false, held},
         {"studio font, Enter over a selection across the seam", studio, 2, 20, -20, true, {keypadEnter}},
         {"studio font, Enter over a selection back across the seam", studio, 2, -20, 20, true, {keypadEnter}},
         {"fixed font, Return on the bottom row before the seam", fixed, 5, -10, -10, true, {enter}},

@@ -229,8 +229,11 @@ void ExactPlainText::alignRows(int first, int last) {
         last = std::min(last, limit);
     }
     // The place at the top of the view, kept there: a seam taken out for a moment renumbers the pieces
-    // the view is held by.
-    const int shownFrom = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
+    // the view is held by. On a row pieces share, the row's start, in the piece that starts it.
+    const auto shownAtTop = [this] {
+        return realPosition(WrappedPiecesLayout::cursorAt(editor_, QPoint(0, 0)).position());
+    };
+    const int shownFrom = shownAtTop();
     bool moved = false;
     bool goingOn = false;
     for (int block = std::max(first, 0);
@@ -284,7 +287,7 @@ void ExactPlainText::alignRows(int first, int last) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
-        if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownFrom) {
+        if (shownAtTop() != shownFrom) {
             QTextCursor at(document);
             at.setPosition(documentPosition(shownFrom));
             const QTextBlock shown = at.block();
@@ -292,7 +295,18 @@ void ExactPlainText::alignRows(int first, int last) {
             const int row = rows && rows->lineCount() > 0
                                 ? rows->lineForTextPosition(at.positionInBlock()).lineNumber()
                                 : 0;
-            editor_->verticalScrollBar()->setValue(shown.firstLineNumber() + std::max(row, 0));
+            const int wanted = shown.firstLineNumber() + std::max(row, 0);
+            QScrollBar* bar = editor_->verticalScrollBar();
+            // The toolkit holds its view by the piece at its top, which the seam moved, while the scroll
+            // bar still reads the row wanted: told again, the view goes there.
+            if (bar->value() == wanted && bar->maximum() > 0) {
+                const bool down = scrolledDown_;
+                bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
+                bar->setValue(wanted);
+                noteScroll();
+                scrolledDown_ = down;
+            }
+            bar->setValue(wanted);
         }
         if (afterKeys) {
             typedRevision_ = document->revision();
