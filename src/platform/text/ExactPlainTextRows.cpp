@@ -229,11 +229,8 @@ void ExactPlainText::alignRows(int first, int last) {
         last = std::min(last, limit);
     }
     // The place at the top of the view, kept there: a seam taken out for a moment renumbers the pieces
-    // the view is held by. On a row pieces share, the row's start, in the piece that starts it.
-    const auto shownAtTop = [this] {
-        return realPosition(WrappedPiecesLayout::cursorAt(editor_, QPoint(0, 0)).position());
-    };
-    const int shownFrom = shownAtTop();
+    // the view is held by.
+    const int shownFrom = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
     bool moved = false;
     bool goingOn = false;
     for (int block = std::max(first, 0);
@@ -287,7 +284,7 @@ void ExactPlainText::alignRows(int first, int last) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
-        if (shownAtTop() != shownFrom) {
+        if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownFrom) {
             QTextCursor at(document);
             at.setPosition(documentPosition(shownFrom));
             const QTextBlock shown = at.block();
