@@ -114,6 +114,10 @@ public:
     // place, shown where the line held whole shows it: at the start of the next row, which page keys then
     // read the caret's y from.
     void caretOffRowEnd();
+    // Where the caret's piece has no row of its own (its one row goes on along the next piece's first,
+    // which holds the row's height), the toolkit finds no bounds for it and leaves the view as it was: the
+    // caret's row is brought into view here, after a key the toolkit would have brought it into view for.
+    void showCaretOnSharedRow();
     // Puts in a typed key's `text`, by `key` (the toolkit's own handling of the key) where the toolkit
     // joins it to the keys typed before it. Keys typed one after another at the caret (also after an Undo
     // or a Redo back to their step, while nothing else was put in since) are one undo step, as the toolkit

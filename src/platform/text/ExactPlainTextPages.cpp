@@ -1,6 +1,7 @@
 #include "platform/text/ExactPlainText.h"
 
 #include "platform/text/JoinedRowsLayout.h"
+#include "platform/text/WrappedPiecesLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -104,6 +105,16 @@ void ExactPlainText::showCaretRow() {
         bar->setValue(bar->value() + 1);
     for (; caretTop() < 0 && bar->value() > 0; noteScroll())
         bar->setValue(bar->value() - 1);
+}
+
+void ExactPlainText::showCaretOnSharedRow() {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(editor_);
+    if (!layout || lines_.seamCount() == 0)
+        return;
+    const QTextBlock block = editor_->textCursor().block();
+    if (layout->blockBoundingRect(block).height() > 0 || !layout->rowGoesOn(block))
+        return;
+    showCaretRow();
 }
 
 qreal ExactPlainText::shownTop(qreal textBottom) const {

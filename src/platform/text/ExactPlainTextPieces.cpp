@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -330,7 +331,17 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
     // The toolkit takes out what a delete key reaches without telling of a caret move: page keys after it
     // still aim at the y the page keys before it found.
     const KeepPageY keepPageY(*this, deleteForward || deleteBackward);
+    // Nor does it scroll before the key: the view goes where the edit leaves the caret. A caret at a row's
+    // end moved back over the seam shows at the end of the row before, which may be out of view.
+    QScrollBar* bar = editor_->verticalScrollBar();
+    const int value = bar->value();
+    const bool down = scrolledDown_;
     editor_->setTextCursor(cursor);
+    if ((deleteForward || deleteBackward) && bar->value() != value) {
+        bar->setValue(value);
+        noteScroll();
+        scrolledDown_ = down;
+    }
 }
 
 int ExactPlainText::pasteUndoCaret() const {

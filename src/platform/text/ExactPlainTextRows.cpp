@@ -292,7 +292,18 @@ void ExactPlainText::alignRows(int first, int last) {
             const int row = rows && rows->lineCount() > 0
                                 ? rows->lineForTextPosition(at.positionInBlock()).lineNumber()
                                 : 0;
-            editor_->verticalScrollBar()->setValue(shown.firstLineNumber() + std::max(row, 0));
+            const int wanted = shown.firstLineNumber() + std::max(row, 0);
+            QScrollBar* bar = editor_->verticalScrollBar();
+            // The toolkit holds its view by the piece at its top, which the seam moved, while the scroll
+            // bar still reads the row wanted: told again, the view goes there.
+            if (bar->value() == wanted && bar->maximum() > 0) {
+                const bool down = scrolledDown_;
+                bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
+                bar->setValue(wanted);
+                noteScroll();
+                scrolledDown_ = down;
+            }
+            bar->setValue(wanted);
         }
         if (afterKeys) {
             typedRevision_ = document->revision();

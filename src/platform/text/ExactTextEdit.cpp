@@ -688,6 +688,8 @@ void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
         event->matches(QKeySequence::MoveToNextWord) || event->matches(QKeySequence::SelectNextWord);
     const bool previousWord =
         event->matches(QKeySequence::MoveToPreviousWord) || event->matches(QKeySequence::SelectPreviousWord);
+    const int revision = document()->revision();
+    const QTextCursor before = textCursor();
     QPlainTextEdit::keyPressEvent(event);
     if (!exact)
         return;
@@ -708,6 +710,10 @@ void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
         event->matches(QKeySequence::SelectPreviousChar))
         exact->caretOffRowEnd();
     exact->tidyPieces();
+    // The toolkit brought the caret into view after an edit or a move, but not on a piece without a row
+    // of its own.
+    if (document()->revision() != revision || textCursor() != before)
+        exact->showCaretOnSharedRow();
 }
 
 void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
