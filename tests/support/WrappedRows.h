@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
