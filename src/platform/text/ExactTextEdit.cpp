@@ -48,6 +48,10 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
 void ExactTextEdit::doSetTextCursor(const QTextCursor& cursor) {
     if (ExactPlainText* exact = ExactPlainText::of(this); exact && !crossingSeam_)
         exact->forgetStepCaret();
+    // The toolkit scrolls to the caret before it tells it moved: along a joined row, to where the row held
+    // whole puts it.
+    if (auto* joined = qobject_cast<JoinedRowsLayout*>(document()->documentLayout()))
+        joined->measureExactlyBefore(cursor.block());
     QPlainTextEdit::doSetTextCursor(cursor);
 }
 

@@ -757,9 +757,13 @@ void JoinedRowsLayout::take(int from, int removed, int added) {
     else if (gained < 0)
         pieces_.erase(at, at + std::min<qsizetype>(-gained, pieces_.end() - at));
     const int last = text->findBlock(std::min(from + added, text->characterCount() - 1)).blockNumber();
-    // The pieces either side too: each is measured with the characters over its seams.
-    for (int number = std::max(0, first - 1); number <= last + 1 && number < int(pieces_.size()); ++number)
+    for (int number = first; number <= last && number < int(pieces_.size()); ++number)
         pieces_[number].known = false;
+    // The pieces either side are measured again with the characters over their seams, keeping their
+    // widths until then: one left of the view that is not laid out does not move what is shown.
+    for (const int number : {first - 1, last + 1})
+        if (number >= 0 && number < int(pieces_.size()))
+            pieces_[number].exact = false;
 }
 
 void JoinedRowsLayout::documentChanged(int from, int removed, int added) {
