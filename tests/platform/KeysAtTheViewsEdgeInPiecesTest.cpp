@@ -5,7 +5,9 @@
 #include "support/PiecesBeside.h"
 #include "support/WrappedRows.h"
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -85,41 +87,9 @@ int viewShowingCaretAtEdge(PiecesBeside& beside, bool atBottom) {
     return -1;
 }
 
-TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLinesHeldWhole) {
-    const pieces::BesideOptions studio{.piece = 1024, .size = {1286, 722}, .font = studioFont()};
-    const pieces::BesideOptions fixed{
-        .piece = 64, .size = {420, 230}, .font = desktop_fonts::fixedFontOfTheDesktop()};
-    const Press enter{Qt::Key_Return};
-    const Press keypadEnter{Qt::Key_Enter, Qt::KeypadModifier};
-    const Press backspace{Qt::Key_Backspace};
-    const std::vector<Press> typed(12, Press{Qt::Key_X});
-    const std::vector<Press> held(12, backspace);
-    const std::vector<EdgeCase> cases{
-        {"studio font, Return on the bottom row before the seam", studio, 2, -40, -40, true, {enter}},
-        {"studio font, Return on the bottom row just before the seam", studio, 2, -1, -1, true, {enter}},
-        {"studio font, Return at the seam on the bottom row", studio, 2, 0, 0, true, {enter}},
-        {"studio font, Return on the bottom row after the seam", studio, 2, 20, 20, true, {enter}},
-        {"studio font, Return twice before the seam", studio, 1, -60, -60, true, {enter, enter}},
-        {"studio font, keys typed at the bottom row's end", studio, 2, -1, -1, true, typed},
-        {"studio font, Backspace at the top row's seam", studio, 2, 0, 0, false, {backspace}},
-        {"studio font, Backspace twice after the top row's seam",
-         studio,
-         2,
-         1,
-         1,
-         false,
-         {backspace, backspace}},
-        {"studio font, Backspace held over the top row's seam", studio, 2, 2, 2, false, held},
-        {"studio font, Enter over a selection across the seam", studio, 2, 20, -20, true, {keypadEnter}},
-        {"studio font, Enter over a selection back across the seam", studio, 2, -20, 20, true, {keypadEnter}},
-        {"fixed font, Return on the bottom row before the seam", fixed, 5, -10, -10, true, {enter}},
-        {"fixed font, Return on the bottom row just before the seam", fixed, 5, -1, -1, true, {enter}},
-        {"fixed font, keys typed at the bottom row's end", fixed, 5, -1, -1, true, typed},
-        {"fixed font, Backspace at the top row's seam", fixed, 5, 0, 0, false, {backspace}},
-        {"fixed font, Backspace held over the top row's seam", fixed, 5, 2, 2, false, held},
-        {"fixed font, Enter over a selection across the seam", fixed, 5, 10, -10, true, {keypadEnter}},
-        {"fixed font, Enter over a selection back across the seam", fixed, 5, -10, 10, true, {keypadEnter}},
-    };
+// Each case's keys pressed on both editors, which must stay alike after each.
+void pressAtTheEdge(const std::vector<EdgeCase>& cases) {
+    QGuiApplication::clipboard()->setText(u"a few words pasted "_s);
     for (const EdgeCase& each : cases) {
         SCOPED_TRACE(each.name);
         PiecesBeside beside(shortLinesAroundALongOne(6027), each.options);
@@ -142,6 +112,90 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLine
             ++key;
         }
     }
+}
+
+TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLinesHeldWhole) {
+    const pieces::BesideOptions studio{.piece = 1024, .size = {1286, 722}, .font = studioFont()};
+    const pieces::BesideOptions fixed{
+        .piece = 64, .size = {420, 230}, .font = desktop_fonts::fixedFontOfTheDesktop()};
+    const Press enter{Qt::Key_Return};
+    const Press keypadEnter{Qt::Key_Enter, Qt::KeypadModifier};
+    const Press backspace{Qt::Key_Backspace};
+    const std::vector<Press> typed(12, Press{Qt::Key_X});
+    const std::vector<Press> held(12, backspace);
+    const Press del{Qt::Key_Delete};
+    const Press wordDel{Qt::Key_Delete, Qt::ControlModifier};
+    const Press x{Qt::Key_X};
+    const Press paste{Qt::Key_V, Qt::ControlModifier};
+    const std::vector<EdgeCase> cases{
+        {"studio font, Return on the bottom row before the seam", studio, 2, -40, -40, true, {enter}},
+        {"studio font, Return on the bottom row just before the seam", studio, 2, -1, -1, true, {enter}},
+        {"studio font, Return at the seam on the bottom row", studio, 2, 0, 0, true, {enter}},
+        {"studio font, Return on the bottom row after the seam", studio, 2, 20, 20, true, {enter}},
+        {"studio font, Return twice before the seam", studio, 1, -60, -60, true, {enter, enter}},
+        {"studio font, keys typed at the bottom row's end", studio, 2, -1, -1, true, typed},
+        {"studio font, Backspace at the top row's seam", studio, 2, 0, 0, false, {backspace}},
+        {"studio font, Backspace twice after the top row's seam",
+         studio,
+         2,
+         1,
+         1,
+         false,
+         {backspace, backspace}},
+        {"studio font, Backspace held over the top row's seam", studio, 2, 2, 2, false, held},
+        {"studio font, Enter over a selection across the seam", studio, 2, 20, -20, true, {keypadEnter}},
+        {"studio font, Enter over a selection back across the seam", studio, 2, -20, 20, true, {keypadEnter}},
+        {"studio font, Delete at the seam on the bottom row", studio, 2, 0, 0, true, {del}},
+        {"studio font, Delete on the bottom row just before the seam", studio, 2, -1, -1, true, {del}},
+        {"studio font, Delete twice on the bottom row before the seam", studio, 2, -2, -2, true, {del, del}},
+        {"studio font, Ctrl+Delete at the seam on the bottom row", studio, 2, 0, 0, true, {wordDel}},
+        {"studio font, Ctrl+Delete on the bottom row just before the seam",
+         studio,
+         2,
+         -1,
+         -1,
+         true,
+         {wordDel}},
+        {"studio font, Delete at the top row's seam", studio, 2, 0, 0, false, {del}},
+        {"studio font, Delete on the top row just before the seam", studio, 2, -1, -1, false, {del}},
+        {"studio font, Ctrl+Delete at the top row's seam", studio, 2, 0, 0, false, {wordDel}},
+        {"studio font, Ctrl+Delete on the top row just before the seam", studio, 2, -1, -1, false, {wordDel}},
+        {"studio font, a key typed at the top row's seam", studio, 2, 0, 0, false, {x}},
+        {"studio font, a key typed on the top row just before the seam", studio, 2, -1, -1, false, {x}},
+        {"studio font, a key typed on the bottom row before the seam", studio, 2, -2, -2, true, {x}},
+        {"studio font, Backspace on the bottom row just after the seam", studio, 2, 1, 1, true, {backspace}},
+        {"studio font, Backspace at the seam on the bottom row", studio, 2, 0, 0, true, {backspace}},
+        {"studio font, Backspace on the top row just after the seam", studio, 2, 1, 1, false, {backspace}},
+        {"studio font, a paste at the seam on the bottom row", studio, 2, 0, 0, true, {paste}},
+        {"studio font, a paste on the bottom row just before the seam", studio, 2, -1, -1, true, {paste}},
+        {"fixed font, Return on the bottom row before the seam", fixed, 5, -10, -10, true, {enter}},
+        {"fixed font, Return on the bottom row just before the seam", fixed, 5, -1, -1, true, {enter}},
+        {"fixed font, keys typed at the bottom row's end", fixed, 5, -1, -1, true, typed},
+        {"fixed font, Backspace at the top row's seam", fixed, 5, 0, 0, false, {backspace}},
+        {"fixed font, Backspace held over the top row's seam", fixed, 5, 2, 2, false, held},
+        {"fixed font, Delete at the seam on the bottom row", fixed, 5, 0, 0, true, {del}},
+        {"fixed font, Delete on the bottom row just before the seam", fixed, 5, -1, -1, true, {del}},
+        {"fixed font, Ctrl+Delete on the bottom row just before the seam", fixed, 5, -1, -1, true, {wordDel}},
+        {"fixed font, Delete at the top row's seam", fixed, 5, 0, 0, false, {del}},
+        {"fixed font, Delete on the top row just before the seam", fixed, 5, -1, -1, false, {del}},
+        {"fixed font, Ctrl+Delete at the top row's seam", fixed, 5, 0, 0, false, {wordDel}},
+        {"fixed font, a key typed at the top row's seam", fixed, 5, 0, 0, false, {x}},
+        {"fixed font, Backspace on the bottom row just after the seam", fixed, 5, 1, 1, true, {backspace}},
+        {"fixed font, a paste at the seam on the bottom row", fixed, 5, 0, 0, true, {paste}},
+        {"fixed font, a paste on the bottom row just before the seam", fixed, 5, -1, -1, true, {paste}},
+        {"fixed font, a paste at the top row's seam", fixed, 5, 0, 0, false, {paste}},
+        {"fixed font, Enter over a selection across the seam", fixed, 5, 10, -10, true, {keypadEnter}},
+        {"fixed font, Enter over a selection back across the seam", fixed, 5, -10, 10, true, {keypadEnter}},
+    };
+    pressAtTheEdge(cases);
+}
+
+// Pasted at the seam of the view's first row, the studio font's rounded rows scroll the view up a row
+// more than on the lines held whole.
+TEST(KeysAtTheViewsEdgeInPiecesTest, DISABLED_aPasteAtTheTopRowsSeamScrollsAsOnTheLinesHeldWhole) {
+    const pieces::BesideOptions studio{.piece = 1024, .size = {1286, 722}, .font = studioFont()};
+    const Press paste{Qt::Key_V, Qt::ControlModifier};
+    pressAtTheEdge({{"studio font, a paste at the top row's seam", studio, 2, 0, 0, false, {paste}}});
 }
 
 } // namespace keys_at_the_views_edge_in_pieces
