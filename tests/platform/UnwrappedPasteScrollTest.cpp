@@ -1,7 +1,7 @@
 // Where lines do not wrap, the caret put far along a long line in pieces, and what is pasted or typed there,
 // leave the view scrolled sideways as far as on the line held whole, the caret drawn at the same x: pieces
-// left of the caret estimated until laid out still place it where the line held whole does. In a
-// proportional font the estimates are far off for prose with tabs; in a fixed one they are exact.
+// left of the caret estimated until laid out still place it where the line held whole does. Before any piece
+// past the view is laid out, the estimates scroll the view about as far as the line held whole.
 #include "support/DesktopFonts.h"
 #include "support/EventuallyAsserts.h"
 #include "support/PiecesBeside.h"
@@ -81,6 +81,30 @@ std::string told(const View& view) {
     std::ostringstream out;
     out << "caret " << view.caret << " scrolled " << view.scrolled << " caret drawn at x " << view.caretX;
     return out.str();
+}
+
+// Its runs between tabs fall a few pixels short of a stop in DejaVu Sans, once kerned: summed without
+// kerning, each tab went a stop further.
+TEST(UnwrappedPasteScrollTest, theEstimatesScrollAboutAsFarAsTheLineHeldWhole) {
+    const std::vector<std::pair<const char*, QFont>> fonts{
+        {"DejaVu Sans 13 px", sourceFont()},
+        {"the desktop's fixed font", desktop_fonts::fixedFontOfTheDesktop()},
+    };
+    for (const auto& [fontName, font] : fonts) {
+        SCOPED_TRACE(fontName);
+        pieces::BesideOptions options;
+        options.wrap = QPlainTextEdit::NoWrap;
+        options.piece = kPiece;
+        options.size = {600, 300};
+        options.font = font;
+        pieces::PiecesBeside beside(text(), options);
+        ASSERT_GE(beside.pieced.exact->seamCount(), 11);
+        const QScrollBar* pieced = beside.pieced.horizontalScrollBar();
+        const QScrollBar* whole = beside.whole->horizontalScrollBar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pieced->maximum() > 0 && whole->maximum() > 0; }, kWait));
+        // Within a few percent.
+        EXPECT_NEAR(pieced->maximum(), whole->maximum(), whole->maximum() / 50);
+    }
 }
 
 TEST(UnwrappedPasteScrollTest, anEditInALongLineScrollsAsOnTheLineHeldWhole) {

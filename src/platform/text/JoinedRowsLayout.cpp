@@ -17,6 +17,15 @@
 
 namespace {
 
+// The characters whose pairs the estimates kern: printable ASCII.
+constexpr char16_t kKernedFrom = 0x20;
+constexpr char16_t kKernedTo = 0x7F;
+constexpr int kKerned = kKernedTo - kKernedFrom;
+
+bool kerned(char16_t unit) {
+    return unit >= kKernedFrom && unit < kKernedTo;
+}
+
 // The toolkit's longest run of text shaped as one.
 constexpr qsizetype kShapedRun = 4096;
 // The characters either side of a seam laid out with a piece measured exactly.
@@ -177,6 +186,7 @@ void JoinedRowsLayout::learnFont() const {
         latinLacked_[code] = code != u'\t' && !metrics.inFontUcs4(char32_t(code));
     }
     others_.clear();
+    kerns_.assign(size_t(kKerned) * kKerned, std::numeric_limits<qreal>::quiet_NaN());
     reaches_.clear();
     QTextLayout alone(QStringLiteral(" "), document()->defaultFont(), paintDevice());
     alone.beginLayout();
@@ -197,6 +207,16 @@ qreal JoinedRowsLayout::advanceOf(char32_t character) const {
                                                          .horizontalAdvance(QString::fromUcs4(&character, 1));
     others_.insert(character, advance);
     return advance;
+}
+
+qreal JoinedRowsLayout::kernOf(char16_t before, char16_t after) const {
+    qreal& kern = kerns_[size_t(before - kKernedFrom) * kKerned + (after - kKernedFrom)];
+    if (std::isnan(kern)) {
+        const QChar pair[] = {QChar(before), QChar(after)};
+        kern = QFontMetricsF(document()->defaultFont(), paintDevice()).horizontalAdvance(QString(pair, 2)) -
+               latin_[before] - latin_[after];
+    }
+    return kern;
 }
 
 JoinedRowsLayout::Reach JoinedRowsLayout::reachOf(char32_t character) const {
@@ -223,11 +243,17 @@ void JoinedRowsLayout::estimate(const QString& text, Piece& piece) const {
     qreal head = 0;
     bool tabbed = false;
     Reach reach = fontReach_;
+    // Kerned with the character before it: a few pixels short over a run between tabs can keep a tab from
+    // the stop after.
+    char16_t before = 0;
     const qsizetype length = text.size();
     for (qsizetype at = 0; at < length; ++at) {
         const char16_t unit = text.at(at).unicode();
         if (unit < latin_.size() && latinLacked_[unit])
             reach.take(reachOf(unit));
+        if (kerned(unit) && kerned(before))
+            x += kernOf(before, unit);
+        before = unit;
         if (unit == u'\t' && !tabbed) {
             // Counted on from the stop the first tab goes to, which is where a stop of the row is.
             tabbed = true;

@@ -154,6 +154,7 @@ private:
     // `block` laid out again with its tabs measured from its row's start.
     void layOutTabs(const QTextBlock& block, Piece& piece) const;
     qreal advanceOf(char32_t character) const;
+    qreal kernOf(char16_t before, char16_t after) const;
     // The reach of `character` drawn alone, in the font or, where the font lacks it, in the one drawing it.
     Reach reachOf(char32_t character) const;
     void learnFont() const;
@@ -222,6 +223,8 @@ private:
     mutable bool fontKnown_ = false;
     mutable std::array<qreal, 256> latin_{};
     mutable QHash<char32_t, qreal> others_;
+    // How far the font kerns each pair of printable ASCII characters, as met (NaN until then).
+    mutable std::vector<qreal> kerns_;
     // The font's own reach; the Latin-1 characters it lacks; the reaches of the others met.
     mutable Reach fontReach_;
     mutable std::array<bool, 256> latinLacked_{};
