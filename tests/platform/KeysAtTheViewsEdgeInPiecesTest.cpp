@@ -35,12 +35,6 @@ QString shortLinesAroundALongOne(int longLength) {
     return text;
 }
 
-QFont studioFont() {
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(13);
-    return font;
-}
-
 struct Press {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers = {};
@@ -115,7 +109,8 @@ void pressAtTheEdge(const std::vector<EdgeCase>& cases) {
 }
 
 TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLinesHeldWhole) {
-    const pieces::BesideOptions studio{.piece = 1024, .size = {1286, 722}, .font = studioFont()};
+    const pieces::BesideOptions studio{
+        .piece = 1024, .size = {1286, 722}, .font = desktop_fonts::fontOfTheAppsEditors()};
     const pieces::BesideOptions fixed{
         .piece = 64, .size = {420, 230}, .font = desktop_fonts::fixedFontOfTheDesktop()};
     const Press enter{Qt::Key_Return};
@@ -193,7 +188,8 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLine
 // Pasted at the seam of the view's first row, the studio font's rounded rows scroll the view up a row
 // more than on the lines held whole.
 TEST(KeysAtTheViewsEdgeInPiecesTest, DISABLED_aPasteAtTheTopRowsSeamScrollsAsOnTheLinesHeldWhole) {
-    const pieces::BesideOptions studio{.piece = 1024, .size = {1286, 722}, .font = studioFont()};
+    const pieces::BesideOptions studio{
+        .piece = 1024, .size = {1286, 722}, .font = desktop_fonts::fontOfTheAppsEditors()};
     const Press paste{Qt::Key_V, Qt::ControlModifier};
     pressAtTheEdge({{"studio font, a paste at the top row's seam", studio, 2, 0, 0, false, {paste}}});
 }

@@ -211,8 +211,7 @@ struct PlacedPageCase {
 // The caret's row is brought into view only where its text reaches past the view as the rows stand before
 // that rounding (the line cut to 2,100, view 448: PageDown from 1812 leaves the view at 59).
 TEST(PageKeysInPiecesTest, pageKeysOverALongLineInAProportionalFontLandAsOnTheLinesHeldWhole) {
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(13);
+    const QFont font = desktop_fonts::fontOfTheAppsEditors();
     const Press down{Qt::Key_Down, {}};
     const Press up{Qt::Key_Up, {}};
     const Press pageDown{Qt::Key_PageDown, {}};
@@ -260,8 +259,7 @@ struct SeamDeleteCase {
 // and along it, an edit at or next to a seam (the pieces tidied after it), PageUp, both editors alike, then
 // PageDown lands alike, caret and view.
 TEST(PageKeysInPiecesTest, pageDownAfterAnEditAtASeamLandsAsOnTheLinesHeldWhole) {
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(13);
+    const QFont font = desktop_fonts::fontOfTheAppsEditors();
     const Press down{Qt::Key_Down, {}};
     const Press right{Qt::Key_Right, {}};
     const Press wordBack{Qt::Key_Backspace, Qt::ControlModifier};

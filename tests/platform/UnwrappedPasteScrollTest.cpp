@@ -51,12 +51,6 @@ int longLineStart() {
     return start;
 }
 
-QFont sourceFont() {
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(13);
-    return font;
-}
-
 struct Edit {
     const char* what;
     // Put in by the clipboard and Ctrl+V, or typed key by key.
@@ -87,7 +81,7 @@ std::string told(const View& view) {
 // kerning, each tab went a stop further.
 TEST(UnwrappedPasteScrollTest, theEstimatesScrollAboutAsFarAsTheLineHeldWhole) {
     const std::vector<std::pair<const char*, QFont>> fonts{
-        {"DejaVu Sans 13 px", sourceFont()},
+        {"DejaVu Sans 13 px", desktop_fonts::fontOfTheAppsEditors()},
         {"the desktop's fixed font", desktop_fonts::fixedFontOfTheDesktop()},
     };
     for (const auto& [fontName, font] : fonts) {
@@ -114,7 +108,7 @@ TEST(UnwrappedPasteScrollTest, anEditInALongLineScrollsAsOnTheLineHeldWhole) {
         {"keys typed", {}, u"xyz"_s},
     };
     const std::vector<std::pair<const char*, QFont>> fonts{
-        {"DejaVu Sans 13 px", sourceFont()},
+        {"DejaVu Sans 13 px", desktop_fonts::fontOfTheAppsEditors()},
         {"the desktop's fixed font", desktop_fonts::fixedFontOfTheDesktop()},
     };
     // Before the first seam, past several, near the line's end.

@@ -2,6 +2,7 @@
 // and between lines in pieces, from any piece of a joined row, through lines too short for the x, in a
 // proportional font with tabs and an emoji; what resets the x resets it as there.
 #include "platform/text/ExactPlainText.h"
+#include "support/DesktopFonts.h"
 #include "support/EventuallyAsserts.h"
 #include "support/PiecesEditor.h"
 #include "support/WrappedRows.h"
@@ -274,8 +275,7 @@ TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandA
         {"a letter typed near the first long line's start", 1, 150'000, "dduu", -1, 300},
         {"a letter typed on the second long line a piece before the caret", 3, 199'000, "uudd", -1, 197'900},
     };
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(13);
+    const QFont font = desktop_fonts::fontOfTheAppsEditors();
     const QString text =
         QStringList{u"top"_s, prose(kLong, 0), u"mid"_s, unkerned(kLong), u"end"_s}.join(u'\n');
     const auto startOf = [&](const QPlainTextEdit& whole, int line) {
@@ -335,8 +335,7 @@ TEST(UnwrappedUpDownTest, upAndDownOnLinesOfHundredsOfThousandsOfCharactersLandA
 TEST(UnwrappedUpDownTest, upAndDownOnLinesOfMorePiecesThanAreMeasuredExactlyLandUnderTheCaretAsShown) {
     constexpr int kPiece = 64;
     constexpr int kLong = 40'000;
-    QFont font(u"DejaVu Sans"_s);
-    font.setPixelSize(13);
+    const QFont font = desktop_fonts::fontOfTheAppsEditors();
     const QString text = QStringList{prose(kLong, 0), prose(kLong, 7)}.join(u'\n');
     pieces::PiecesEditor editor{kPiece, {600, 300}};
     editor.setLineWrapMode(QPlainTextEdit::NoWrap);

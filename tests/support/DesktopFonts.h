@@ -15,4 +15,11 @@ inline QFont fixedFontOfTheDesktop() {
     return font;
 }
 
+// The font the application's query studio and source pages set on their editors: DejaVu Sans, 13 pixels.
+inline QFont fontOfTheAppsEditors() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    return font;
+}
+
 } // namespace desktop_fonts
