@@ -47,6 +47,14 @@ TEST(LinePiecesTest, cutsFallOnWholeCharactersAndNearTheLength) {
         {"after a space near the end", repeated(u"a"_s, 92) + u" "_s + repeated(u"a"_s, 60), 100, {93}},
         {"after punctuation near the end", repeated(u"a"_s, 95) + u";"_s + repeated(u"a"_s, 60), 100, {96}},
         {"a space too early is not taken", repeated(u"a"_s, 50) + u" "_s + repeated(u"a"_s, 100), 100, {100}},
+        {"after a tab rather than a space after it",
+         repeated(u"a"_s, 89) + u"\tab, c"_s + repeated(u"a"_s, 60),
+         100,
+         {90}},
+        {"a tab too early is not taken, a space near the end is",
+         repeated(u"a"_s, 50) + u"\t"_s + repeated(u"a"_s, 44) + u" "_s + repeated(u"a"_s, 60),
+         100,
+         {96}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LinePieces::cuts(c.line, c.longest), c.cuts) << c.what;

@@ -937,14 +937,12 @@ TEST(WrappedLinesInPiecesTest, aRowEndingInSpacesAtASeamThatCannotMoveEndsWhereT
     }
 }
 
-// A line of 1,000 letters and digits (pieces of 256) with a tab at each of `tabs`, in a window whose rows
-// hold about a piece and a half, so that the pieces go on along them: each character shows where it shows
-// on the line held whole, a click in its middle lands where it lands there, and the rows are drawn alike.
-// Stops `distance` apart, by default where a piece's place on its row seldom falls on one.
-void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitch, qreal distance = 77) {
-    QString line = lettersAndDigits(1000);
-    for (const int at : tabs)
-        line[at] = u'\t';
+// `line` (pieces of 256) in a window whose rows hold about as much as its first `rowCharacters` characters
+// (a piece and a half), so that the pieces go on along them: each character shows where it shows on the line
+// held whole, a click in its middle lands where it lands there, and the rows are drawn alike. Stops
+// `distance` apart, by default where a piece's place on its row seldom falls on one.
+void expectLineAsHeldWhole(const QString& line, bool fixedPitch, qreal distance = 77,
+                           int rowCharacters = kPiece * 3 / 2) {
     const QString received = around(line);
     const int lineStart = 3;
     PiecesEditor pieced;
@@ -953,7 +951,7 @@ void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitc
         QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont));
     const QFontMetrics metrics(pieced.font());
     ASSERT_EQ(metrics.horizontalAdvance(u'i') == metrics.horizontalAdvance(u'm'), fixedPitch);
-    pieced.resize(metrics.horizontalAdvance(line.left(kPiece * 3 / 2)) + 40, 400);
+    pieced.resize(metrics.horizontalAdvance(line.left(rowCharacters)) + 40, 400);
     pieced.exact->setText(received);
     pieced.show();
     ASSERT_EVENTUALLY(wrapWidth(pieced) > 0, kWait);
@@ -974,6 +972,14 @@ void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitc
                                 caretRectAt(pieced, lineStart + int(line.size())).bottom() + 1 - top)),
               0);
     EXPECT_EQ(pieced.exact->text(), received);
+}
+
+// A line of 1,000 letters and digits with a tab at each of `tabs`, shown as above.
+void expectTabsAsOnTheLineHeldWhole(const std::vector<int>& tabs, bool fixedPitch, qreal distance = 77) {
+    QString line = lettersAndDigits(1000);
+    for (const int at : tabs)
+        line[at] = u'\t';
+    expectLineAsHeldWhole(line, fixedPitch, distance);
 }
 
 // On a row that pieces share, the tabs of the later piece's part go to the stops of the row, as on the line
@@ -1117,12 +1123,56 @@ TEST(WrappedLinesInPiecesTest,
     }
 }
 
+// Fields parted by tabs, as data or a statement copied onto one line: `fields` over and over, to `length`
+// characters.
+QString partedByTabs(const QStringList& fields, int length) {
+    QString line;
+    for (int i = 0; line.size() < length; ++i)
+        line += fields[i % fields.size()] + u'\t';
+    line.truncate(length);
+    return line;
+}
+
+// Data and a statement whose fields, most with spaces or punctuation in them, a tab parts, in rows longer
+// than a piece, where the seams stay where the line was cut: a piece starts after a tab near its end, on a
+// stop of its row, so that the stops its tabs are measured by from its start are the row's on all its rows,
+// and each character shows where it shows on the line held whole. (Cut after a later space, a piece starts
+// between stops: its part of the shared row and its next row can want stops no one set gives both.)
+TEST(WrappedLinesInPiecesTest, tabbedFieldsInRowsLongerThanAPieceShowAsOnTheLineHeldWhole) {
+    const QString data = partedByTabs({u"2024-03-01"_s, u"Acme Corp."_s, u"1,234.50"_s, u"shipped, late"_s,
+                                       u"Oslo"_s, u"N/A"_s, u"ok"_s, u"12:30:05"_s, u"Main St. 4"_s},
+                                      1000);
+    const QString statement = partedByTabs(
+        {u"select"_s, u"o.id, o.total,"_s, u"c.name"_s, u"from orders o"_s, u"join customers c"_s,
+         u"on c.id = o.customer_id"_s, u"where o.total > 100"_s, u"and c.country = 'NO'"_s, u"union all"_s},
+        1000);
+    const struct {
+        const char* what;
+        QString line;
+        bool fixedPitch;
+        qreal distance;
+    } cases[] = {
+        {"data, proportional", data, false, 77},
+        {"data, fixed pitch", data, true, 77},
+        {"data, fixed pitch, stops just past eleven characters", data, true, stopsJustPastElevenCharacters()},
+        {"a statement, proportional", statement, false, 77},
+        {"a statement, fixed pitch", statement, true, 77},
+        {"a statement, fixed pitch, stops just past eleven characters", statement, true,
+         stopsJustPastElevenCharacters()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectLineAsHeldWhole(c.line, c.fixedPitch, c.distance, 2 * kPiece);
+    }
+}
+
 // A tab just short of a stop goes on past a whole stop's distance: on the part of a shared row a later piece
 // holds, such a tab passes the place where a tab on the piece's next row is to end, or the reverse, and no
 // one set of stops serves both rows (as in the reproduction below). Kept as a reproduction: the shared row
 // can be laid out and drawn with stops of its own (as the white space hanging at its end is), but the
 // toolkit's caret places, hits and row keys take the tabs of every row of a block from the one option the
 // block holds, so one of the two rows would still put its carets and clicks elsewhere than it is drawn.
+// No tab lies near the end of the first piece here, so no cut after one starts the next on a stop.
 TEST(WrappedLinesInPiecesTest,
      DISABLED_tabsJustShortOfAStopOnASharedRowAndOnThePiecesNextRowGoOnToTheNextAsOnTheLineHeldWhole) {
     for (const std::vector<int>& tabs :
@@ -1137,7 +1187,7 @@ TEST(WrappedLinesInPiecesTest,
 // and short of its stop, and goes to a stop of its own row short of that one: no one set serves both rows.
 // The shared row keeps the document's stops then, measured from where the piece starts, and its tabs go
 // astray. Kept as a reproduction, for the reason above: carets and hits on a block's rows follow its one
-// option, whichever option each row is drawn with.
+// option, whichever option each row is drawn with. No tab lies near the end of the first piece either.
 TEST(WrappedLinesInPiecesTest,
      DISABLED_tabsOnASharedRowAndOnThePiecesNextRowWantingStopsInTurnGoToTheRowsStops) {
     expectTabsAsOnTheLineHeldWhole({300, 370, 416, 440}, true);
@@ -1150,7 +1200,8 @@ TEST(WrappedLinesInPiecesTest,
 // one set of stops for the piece cannot give both its first row and its later rows theirs, the later rows
 // going back past the same characters as on the line held whole. Kept as a reproduction (the query studio
 // at 1,000 px shows it every seventh or eighth row of such a line): as above, drawing the first row with
-// stops of its own would leave its carets and hits on the block's one option.
+// stops of its own would leave its carets and hits on the block's one option. The seams stand at the rows'
+// ends here, wherever the line was cut.
 TEST(WrappedLinesInPiecesTest, DISABLED_tabsOnARowStartingAPieceStopWhereTheLineHeldWholeStopsThem) {
     const QStringList words{u"select"_s,
                             u"from"_s,

@@ -82,11 +82,16 @@ QList<qsizetype> LinePieces::cuts(QStringView line, qsizetype longest) {
         const qsizetype last = start + longest;
         const qsizetype fair = last - longest / 8;
         qsizetype at = -1;
+        // After a tab first: the next piece then starts on a stop of its row, its tabs measured from its
+        // start as from the row's.
         for (qsizetype candidate = last; candidate > fair; --candidate)
-            if (breaksWell(codePointBefore(line, candidate)) && cutsWhole(line, candidate)) {
+            if (line.at(candidate - 1) == u'\t' && cutsWhole(line, candidate)) {
                 at = candidate;
                 break;
             }
+        for (qsizetype candidate = last; at < 0 && candidate > fair; --candidate)
+            if (breaksWell(codePointBefore(line, candidate)) && cutsWhole(line, candidate))
+                at = candidate;
         // No good place: the last whole character that fits. A run of clinging characters longer than
         // the piece (a pathological text) is cut where it fits, whole characters still.
         for (qsizetype candidate = last; at < 0 && candidate > start; --candidate)
