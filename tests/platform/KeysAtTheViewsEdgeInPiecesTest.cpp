@@ -51,6 +51,8 @@ struct EdgeCase {
     // The caret's row shown at the view's bottom, or at its top.
     bool atBottom;
     std::vector<Press> keys;
+    // What a paste puts in, where not a few words.
+    QString pasted = {};
 };
 
 // The user's place of seam `index` in `beside`'s editor in pieces.
@@ -83,9 +85,9 @@ int viewShowingCaretAtEdge(PiecesBeside& beside, bool atBottom) {
 
 // Each case's keys pressed on both editors, which must stay alike after each.
 void pressAtTheEdge(const std::vector<EdgeCase>& cases) {
-    QGuiApplication::clipboard()->setText(u"a few words pasted "_s);
     for (const EdgeCase& each : cases) {
         SCOPED_TRACE(each.name);
+        QGuiApplication::clipboard()->setText(each.pasted.isEmpty() ? u"a few words pasted "_s : each.pasted);
         PiecesBeside beside(shortLinesAroundALongOne(6027), each.options);
         ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
             << "scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
@@ -185,13 +187,19 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLine
     pressAtTheEdge(cases);
 }
 
-// Pasted at the seam of the view's first row, the studio font's rounded rows scroll the view up a row
-// more than on the lines held whole.
-TEST(KeysAtTheViewsEdgeInPiecesTest, DISABLED_aPasteAtTheTopRowsSeamScrollsAsOnTheLinesHeldWhole) {
+// A paste on the view's first row at a seam, or just after it: the short word it starts with goes on along
+// the row before, the caret's piece then starting a row higher, and the view keeps the row it showed.
+TEST(KeysAtTheViewsEdgeInPiecesTest, aPasteOnTheTopRowAtASeamScrollsAsOnTheLinesHeldWhole) {
     const pieces::BesideOptions studio{
         .piece = 1024, .size = {1286, 722}, .font = desktop_fonts::fontOfTheAppsEditors()};
     const Press paste{Qt::Key_V, Qt::ControlModifier};
-    pressAtTheEdge({{"studio font, a paste at the top row's seam", studio, 2, 0, 0, false, {paste}}});
+    const QString lines = u"a few\nwords pasted\non lines "_s;
+    pressAtTheEdge({
+        {"studio font, a paste at the top row's seam", studio, 2, 0, 0, false, {paste}},
+        {"studio font, a paste on the top row just after the seam", studio, 2, 1, 1, false, {paste}},
+        {"studio font, lines pasted at the top row's seam", studio, 2, 0, 0, false, {paste}, lines},
+        {"studio font, a paste twice at the top row's seam", studio, 2, 0, 0, false, {paste, paste}},
+    });
 }
 
 } // namespace keys_at_the_views_edge_in_pieces

@@ -118,6 +118,18 @@ public:
     // which holds the row's height), the toolkit finds no bounds for it and leaves the view as it was: the
     // caret's row is brought into view here, after a key the toolkit would have brought it into view for.
     void showCaretOnSharedRow();
+    // The view's top row as the line held whole keeps it through an edit: which row of which line, read
+    // where the toolkit shows it now. None where lines are not in pieces or do not wrap.
+    struct HeldRow {
+        QTextCursor line;
+        int row = -1;
+    };
+    HeldRow heldRow() const;
+    // After an edit: the toolkit holds its view by the piece at its top, whose first row the edit may have
+    // sent on along the row before (or back to a row of its own), so that the view shows a row more or less
+    // than the line held whole, which keeps the row `held`. The view goes back there, and the caret is
+    // brought into view from there by the user's rows.
+    void keepHeldRow(const HeldRow& held);
     // Puts in a typed key's `text`, by `key` (the toolkit's own handling of the key) where the toolkit
     // joins it to the keys typed before it. Keys typed one after another at the caret (also after an Undo
     // or a Redo back to their step, while nothing else was put in since) are one undo step, as the toolkit
@@ -224,6 +236,10 @@ private:
     // The rows about the document's `from` to `to` (or all of them) are cut again once the events in hand
     // are handled: keys typed in a burst cut them once. Scrolling cuts the rows that come into view.
     void queueRows(int from, int to, bool all = false);
+    // The user's place at the start of the view's top row as the toolkit shows it, and the row (as the
+    // scroll bar counts) that holds the user's place `real`.
+    int placeAtViewTop() const;
+    int rowOf(int real) const;
     // Where the line's row that holds the last row of `piece` (a piece with a seam after it) ends, counted
     // from the piece's start, or with `x` the place on that row at x; -1 when not laid out.
     int rowEnd(const QTextBlock& piece, int x = -1) const;

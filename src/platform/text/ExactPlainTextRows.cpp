@@ -313,6 +313,60 @@ void ExactPlainText::alignRows(int first, int last) {
     }
 }
 
+int ExactPlainText::placeAtViewTop() const {
+    // Half a row down, below whatever part of the row before shows above it. On a row pieces share, the
+    // row's start, not the later piece's.
+    const QPoint point(0, QFontMetrics(editor_->document()->defaultFont()).lineSpacing() / 2);
+    return realPosition(WrappedPiecesLayout::cursorAt(editor_, point).position());
+}
+
+int ExactPlainText::rowOf(int real) const {
+    QTextCursor at(editor_->document());
+    at.setPosition(documentPosition(real));
+    const QTextBlock block = at.block();
+    // Laid out first: a piece's rows are counted as its line lays them out.
+    editor_->document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* rows = block.layout();
+    const int row =
+        rows && rows->lineCount() > 0 ? rows->lineForTextPosition(at.positionInBlock()).lineNumber() : 0;
+    return block.firstLineNumber() + std::max(row, 0);
+}
+
+ExactPlainText::HeldRow ExactPlainText::heldRow() const {
+    if (!editor_ || lines_.seamCount() == 0 || !wrapsRows())
+        return {};
+    const int row = rowOf(placeAtViewTop());
+    const QTextBlock first = piecesOfLine(editor_->document()->findBlockByLineNumber(row)).first;
+    HeldRow held{QTextCursor(first), row - first.firstLineNumber()};
+    // At the line's start whatever is put in there.
+    held.line.setKeepPositionOnInsert(true);
+    return held;
+}
+
+void ExactPlainText::keepHeldRow(const HeldRow& held) {
+    if (!editor_ || held.row < 0 || held.line.isNull() || held.line.document() != editor_->document() ||
+        !held.line.atBlockStart() || lines_.seamCount() == 0 || !wrapsRows())
+        return;
+    const QTextDocument* document = editor_->document();
+    const QTextBlock first = held.line.block();
+    // Only a line in pieces has a piece's top to hold the view by.
+    const auto [start, last] = piecesOfLine(first);
+    if (start != first || last == first)
+        return;
+    // The line's rows counted as laid out now; a line left with fewer is left to the toolkit.
+    document->documentLayout()->blockBoundingRect(last);
+    const int end = last.next().isValid() ? last.next().firstLineNumber() : document->lineCount();
+    const int wanted = first.firstLineNumber() + held.row;
+    if (wanted >= end || rowOf(placeAtViewTop()) == wanted)
+        return;
+    QScrollBar* bar = editor_->verticalScrollBar();
+    // The scroll bar may read the row already: told again, the view goes there.
+    if (bar->value() == wanted && bar->maximum() > 0)
+        bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
+    bar->setValue(wanted);
+    showCaretRow();
+}
+
 void ExactPlainText::caretOffRowEnd() {
     if (!editor_ || lines_.seamCount() == 0 || !wrapsRows())
         return;

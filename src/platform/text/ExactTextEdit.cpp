@@ -549,7 +549,10 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || source->formats().isEmpty())
         return;
     ExactPlainText* exact = ExactPlainText::of(this);
+    // A paste leaves the view at the row the line held whole keeps.
+    const ExactPlainText::HeldRow held = exact && !dropping_ ? exact->heldRow() : ExactPlainText::HeldRow{};
     if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text(), true)) {
+        exact->keepHeldRow(held);
         exact->pastedAtCaret();
         return;
     }
@@ -560,8 +563,10 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);
-    if (exact && !dropping_)
+    if (exact && !dropping_) {
+        exact->keepHeldRow(held);
         exact->pastedAtCaret();
+    }
 }
 
 bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
