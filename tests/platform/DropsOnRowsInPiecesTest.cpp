@@ -16,7 +16,6 @@
 #include <QTextCursor>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +32,8 @@ constexpr int kLineStart = 1140;
 constexpr int kFrom = 2100;
 constexpr int kTo = 3525;
 
-// Prose with tabs, emoji and combining marks, 12,000 characters.
+// Prose with tabs, emoji and combining marks, 12,000 characters; some marks are drawn from a taller font
+// than the rest, and the rows that hold them are taller.
 QString longLine() {
     const QString words = wordsOfManyLengths(12000);
     QString line;
@@ -44,6 +44,10 @@ QString longLine() {
             line += u"\U0001F600"_s;
         else if (i % 89 == 60)
             line += u"e\u0301"_s;
+        else if (i % 311 == 200)
+            line += u"o\u20dd"_s;
+        else if (i % 263 == 130)
+            line += u"a\u1dc0"_s;
         else
             line += words.at(i % words.size());
     }
@@ -61,6 +65,18 @@ QString text() {
     return head + longLine() + u"\nafter one\nafter two\n"_s;
 }
 
+// The selection made and the view scrolled to `scroll`; or, where it is negative, brought where the caret
+// put at the text's start and then at the selection's end brings it.
+void selectAndScroll(PiecesBeside& beside, int scroll) {
+    if (scroll >= 0) {
+        beside.place(kFrom, kTo, scroll);
+        return;
+    }
+    beside.place(0, 0);
+    beside.place(kTo, kTo);
+    beside.place(kFrom, kTo);
+}
+
 std::unique_ptr<PiecesBeside> besideAtScroll(int scroll) {
     auto beside =
         std::make_unique<PiecesBeside>(text(), BesideOptions{.piece = ExactPlainText::DefaultPieceLength,
@@ -68,7 +84,7 @@ std::unique_ptr<PiecesBeside> besideAtScroll(int scroll) {
                                                              .font = desktop_fonts::fontOfTheAppsEditors()});
     if (!QTest::qWaitFor([&] { return beside->rowsAndScrollRangeAlike(); }, kWait))
         return nullptr;
-    beside->place(kFrom, kTo, scroll);
+    selectAndScroll(*beside, scroll);
     return beside;
 }
 
@@ -161,26 +177,20 @@ std::vector<Spot> spotsIn(const PiecesBeside& beside) {
 TEST(DropsOnRowsInPiecesTest, aDropAndItsMarkerLandAsOnTheLineHeldWhole) {
     const QString all = text();
     ASSERT_EQ(all.indexOf(u'\n', kLineStart), kLineStart + 12000);
-    // The view at the top, scrolled to show the long line's head mid-view, and scrolled as a caret at the
-    // selection's end brings it.
-    std::optional<int> caretScroll;
-    {
-        std::unique_ptr<PiecesBeside> beside = besideAtScroll(0);
-        ASSERT_TRUE(beside);
-        beside->place(0, 0);
-        beside->place(kTo, kTo);
-        ASSERT_EQ(beside->scrolled(beside->pieced), beside->scrolled(*beside->whole));
-        caretScroll = beside->scrolled(*beside->whole);
-    }
-    for (int scroll : {0, 14, *caretScroll}) {
+    // The view at the top, scrolled to show the long line's head mid-view, and brought where a caret put at
+    // the text's start and then at the selection's end brings it.
+    for (int scroll : {0, 14, -1}) {
         std::unique_ptr<PiecesBeside> beside = besideAtScroll(scroll);
         ASSERT_TRUE(beside);
         const std::vector<Spot> spots = spotsIn(*beside);
         ASSERT_FALSE(spots.empty());
         for (const Spot& spot : spots) {
-            SCOPED_TRACE("scrolled to " + std::to_string(scroll) + ", " + spot.what + " (" +
-                         std::to_string(spot.point.x()) + "," + std::to_string(spot.point.y()) + ")");
-            beside->place(kFrom, kTo, scroll);
+            SCOPED_TRACE((scroll < 0
+                              ? "scrolled by the caret to " + std::to_string(beside->scrolled(*beside->whole))
+                              : "scrolled to " + std::to_string(scroll)) +
+                         ", " + spot.what + " (" + std::to_string(spot.point.x()) + "," +
+                         std::to_string(spot.point.y()) + ")");
+            selectAndScroll(*beside, scroll);
             ASSERT_TRUE(beside->alike()) << beside->apart();
             const std::unique_ptr<QMimeData> moved = beside->pieced.dragged();
             QMimeData copied;
