@@ -356,17 +356,23 @@ TEST(PageKeysInPiecesTest, rowsInViewStandAsOnTheLinesHeldWholeScrolledToARowPar
     }
 }
 
-// Disabled: scrolled down to a row a piece starts on part way down its line (by a page key or the scroll
-// bar), the rows in view stand a pixel higher than on the lines held whole. There the view's top stands at
-// the row before's text bottom (rows 17 apart, their text 16.34 high) taken down to a whole pixel: a pixel
-// above the row. The toolkit puts its top block's top, or a row's text bottom within that block, at the
-// view's top, give or take the less than a pixel it keeps from scrolling, and the scroll bar's value makes
-// the piece the top block: the piece's top, its first row's, cannot stand a whole pixel below the view's top.
-// With the piece's top put a fraction of a pixel higher, at that text bottom, and its rows moved down by as
-// much, the toolkit draws the rows as on the lines held whole, but its caret rectangle takes the view's
-// offset cut to a whole pixel: once the view goes up to such a row, or to one further down the piece, it
-// says the caret is a pixel below where it is drawn.
-TEST(PageKeysInPiecesTest, DISABLED_rowsInViewStandAsOnTheLinesHeldWholeScrolledDownToAPiecesFirstRow) {
+// The view as drawn, and the toolkit's caret rectangle at the start of each row in view, alike on both.
+void expectDrawnAlike(PiecesBeside& beside) {
+    EXPECT_EQ(beside.pieced.viewport()->grab().toImage(), beside.whole->viewport()->grab().toImage());
+    for (const auto& row : shownRows(*beside.whole)) {
+        QTextCursor at(beside.whole->document());
+        at.setPosition(row.start);
+        EXPECT_EQ(beside.pieced.rectAt(row.start).top(), beside.whole->cursorRect(at).top())
+            << "row from " << row.start;
+    }
+}
+
+// Scrolled down to a row a piece starts on part way down its line (by a page key or the scroll bar), the
+// view's top stands at the row before's text bottom taken down to a whole pixel, a pixel above the row, on
+// the lines held whole; the toolkit puts it at the piece's top. The piece's rows stand that pixel lower in
+// it, with the row before drawn above them, and the toolkit's caret rectangle says where each row is drawn,
+// also once the view goes on down the piece or back up to that row.
+TEST(PageKeysInPiecesTest, rowsInViewStandAsOnTheLinesHeldWholeScrolledDownToAPiecesFirstRow) {
     {
         SCOPED_TRACE("PageDown onto a row a piece starts on");
         PiecesBeside beside(proseLines(24));
@@ -376,12 +382,29 @@ TEST(PageKeysInPiecesTest, DISABLED_rowsInViewStandAsOnTheLinesHeldWholeScrolled
         QTest::keyClick(beside.whole.get(), Qt::Key_PageDown);
         ASSERT_TRUE(beside.alike()) << beside.apart();
         EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
+        expectDrawnAlike(beside);
     }
-    SCOPED_TRACE("the scroll bar down to a piece's first row");
+    SCOPED_TRACE("the scroll bar down to a piece's first row, on down the piece, back up past it and down");
     PiecesBeside beside(proseLines(24), {.piece = kTopRowPiece});
     ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
     ASSERT_NO_FATAL_FAILURE(scrollToTopRow(beside, {"", true, false}));
     EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
+    expectDrawnAlike(beside);
+    for (const int rows : {1, 1, -1, -1, -1, 1}) {
+        for (QPlainTextEdit* editor : {static_cast<QPlainTextEdit*>(&beside.pieced), beside.whole.get()})
+            editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->value() + rows);
+        ASSERT_EQ(beside.scrolled(beside.pieced), beside.scrolled(*beside.whole));
+        EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole))
+            << "at " << beside.scrolled(beside.pieced);
+        expectDrawnAlike(beside);
+    }
+    // The row before drawn above the piece's rows, with the selection on it.
+    SCOPED_TRACE("part of the row before selected, the view gone up to the caret on it and down again");
+    const std::vector<ShownRow> shown = shownRows(*beside.whole);
+    ASSERT_LT(shown.front().top, 0);
+    beside.place(shown.front().start + 12, shown.front().start, beside.scrolled(beside.pieced));
+    EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
+    expectDrawnAlike(beside);
 }
 
 struct KeptYCase {

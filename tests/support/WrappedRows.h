@@ -90,7 +90,8 @@ inline void PrintTo(const ShownRow& row, std::ostream* out) {
 }
 
 // The rows the editor's view shows, as it draws them: from the first block in view, at the view's content
-// offset, a block under the one before it.
+// offset, a block under the one before it. An editor with lines in pieces draws a row of the piece before
+// its first block that reaches into view too.
 inline std::vector<ShownRow> shownRows(const QPlainTextEdit& editor) {
     struct View : QPlainTextEdit {
         static QPointF offset(const QPlainTextEdit& of) { return (of.*&View::contentOffset)(); }
@@ -106,7 +107,13 @@ inline std::vector<ShownRow> shownRows(const QPlainTextEdit& editor) {
     const QAbstractTextDocumentLayout* layout = editor.document()->documentLayout();
     const qreal height = editor.viewport()->height();
     qreal top = View::offset(editor).y();
-    for (QTextBlock block = View::first(editor); block.isValid() && top < height; block = block.next()) {
+    QTextBlock first = View::first(editor);
+    const ExactPlainText* exact = ExactPlainText::of(&editor);
+    if (exact && first.isValid() && exact->continuesLine(first.blockNumber() - 1)) {
+        first = first.previous();
+        top -= layout->blockBoundingRect(first).height();
+    }
+    for (QTextBlock block = first; block.isValid() && top < height; block = block.next()) {
         const QTextLayout* lines = block.layout();
         for (int row = 0; row < lines->lineCount(); ++row) {
             const QTextLine line = lines->lineAt(row);

@@ -273,19 +273,27 @@ private:
         qreal top = 0;
         qreal textBottom = 0;
     };
-    std::vector<ShownRow> rowsOfLine(const QTextBlock& first, qreal* height) const;
+    // Up to `last`, where given.
+    std::vector<ShownRow> rowsOfLine(const QTextBlock& first, qreal* height,
+                                     const QTextBlock* last = nullptr) const;
     // The view scrolls as far as on the lines held whole: the last page ends with the last row. The
     // toolkit counts each piece's rows as rows of their own from the end back.
     void keepScrollRange();
     // The caret's row brought into view as the toolkit brings it, by the user's rows.
     void showCaretRow();
-    // How many pixels lower the rows would stand in the view on the lines held whole. The toolkit puts a
-    // view whose top row is not its block's first at the row before's bottom without its leading, moving
-    // whole pixels: scrolled down, the rows stand a pixel lower than at a block's top. A piece's first
-    // row on a line's later row is at its block's top here.
+    // How many pixels lower the rows stand in the view on the lines held whole than at the top block's top.
+    // The toolkit puts a view whose top row is not its block's first at the row before's bottom without its
+    // leading, moving whole pixels: scrolled down, the rows stand a pixel lower than at a block's top. A
+    // piece's first row on a line's later row is at its block's top: where lines wrap, the piece's rows are
+    // put as much lower in it (WrappedPiecesLayout::raise, by standTopRows).
+    int topRowsLower() const;
+    void standTopRows();
+    // How many pixels lower the rows would stand in the view on the lines held whole than they stand.
     int rowsLowerOnWholeLines() const;
-    // Which way the view last went, from where it was last seen (not every move is told).
+    // Which way the view last went, from where it was last seen (not every move is told), or, with `down`,
+    // the way it is to be taken to have gone.
     void noteScroll();
+    void noteScroll(bool down);
     // The toolkit scrolls by whole pixels: a view whose top row is not its block's first stands at the row
     // before's text bottom taken down to a whole pixel where the view went down to it, up where it went up.
     // Where the view's top stands for `textBottom`, and how far below the text's bottom it stands now.

@@ -19,8 +19,8 @@
 
 // PageUp and PageDown on text with lines in pieces: the toolkit moves by blocks, which are pieces here.
 
-std::vector<ExactPlainText::ShownRow> ExactPlainText::rowsOfLine(const QTextBlock& first,
-                                                                 qreal* height) const {
+std::vector<ExactPlainText::ShownRow> ExactPlainText::rowsOfLine(const QTextBlock& first, qreal* height,
+                                                                 const QTextBlock* last) const {
     // Read as the rows are put: a piece that goes on along the row before it starts no row.
     std::vector<ShownRow> rows;
     const QAbstractTextDocumentLayout* layout = editor_->document()->documentLayout();
@@ -38,7 +38,7 @@ std::vector<ExactPlainText::ShownRow> ExactPlainText::rowsOfLine(const QTextBloc
                 rows.back().textBottom = std::max(rows.back().textBottom, textBottom);
         }
         top += pieceHeight;
-        if (!continuesLine(piece.blockNumber()))
+        if (!continuesLine(piece.blockNumber()) || (last && piece == *last))
             break;
     }
     if (rows.empty())
@@ -91,7 +91,7 @@ void ExactPlainText::showCaretRow() {
     const bool down = scrolledDown_;
     editor_->ensureCursorVisible();
     bar->setValue(value);
-    scrolledDown_ = down;
+    noteScroll(down);
     const int height = editor_->viewport()->rect().height();
     const QTextCursor caret = editor_->textCursor();
     const QTextLine row = caret.block().layout()
@@ -137,20 +137,50 @@ qreal ExactPlainText::pixelsRounded() const {
 
 void ExactPlainText::noteScroll() {
     const int value = editor_->verticalScrollBar()->value();
-    if (value != scrolledTo_)
-        scrolledDown_ = value > scrolledTo_;
-    scrolledTo_ = value;
+    noteScroll(value != scrolledTo_ ? value > scrolledTo_ : scrolledDown_);
+}
+
+void ExactPlainText::noteScroll(bool down) {
+    scrolledTo_ = editor_->verticalScrollBar()->value();
+    scrolledDown_ = down;
+    standTopRows();
+}
+
+void ExactPlainText::standTopRows() {
+    auto* layout = qobject_cast<WrappedPiecesLayout*>(editor_->document()->documentLayout());
+    const QTextBlock top = editor_->document()->findBlockByLineNumber(editor_->verticalScrollBar()->value());
+    if (layout && layout->raise(top, topRowsLower()))
+        editor_->viewport()->update();
 }
 
 int ExactPlainText::rowsLowerOnWholeLines() const {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(editor_);
+    const QTextBlock top = editor_->document()->findBlockByLineNumber(editor_->verticalScrollBar()->value());
+    return topRowsLower() - (layout ? layout->raised(top) : 0);
+}
+
+int ExactPlainText::topRowsLower() const {
     const int value = editor_->verticalScrollBar()->value();
     const QTextBlock top = editor_->document()->findBlockByLineNumber(value);
-    if (value == 0 || !scrolledDown_ || !top.isValid() || top.firstLineNumber() != value ||
-        !continuesLine(top.blockNumber() - 1) || !top.layout() || top.layout()->lineCount() == 0)
+    if (value == 0 || !top.isValid() || top.firstLineNumber() != value ||
+        !continuesLine(top.blockNumber() - 1))
         return 0;
-    // Only where the row's height was rounded up.
-    const QTextLine row = top.layout()->lineAt(0);
-    return row.naturalTextRect().height() < row.height() ? 1 : 0;
+    // The row before is read from the pieces just before: a row a piece goes on along ends in it.
+    QTextBlock from = top.previous();
+    if (continuesLine(from.blockNumber() - 1))
+        from = from.previous();
+    qreal height = 0;
+    const std::vector<ShownRow> rows = rowsOfLine(from, &height, &top);
+    const QTextLayout* shown = top.layout();
+    if (!shown || shown->lineCount() == 0)
+        return 0;
+    const qreal rowTop = height - editor_->document()->documentLayout()->blockBoundingRect(top).height() +
+                         shown->lineAt(0).y();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const ShownRow& each) { return std::abs(each.top - rowTop) < 0.5; });
+    if (row == rows.begin() || row == rows.end())
+        return 0;
+    return std::max(0, int(std::lround(rowTop - shownTop(std::prev(row)->textBottom))));
 }
 
 bool ExactPlainText::goByPage(const QKeyEvent* key) {
@@ -256,8 +286,7 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
         QCoreApplication::sendEvent(editor_, &step);
         // Each step keeps the caret in view: the page's view is put back.
         bar->setValue(newTop);
-        noteScroll();
-        scrolledDown_ = pageDown;
+        noteScroll(pageDown);
         const QTextCursor after = editor_->textCursor();
         if (after.position() == before.position() && after.anchor() == before.anchor())
             break;

@@ -339,8 +339,7 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
     editor_->setTextCursor(cursor);
     if ((deleteForward || deleteBackward) && bar->value() != value) {
         bar->setValue(value);
-        noteScroll();
-        scrolledDown_ = down;
+        noteScroll(down);
     }
 }
 

@@ -300,8 +300,7 @@ void ExactPlainText::alignRows(int first, int last) {
                 const bool down = scrolledDown_;
                 bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
                 bar->setValue(wanted);
-                noteScroll();
-                scrolledDown_ = down;
+                noteScroll(down);
             }
             bar->setValue(wanted);
         }

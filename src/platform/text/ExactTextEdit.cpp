@@ -192,6 +192,7 @@ void ExactTextEdit::paintEvent(QPaintEvent* event) {
     paintSeamsInSelections(exposed);
     joined->setPaintSpan(0, -1);
     paintSharedRowHead();
+    paintRowAboveTop();
 }
 
 void ExactTextEdit::paintFirstRowsApart(QPaintEvent* event) {
@@ -488,43 +489,69 @@ void ExactTextEdit::paintSharedRowHead() {
     // The toolkit draws from the first block in view: the part of its first row that pieces before it
     // hold is drawn here, with the selection on it.
     QPainter painter(viewport());
-    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
     const QPointF offset = contentOffset();
     const QRectF row(0, offset.y(), viewport()->width(), block.layout()->lineAt(0).height());
-    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
     while (layout->continuesRow(block)) {
         block = block.previous();
         const QRectF bounds = layout->blockBoundingRect(block);
-        QList<QTextLayout::FormatRange> selections;
-        for (const QAbstractTextDocumentLayout::Selection& selection : context.selections) {
-            const int start = selection.cursor.selectionStart() - block.position();
-            const int end = selection.cursor.selectionEnd() - block.position();
-            if (end > start && start < block.length() && end > 0)
-                selections.append({start, end - start, selection.format});
-        }
-        const QPointF origin(offset.x(), offset.y() - bounds.height());
-        // The caret too, as the toolkit draws it in the blocks in view: the context leaves it out while it
-        // blinks off. In overwrite mode it is the character after it shown inverted.
-        const int caret = context.cursorPosition - block.position();
-        const bool onCaret = caretShown && caret >= 0 && caret < block.length();
-        if (onCaret && overwriteMode() && caret < block.length() - 1) {
-            QTextLayout::FormatRange inverted{caret, 1, {}};
-            inverted.format.setForeground(palette().base());
-            inverted.format.setBackground(palette().text());
-            selections.append(inverted);
-        }
-        // A piece within the row is drawn with its first row's option, where it has one of its own.
-        const QTextOption kept = block.layout()->textOption();
-        const std::optional<QTextOption> own = layout->firstRowDrawnWith(block);
-        if (own && block.layout()->lineCount() == 1)
-            block.layout()->setTextOption(*own);
-        block.layout()->draw(&painter, origin, selections, row);
-        block.layout()->setTextOption(kept);
-        if (onCaret && (!overwriteMode() || caret == block.length() - 1)) {
-            painter.setClipRect(row);
-            block.layout()->drawCursor(&painter, origin, caret, cursorWidth());
-            painter.setClipping(false);
-        }
+        paintBlockWithin(painter, block, QPointF(offset.x(), offset.y() - bounds.height()), row);
+    }
+}
+
+void ExactTextEdit::paintRowAboveTop() {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(this);
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    const QTextBlock top = firstVisibleBlock();
+    if (!layout || !exact || lineWrapMode() == QPlainTextEdit::NoWrap ||
+        wordWrapMode() == QTextOption::NoWrap || !top.isValid() ||
+        !exact->continuesLine(top.blockNumber() - 1) || top.layout()->lineCount() == 0)
+        return;
+    // The toolkit draws from the first block in view: where that piece's first row stands below the view's
+    // top (its rows raised), the row before it on the line reaches into view above, and is drawn here.
+    const QPointF offset = contentOffset();
+    const QRectF above(0, 0, viewport()->width(), offset.y() + top.layout()->lineAt(0).y());
+    if (above.height() <= 0)
+        return;
+    QPainter painter(viewport());
+    painter.setClipRect(above);
+    const QTextBlock before = top.previous();
+    paintBlockWithin(painter, before,
+                     QPointF(offset.x(), offset.y() - layout->blockBoundingRect(before).height()), above);
+}
+
+void ExactTextEdit::paintBlockWithin(QPainter& painter, const QTextBlock& block, const QPointF& origin,
+                                     const QRectF& clip) {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(this);
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QList<QTextLayout::FormatRange> selections;
+    for (const QAbstractTextDocumentLayout::Selection& selection : context.selections) {
+        const int start = selection.cursor.selectionStart() - block.position();
+        const int end = selection.cursor.selectionEnd() - block.position();
+        if (end > start && start < block.length() && end > 0)
+            selections.append({start, end - start, selection.format});
+    }
+    // The caret too, as the toolkit draws it in the blocks in view: the context leaves it out while it
+    // blinks off. In overwrite mode it is the character after it shown inverted.
+    const int caret = context.cursorPosition - block.position();
+    const bool onCaret = caretShown && caret >= 0 && caret < block.length();
+    if (onCaret && overwriteMode() && caret < block.length() - 1) {
+        QTextLayout::FormatRange inverted{caret, 1, {}};
+        inverted.format.setForeground(palette().base());
+        inverted.format.setBackground(palette().text());
+        selections.append(inverted);
+    }
+    // A piece within the row is drawn with its first row's option, where it has one of its own.
+    const QTextOption kept = block.layout()->textOption();
+    const std::optional<QTextOption> own = layout->firstRowDrawnWith(block);
+    if (own && block.layout()->lineCount() == 1)
+        block.layout()->setTextOption(*own);
+    block.layout()->draw(&painter, origin, selections, clip);
+    block.layout()->setTextOption(kept);
+    if (onCaret && (!overwriteMode() || caret == block.length() - 1)) {
+        painter.setClipRect(clip);
+        block.layout()->drawCursor(&painter, origin, caret, cursorWidth());
+        painter.setClipping(false);
     }
 }
 

@@ -65,6 +65,12 @@ private:
     void paintFirstRowsApart(QPaintEvent* event);
     // Where the first block in view goes on along a row that pieces before it share, their part of it.
     void paintSharedRowHead();
+    // Where the first block in view is a piece whose first row stands below the view's top, the row before
+    // it on its line, which reaches into view above it.
+    void paintRowAboveTop();
+    // `block` drawn at `origin` within `clip`, with the selection and the caret on it.
+    void paintBlockWithin(QPainter& painter, const QTextBlock& block, const QPointF& origin,
+                          const QRectF& clip);
     // On a joined row, each seam a selection or the caret reaches drawn again about it as on the line held
     // whole: each selection filled once, the glyphs of the pieces either side over it, and the caret on top.
     // The toolkit fills and clips each piece's selection by the piece's own extent, cutting the ink that

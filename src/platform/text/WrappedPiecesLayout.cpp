@@ -88,15 +88,59 @@ QRectF WrappedPiecesLayout::blockBoundingRect(const QTextBlock& block) const {
     if (inBase_ || !block.isValid() || !wraps() || !inPieces(block.blockNumber()))
         return bounds;
     makeUpTo(block);
-    const Piece& piece = pieces_[block.blockNumber()];
+    const int number = block.blockNumber();
+    const Piece& piece = pieces_[number];
     const QTextLayout* layout = block.layout();
-    if (!piece.made || !layout || layout->lineCount() == 0)
-        return bounds;
-    bounds = JoinedRowsLayout::blockBoundingRect(block);
-    // The last row, shared, is the next piece's.
-    if (piece.shared)
-        bounds.setHeight(layout->lineAt(layout->lineCount() - 1).y());
+    if (piece.made && layout && layout->lineCount() > 0) {
+        bounds = JoinedRowsLayout::blockBoundingRect(block);
+        // The last row, shared, is the next piece's.
+        if (piece.shared)
+            bounds.setHeight(layout->lineAt(layout->lineCount() - 1).y());
+    }
+    // The next piece's top stands in its last row.
+    if (size_t(number + 1) < pieces_.size() && exact()->continuesLine(number))
+        bounds.setHeight(std::max<qreal>(0, bounds.height() - pieces_[number + 1].raised));
     return bounds;
+}
+
+bool WrappedPiecesLayout::raise(const QTextBlock& piece, int pixels) {
+    const int number =
+        piece.isValid() && pixels > 0 && wraps() && inPieces(piece.blockNumber()) ? piece.blockNumber() : -1;
+    if (!anyRaised_ && number < 0)
+        return false;
+    if (size_t(number + 1) > pieces_.size())
+        pieces_.resize(document()->blockCount());
+    bool moved = false;
+    const auto shift = [&](int at, int to) {
+        Piece& each = pieces_[at];
+        const int by = to - each.raised;
+        if (by == 0)
+            return;
+        moved = true;
+        each.raised = to;
+        QTextLayout* layout = document()->findBlockByNumber(at).layout();
+        if (!each.made || !layout)
+            return;
+        const bool held = shapeOf(layout) == each.shape;
+        for (int row = 0; row < layout->lineCount(); ++row) {
+            QTextLine line = layout->lineAt(row);
+            line.setPosition(line.position() + QPointF(0, by));
+        }
+        if (held)
+            each.shape = shapeOf(layout);
+    };
+    for (int each = 0; anyRaised_ && each < int(pieces_.size()); ++each)
+        if (each != number)
+            shift(each, 0);
+    anyRaised_ = number >= 0;
+    if (number >= 0 && size_t(number) < pieces_.size())
+        shift(number, pixels);
+    return moved;
+}
+
+int WrappedPiecesLayout::raised(const QTextBlock& block) const {
+    const int number = block.isValid() ? block.blockNumber() : -1;
+    return number >= 0 && size_t(number) < pieces_.size() ? pieces_[number].raised : 0;
 }
 
 bool WrappedPiecesLayout::continuesRow(const QTextBlock& block) const {
@@ -302,7 +346,7 @@ void WrappedPiecesLayout::make(const QTextBlock& block, const Entry& in) const {
         layout->setTextOption(firstRow.value_or(option));
         out = {};
         shared = false;
-        qreal height = 0;
+        qreal height = piece.raised;
         layout->beginLayout();
         for (;;) {
             QTextLine line = layout->createLine();
@@ -475,6 +519,7 @@ void WrappedPiecesLayout::documentChanged(int from, int removed, int added) {
     // A text without long lines keeps nothing here.
     if (!exact() || exact()->seamCount() == 0) {
         pieces_.clear();
+        anyRaised_ = false;
         return;
     }
     const int at = std::clamp(first, 0, int(pieces_.size()));

@@ -43,6 +43,14 @@ public:
     static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
     // The one `editor` lays its text out with, or null.
     static const WrappedPiecesLayout* of(const QPlainTextEdit* editor);
+    // The rows of `piece` stand `pixels` lower in it, its top as much higher, in the row of the block before
+    // it, which ends that much higher; the rows stand where they stood. Any other piece's are put back.
+    // The toolkit holds a view whose top row is a block's first at that block's top: so the rows stand a
+    // whole pixel lower there, as on the line held whole, and the toolkit's caret rectangle says so too.
+    // True when any row moved in its block.
+    bool raise(const QTextBlock& piece, int pixels);
+    // How many pixels the rows of `block` stand lower in it.
+    int raised(const QTextBlock& block) const;
 
 protected:
     void documentChanged(int from, int removed, int added) override;
@@ -71,6 +79,8 @@ private:
         size_t shape = 0;
         // The option its first row is drawn with, where not its block's.
         std::optional<QTextOption> firstRow;
+        // How many pixels its rows stand lower in it (raise).
+        int raised = 0;
     };
     // The option a block is laid out with, and the one its first row is drawn with where not that one.
     struct Stops {
@@ -105,4 +115,6 @@ private:
     mutable unsigned change_ = 1;
     int blocks_ = 1;
     bool inBase_ = false;
+    // Whether a piece may be raised.
+    bool anyRaised_ = false;
 };
