@@ -315,6 +315,40 @@ TEST_F(TableViewTest, aRowScrolledAwayWithTheKeyboardIsNoTabStopOnceTheKeyboardH
     EXPECT_TRUE(list->viewport()->rect().contains(row->geometry()));
 }
 
+// The list reloads while an alert over it has the keyboard (a saved item's "updated" message): when the
+// alert goes, the keyboard comes back to the row it was on, as after a reload with the keyboard on it,
+// whichever cell the reload left that row in. Kept disabled: the table keeps the row only while its own
+// window has the keyboard, and keeping it by the window's own focus widget sends the keyboard to Close
+// when a tablet's choice popover is left with Escape.
+TEST_F(TableViewTest, DISABLED_aReloadWhileAnotherWindowHasTheKeyboardKeepsItForTheRowItWasOn) {
+    for (const int row : {0, 1, 3}) {
+        SCOPED_TRACE(row);
+        source.sections = {rows("a", 30)};
+        show({320, 300});
+        table.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+        TableViewCell* cell = table.cellForRowAtIndexPath({0, row});
+        ASSERT_NE(cell, nullptr);
+        cell->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), cell);
+
+        QWidget alert;
+        alert.resize(100, 100);
+        alert.show();
+        alert.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+        source.sections = {rows("a", 4)};
+        table.reloadData();
+        alert.hide();
+        table.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+        const auto* focused = qobject_cast<TableViewCell*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->textLabel()->text(), QStringLiteral("a%1").arg(row));
+        EXPECT_EQ(table.indexPathForCell(focused), (IndexPath{0, row}));
+    }
+}
+
 // Up and Down go from row to row past the rows that take no keyboard, scrolling the next one in, and
 // stop at the ends; a click puts the keyboard on the row clicked.
 TEST_F(TableViewTest, arrowsMoveTheKeyboardFromRowToRowAndAClickPutsItOnTheRow) {
