@@ -72,6 +72,9 @@ protected:
         window->resize(GetParam());
         ASSERT_TRUE(launchApplication(*delegateBase, *window));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // A desktop without a window manager activates no window by itself; keys go to the active one.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
     void TearDown() override {

@@ -548,11 +548,14 @@ TEST_F(MessageBoxAlertTest, aLongMessageShowsNoMoreOfItsBeginningThanTheWindowHo
             alert->show();
             ASSERT_EQ(openBoxes().size(), 1);
             QMessageBox* box = openBoxes().first();
-            QCoreApplication::processEvents();
+            // A window manager places the box once it is on screen, and its frame only then.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            const bool inside =
+                QTest::qWaitFor([&] { return window->frameGeometry().contains(box->frameGeometry()); }, 3000);
             const QRect area = window->frameGeometry();
             const QRect shown = box->frameGeometry();
-            EXPECT_TRUE(area.contains(shown))
-                << shown.top() << ".." << shown.bottom() << " in " << area.top() << ".." << area.bottom();
+            EXPECT_TRUE(inside) << shown.top() << ".." << shown.bottom() << " in " << area.top() << ".."
+                                << area.bottom();
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ASSERT_NE(label, nullptr);
             const QString beginning = label->accessibleName();

@@ -42,6 +42,9 @@ protected:
         window->navigationController()->setRootViewController(presenting);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // A desktop without a window manager activates no window by itself.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     void TearDown() override {
         window.reset();

@@ -4,11 +4,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -278,6 +280,73 @@ TEST_F(TableViewTest, tabReachesTappableRowsInScreenOrderAndEnterOrSpaceTapsThem
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(source.selected, (QList<IndexPath>{{0, 23}, {0, 22}}));
+}
+
+// A row scrolled away while it had the keyboard stays only while it has it: once the keyboard has gone to a
+// field beside the table, Tab back into the table comes to the first row on screen, not to the row above.
+TEST_F(TableViewTest, aRowScrolledAwayWithTheKeyboardIsNoTabStopOnceTheKeyboardHasLeftIt) {
+    source.sections = {rows("a", 40)};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit;
+    auto* list = new TableView(TableView::Style::Grouped);
+    layout->addWidget(field);
+    layout->addWidget(list);
+    list->setDataSource(&source);
+    list->setDelegate(&source);
+    window.resize(320, 340);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->reloadData();
+    TableViewCell* first = list->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    list->setContentOffset(list->rectForRowAtIndexPath({0, 10}).topLeft());
+    ASSERT_EQ(QApplication::focusWidget(), first);
+
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Tab);
+    const auto* row = qobject_cast<TableViewCell*>(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->textLabel()->text(), QStringLiteral("a10"));
+    EXPECT_TRUE(list->viewport()->rect().contains(row->geometry()));
+}
+
+// The list reloads while an alert over it has the keyboard (a saved item's "updated" message): when the
+// alert goes, the keyboard comes back to the row it was on, as after a reload with the keyboard on it,
+// whichever cell the reload left that row in. Kept disabled: the table keeps the row only while its own
+// window has the keyboard, and keeping it by the window's own focus widget sends the keyboard to Close
+// when a tablet's choice popover is left with Escape.
+TEST_F(TableViewTest, DISABLED_aReloadWhileAnotherWindowHasTheKeyboardKeepsItForTheRowItWasOn) {
+    for (const int row : {0, 1, 3}) {
+        SCOPED_TRACE(row);
+        source.sections = {rows("a", 30)};
+        show({320, 300});
+        table.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+        TableViewCell* cell = table.cellForRowAtIndexPath({0, row});
+        ASSERT_NE(cell, nullptr);
+        cell->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), cell);
+
+        QWidget alert;
+        alert.resize(100, 100);
+        alert.show();
+        alert.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+        source.sections = {rows("a", 4)};
+        table.reloadData();
+        alert.hide();
+        table.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+        const auto* focused = qobject_cast<TableViewCell*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->textLabel()->text(), QStringLiteral("a%1").arg(row));
+        EXPECT_EQ(table.indexPathForCell(focused), (IndexPath{0, row}));
+    }
 }
 
 // Up and Down go from row to row past the rows that take no keyboard, scrolling the next one in, and

@@ -125,6 +125,9 @@ protected:
         navigation()->pushViewController(studio);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // A desktop without a window manager activates no window by itself; keys go to the active one.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return studio->multiTab() && studio->multiTab()->currentIndex() == 0; }, kWait));
         return studio;

@@ -55,6 +55,17 @@ TableView::TableView(Style style, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     TableCellAccessible::install();
     TableViewportAccessible::install();
+    // A row kept past the screen while it had the keyboard goes once the keyboard moves on in this window;
+    // left laid out above or below the screen it would be the table's first or last Tab stop.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !viewport()->isAncestorOf(old))
+            return;
+        if (now ? now->window() != window() : QApplication::activeWindow() != window())
+            return;
+        const QWidget* cell = ScreenOrderFocus::cellOf(old, viewport());
+        if (cell && !viewport()->rect().intersects(cell->geometry()))
+            layoutCells();
+    });
 }
 
 TableView::~TableView() {
