@@ -268,6 +268,11 @@ private:
     // whole pixels: scrolled down, the rows stand a pixel lower than at a block's top. A piece's first
     // row on a line's later row is at its block's top here.
     int rowsLowerOnWholeLines() const;
+    // Where the row the scroll bar reads at the view's top starts, as the user counts.
+    int topRowStart() const;
+    // How far lower the rows would stand in the view on the lines held whole than they stand here, read
+    // from where the top row stands, however the toolkit holds the view.
+    qreal rowsShift() const;
     // Which way the view last went, from where it was last seen (not every move is told).
     void noteScroll();
     // The toolkit scrolls by whole pixels: a view whose top row is not its block's first stands at the row
