@@ -72,7 +72,9 @@ struct SetCase {
 // view: PageUp from 8027 went a row higher than the lines held whole once the seams moved after it (the
 // view held by the row under its first pixel, the row before's text bottom), PageDown from 6184 a row
 // further (the rows read a pixel lower than they stood). From 9482 the page starts with the last row of the
-// line above the long one, as the toolkit starts it, not with the long line's first.
+// line above the long one, as the toolkit starts it, not with the long line's first. The second PageDown
+// from 13071 went a row short: the view had gone up to the text's start and down again by the toolkit's
+// own scrolls, which move the scroll bar unheard, and was taken to have gone up.
 TEST(PageKeysAfterATextSetTest, pageKeysAfterATextSetLandAsOnTheLinesHeldWhole) {
     TextEditAccessible::install();
     const QString text = statements();
@@ -86,6 +88,8 @@ TEST(PageKeysAfterATextSetTest, pageKeysAfterATextSetLandAsOnTheLinesHeldWhole) 
         {"set, PageUp from the long line's row 51", false, 8027, Qt::Key_PageUp},
         {"set, PageUp from the long line's row 63", false, 9482, Qt::Key_PageUp},
         {"set, PageDown from the long line's row 37", false, 6184, Qt::Key_PageDown},
+        {"set, PageDown from the long line's end", false, 13071, Qt::Key_PageDown},
+        {"set by a reader, PageDown from the long line's end", true, 13071, Qt::Key_PageDown},
     };
     for (const SetCase& each : cases) {
         SCOPED_TRACE(each.name);
