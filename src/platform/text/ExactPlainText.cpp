@@ -71,6 +71,13 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
         if (lines_.seamCount() > 0)
             queueRows(0, 0, true);
     });
+    // The toolkit's own scrolls (the caret kept in view) move the scroll bar unheard; the view's move tells.
+    connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
+        if (dy != 0 && editor_) {
+            scrolledDown_ = dy < 0;
+            scrolledTo_ = editor_->verticalScrollBar()->value();
+        }
+    });
     connect(editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExactPlainText::keepScrollRange);
     // Also where the toolkit, counting anew, finds the range it set before: the rows may have changed.
     connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,

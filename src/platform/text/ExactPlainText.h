@@ -290,6 +290,11 @@ private:
     void standTopRows();
     // How many pixels lower the rows would stand in the view on the lines held whole than they stand.
     int rowsLowerOnWholeLines() const;
+    // Where the row the scroll bar reads at the view's top starts, as the user counts.
+    int topRowStart() const;
+    // How far lower the rows would stand in the view on the lines held whole than they stand here, read
+    // from where the top row stands, however the toolkit holds the view.
+    qreal rowsShift() const;
     // Which way the view last went, from where it was last seen (not every move is told), or, with `down`,
     // the way it is to be taken to have gone.
     void noteScroll();

@@ -183,6 +183,25 @@ int ExactPlainText::topRowsLower() const {
     return std::max(0, int(std::lround(rowTop - shownTop(std::prev(row)->textBottom))));
 }
 
+qreal ExactPlainText::rowsShift() const {
+    const int value = editor_->verticalScrollBar()->value();
+    const QTextDocument* document = editor_->document();
+    const QTextBlock top = piecesOfLine(document->findBlockByLineNumber(value)).first;
+    if (!top.isValid())
+        return 0;
+    qreal height = 0;
+    const std::vector<ShownRow> rows = rowsOfLine(top, &height);
+    const int topRow = std::clamp(value - top.firstLineNumber(), 0, int(rows.size()) - 1);
+    // On the lines held whole the top row stands below the view's top by what the row before's text
+    // bottom was taken to a whole pixel by; a line's first row at the view's top.
+    const qreal wanted = topRow > 0   ? rows[topRow].top - shownTop(rows[topRow - 1].textBottom)
+                         : value == 0 ? document->documentMargin()
+                                      : 0;
+    QTextCursor row(editor_->document());
+    row.setPosition(documentPosition(topRowStart()));
+    return wanted - JoinedRowsLayout::cursorRect(editor_, row).top();
+}
+
 bool ExactPlainText::goByPage(const QKeyEvent* key) {
     const bool selecting =
         key->matches(QKeySequence::SelectNextPage) || key->matches(QKeySequence::SelectPreviousPage);
@@ -199,7 +218,7 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
     showCaretRow();
     // Read as on the lines held whole.
     const auto caretY = [this] {
-        return JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()).top() + rowsLowerOnWholeLines();
+        return JoinedRowsLayout::cursorRect(editor_, editor_->textCursor()).top() + rowsShift();
     };
     const qreal caretWas = pageYKept_ ? pageY_ : caretY();
     qreal lastY = caretWas;
@@ -258,12 +277,14 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
         int row = 0;
         while (row < int(rows.size()) && rows[row].top < pageTop - h)
             ++row;
-        // No row of that line starts on the page: the page starts with the next line.
-        if (row == int(rows.size()) && line != top) {
-            line = piecesOfLine(line).second.next();
+        // No row of that line starts on the page: the page starts with the next line, unless that is the
+        // view's top line, where it starts with this line's last row, as the toolkit has it.
+        const QTextBlock next = piecesOfLine(line).second.next();
+        if (row == int(rows.size()) && line != top && next != top) {
+            line = next;
             row = 0;
         } else if (row == int(rows.size())) {
-            row = 0;
+            row = line != top ? row - 1 : 0;
         }
         newTop = line.firstLineNumber() + row;
     }
@@ -280,7 +301,7 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
     edge.movePosition(down ? QTextCursor::End : QTextCursor::Start);
     for (;;) {
         const QTextCursor before = editor_->textCursor();
-        if (caretY() == JoinedRowsLayout::cursorRect(editor_, edge).top() + rowsLowerOnWholeLines())
+        if (caretY() == JoinedRowsLayout::cursorRect(editor_, edge).top() + rowsShift())
             break;
         step.setAccepted(false);
         QCoreApplication::sendEvent(editor_, &step);

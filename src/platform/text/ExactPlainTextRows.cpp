@@ -228,9 +228,13 @@ void ExactPlainText::alignRows(int first, int last) {
         limit = bottom + 1;
         last = std::min(last, limit);
     }
-    // The place at the top of the view, kept there: a seam taken out for a moment renumbers the pieces
-    // the view is held by.
-    const int shownFrom = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
+    // The row at the top of the view, kept there: a seam taken out for a moment renumbers the pieces the
+    // view is held by. Where the top row is not its block's first, the view's first pixel shows the row
+    // before's text bottom: the row the scroll bar reads is kept.
+    const int shownAt = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
+    const int topValue = editor_->verticalScrollBar()->value();
+    const int shownFrom =
+        document->findBlockByLineNumber(topValue).firstLineNumber() < topValue ? topRowStart() : shownAt;
     bool moved = false;
     bool goingOn = false;
     for (int block = std::max(first, 0);
@@ -284,7 +288,7 @@ void ExactPlainText::alignRows(int first, int last) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
-        if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownFrom) {
+        if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownAt) {
             QTextCursor at(document);
             at.setPosition(documentPosition(shownFrom));
             const QTextBlock shown = at.block();
@@ -364,6 +368,15 @@ void ExactPlainText::keepHeldRow(const HeldRow& held) {
         bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
     bar->setValue(wanted);
     showCaretRow();
+}
+
+int ExactPlainText::topRowStart() const {
+    const int value = editor_->verticalScrollBar()->value();
+    const QTextBlock block = editor_->document()->findBlockByLineNumber(value);
+    const QTextLayout* rows = block.layout();
+    const int row = value - block.firstLineNumber();
+    const int start = rows && row > 0 && row < rows->lineCount() ? rows->lineAt(row).textStart() : 0;
+    return realPosition(block.position() + start);
 }
 
 void ExactPlainText::caretOffRowEnd() {

@@ -1,0 +1,120 @@
+// The first page keys after a whole text is set, by the editor's own call or by a reader (the road a paste
+// takes, its pieces cut at their length and only then at the rows as they come into view), land as on the
+// lines held whole, and so do the same keys pressed again.
+#include "platform/text/ExactPlainText.h"
+#include "platform/text/TextEditAccessible.h"
+#include "support/DesktopFonts.h"
+#include "support/PiecesBeside.h"
+
+#include <QAccessible>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace page_keys_after_a_text_set {
+
+using namespace Qt::Literals::StringLiterals;
+using pieces::PiecesBeside;
+
+constexpr int kWait = 5000;
+
+QString shortLine(int i, int length) {
+    return u"-- step %1\tselect x from t where id = 1;"_s.arg(i, 2, 10, QChar(u'0')).left(length);
+}
+
+// Words with tabs, a face at the first piece's end, an accent on the second's and a joined face on the
+// third's.
+QString longLine(int length) {
+    static const QStringList words{u"select"_s, u"customer_name,"_s, u"of"_s,  u"the"_s,
+                                   u"WHERE"_s,  u"inventory"_s,      u"(1,"_s, u"unremarkable"_s};
+    QString line;
+    for (int word = 0; line.size() < length; ++word) {
+        if (line.size() >= 1023 && line.size() < 1030 && !line.contains(u"\U0001F600"_s))
+            line += u"\U0001F600"_s;
+        if (line.size() >= 2046 && line.size() < 2052 && !line.contains(QChar(0x301)))
+            line += u"e\u0301"_s;
+        if (line.size() >= 3068 && line.size() < 3074 && !line.contains(QChar(0x200D)))
+            line += u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+        line += words.at((word * 5) % words.size()) + (word % 11 == 3 ? u'\t' : u' ');
+    }
+    line.truncate(length);
+    return line;
+}
+
+// As a statement pasted into the query studio: 30 short lines, a line of 12,000 from 1,140, 40 short lines,
+// one of 6,000 and 30 short ones; 20,812 in all.
+QString statements() {
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines.append(shortLine(i, 37));
+    lines.append(longLine(12000));
+    for (int i = 0; i < 40; ++i)
+        lines.append(shortLine(i, i < 9 ? 22 : 23));
+    lines.append(longLine(6000));
+    for (int i = 0; i < 30; ++i)
+        lines.append(shortLine(i, 23));
+    return lines.join(u'\n');
+}
+
+struct SetCase {
+    const char* name;
+    bool byReader;
+    int caret;
+    Qt::Key key;
+};
+
+// The query studio's font in a view of 994 by 540. The text set, the view left at its end; the caret put
+// at the text's start and then on the long line; the page key; the caret put the same way and the key
+// again. After the reader's set the seams stand at the pieces' length until the rows they cut come into
+// view: PageUp from 8027 went a row higher than the lines held whole once the seams moved after it (the
+// view held by the row under its first pixel, the row before's text bottom), PageDown from 6184 a row
+// further (the rows read a pixel lower than they stood). From 9482 the page starts with the last row of the
+// line above the long one, as the toolkit starts it, not with the long line's first. The second PageDown
+// from 13071 went a row short: the view had gone up to the text's start and down again by the toolkit's
+// own scrolls, which move the scroll bar unheard, and was taken to have gone up.
+TEST(PageKeysAfterATextSetTest, pageKeysAfterATextSetLandAsOnTheLinesHeldWhole) {
+    TextEditAccessible::install();
+    const QString text = statements();
+    ASSERT_EQ(text.size(), 20812);
+    const std::vector<SetCase> cases{
+        {"set by a reader, PageUp from the long line's row 51", true, 8027, Qt::Key_PageUp},
+        {"set by a reader, PageUp from the long line's row 63", true, 9482, Qt::Key_PageUp},
+        {"set by a reader, PageDown from the long line's row 37", true, 6184, Qt::Key_PageDown},
+        {"set by a reader, PageDown from the long line's row 45", true, 7154, Qt::Key_PageDown},
+        {"set by a reader, PageDown from the long line's row 60", true, 9094, Qt::Key_PageDown},
+        {"set, PageUp from the long line's row 51", false, 8027, Qt::Key_PageUp},
+        {"set, PageUp from the long line's row 63", false, 9482, Qt::Key_PageUp},
+        {"set, PageDown from the long line's row 37", false, 6184, Qt::Key_PageDown},
+        {"set, PageDown from the long line's end", false, 13071, Qt::Key_PageDown},
+        {"set by a reader, PageDown from the long line's end", true, 13071, Qt::Key_PageDown},
+    };
+    for (const SetCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        PiecesBeside beside(
+            each.byReader ? QString() : text,
+            {.piece = 1024, .size = {1010, 556}, .font = desktop_fonts::fontOfTheAppsEditors()});
+        ASSERT_EQ(beside.pieced.viewport()->size(), QSize(994, 540));
+        if (each.byReader) {
+            QAccessible::queryAccessibleInterface(&beside.pieced)->setText(QAccessible::Value, text);
+            beside.whole->setPlainText(text);
+            beside.whole->moveCursor(QTextCursor::End);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
+            << "scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
+            << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
+        ASSERT_EQ(beside.pieced.exact->text(), text);
+        ASSERT_EQ(beside.scrolled(beside.pieced), beside.scrolled(*beside.whole));
+        for (const char* which : {"the first key", "the second"}) {
+            beside.place(0, 0);
+            beside.place(each.caret, each.caret);
+            ASSERT_TRUE(beside.alike()) << which << ", before it: " << beside.apart();
+            beside.press(each.key);
+            EXPECT_TRUE(beside.alike()) << which << ": " << beside.apart();
+        }
+    }
+}
+
+} // namespace page_keys_after_a_text_set
