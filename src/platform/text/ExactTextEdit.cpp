@@ -550,9 +550,8 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     ExactPlainText* exact = ExactPlainText::of(this);
     // A paste leaves the view at the row the line held whole keeps.
-    const ExactPlainText::HeldRow held = exact && !dropping_ ? exact->heldRow() : ExactPlainText::HeldRow{};
+    const ExactPlainText::HoldRowOverEdit held(exact);
     if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text(), true)) {
-        exact->keepHeldRow(held);
         exact->pastedAtCaret();
         return;
     }
@@ -563,10 +562,8 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);
-    if (exact && !dropping_) {
-        exact->keepHeldRow(held);
+    if (exact && !dropping_)
         exact->pastedAtCaret();
-    }
 }
 
 bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
@@ -576,6 +573,7 @@ bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
 }
 
 void ExactTextEdit::dropEvent(QDropEvent* event) {
+    const ExactPlainText::HoldRowOverEdit held(ExactPlainText::of(this));
     atPoint(event->position(), [this, event] { dropAt(event); });
 }
 
@@ -684,6 +682,7 @@ bool typesText(const QKeyEvent* event) {
 
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
     ExactPlainText* exact = ExactPlainText::of(this);
+    const ExactPlainText::HoldRowOverEdit held(exact);
     if (exact && !isReadOnly() && typesText(event)) {
         exact->typeKey(event->text(), [this, event] { QPlainTextEdit::keyPressEvent(event); });
         event->accept();
@@ -769,8 +768,10 @@ void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ExactTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    ExactPlainText* exact = ExactPlainText::of(this);
+    const ExactPlainText::HoldRowOverEdit held(exact);
     QPlainTextEdit::inputMethodEvent(event);
-    if (ExactPlainText* exact = ExactPlainText::of(this))
+    if (exact)
         exact->tidyPieces(true);
 }
 
