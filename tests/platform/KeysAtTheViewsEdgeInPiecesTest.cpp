@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -174,6 +175,15 @@ Road draggedFromAlong(int from, int length) {
     };
 }
 
+// Text an input method commits at the caret.
+Road committed(const QString& text) {
+    return [text](QPlainTextEdit& editor, int) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(&editor, &commit);
+    };
+}
+
 // Text put in at the place, or in place of `replaced` characters from it, through the accessibility
 // interface, as a screen reader or a dictation tool edits.
 Road saidByOffset(const QString& text, int replaced = -1) {
@@ -330,6 +340,15 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, editsOnTheTopRowAtASeamScrollAsOnTheLinesHe
              {},
              {},
              draggedFromAlong(300, 6)},
+            {named("words an input method commits at the top row's seam"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {},
+             {},
+             committed(u"a few words composed "_s)},
             {named("a word typed at the top row's seam"), options, 2, 0, 0, false, word},
             {named("a word typed on the top row just after the seam"), options, 2, 1, 1, false, word},
             {named("text put in by offset at the top row's seam"),

@@ -229,8 +229,8 @@ void ExactPlainText::alignRows(int first, int last) {
         last = std::min(last, limit);
     }
     // The place at the top of the view, kept there: a seam taken out for a moment renumbers the pieces
-    // the view is held by.
-    const int shownFrom = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
+    // the view is held by. Read below the row before's part that shows above it.
+    const int shownFrom = placeAtViewTop();
     bool moved = false;
     bool goingOn = false;
     for (int block = std::max(first, 0);
@@ -284,15 +284,8 @@ void ExactPlainText::alignRows(int first, int last) {
         if (lines_.size() != document->blockCount())
             catchUp();
         followCaret();
-        if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownFrom) {
-            QTextCursor at(document);
-            at.setPosition(documentPosition(shownFrom));
-            const QTextBlock shown = at.block();
-            const QTextLayout* rows = shown.layout();
-            const int row = rows && rows->lineCount() > 0
-                                ? rows->lineForTextPosition(at.positionInBlock()).lineNumber()
-                                : 0;
-            const int wanted = shown.firstLineNumber() + std::max(row, 0);
+        if (placeAtViewTop() != shownFrom) {
+            const int wanted = rowOf(shownFrom);
             QScrollBar* bar = editor_->verticalScrollBar();
             // The toolkit holds its view by the piece at its top, which the seam moved, while the scroll
             // bar still reads the row wanted: told again, the view goes there.
