@@ -3,15 +3,22 @@
 #include "platform/text/ExactPlainText.h"
 #include "support/DesktopFonts.h"
 #include "support/PiecesBeside.h"
+#include "support/RandomTextEdits.h"
 #include "support/WrappedRows.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace keys_at_the_views_edge_in_pieces {
@@ -40,8 +47,11 @@ struct Press {
     Qt::KeyboardModifiers modifiers = {};
 };
 
+// An edit made on an editor other than by keys, at the user's place `at`.
+using Road = std::function<void(QPlainTextEdit& editor, int at)>;
+
 struct EdgeCase {
-    const char* name;
+    std::string name;
     pieces::BesideOptions options;
     // Which seam of the long line (from 0), and the caret's place from it in the user's count (the anchor's
     // too, where it selects).
@@ -53,6 +63,8 @@ struct EdgeCase {
     std::vector<Press> keys;
     // What a paste puts in, where not a few words.
     QString pasted = {};
+    // Made after the keys, at the caret's place from the seam.
+    Road road = {};
 };
 
 // The user's place of seam `index` in `beside`'s editor in pieces.
@@ -107,7 +119,84 @@ void pressAtTheEdge(const std::vector<EdgeCase>& cases) {
                 << "seam at " << seam << ", view " << view << ", key " << key << ": " << beside.apart();
             ++key;
         }
+        if (each.road) {
+            each.road(beside.pieced, seam + each.caret);
+            each.road(*beside.whole, seam + each.caret);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(beside.alike()) << "seam at " << seam << ", view " << view << ": " << beside.apart();
+        }
     }
+}
+
+// The document's place of the user's place `real` in `editor`.
+int documentPlace(const QPlainTextEdit& editor, int real) {
+    const ExactPlainText* exact = ExactPlainText::of(&editor);
+    return exact ? exact->documentPosition(real) : real;
+}
+
+// Text dragged here from another program and let go at the place.
+Road droppedFromElsewhere(const QString& text) {
+    return [text](QPlainTextEdit& editor, int at) {
+        QMimeData data;
+        data.setText(text);
+        ASSERT_TRUE(dropDataAt(&editor, &data, documentPlace(editor, at), Qt::CopyAction));
+    };
+}
+
+// The `length` characters `from` characters after the place, on a row in view, dragged to the place: by
+// the editor's own drag in pieces, and as the toolkit's own drop moves them on the lines held whole, in one
+// edit after which the caret is brought into view.
+Road draggedFromAlong(int from, int length) {
+    return [from, length](QPlainTextEdit& editor, int at) {
+        if (ExactPlainText::of(&editor)) {
+            ASSERT_TRUE(dropSelectionAt(&editor, documentPlace(editor, at + from),
+                                        documentPlace(editor, at + from + length),
+                                        documentPlace(editor, at)));
+            return;
+        }
+        QTextCursor selection(editor.document());
+        selection.setPosition(at + from);
+        selection.setPosition(at + from + length, QTextCursor::KeepAnchor);
+        editor.setTextCursor(selection);
+        const QString text = selection.selectedText();
+        QTextCursor insertion(editor.document());
+        insertion.setPosition(at);
+        {
+            const QSignalBlocker unheard(&editor);
+            editor.setTextCursor(insertion);
+        }
+        insertion.beginEditBlock();
+        selection.removeSelectedText();
+        QTextCursor caret = editor.textCursor();
+        caret.insertText(text);
+        insertion.endEditBlock();
+        editor.setTextCursor(caret);
+        editor.ensureCursorVisible();
+    };
+}
+
+// Text an input method commits at the caret.
+Road committed(const QString& text) {
+    return [text](QPlainTextEdit& editor, int) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(&editor, &commit);
+    };
+}
+
+// Text put in at the place, or in place of `replaced` characters from it, through the accessibility
+// interface, as a screen reader or a dictation tool edits.
+Road saidByOffset(const QString& text, int replaced = -1) {
+    return [text, replaced](QPlainTextEdit& editor, int at) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(&editor);
+        ASSERT_NE(element, nullptr);
+        QAccessibleEditableTextInterface* editable = element->editableTextInterface();
+        ASSERT_NE(editable, nullptr);
+        if (replaced < 0)
+            editable->insertText(at, text);
+        else
+            editable->replaceText(at, at + replaced, text);
+    };
 }
 
 TEST(KeysAtTheViewsEdgeInPiecesTest, editsAtASeamOnTheViewsEdgeScrollAsOnTheLinesHeldWhole) {
@@ -200,6 +289,115 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, aPasteOnTheTopRowAtASeamScrollsAsOnTheLines
         {"studio font, lines pasted at the top row's seam", studio, 2, 0, 0, false, {paste}, lines},
         {"studio font, a paste twice at the top row's seam", studio, 2, 0, 0, false, {paste, paste}},
     });
+}
+
+// Edits on the view's first row at a seam, or about it, by every road the editor takes them, where the
+// text put in goes on along the row before (the caret's piece then starting a row higher) or the text taken
+// out makes the piece start a row lower again: the view keeps its row of the line as on the lines held
+// whole, in the studio's font and in the fixed one.
+TEST(KeysAtTheViewsEdgeInPiecesTest, editsOnTheTopRowAtASeamScrollAsOnTheLinesHeldWhole) {
+    const Press paste{Qt::Key_V, Qt::ControlModifier};
+    const Press undo{Qt::Key_Z, Qt::ControlModifier};
+    const Press redo{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier};
+    const Press enter{Qt::Key_Return};
+    const Press backspace{Qt::Key_Backspace};
+    const Press del{Qt::Key_Delete};
+    const Press wordBack{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier};
+    const Press space{Qt::Key_Space};
+    const std::vector<Press> word{{Qt::Key_A}, space, {Qt::Key_F}, {Qt::Key_E}, {Qt::Key_W}, space};
+    const std::vector<std::pair<const char*, pieces::BesideOptions>> fonts{
+        {"studio font", {.piece = 1024, .size = {1286, 722}, .font = desktop_fonts::fontOfTheAppsEditors()}},
+        {"fixed font", {.piece = 1024, .size = {1286, 722}, .font = desktop_fonts::fixedFontOfTheDesktop()}},
+    };
+    std::vector<EdgeCase> cases;
+    for (const auto& [font, options] : fonts) {
+        const auto named = [&font](const char* what) { return std::string(font) + ", " + what; };
+        const std::vector<EdgeCase> roads{
+            {named("a drop from elsewhere at the top row's seam"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {},
+             {},
+             droppedFromElsewhere(u"a few words dropped "_s)},
+            {named("a drop from elsewhere on the top row just after the seam"),
+             options,
+             2,
+             1,
+             1,
+             false,
+             {},
+             {},
+             droppedFromElsewhere(u"a few words dropped "_s)},
+            {named("a word dragged along the line to the top row's seam"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {},
+             {},
+             draggedFromAlong(300, 6)},
+            {named("words an input method commits at the top row's seam"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {},
+             {},
+             committed(u"a few words composed "_s)},
+            {named("a word typed at the top row's seam"), options, 2, 0, 0, false, word},
+            {named("a word typed on the top row just after the seam"), options, 2, 1, 1, false, word},
+            {named("text put in by offset at the top row's seam"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {},
+             {},
+             saidByOffset(u"a few words said "_s)},
+            {named("text put in by offset in place of the top row's first word"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {},
+             {},
+             saidByOffset(u"a few words said "_s, 4)},
+            {named("a paste at the top row's seam undone and redone"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {paste, undo, redo}},
+            {named("a paste at the top row's seam taken out again"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {paste, wordBack, wordBack, wordBack, wordBack, del}},
+            {named("a paste at the top row's seam backspaced over"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {paste, backspace, backspace}},
+            {named("a selection across the top row's seam deleted"), options, 2, 3, -8, false, {del}},
+            {named("Return at the top row's seam"), options, 2, 0, 0, false, {enter}},
+            {named("Return on the top row after the seam"), options, 2, 6, 6, false, {enter}},
+            {named("Return after a paste at the top row's seam"), options, 2, 0, 0, false, {paste, enter}},
+        };
+        cases.insert(cases.end(), roads.begin(), roads.end());
+    }
+    pressAtTheEdge(cases);
 }
 
 } // namespace keys_at_the_views_edge_in_pieces

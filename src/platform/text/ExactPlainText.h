@@ -130,6 +130,23 @@ public:
     // than the line held whole, which keeps the row `held`. The view goes back there, and the caret is
     // brought into view from there by the user's rows.
     void keepHeldRow(const HeldRow& held);
+    // While it lasts, an input or an edit the editor applies (a key, a paste, a drop, an input method's
+    // text, an edit by offset) keeps the view's top row as the line held whole keeps it: read as it
+    // begins, kept once it is done where it changed the document. One within another leaves it to the
+    // outermost.
+    class HoldRowOverEdit {
+    public:
+        explicit HoldRowOverEdit(ExactPlainText* text);
+        ~HoldRowOverEdit();
+        HoldRowOverEdit(const HoldRowOverEdit&) = delete;
+        HoldRowOverEdit& operator=(const HoldRowOverEdit&) = delete;
+
+    private:
+        QPointer<ExactPlainText> text_;
+        HeldRow held_;
+        int revision_ = 0;
+        int undoSteps_ = 0;
+    };
     // Puts in a typed key's `text`, by `key` (the toolkit's own handling of the key) where the toolkit
     // joins it to the keys typed before it. Keys typed one after another at the caret (also after an Undo
     // or a Redo back to their step, while nothing else was put in since) are one undo step, as the toolkit
@@ -393,6 +410,8 @@ private:
         const bool kept_;
         const bool keep_;
     };
+    // Whether an edit's view is held (HoldRowOverEdit).
+    bool holdingRow_ = false;
     // The view's top row, and whether the view last went down to it.
     int scrolledTo_ = 0;
     bool scrolledDown_ = false;

@@ -260,7 +260,11 @@ void ExactPlainText::stepOverSeam(const QKeyEvent* key) {
             cursor.setPosition(position - 1, QTextCursor::KeepAnchor);
         else
             return;
+        // The same place to the user: the view stays where it is until the line end is in.
+        QScrollBar* bar = editor_->verticalScrollBar();
+        const int value = bar->value();
         editor_->setTextCursor(cursor);
+        bar->setValue(value);
         return;
     }
     const bool selecting =

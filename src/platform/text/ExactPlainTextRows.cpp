@@ -379,6 +379,27 @@ int ExactPlainText::topRowStart() const {
     return realPosition(block.position() + start);
 }
 
+ExactPlainText::HoldRowOverEdit::HoldRowOverEdit(ExactPlainText* text) {
+    if (!text || !text->editor_ || text->holdingRow_)
+        return;
+    text_ = text;
+    text->holdingRow_ = true;
+    held_ = text->heldRow();
+    const QTextDocument* document = text->editor_->document();
+    revision_ = document->revision();
+    undoSteps_ = document->availableUndoSteps();
+}
+
+ExactPlainText::HoldRowOverEdit::~HoldRowOverEdit() {
+    if (!text_)
+        return;
+    text_->holdingRow_ = false;
+    // A move of the caret or the view alone is left as it went; an Undo may give back an earlier revision.
+    const QTextDocument* document = text_->editor_ ? text_->editor_->document() : nullptr;
+    if (document && (document->revision() != revision_ || document->availableUndoSteps() != undoSteps_))
+        text_->keepHeldRow(held_);
+}
+
 void ExactPlainText::caretOffRowEnd() {
     if (!editor_ || lines_.seamCount() == 0 || !wrapsRows())
         return;

@@ -577,9 +577,8 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     ExactPlainText* exact = ExactPlainText::of(this);
     // A paste leaves the view at the row the line held whole keeps.
-    const ExactPlainText::HeldRow held = exact && !dropping_ ? exact->heldRow() : ExactPlainText::HeldRow{};
+    const ExactPlainText::HoldRowOverEdit held(exact);
     if (exact && !dropping_ && source->hasText() && exact->insertInPieces(source->text(), true)) {
-        exact->keepHeldRow(held);
         exact->pastedAtCaret();
         return;
     }
@@ -590,10 +589,8 @@ void ExactTextEdit::insertFromMimeData(const QMimeData* source) {
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);
-    if (exact && !dropping_) {
-        exact->keepHeldRow(held);
+    if (exact && !dropping_)
         exact->pastedAtCaret();
-    }
 }
 
 bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
@@ -603,6 +600,7 @@ bool ExactTextEdit::ownDrag(const QDropEvent* event) const {
 }
 
 void ExactTextEdit::dropEvent(QDropEvent* event) {
+    const ExactPlainText::HoldRowOverEdit held(ExactPlainText::of(this));
     atPoint(event->position(), [this, event] { dropAt(event); });
 }
 
@@ -711,6 +709,7 @@ bool typesText(const QKeyEvent* event) {
 
 void ExactTextEdit::keyPressEvent(QKeyEvent* event) {
     ExactPlainText* exact = ExactPlainText::of(this);
+    const ExactPlainText::HoldRowOverEdit held(exact);
     if (exact && !isReadOnly() && typesText(event)) {
         exact->typeKey(event->text(), [this, event] { QPlainTextEdit::keyPressEvent(event); });
         event->accept();
@@ -796,8 +795,10 @@ void ExactTextEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ExactTextEdit::inputMethodEvent(QInputMethodEvent* event) {
+    ExactPlainText* exact = ExactPlainText::of(this);
+    const ExactPlainText::HoldRowOverEdit held(exact);
     QPlainTextEdit::inputMethodEvent(event);
-    if (ExactPlainText* exact = ExactPlainText::of(this))
+    if (exact)
         exact->tidyPieces(true);
 }
 

@@ -160,8 +160,9 @@ void TextEditAccessible::edit(int startOffset, int endOffset, const QString& tex
     const QString whole = withoutLoneHalves(text);
     if (ExactPlainText* pieces = exact()) {
         // The road of a paste: the caret ends after the text, which goes in as pieces when a line would
-        // be too long to lay out at each edit.
+        // be too long to lay out at each edit, and the view keeps its row of the line over it.
         plain()->setTextCursor(cursor);
+        const ExactPlainText::HoldRowOverEdit held(pieces);
         if (pieces->insertInPieces(whole))
             return;
         cursor = plain()->textCursor();
