@@ -1,5 +1,5 @@
 // In the real application with alerts shown as the desktop shows them: while "Successfully Saved." stands
-// over the services list, a screen reader's press of Share (on a phone, of the share screen's Save PDF)
+// over the services list, a screen reader's press of Share (on a phone, of the share screen's back button)
 // does nothing behind it; the alert's Close answers the reader, and then Share works again.
 #include "BoxedAlerts.h"
 #include "ExportRoadFixture.h"
@@ -25,7 +25,7 @@ TEST_P(ReaderUnderAlertRoadTest, theSavedAlertHoldsTheReadersShareMenuUntilItIsC
     const int alertsShown = alerts.count();
 
     // Behind the alert a reader presses Share, once the menu chosen from has gone; on a phone the menu is
-    // the screen under the alert, and the press is its Save PDF.
+    // the screen under the alert, and the press is its back button's.
     const QString title = topTitle();
     if (tablet()) {
         ASSERT_TRUE(QTest::qWaitFor(
@@ -40,9 +40,9 @@ TEST_P(ReaderUnderAlertRoadTest, theSavedAlertHoldsTheReadersShareMenuUntilItIsC
         EXPECT_EQ(AccessibleTree::findSaying(window.get(), QStringLiteral("Save PDF"), QAccessible::ListItem),
                   nullptr);
     } else {
-        QAccessibleInterface* entry = waitSaying(QStringLiteral("Save PDF"), QAccessible::ListItem);
-        ASSERT_NE(entry, nullptr);
-        ASSERT_TRUE(AccessibleTree::press(entry));
+        QAccessibleInterface* back = waitFor(QStringLiteral("Back to Services"), QAccessible::Button);
+        ASSERT_NE(back, nullptr);
+        ASSERT_TRUE(AccessibleTree::press(back));
     }
     EXPECT_NE(typedName(), QStringLiteral("Services.pdf"));
     EXPECT_EQ(topTitle(), title);
