@@ -1,8 +1,10 @@
 #include "platform/GuardedApplication.h"
 
+#include "platform/text/TextEditAccessible.h"
+#include "platform/ui/ButtonAccessible.h"
 #include "platform/ui/ComboBoxAccessible.h"
 #include "platform/ui/LineEditAccessible.h"
-#include "platform/text/TextEditAccessible.h"
+#include "platform/ui/SliderAccessible.h"
 
 #include <QMutex>
 
@@ -23,6 +25,9 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     LineEditAccessible::install();
     TextEditAccessible::install();
     ComboBoxAccessible::install();
+    // Every button, slider and scroll bar: under a modal window a reader's press or value does nothing.
+    ButtonAccessible::install();
+    SliderAccessible::install();
 }
 
 void GuardedApplication::setExceptionHandler(ExceptionHandler handler) {

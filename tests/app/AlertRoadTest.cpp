@@ -2,6 +2,8 @@
 // and staying over the window as it changes width; a bridge's message of a million characters shown by
 // its beginning at once and copied whole.
 #include "AppFixture.h"
+#include "core/messages/MessageHelper.h"
+#include "core/strings/LocalizedStrings.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MessageBoxAlertPresenter.h"
 
@@ -86,14 +88,17 @@ TEST_P(AlertRoadTest, twoAlertsAtOnceEachWaitForTheirAnswerOverTheWindowAsItChan
                       [](const QJsonObject&) { return noServices(); });
     toServices();
     AlertPresenter::setCurrent(&desktop);
-    // A screen reader presses Stop twice with no row selected.
+    // A screen reader presses Stop with no row selected.
     press(QStringLiteral("Stop"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes().size() == 1; }, kWait))
         << alerts.count() << " recorded; " << topTitle().toStdString();
-    // The first box has the keyboard when the second press comes.
+    // The first box has the keyboard when the second alert comes. The reader's second press is held by the
+    // box, as a click would be; the second comes from the application itself, as one a reply brings would.
     boxes().first()->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == boxes().first(); }, kWait));
     press(QStringLiteral("Stop"));
+    EXPECT_EQ(boxes().size(), 1);
+    MessageHelper::ShowMessage(LocalizedStrings::PleaseSelectRow(), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes().size() == 2; }, kWait));
     const QPointer<QMessageBox> first(boxes().at(0));
     const QPointer<QMessageBox> second(boxes().at(1));

@@ -49,7 +49,7 @@ QAccessibleInterface* textEditFactory(const QString& className, QObject* object)
 } // namespace
 
 TextEditAccessible::TextEditAccessible(QAbstractScrollArea* view, QAccessible::Role role)
-    : QAccessibleWidget(view, role) {
+    : HeldWidgetAccessible(view, role) {
     addControllingSignal(QStringLiteral("textChanged()"));
 }
 
@@ -154,7 +154,7 @@ QTextCursor TextEditAccessible::wholeSpan(int startOffset, int endOffset) const 
 }
 
 void TextEditAccessible::edit(int startOffset, int endOffset, const QString& text) {
-    if (displayOnly())
+    if (displayOnly() || held())
         return;
     QTextCursor cursor = wholeSpan(startOffset, endOffset);
     const QString whole = withoutLoneHalves(text);
@@ -502,7 +502,7 @@ QString TextEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
 }
 
 void TextEditAccessible::removeSelection(int selectionIndex) {
-    if (selectionIndex != 0)
+    if (selectionIndex != 0 || held())
         return;
     QTextCursor cursor = viewCursor();
     cursor.clearSelection();
@@ -510,11 +510,13 @@ void TextEditAccessible::removeSelection(int selectionIndex) {
 }
 
 void TextEditAccessible::setCursorPosition(int position) {
+    if (held())
+        return;
     setViewCursor(wholeSpan(position, position));
 }
 
 void TextEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex == 0)
+    if (selectionIndex == 0 && !held())
         setViewCursor(wholeSpan(startOffset, endOffset));
 }
 
@@ -524,6 +526,8 @@ int TextEditAccessible::characterCount() const {
 }
 
 void TextEditAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    if (held())
+        return;
     // The view scrolls to its cursor: the end first, then the start, so the start shows.
     setCursorPosition(endIndex);
     setCursorPosition(startIndex);

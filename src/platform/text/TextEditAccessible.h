@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/HeldWidgetAccessible.h"
 #include <QTextCursor>
 
 class ExactPlainText;
@@ -13,8 +13,9 @@ class QTextEdit;
 // among them) as Qt shows it, except that a view the user cannot edit (read-only or disabled) says it is
 // read-only and refuses text inserted, deleted, replaced or set through the interface, keeping its own.
 // Its viewport is no element of its own: readers meet the view alone, which is what has the keyboard (the
-// viewport would say it has it too, as the view's focus proxy, unnamed).
-class TextEditAccessible : public QAccessibleWidget,
+// viewport would say it has it too, as the view's focus proxy, unnamed). Under a modal window it takes no
+// text, caret or selection from outside.
+class TextEditAccessible : public HeldWidgetAccessible,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:

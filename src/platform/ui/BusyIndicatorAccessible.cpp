@@ -20,7 +20,7 @@ QAccessibleInterface* busyIndicatorFactory(const QString& className, QObject* ob
 } // namespace
 
 BusyIndicatorAccessible::BusyIndicatorAccessible(QWidget* spinner)
-    : QAccessibleWidget(spinner, QAccessible::ProgressBar) {}
+    : HeldWidgetAccessible(spinner, QAccessible::ProgressBar) {}
 
 void BusyIndicatorAccessible::install() {
     static std::once_flag once;

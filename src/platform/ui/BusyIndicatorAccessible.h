@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/HeldWidgetAccessible.h"
 
 // Screen readers see a spinner (the progress overlay, an activity indicator) as a busy progress bar
 // without a value, so they can tell that something is under way.
-class BusyIndicatorAccessible : public QAccessibleWidget {
+class BusyIndicatorAccessible : public HeldWidgetAccessible {
 public:
     explicit BusyIndicatorAccessible(QWidget* spinner);
 

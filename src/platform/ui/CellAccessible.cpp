@@ -133,12 +133,12 @@ QStringList CellAccessible::actionNames() const {
 
 void CellAccessible::doAction(const QString& actionName) {
     auto* cell = static_cast<CollectionViewCell*>(widget());
-    // A disabled cell takes no press from a reader, as it takes no tap.
-    if (!cell->isEnabled())
+    // A disabled cell, or one under a modal window, takes no press from a reader, as it takes no tap.
+    if (!cell->isEnabled() || held())
         return;
     if (actionName == pressAction() && cell->collectionView() && cell->item() >= 0) {
         cell->collectionView()->tapItem(cell->item());
         return;
     }
-    QAccessibleWidget::doAction(actionName);
+    HeldWidgetAccessible::doAction(actionName);
 }

@@ -19,7 +19,7 @@ QAccessibleInterface* viewFactory(const QString& className, QObject* object) {
 } // namespace
 
 CollectionViewAccessible::CollectionViewAccessible(CollectionView* view)
-    : QAccessibleWidget(view, QAccessible::List) {}
+    : HeldWidgetAccessible(view, QAccessible::List) {}
 
 void CollectionViewAccessible::install() {
     static std::once_flag once;

@@ -18,7 +18,7 @@ QAccessibleInterface* comboBoxFactory(const QString& className, QObject* object)
 
 } // namespace
 
-ComboBoxAccessible::ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+ComboBoxAccessible::ComboBoxAccessible(QComboBox* box) : HeldWidgetAccessible(box, QAccessible::ComboBox) {}
 
 void ComboBoxAccessible::install() {
     static std::once_flag once;
@@ -64,8 +64,10 @@ QStringList ComboBoxAccessible::actionNames() const {
 }
 
 void ComboBoxAccessible::doAction(const QString& actionName) {
+    if (held())
+        return;
     if (actionName != showMenuAction() && actionName != pressAction()) {
-        QAccessibleWidget::doAction(actionName);
+        HeldWidgetAccessible::doAction(actionName);
         return;
     }
     if (box()->view() && box()->view()->isVisible())

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/HeldWidgetAccessible.h"
 
 class QComboBox;
 
 // Screen readers hear a combo box by its own name (what it chooses, "Schema") with the choice as its
 // value, on every desktop: Qt names one by its current text on Linux, where a chooser showing "dbo"
 // would be heard as "dbo".
-class ComboBoxAccessible : public QAccessibleWidget {
+class ComboBoxAccessible : public HeldWidgetAccessible {
 public:
     explicit ComboBoxAccessible(QComboBox* box);
 

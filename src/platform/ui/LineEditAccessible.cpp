@@ -25,7 +25,7 @@ QAccessibleInterface* lineEditFactory(const QString& className, QObject* object)
 } // namespace
 
 LineEditAccessible::LineEditAccessible(QLineEdit* field)
-    : QAccessibleWidget(field, QAccessible::EditableText) {
+    : HeldWidgetAccessible(field, QAccessible::EditableText) {
     addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     addControllingSignal(QStringLiteral("returnPressed()"));
 }
@@ -70,7 +70,7 @@ void LineEditAccessible::setText(QAccessible::Text t, const QString& text) {
 }
 
 void LineEditAccessible::edit(int startOffset, int endOffset, const QString& text) {
-    if (displayOnly())
+    if (displayOnly() || held())
         return;
     QLineEdit* field = lineEdit();
     const QString before = field->text();
@@ -201,16 +201,18 @@ QString LineEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
 }
 
 void LineEditAccessible::removeSelection(int selectionIndex) {
-    if (selectionIndex == 0)
+    if (selectionIndex == 0 && !held())
         lineEdit()->deselect();
 }
 
 void LineEditAccessible::setCursorPosition(int position) {
+    if (held())
+        return;
     lineEdit()->setCursorPosition(wholeCharacterEdge(lineEdit()->text(), position, false));
 }
 
 void LineEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex != 0)
+    if (selectionIndex != 0 || held())
         return;
     const QString text = lineEdit()->text();
     const bool forward = startOffset <= endOffset;

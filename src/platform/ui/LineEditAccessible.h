@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/HeldWidgetAccessible.h"
 
 class QLineEdit;
 
@@ -10,8 +10,8 @@ class QLineEdit;
 // does, so a check that refuses a key refuses the same text set from outside; and a character, word or
 // sentence asked for is found as in the multi-line views (TextStretch), also at the end of the text. Places
 // set from outside fall on whole characters, and text put in goes in as a paste: one step for undo, no
-// half of a surrogate pair.
-class LineEditAccessible : public QAccessibleWidget,
+// half of a surrogate pair. Under a modal window it takes no text, caret or selection from outside.
+class LineEditAccessible : public HeldWidgetAccessible,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 OrderedChildrenAccessible::OrderedChildrenAccessible(QWidget* widget, QAccessible::Role role)
-    : QAccessibleWidget(widget, role) {}
+    : HeldWidgetAccessible(widget, role) {}
 
 QString OrderedChildrenAccessible::viewportText(QAccessible::Text t) const {
     const QString own = QAccessibleWidget::text(t);

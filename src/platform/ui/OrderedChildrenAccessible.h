@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/HeldWidgetAccessible.h"
 
 // A widget whose children screen readers meet in the order they stand on screen rather than the order
 // they were made (or reused) in; a subclass says what that order is.
-class OrderedChildrenAccessible : public QAccessibleWidget {
+class OrderedChildrenAccessible : public HeldWidgetAccessible {
 public:
     explicit OrderedChildrenAccessible(QWidget* widget, QAccessible::Role role = QAccessible::Client);
 

@@ -29,7 +29,7 @@ TableView* tableOf(QWidget* cell) {
 } // namespace
 
 TableCellAccessible::TableCellAccessible(TableViewCell* cell)
-    : QAccessibleWidget(cell, QAccessible::ListItem) {}
+    : HeldWidgetAccessible(cell, QAccessible::ListItem) {}
 
 void TableCellAccessible::install() {
     static std::once_flag once;
@@ -76,6 +76,8 @@ QStringList TableCellAccessible::actionNames() const {
 
 void TableCellAccessible::doAction(const QString& actionName) {
     auto* cell = static_cast<TableViewCell*>(widget());
+    if (held())
+        return;
     if (actionName == pressAction()) {
         TableView* table = tableOf(cell);
         const std::optional<IndexPath> path = table ? table->indexPathForCell(cell) : std::nullopt;
@@ -84,5 +86,5 @@ void TableCellAccessible::doAction(const QString& actionName) {
             table->tapRowAtIndexPath(*path);
         return;
     }
-    QAccessibleWidget::doAction(actionName);
+    HeldWidgetAccessible::doAction(actionName);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/HeldWidgetAccessible.h"
 
 class TableViewCell;
 
 // Screen readers see a table cell as a list item (a button when the row acts as one) named by its
 // accessible name (a form row's caption) or else its visible texts, with a press action that taps its row.
-class TableCellAccessible : public QAccessibleWidget {
+class TableCellAccessible : public HeldWidgetAccessible {
 public:
     explicit TableCellAccessible(TableViewCell* cell);
 

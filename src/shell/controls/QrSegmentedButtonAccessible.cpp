@@ -1,5 +1,6 @@
 #include "shell/controls/QrSegmentedButtonAccessible.h"
 
+#include "platform/ui/ModalBlock.h"
 #include "platform/ui/WidgetDestruction.h"
 #include "shell/controls/QrSegmentedButton.h"
 
@@ -49,7 +50,8 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& actionName) override {
-        if (actionName == pressAction() && control_)
+        // Under a modal window a segment takes no press, as it takes no tap.
+        if (actionName == pressAction() && control_ && !blockedByModal(control_))
             control_->tapSegment(segment_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -70,7 +72,7 @@ QAccessibleInterface* segmentedFactory(const QString& className, QObject* object
 } // namespace
 
 QrSegmentedButtonAccessible::QrSegmentedButtonAccessible(QrSegmentedButton* control)
-    : QAccessibleWidget(control, QAccessible::Grouping) {}
+    : HeldWidgetAccessible(control, QAccessible::Grouping) {}
 
 QrSegmentedButtonAccessible::~QrSegmentedButtonAccessible() {
     for (QAccessible::Id id : segments_)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/ui/HeldWidgetAccessible.h"
 #include <QList>
 
 class QrSegmentedButton;
 
 // Screen readers see a segmented control as a group of buttons, one per segment, named by the
 // segment's title, disabled with it, and pressed like a tap.
-class QrSegmentedButtonAccessible : public QAccessibleWidget {
+class QrSegmentedButtonAccessible : public HeldWidgetAccessible {
 public:
     explicit QrSegmentedButtonAccessible(QrSegmentedButton* control);
     ~QrSegmentedButtonAccessible() override;

@@ -1,8 +1,8 @@
 #include "shell/rows/TapRecognizer.h"
 
+#include "platform/ui/HeldWidgetAccessible.h"
 #include "platform/ui/WidgetDestruction.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,9 +12,9 @@
 namespace {
 
 // Screen readers see a tappable image as a button named by what it does.
-class TappableAccessible : public QAccessibleWidget {
+class TappableAccessible : public HeldWidgetAccessible {
 public:
-    explicit TappableAccessible(QWidget* view) : QAccessibleWidget(view, QAccessible::Button) {}
+    explicit TappableAccessible(QWidget* view) : HeldWidgetAccessible(view, QAccessible::Button) {}
     // A tappable title is named by its text unless it was given a name of its own.
     QString text(QAccessible::Text t) const override {
         const QString own = QAccessibleWidget::text(t);
@@ -24,9 +24,10 @@ public:
         return own;
     }
     QStringList actionNames() const override { return {pressAction()}; }
-    // A disabled view (in a popup fading out, say) takes no press from a reader, as it takes no tap.
+    // A disabled view (in a popup fading out, say) or one under a modal window takes no press from a
+    // reader, as it takes no tap.
     void doAction(const QString& action) override {
-        if (action == pressAction() && widget()->isEnabled())
+        if (action == pressAction() && widget()->isEnabled() && !held())
             if (TapRecognizer* recognizer = TapRecognizer::of(widget()))
                 recognizer->tap();
     }
