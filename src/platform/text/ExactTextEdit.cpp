@@ -190,6 +190,7 @@ void ExactTextEdit::paintEvent(QPaintEvent* event) {
                          JoinedRowsLayout::contentX(this, exposed.right()) + reach);
     paintFirstRowsApart(event);
     paintSeamsInSelections(exposed);
+    paintPieceEndsInSelections(exposed);
     joined->setPaintSpan(0, -1);
     paintSharedRowHead();
     paintRowAboveTop();
@@ -481,6 +482,77 @@ void ExactTextEdit::paintSeamsInSelections(const QRect& exposed) {
     paintRow(top);
 }
 
+void ExactTextEdit::paintPieceEndsInSelections(const QRect& exposed) {
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(this);
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    if (!layout || !exact || exact->seamCount() == 0 || lineWrapMode() == QPlainTextEdit::NoWrap ||
+        wordWrapMode() == QTextOption::NoWrap)
+        return;
+    const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
+    const QFontMetricsF metrics(document()->defaultFont());
+    const int reach =
+        int(std::ceil(std::max({-metrics.minLeftBearing(), -metrics.minRightBearing(), qreal(0)}))) + 1;
+    QPainter painter(viewport());
+    QPointF offset = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= exposed.bottom();
+         block = block.next()) {
+        const QPointF origin = offset;
+        offset.ry() += blockBoundingRect(block).height();
+        const int end = block.position() + block.length() - 1;
+        if (!exact->continuesLine(block.blockNumber()) || block.layout()->lineCount() == 0 ||
+            std::none_of(context.selections.begin(), context.selections.end(),
+                         [end](const QAbstractTextDocumentLayout::Selection& selection) {
+                             return selection.cursor.selectionStart() <= end &&
+                                    selection.cursor.selectionEnd() > end;
+                         }))
+            continue;
+        // The toolkit marks the selected end of a piece as a line end, a quarter of its last row's height
+        // past it, where the line held whole goes on along that row or wraps: that row drawn again about
+        // it, with each piece on it.
+        const QTextLine row = block.layout()->lineAt(block.layout()->lineCount() - 1);
+        const QRectF text = row.naturalTextRect().translated(origin);
+        const qreal left = std::min(text.right(), origin.x() + row.cursorToX(selectedUpTo(block)));
+        const QRect band =
+            QRectF(std::floor(left) - reach, text.top(),
+                   std::ceil(text.right() - left + text.height() / 4) + 2 * reach + 1, text.height())
+                .toAlignedRect()
+                .intersected(viewport()->rect())
+                .intersected(exposed);
+        if (band.isEmpty())
+            continue;
+        painter.setClipping(false);
+        painter.fillRect(band, viewport()->palette().brush(viewport()->backgroundRole()));
+        QTextBlock from = block;
+        QPointF at = origin;
+        if (block.layout()->lineCount() == 1)
+            while (layout->continuesRow(from)) {
+                from = from.previous();
+                at.ry() -= layout->blockBoundingRect(from).height();
+            }
+        for (QTextBlock piece = from;; piece = piece.next()) {
+            painter.setClipRect(band);
+            paintBlockWithin(painter, piece, at, band);
+            if (!layout->rowGoesOn(piece) || (piece != block && piece.layout()->lineCount() > 1))
+                break;
+            at.ry() += layout->blockBoundingRect(piece).height();
+        }
+    }
+}
+
+int ExactTextEdit::selectedUpTo(const QTextBlock& block) const {
+    // A piece the line goes on after has no line end of its own to mark; where the line wraps after it, the
+    // spaces hanging at the end of its last row show unselected, as on a row the line held whole wraps at.
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(this);
+    if (!exact || !exact->continuesLine(block.blockNumber()))
+        return block.length();
+    const QString text = block.text();
+    int last = int(text.size());
+    while (layout && !layout->rowGoesOn(block) && last > 0 && text.at(last - 1) == u' ')
+        --last;
+    return last;
+}
+
 void ExactTextEdit::paintSharedRowHead() {
     const WrappedPiecesLayout* layout = WrappedPiecesLayout::of(this);
     QTextBlock block = firstVisibleBlock();
@@ -525,9 +597,10 @@ void ExactTextEdit::paintBlockWithin(QPainter& painter, const QTextBlock& block,
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
     const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QList<QTextLayout::FormatRange> selections;
+    const int last = selectedUpTo(block);
     for (const QAbstractTextDocumentLayout::Selection& selection : context.selections) {
         const int start = selection.cursor.selectionStart() - block.position();
-        const int end = selection.cursor.selectionEnd() - block.position();
+        const int end = std::min(selection.cursor.selectionEnd() - block.position(), last);
         if (end > start && start < block.length() && end > 0)
             selections.append({start, end - start, selection.format});
     }
@@ -544,7 +617,10 @@ void ExactTextEdit::paintBlockWithin(QPainter& painter, const QTextBlock& block,
     // A piece within the row is drawn with its first row's option, where it has one of its own.
     const QTextOption kept = block.layout()->textOption();
     const std::optional<QTextOption> own = layout->firstRowDrawnWith(block);
-    if (own && block.layout()->lineCount() == 1)
+    // Or where only its first row is drawn.
+    const QTextLine first = block.layout()->lineAt(0);
+    if (own && first.isValid() &&
+        (block.layout()->lineCount() == 1 || clip.bottom() <= origin.y() + first.y() + first.height()))
         block.layout()->setTextOption(*own);
     block.layout()->draw(&painter, origin, selections, clip);
     block.layout()->setTextOption(kept);

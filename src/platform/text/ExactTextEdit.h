@@ -76,6 +76,11 @@ private:
     // The toolkit fills and clips each piece's selection by the piece's own extent, cutting the ink that
     // reaches over the seam, and marks the selected end of the piece before it as a line end.
     void paintSeamsInSelections(const QRect& exposed);
+    // Where lines wrap, the end of a piece the line goes on after drawn again without the mark of a selected
+    // line end the toolkit gives it.
+    void paintPieceEndsInSelections(const QRect& exposed);
+    // Where in `block` a selection going on past it is drawn to.
+    int selectedUpTo(const QTextBlock& block) const;
     // The caret the toolkit put at `point` on a row that wrapped pieces share moved to the piece under it.
     void landOnSharedRow(const QPointF& point);
     // After a double click at `point` on a row that wrapped pieces share, the word under it selected in the
