@@ -305,10 +305,10 @@ void NavigationController::setBarsEnabled(bool enabled) {
     if (!enabled)
         return;
     const QPointer<QWidget> had = std::exchange(barKeyboard_, nullptr);
-    // A window opened meanwhile (the mail window) has the keyboard: this one still gets it back there
-    // for when that one closes, unless something here took it.
-    QWidget* now = QApplication::focusWidget();
-    const bool free = !now || (now->window() != window() && !window()->focusWidget());
+    // Unless something here took the keyboard meanwhile (a saved row while an alert held it, kept for
+    // when this window is given back), the control gets it back; where another window has it now (the
+    // mail window), for when that one closes.
+    const bool free = !window()->focusWidget();
     if (had && free && had->isVisible() && had->isEnabled())
         had->setFocus(Qt::OtherFocusReason);
 }

@@ -391,6 +391,11 @@ TEST_P(TFSKeyboardRoadTest, anEditedWorkItemHasTheKeyboardBackHoweverSaveAndTheA
             ASSERT_FALSE(box->buttons().isEmpty());
             QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
         } else {
+            // Keys reach the box once it has the keyboard, which a window manager gives it a moment after
+            // it shows.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return box->isAncestorOf(QApplication::focusWidget()); }, kWait))
+                << whereTheKeyboardIs().toStdString();
             key(window.get(), Qt::Key_Return);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, kWait));

@@ -343,4 +343,61 @@ TEST(NavigationControllerEscapeTest, aScreenPushedWhileTheBarsWereHeldGivesTheKe
     }
 }
 
+// A bar's button that had to leave the keyboard while a call held the bars gets it back when they come back,
+// unless a control of the window took it meanwhile (the saved row, while an alert held the keyboard): then
+// that control has it once the window is active again, also where the bars come back after the alert
+// closed and before the window is given back, when no window has the keyboard.
+TEST(NavigationControllerEscapeTest, barsGivenBackAfterAnAlertLeaveTheKeyboardWhereTheWindowPutItMeanwhile) {
+    struct Case {
+        const char* name;
+        bool barsBackWhileTheAlertShows;
+        bool fieldTakesTheKeyboard;
+    };
+    const Case cases[] = {
+        {"bars back while the alert shows, the field given the keyboard", true, true},
+        {"bars back once the alert closed, the field given the keyboard", false, true},
+        {"bars back while the alert shows, nothing given the keyboard", true, false},
+        {"bars back once the alert closed, nothing given the keyboard", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavigationController navigation;
+        navigation.resize(400, 600);
+        auto* root = new EscapeController(false);
+        auto* button = new QToolButton;
+        button->setText(QStringLiteral("Edit"));
+        button->setAccessibleName(QStringLiteral("Edit"));
+        button->setFocusPolicy(Qt::StrongFocus);
+        root->setToolbarItems({button});
+        navigation.setRootViewController(root);
+        navigation.show();
+        navigation.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&navigation));
+        button->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+
+        // The call holds the bars; its answer shows an alert, which takes the keyboard.
+        navigation.setBarsEnabled(false);
+        QWidget alert;
+        alert.resize(100, 100);
+        alert.show();
+        alert.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&alert));
+        if (c.fieldTakesTheKeyboard)
+            root->field->setFocus(Qt::OtherFocusReason);
+        if (c.barsBackWhileTheAlertShows)
+            navigation.setBarsEnabled(true);
+        alert.hide();
+        if (!c.barsBackWhileTheAlertShows)
+            navigation.setBarsEnabled(true);
+        navigation.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&navigation));
+
+        QWidget* expected = c.fieldTakesTheKeyboard ? static_cast<QWidget*>(root->field) : button;
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString()
+                                            : std::string("nothing"));
+    }
+}
+
 } // namespace

@@ -317,10 +317,8 @@ TEST_F(TableViewTest, aRowScrolledAwayWithTheKeyboardIsNoTabStopOnceTheKeyboardH
 
 // The list reloads while an alert over it has the keyboard (a saved item's "updated" message): when the
 // alert goes, the keyboard comes back to the row it was on, as after a reload with the keyboard on it,
-// whichever cell the reload left that row in. Kept disabled: the table keeps the row only while its own
-// window has the keyboard, and keeping it by the window's own focus widget sends the keyboard to Close
-// when a tablet's choice popover is left with Escape.
-TEST_F(TableViewTest, DISABLED_aReloadWhileAnotherWindowHasTheKeyboardKeepsItForTheRowItWasOn) {
+// whichever cell the reload left that row in.
+TEST_F(TableViewTest, aReloadWhileAnotherWindowHasTheKeyboardKeepsItForTheRowItWasOn) {
     for (const int row : {0, 1, 3}) {
         SCOPED_TRACE(row);
         source.sections = {rows("a", 30)};

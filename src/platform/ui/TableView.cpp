@@ -81,8 +81,9 @@ TableView::~TableView() {
 // ---- rows ----
 
 void TableView::reloadData() {
-    // The keyboard stays with its row while the cells are handed out again.
-    QWidget* focus = QApplication::focusWidget();
+    // The keyboard stays with its row while the cells are handed out again; while another window has it
+    // (an alert over this one), the row this window gives it back to keeps it for then.
+    QWidget* focus = keyboardInWindow();
     auto* focusedCell =
         focus ? qobject_cast<TableViewCell*>(ScreenOrderFocus::cellOf(focus, viewport())) : nullptr;
     const std::optional<IndexPath> focusedRow =
@@ -102,11 +103,15 @@ void TableView::reloadData() {
         focusedRow->row >= numberOfRowsInSection(focusedRow->section))
         return;
     TableViewCell* cell = visible_.value(*focusedRow);
-    if (cell && cell != QApplication::focusWidget() && (cell->focusPolicy() & Qt::TabFocus)) {
+    if (cell && cell != keyboardInWindow() && (cell->focusPolicy() & Qt::TabFocus)) {
         keyboardRow_ = focusedRow;
         keyboardCell_ = cell;
         cell->setFocus(Qt::OtherFocusReason);
     }
+}
+
+QWidget* TableView::keyboardInWindow() const {
+    return QApplication::activeWindow() == window() ? QApplication::focusWidget() : window()->focusWidget();
 }
 
 void TableView::relayoutRows() {

@@ -184,6 +184,9 @@ private:
         bool ownLabel = false;
     };
 
+    // What has the keyboard while this window is active; while it is not (an alert over it has the
+    // keyboard), the control it gives the keyboard back to once it is.
+    QWidget* keyboardInWindow() const;
     // The row after (or before) the row, across sections.
     std::optional<IndexPath> rowBeside(const IndexPath& path, bool after) const;
     // Up and Down on a row: the keyboard goes to the next row that takes it.
