@@ -57,7 +57,7 @@ TableView::TableView(Style style, QWidget* parent)
     TableViewportAccessible::install();
     // A row kept past the screen while it had the keyboard goes once the keyboard moves on in this window;
     // left laid out above or below the screen it would be the table's first or last Tab stop.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!old || !viewport()->isAncestorOf(old))
             return;
         if (now ? now->window() != window() : QApplication::activeWindow() != window())
@@ -69,6 +69,7 @@ TableView::TableView(Style style, QWidget* parent)
 }
 
 TableView::~TableView() {
+    disconnect(focusWatch_);
     // Cells go with the viewport; their guards must not call back into a half-destroyed table.
     for (const QObject* known : std::as_const(known_)) {
         auto* cell = const_cast<QObject*>(known);

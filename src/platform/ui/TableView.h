@@ -224,6 +224,8 @@ private:
     QMap<IndexPath, TableViewCell*> visible_;
     QHash<QString, QList<TableViewCell*>> pool_;
     QSet<const QObject*> known_;
+    // Dropped first on destruction: the focus moves out of a table half destroyed.
+    QMetaObject::Connection focusWatch_;
     QHash<QPair<qint64, bool>, SectionView> sectionViews_;
     QList<QLabel*> freeLabels_;
     QHash<const QObject*, QPointer<QToolButton>> deleteControls_;
