@@ -306,25 +306,38 @@ TEST(NavigationControllerEscapeTest, escapeLeavesOnlyATopControllerThatAsksForIt
     }
 }
 
-// A bar's button whose call held the bars while it ran, then pushed a screen, gets the keyboard back
-// when that screen is popped; a button disabled meanwhile gives it to the screen below instead.
-TEST(NavigationControllerEscapeTest, aScreenPushedWhileTheBarsWereHeldGivesTheKeyboardBackToItsButton) {
-    for (const bool stillEnabled : {true, false}) {
-        SCOPED_TRACE(stillEnabled ? "the button still enabled" : "the button disabled meanwhile");
-        NavigationController navigation;
+// A root screen with one bar button, shown in an active window with the button holding the keyboard.
+struct ScreenWithABarButton {
+    explicit ScreenWithABarButton(const QString& name) {
         navigation.resize(400, 600);
-        auto* root = new EscapeController(false);
-        auto* button = new QToolButton;
-        button->setText(QStringLiteral("Script"));
-        button->setAccessibleName(QStringLiteral("Script"));
+        button->setText(name);
+        button->setAccessibleName(name);
         button->setFocusPolicy(Qt::StrongFocus);
         root->setToolbarItems({button});
         navigation.setRootViewController(root);
+    }
+    void showWithTheButtonFocused() {
         navigation.show();
         navigation.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&navigation));
         button->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(button->hasFocus());
+    }
+    NavigationController navigation;
+    EscapeController* root = new EscapeController(false);
+    QToolButton* button = new QToolButton;
+};
+
+// A bar's button whose call held the bars while it ran, then pushed a screen, gets the keyboard back
+// when that screen is popped; a button disabled meanwhile gives it to the screen below instead.
+TEST(NavigationControllerEscapeTest, aScreenPushedWhileTheBarsWereHeldGivesTheKeyboardBackToItsButton) {
+    for (const bool stillEnabled : {true, false}) {
+        SCOPED_TRACE(stillEnabled ? "the button still enabled" : "the button disabled meanwhile");
+        ScreenWithABarButton screen(QStringLiteral("Script"));
+        ASSERT_NO_FATAL_FAILURE(screen.showWithTheButtonFocused());
+        NavigationController& navigation = screen.navigation;
+        EscapeController* root = screen.root;
+        QToolButton* button = screen.button;
 
         // The call holds the bars, which leaves the keyboard nowhere; its answer pushes the next screen.
         navigation.setBarsEnabled(false);
@@ -361,20 +374,11 @@ TEST(NavigationControllerEscapeTest, barsGivenBackAfterAnAlertLeaveTheKeyboardWh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NavigationController navigation;
-        navigation.resize(400, 600);
-        auto* root = new EscapeController(false);
-        auto* button = new QToolButton;
-        button->setText(QStringLiteral("Edit"));
-        button->setAccessibleName(QStringLiteral("Edit"));
-        button->setFocusPolicy(Qt::StrongFocus);
-        root->setToolbarItems({button});
-        navigation.setRootViewController(root);
-        navigation.show();
-        navigation.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&navigation));
-        button->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(button->hasFocus());
+        ScreenWithABarButton screen(QStringLiteral("Edit"));
+        ASSERT_NO_FATAL_FAILURE(screen.showWithTheButtonFocused());
+        NavigationController& navigation = screen.navigation;
+        EscapeController* root = screen.root;
+        QToolButton* button = screen.button;
 
         // The call holds the bars; its answer shows an alert, which takes the keyboard.
         navigation.setBarsEnabled(false);
