@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "framework/data/TableDataController.h"
@@ -134,7 +135,7 @@ TEST_F(QueryStudioPageTest, aLongStatementSetThroughTheAccessibilityInterfaceGoe
 }
 
 // Keys the query takes move its caret and leave the studio's page where it stands, with lines long enough
-// to be held in pieces among short ones, or with short lines alone.
+// to be held in pieces among short ones, or with short lines alone, in a wide window and a narrower one.
 TEST_F(QueryStudioPageTest, keysTheQueryTakesLeaveThePageWhereItStands) {
     const auto statements = [](bool longLines) {
         QStringList lines;
@@ -173,28 +174,32 @@ TEST_F(QueryStudioPageTest, keysTheQueryTakesLeaveThePageWhereItStands) {
         {Qt::Key_PageDown, Qt::ShiftModifier},
         {Qt::Key_Home, Qt::ControlModifier},
     };
-    for (const bool longLines : {true, false}) {
-        SCOPED_TRACE(longLines ? "long lines" : "short lines");
-        QueryStudioContentViewController* shown = openStudio()->contentController();
-        shown->setQueryText(statements(longLines));
-        QPlainTextEdit* query = shown->query();
-        ASSERT_EQ(ExactPlainText::of(query)->seamCount() > 0, longLines);
-        query->setFocus();
-        ASSERT_EVENTUALLY(query->hasFocus(), kWait);
-        QScrollBar* bar = shown->scrollView()->verticalScrollBar();
-        ASSERT_GT(bar->maximum(), 0);
-        const int scrolled = bar->value();
-        const int place = query->mapTo(window.get(), QPoint()).y();
-        for (const Press& press : keys) {
-            SCOPED_TRACE(QKeySequence(press.key | press.modifiers).toString().toStdString());
-            const int caret = query->textCursor().position();
-            QTest::keyClick(query, press.key, press.modifiers);
-            EXPECT_EQ(bar->value(), scrolled);
-            EXPECT_EQ(query->mapTo(window.get(), QPoint()).y(), place);
-            if (press.key == Qt::Key_PageDown && caret == 0) {
-                EXPECT_GT(query->textCursor().position(), 0);
+    for (const int width : {1024, 700}) {
+        for (const bool longLines : {true, false}) {
+            SCOPED_TRACE(std::to_string(width) + (longLines ? " wide, long lines" : " wide, short lines"));
+            QueryStudioContentViewController* shown = openStudio()->contentController();
+            window->resize(width, window->height());
+            ASSERT_EVENTUALLY(shown->scrollView()->width() <= width, kWait);
+            shown->setQueryText(statements(longLines));
+            QPlainTextEdit* query = shown->query();
+            ASSERT_EQ(ExactPlainText::of(query)->seamCount() > 0, longLines);
+            query->setFocus();
+            ASSERT_EVENTUALLY(query->hasFocus(), kWait);
+            QScrollBar* bar = shown->scrollView()->verticalScrollBar();
+            ASSERT_GT(bar->maximum(), 0);
+            const int scrolled = bar->value();
+            const int place = query->mapTo(window.get(), QPoint()).y();
+            for (const Press& press : keys) {
+                SCOPED_TRACE(QKeySequence(press.key | press.modifiers).toString().toStdString());
+                const int caret = query->textCursor().position();
+                QTest::keyClick(query, press.key, press.modifiers);
+                EXPECT_EQ(bar->value(), scrolled);
+                EXPECT_EQ(query->mapTo(window.get(), QPoint()).y(), place);
+                if (press.key == Qt::Key_PageDown && caret == 0) {
+                    EXPECT_GT(query->textCursor().position(), 0);
+                }
+                bar->setValue(scrolled);
             }
-            bar->setValue(scrolled);
         }
     }
 }
