@@ -15,6 +15,7 @@
 #include "platform/ui/ModalBlock.h"
 #include "platform/ui/Switch.h"
 #include "support/EventuallyAsserts.h"
+#include "support/OpenMessageBoxes.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -124,9 +125,7 @@ protected:
 
     void TearDown() override {
         AlertPresenter::setCurrent(previous);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
+        support::closeOpenMessageBoxes();
     }
 
     // Opens the alert as the desktop shows it; returns its box once it is the modal window.
@@ -315,9 +314,7 @@ protected:
 
     void TearDown() override {
         AlertPresenter::setCurrent(previous);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
+        support::closeOpenMessageBoxes();
     }
 
     struct Act {
