@@ -304,6 +304,8 @@ void ExactPlainText::alignRows(int first, int last) {
             catchUp();
         followCaret();
         if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownAt) {
+            // Read as the rows stand: laid out first (rowOf), a piece's rows may be counted anew before the
+            // view moves.
             QTextCursor at(document);
             at.setPosition(documentPosition(shownFrom));
             const QTextBlock shown = at.block();
