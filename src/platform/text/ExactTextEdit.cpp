@@ -20,6 +20,8 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QtWidgets/private/qwidgettextcontrol_p.h>
+#include <QtWidgets/private/qwidgettextcontrol_p_p.h>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -171,6 +173,23 @@ void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void ExactTextEdit::dragMoveEvent(QDragMoveEvent* event) {
     atPoint(event->position(), [this, event] { QPlainTextEdit::dragMoveEvent(event); });
+    markDropAtRowShown(event->position().toPoint());
+}
+
+void ExactTextEdit::markDropAtRowShown(const QPoint& point) {
+    auto* control = findChild<QWidgetTextControl*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!control || !ExactPlainText::of(this))
+        return;
+    // The toolkit keeps the marker's place to itself, found by its own hit test.
+    QTextCursor& marker =
+        static_cast<QWidgetTextControlPrivate*>(QObjectPrivate::get(control))->dndFeedbackCursor;
+    if (marker.isNull())
+        return;
+    const QTextCursor shown = WrappedPiecesLayout::cursorAt(this, point);
+    if (shown.position() == marker.position())
+        return;
+    marker.setPosition(shown.position());
+    viewport()->update();
 }
 
 void ExactTextEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -89,6 +89,9 @@ private:
     // A drop at a place on a row that wrapped pieces share that the toolkit would find in another piece,
     // put in there. False when the toolkit finds the place itself.
     bool dropOnSharedRow(QDropEvent* event);
+    // The drop's place marker the toolkit shows for a drag over `point` moved to the place a drop there
+    // takes, where the toolkit finds another (WrappedPiecesLayout::cursorAt).
+    void markDropAtRowShown(const QPoint& point);
     // The toolkit's selection of one piece after a triple click widened to the pieces of its line.
     void selectWholeLine();
     // A drag on from a double click, the mouse at `point`: the selection from the word double clicked on to
