@@ -100,6 +100,10 @@ private:
     // move began with, stays where the toolkit would leave it.
     void selectWordsTo(const QPointF& point, const QTextCursor& before);
 
+    // The view's offset, where a scroll left a fraction of a pixel in it, put at the whole pixel its rows are
+    // drawn at.
+    void seatViewOnWholePixel();
+
     bool dropping_ = false;
     // The caret is moved to the other side of a seam, on the same character.
     bool crossingSeam_ = false;
