@@ -5,11 +5,13 @@
 #include "platform/text/TextEditAccessible.h"
 #include "support/DesktopFonts.h"
 #include "support/PiecesBeside.h"
+#include "support/WrappedRows.h"
 
 #include <QAccessible>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -113,6 +115,50 @@ TEST(PageKeysAfterATextSetTest, pageKeysAfterATextSetLandAsOnTheLinesHeldWhole) 
             ASSERT_TRUE(beside.alike()) << which << ", before it: " << beside.apart();
             beside.press(each.key);
             EXPECT_TRUE(beside.alike()) << which << ": " << beside.apart();
+        }
+    }
+}
+
+struct View : QPlainTextEdit {
+    static QPointF offset(const QPlainTextEdit& of) { return (of.*&View::contentOffset)(); }
+};
+
+// After a reader's set, the view goes to the text's end while the rows are cut again, whose heights the
+// toolkit is told in steps: it kept a fraction of a pixel in its view's offset from then on, through every
+// scroll after, which the rows are drawn rounded away from but a point is read with. The offset holds whole
+// pixels as on the lines held whole, and a click at the top pixel of a row in view finds that row.
+TEST(PageKeysAfterATextSetTest, theViewsOffsetAfterATextSetByAReaderHoldsWholePixels) {
+    TextEditAccessible::install();
+    const QString text = statements();
+    PiecesBeside beside(QString(),
+                        {.piece = 1024, .size = {1010, 556}, .font = desktop_fonts::fontOfTheAppsEditors()});
+    QAccessible::queryAccessibleInterface(&beside.pieced)->setText(QAccessible::Value, text);
+    beside.whole->setPlainText(text);
+    beside.whole->moveCursor(QTextCursor::End);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
+    // What the rows' cut left queued done, as before a user's next event.
+    QCoreApplication::processEvents();
+    const auto fraction = [](const QPlainTextEdit& editor) {
+        const qreal y = View::offset(editor).y();
+        return y - std::round(y);
+    };
+    for (const int caret : {13071, 6184, 8027, 0}) {
+        SCOPED_TRACE("the caret put at " + std::to_string(caret));
+        beside.place(0, 0);
+        beside.place(caret, caret);
+        ASSERT_TRUE(beside.alike()) << beside.apart();
+        EXPECT_EQ(fraction(beside.pieced), fraction(*beside.whole))
+            << "a fraction of a pixel in the view's offset";
+        const int view = beside.scrolled(beside.pieced);
+        for (const wrapped_rows::ShownRow& row : wrapped_rows::shownRows(*beside.whole)) {
+            const QPoint top(200, int(std::ceil(row.top)));
+            if (top.y() < 0 || top.y() >= beside.whole->viewport()->height())
+                continue;
+            beside.place(caret, caret, view);
+            QTest::mouseClick(beside.pieced.viewport(), Qt::LeftButton, {}, top);
+            QTest::mouseClick(beside.whole->viewport(), Qt::LeftButton, {}, top);
+            EXPECT_TRUE(beside.placesAlike())
+                << "a click at the top pixel of the row from " << row.start << ": " << beside.apart();
         }
     }
 }

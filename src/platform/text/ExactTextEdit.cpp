@@ -20,6 +20,9 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QtWidgets/private/qplaintextedit_p.h>
+#include <QtWidgets/private/qwidgettextcontrol_p.h>
+#include <QtWidgets/private/qwidgettextcontrol_p_p.h>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -30,6 +33,7 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     auto* document = new QTextDocument(this);
     document->setDocumentLayout(new WrappedPiecesLayout(document, this));
     setDocument(document);
+    connect(this, &QPlainTextEdit::updateRequest, this, &ExactTextEdit::seatViewOnWholePixel);
     // In overwrite mode a caret at a seam stands before the next piece's first character, the one a key
     // types over and the caret is drawn on, as on the line held whole.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -43,6 +47,25 @@ ExactTextEdit::ExactTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
         setTextCursor(caret);
         crossingSeam_ = false;
     });
+}
+
+void ExactTextEdit::seatViewOnWholePixel() {
+    // The toolkit keeps the fraction of a pixel a scroll over rows of such heights left, and never drops
+    // it: rows a font makes whole pixels high have such heights in pieces only while they are cut again.
+    // The rows are drawn at whole pixels, but points are read with the fraction.
+    const ExactPlainText* exact = ExactPlainText::of(this);
+    const QTextLayout* rows = firstVisibleBlock().layout();
+    if (!exact || exact->seamCount() == 0 || !rows || rows->lineCount() == 0)
+        return;
+    const qreal height = rows->lineAt(0).height();
+    if (height != std::round(height))
+        return;
+    const qreal offset = contentOffset().y();
+    const qreal whole = std::round(offset);
+    if (offset == whole)
+        return;
+    static_cast<QPlainTextEditPrivate*>(QObjectPrivate::get(this))->topLineFracture -= whole - offset;
+    viewport()->update();
 }
 
 void ExactTextEdit::doSetTextCursor(const QTextCursor& cursor) {
@@ -171,6 +194,23 @@ void ExactTextEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 void ExactTextEdit::dragMoveEvent(QDragMoveEvent* event) {
     atPoint(event->position(), [this, event] { QPlainTextEdit::dragMoveEvent(event); });
+    markDropAtRowShown(event->position().toPoint());
+}
+
+void ExactTextEdit::markDropAtRowShown(const QPoint& point) {
+    auto* control = findChild<QWidgetTextControl*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!control || !ExactPlainText::of(this))
+        return;
+    // The toolkit keeps the marker's place to itself, found by its own hit test.
+    QTextCursor& marker =
+        static_cast<QWidgetTextControlPrivate*>(QObjectPrivate::get(control))->dndFeedbackCursor;
+    if (marker.isNull())
+        return;
+    const QTextCursor shown = WrappedPiecesLayout::cursorAt(this, point);
+    if (shown.position() == marker.position())
+        return;
+    marker.setPosition(shown.position());
+    viewport()->update();
 }
 
 void ExactTextEdit::contextMenuEvent(QContextMenuEvent* event) {

@@ -89,6 +89,9 @@ private:
     // A drop at a place on a row that wrapped pieces share that the toolkit would find in another piece,
     // put in there. False when the toolkit finds the place itself.
     bool dropOnSharedRow(QDropEvent* event);
+    // The drop's place marker the toolkit shows for a drag over `point` moved to the place a drop there
+    // takes, where the toolkit finds another (WrappedPiecesLayout::cursorAt).
+    void markDropAtRowShown(const QPoint& point);
     // The toolkit's selection of one piece after a triple click widened to the pieces of its line.
     void selectWholeLine();
     // A drag on from a double click, the mouse at `point`: the selection from the word double clicked on to
@@ -96,6 +99,10 @@ private:
     // keeps that word in its own terms, a piece's rather than the line's, so `before`, the selection the
     // move began with, stays where the toolkit would leave it.
     void selectWordsTo(const QPointF& point, const QTextCursor& before);
+
+    // The view's offset, where a scroll left a fraction of a pixel in it, put at the whole pixel its rows are
+    // drawn at.
+    void seatViewOnWholePixel();
 
     bool dropping_ = false;
     // The caret is moved to the other side of a seam, on the same character.

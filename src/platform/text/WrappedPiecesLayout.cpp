@@ -50,6 +50,52 @@ void keepFormatsOnWholeCharacters(QTextLayout* layout, const QString& text) {
 WrappedPiecesLayout::WrappedPiecesLayout(QTextDocument* document, QPlainTextEdit* editor)
     : JoinedRowsLayout(document, editor), editor_(editor), blocks_(document->blockCount()) {}
 
+namespace {
+
+// The y `block`'s top stands at in `editor`'s viewport.
+qreal topInView(const QPlainTextEdit* editor, const QTextBlock& block) {
+    struct View : QPlainTextEdit {
+        static qreal top(const QPlainTextEdit* of, const QTextBlock& block) {
+            return (of->*&View::blockBoundingGeometry)(block).top() + (of->*&View::contentOffset)().y();
+        }
+    };
+    return View::top(editor, block);
+}
+
+} // namespace
+
+QTextCursor WrappedPiecesLayout::aboveRaisedRows(const QPlainTextEdit* editor, const QPoint& point, qreal x,
+                                                 const QTextCursor& found) const {
+    const QTextBlock block = found.block();
+    const QTextBlock before = block.previous();
+    const QTextLayout* rows = block.layout();
+    if (raised(block) <= 0 || !before.isValid() || !rows || rows->lineCount() == 0)
+        return found;
+    const qreal y = point.y() - topInView(editor, block);
+    if (y >= rows->lineAt(0).naturalTextRect().top())
+        return found;
+    // Over the bottom of the row before, which ends in the block before, as the toolkit finds a point there.
+    const qreal in = y + blockBoundingRect(before).height();
+    const QTextLayout* above = before.layout();
+    int offset = 0;
+    for (int each = 0; above && each < above->lineCount(); ++each) {
+        const QTextLine row = above->lineAt(each);
+        const QRectF shown = row.naturalTextRect();
+        if (shown.top() > in) {
+            offset = std::min(offset, row.textStart());
+        } else if (shown.bottom() <= in) {
+            offset = std::max(offset, row.textStart() + row.textLength());
+        } else {
+            offset = row.xToCursor(x, editor->overwriteMode() ? QTextLine::CursorOnCharacter
+                                                              : QTextLine::CursorBetweenCharacters);
+            break;
+        }
+    }
+    QTextCursor cursor(found);
+    cursor.setPosition(before.position() + offset);
+    return cursor;
+}
+
 const WrappedPiecesLayout* WrappedPiecesLayout::of(const QPlainTextEdit* editor) {
     return editor ? qobject_cast<const WrappedPiecesLayout*>(editor->document()->documentLayout()) : nullptr;
 }
@@ -176,6 +222,7 @@ QTextCursor WrappedPiecesLayout::cursorAt(const QPlainTextEdit* editor, const QP
     // The toolkit finds a point on a shared row in the piece that holds the row's height, the last one on
     // it: left of where that piece starts on the row, the point is over a piece before it.
     const qreal x = JoinedRowsLayout::contentX(editor, point.x());
+    cursor = layout->aboveRaisedRows(editor, point, x, cursor);
     for (QTextBlock block = cursor.block(); layout->continuesRow(block); block = block.previous()) {
         const QTextLine first = block.layout()->lineAt(0);
         const QTextLine row = block.layout()->lineForTextPosition(cursor.position() - block.position());

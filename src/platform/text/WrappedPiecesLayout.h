@@ -39,7 +39,8 @@ public:
     int rowEnd(const QTextBlock& piece, int longest) const;
     // The caret place at `point` in `editor`'s viewport as its rows show: on a row pieces share, in the
     // piece under the point (the toolkit's own hit test finds the last piece on the row); right of a row
-    // that ends at a seam, before the row's last character, as on any row but a line's last.
+    // that ends at a seam, before the row's last character, as on any row but a line's last; above the first
+    // row of a piece whose rows stand lower in it, on the row before, drawn there.
     static QTextCursor cursorAt(const QPlainTextEdit* editor, const QPoint& point);
     // The one `editor` lays its text out with, or null.
     static const WrappedPiecesLayout* of(const QPlainTextEdit* editor);
@@ -87,6 +88,11 @@ private:
         QTextOption block;
         std::optional<QTextOption> firstRow;
     };
+    // `found`, the toolkit's place at `point` (x `x` in the document); where the point is over the top of a
+    // piece whose rows stand lower in it (raise), above its first row, the place on the row before, which
+    // is drawn there.
+    QTextCursor aboveRaisedRows(const QPlainTextEdit* editor, const QPoint& point, qreal x,
+                                const QTextCursor& found) const;
     static size_t shapeOf(const QTextLayout* layout);
     // Whether `block`'s layout holds the rows made for it at the current width.
     bool holds(const QTextBlock& block, qreal width) const;
