@@ -346,7 +346,7 @@ ExactPlainText::HeldRow ExactPlainText::heldRow() const {
     return held;
 }
 
-void ExactPlainText::keepHeldRow(const HeldRow& held) {
+void ExactPlainText::keepHeldRow(const HeldRow& held, bool showCaret) {
     if (!editor_ || held.row < 0 || held.line.isNull() || held.line.document() != editor_->document() ||
         !held.line.atBlockStart() || lines_.seamCount() == 0 || !wrapsRows())
         return;
@@ -367,7 +367,8 @@ void ExactPlainText::keepHeldRow(const HeldRow& held) {
     if (bar->value() == wanted && bar->maximum() > 0)
         bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
     bar->setValue(wanted);
-    showCaretRow();
+    if (showCaret)
+        showCaretRow();
 }
 
 int ExactPlainText::topRowStart() const {
@@ -379,7 +380,8 @@ int ExactPlainText::topRowStart() const {
     return realPosition(block.position() + start);
 }
 
-ExactPlainText::HoldRowOverEdit::HoldRowOverEdit(ExactPlainText* text) {
+ExactPlainText::HoldRowOverEdit::HoldRowOverEdit(ExactPlainText* text, bool showCaret)
+    : showCaret_(showCaret) {
     if (!text || !text->editor_ || text->holdingRow_)
         return;
     text_ = text;
@@ -397,7 +399,7 @@ ExactPlainText::HoldRowOverEdit::~HoldRowOverEdit() {
     // A move of the caret or the view alone is left as it went; an Undo may give back an earlier revision.
     const QTextDocument* document = text_->editor_ ? text_->editor_->document() : nullptr;
     if (document && (document->revision() != revision_ || document->availableUndoSteps() != undoSteps_))
-        text_->keepHeldRow(held_);
+        text_->keepHeldRow(held_, showCaret_);
 }
 
 void ExactPlainText::caretOffRowEnd() {
