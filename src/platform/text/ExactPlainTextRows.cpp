@@ -360,9 +360,11 @@ void ExactPlainText::keepHeldRow(const HeldRow& held, bool showCaret) {
     document->documentLayout()->blockBoundingRect(last);
     const int end = last.next().isValid() ? last.next().firstLineNumber() : document->lineCount();
     const int wanted = first.firstLineNumber() + held.row;
-    if (wanted >= end || rowOf(placeAtViewTop()) == wanted)
-        return;
     QScrollBar* bar = editor_->verticalScrollBar();
+    // The row may show at the top while the scroll bar reads the next, a piece's first row sent on along it:
+    // the bar is told the row, as on the line held whole.
+    if (wanted >= end || (rowOf(placeAtViewTop()) == wanted && bar->value() == wanted))
+        return;
     // The scroll bar may read the row already: told again, the view goes there.
     if (bar->value() == wanted && bar->maximum() > 0)
         bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
