@@ -6,6 +6,7 @@
 #include "core/strings/LocalizedStrings.h"
 #include "platform/AlertPresenter.h"
 #include "platform/MessageBoxAlertPresenter.h"
+#include "support/OpenMessageBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,9 +44,7 @@ protected:
 
     void TearDown() override {
         AlertPresenter::setCurrent(&alerts);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
+        support::closeOpenMessageBoxes();
         AppFixture::TearDown();
     }
 

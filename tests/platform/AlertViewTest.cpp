@@ -6,6 +6,7 @@
 #include "platform/RecordingAlertPresenter.h"
 #include "platform/ShownText.h"
 #include "support/EventuallyAsserts.h"
+#include "support/OpenMessageBoxes.h"
 #include "support/ReviewPictures.h"
 
 #include <QAccessible>
@@ -169,11 +170,7 @@ TEST(AlertViewTest, recorderPutsThePreviousSinkBack) {
 // The desktop presenter: real message boxes, opened without a nested event loop.
 class MessageBoxAlertTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
-    }
+    void TearDown() override { support::closeOpenMessageBoxes(); }
 
     static QList<QMessageBox*> openBoxes() {
         QList<QMessageBox*> boxes;

@@ -1,10 +1,11 @@
 // A screen reader is held by a modal window as the mouse and keyboard are: while an alert stands over the
 // window, a reader's press on a bar button, a tile or a menu entry, a toggle, a value or a text change on a
 // control behind it does nothing; the alert's own buttons still answer the reader, and once the alert is
-// gone the same presses work again.
+// gone the same presses work again. Qt's own item views are not held yet (see the disabled test below).
 #include "platform/AlertPresenter.h"
 #include "platform/AlertView.h"
 #include "platform/AlertViewDelegate.h"
+#include "platform/MailComposeDialog.h"
 #include "platform/MessageBoxAlertPresenter.h"
 #include "platform/ui/BarToolButton.h"
 #include "platform/ui/CellAccessible.h"
@@ -14,18 +15,25 @@
 #include "platform/ui/ModalBlock.h"
 #include "platform/ui/Switch.h"
 #include "support/EventuallyAsserts.h"
+#include "support/OpenMessageBoxes.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,9 +125,7 @@ protected:
 
     void TearDown() override {
         AlertPresenter::setCurrent(previous);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
+        support::closeOpenMessageBoxes();
     }
 
     // Opens the alert as the desktop shows it; returns its box once it is the modal window.
@@ -251,6 +257,123 @@ TEST_F(ReaderUnderModalTest, aModalDialogOtherThanAnAlertHoldsItsWindowAndNotIts
     delete box;
     dialog.hide();
     EXPECT_FALSE(blockedByModal(home));
+}
+
+// The cell of the view a reader hears by that name.
+QAccessibleInterface* cellNamed(QWidget* view, const QString& name) {
+    QAccessibleInterface* table = reader(view);
+    for (int i = 0; table && i < table->childCount(); ++i)
+        if (QAccessibleInterface* cell = table->child(i); cell && cell->text(QAccessible::Name) == name)
+            return cell;
+    return nullptr;
+}
+
+void toggle(QWidget* view, const QString& name) {
+    QAccessibleInterface* cell = cellNamed(view, name);
+    ASSERT_NE(cell, nullptr) << name.toStdString();
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+bool selected(QAbstractItemView* view, int row) {
+    return view->selectionModel()->isRowSelected(row, view->rootIndex());
+}
+
+// A mail with two attachments, and a file dialog on a folder of two pictures over a window of its own. (A
+// reader meets only the first file: Qt lists the other columns of the first row as the next cells.)
+class ReaderUnderModalItemViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = AlertPresenter::setCurrent(&presenter);
+        MailDraft draft;
+        draft.attachments = {{QStringLiteral("orders.sql"), QStringLiteral("text/plain"), "select 1"},
+                             {QStringLiteral("debug.log"), QStringLiteral("text/plain"), "line"}};
+        mail = std::make_unique<MailComposeDialog>(draft);
+        mail->show();
+        attachments = mail->findChild<QListWidget*>(QStringLiteral("attachments"));
+        ASSERT_NE(attachments, nullptr);
+
+        ASSERT_TRUE(folder.isValid());
+        for (const char* name : {"a.png", "b.png"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        owner = std::make_unique<QWidget>();
+        owner->show();
+        files = new QFileDialog(owner.get(), QStringLiteral("Choose Image"), folder.path(),
+                                QStringLiteral("Images (*.png)"));
+        files->setOption(QFileDialog::DontUseNativeDialog);
+        files->setFileMode(QFileDialog::ExistingFile);
+        files->open();
+        list = files->findChild<QListView*>(QStringLiteral("listView"));
+        auto* model = files->findChild<QFileSystemModel*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(model, nullptr);
+        ASSERT_EVENTUALLY(model->rowCount(list->rootIndex()) == 2, kWait);
+    }
+
+    void TearDown() override {
+        AlertPresenter::setCurrent(previous);
+        support::closeOpenMessageBoxes();
+    }
+
+    struct Act {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> tookEffect;
+    };
+    QList<Act> acts() {
+        return {
+            {"attachment toggle",
+             [this] { toggle(attachments, QStringLiteral("debug.log (text/plain, 4 bytes)")); },
+             [this] { return selected(attachments, 1); }},
+            {"attachment row select", [this] { reader(attachments)->tableInterface()->selectRow(0); },
+             [this] { return selected(attachments, 0); }},
+            {"file toggle", [this] { toggle(list, QStringLiteral("a.png")); },
+             [this] { return !list->selectionModel()->selectedIndexes().isEmpty(); }},
+            {"file rename",
+             [this] {
+                 QAccessibleInterface* cell = cellNamed(list, QStringLiteral("a.png"));
+                 ASSERT_NE(cell, nullptr);
+                 cell->setText(QAccessible::Name, QStringLiteral("c.png"));
+             },
+             [this] { return QFile::exists(folder.filePath(QStringLiteral("c.png"))); }},
+        };
+    }
+
+    MessageBoxAlertPresenter presenter;
+    AlertPresenter* previous = nullptr;
+    QTemporaryDir folder;
+    std::unique_ptr<MailComposeDialog> mail;
+    QListWidget* attachments = nullptr;
+    std::unique_ptr<QWidget> owner;
+    QFileDialog* files = nullptr;
+    QListView* list = nullptr;
+};
+
+// Qt's item views: a selection, or a file renamed through its cell, should do nothing behind the alert. Not
+// held yet: their interfaces and cells are Qt's own, private to it, and cannot be wrapped; run with
+// --gtest_also_run_disabled_tests to see what still goes through.
+TEST_F(ReaderUnderModalItemViewsTest, DISABLED_anAlertHoldsReaderSelectionsAndRenamesInQtsItemViews) {
+    auto* alert = new AlertView(QStringLiteral("Mail"), QStringLiteral("What you wrote has not been sent."),
+                                nullptr, QStringLiteral("Keep Writing"), {});
+    alert->show();
+    QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(blockedByModal(attachments));
+    ASSERT_TRUE(blockedByModal(list));
+    for (const Act& act : acts()) {
+        SCOPED_TRACE(act.what);
+        act.act();
+        EXPECT_FALSE(act.tookEffect());
+    }
+
+    delete box;
+    for (const Act& act : acts()) {
+        SCOPED_TRACE(act.what);
+        act.act();
+        EXPECT_TRUE(act.tookEffect());
+    }
 }
 
 } // namespace

@@ -1187,7 +1187,8 @@ TEST(WrappedLinesInPiecesTest,
 // and short of its stop, and goes to a stop of its own row short of that one: no one set serves both rows.
 // The shared row keeps the document's stops then, measured from where the piece starts, and its tabs go
 // astray. Kept as a reproduction, for the reason above: carets and hits on a block's rows follow its one
-// option, whichever option each row is drawn with. No tab lies near the end of the first piece either.
+// option, whichever option each row is drawn with. No tab lies near the end of the first piece either. The
+// places hang on the system's fixed-pitch font: where it is DejaVu Sans Mono, one set serves and this passes.
 TEST(WrappedLinesInPiecesTest,
      DISABLED_tabsOnASharedRowAndOnThePiecesNextRowWantingStopsInTurnGoToTheRowsStops) {
     expectTabsAsOnTheLineHeldWhole({300, 370, 416, 440}, true);

@@ -1,13 +1,17 @@
 // Opening the studio, its tabs and the rules of a tab's page: the first tab, Clear, Back, home, the
-// scroll size, and the toolbars of its two screen ids.
+// scroll size, the keys of the query that leave the page where it stands, and the toolbars of its two
+// screen ids.
 #include "QueryFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "framework/data/TableDataController.h"
 #include "platform/text/ExactPlainText.h"
@@ -128,6 +132,76 @@ TEST_F(QueryStudioPageTest, aLongStatementSetThroughTheAccessibilityInterfaceGoe
     EXPECT_TRUE(reader->text(QAccessible::Value) == statement);
     query->undo();
     EXPECT_EQ(shown->queryText(), QStringLiteral("SELECT 1"));
+}
+
+// Keys the query takes move its caret and leave the studio's page where it stands, with lines long enough
+// to be held in pieces among short ones, or with short lines alone, in a wide window and a narrower one.
+TEST_F(QueryStudioPageTest, keysTheQueryTakesLeaveThePageWhereItStands) {
+    const auto statements = [](bool longLines) {
+        QStringList lines;
+        for (int i = 0; i < 12; ++i)
+            lines.append(QStringLiteral("-- short line %1 select col%1 from t%1").arg(i));
+        for (const int length : {1500, 2100, 4200, 6000}) {
+            QString line;
+            for (int word = 0; longLines && line.size() < length; ++word)
+                line += QStringLiteral("select c%1 from t where x = %2 order by ").arg(word).arg(word % 7);
+            if (longLines)
+                lines.append(line.left(length));
+            for (int i = 0; i < 6; ++i)
+                lines.append(QStringLiteral("select %1").arg(i));
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = {};
+    };
+    const std::vector<Press> keys{
+        {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_PageDown},
+        {Qt::Key_PageDown},
+        {Qt::Key_Down},
+        {Qt::Key_PageUp},
+        {Qt::Key_PageDown, Qt::ShiftModifier},
+        {Qt::Key_PageUp, Qt::ShiftModifier},
+        {Qt::Key_Up},
+        {Qt::Key_Up},
+        {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Down},
+        {Qt::Key_PageUp},
+        {Qt::Key_PageUp},
+        {Qt::Key_PageDown},
+        {Qt::Key_PageDown, Qt::ShiftModifier},
+        {Qt::Key_Home, Qt::ControlModifier},
+    };
+    for (const int width : {1024, 700}) {
+        for (const bool longLines : {true, false}) {
+            SCOPED_TRACE(std::to_string(width) + (longLines ? " wide, long lines" : " wide, short lines"));
+            QueryStudioContentViewController* shown = openStudio()->contentController();
+            window->resize(width, window->height());
+            ASSERT_EVENTUALLY(shown->scrollView()->width() <= width, kWait);
+            shown->setQueryText(statements(longLines));
+            QPlainTextEdit* query = shown->query();
+            ASSERT_EQ(ExactPlainText::of(query)->seamCount() > 0, longLines);
+            query->setFocus();
+            ASSERT_EVENTUALLY(query->hasFocus(), kWait);
+            QScrollBar* bar = shown->scrollView()->verticalScrollBar();
+            ASSERT_GT(bar->maximum(), 0);
+            const int scrolled = bar->value();
+            const int place = query->mapTo(window.get(), QPoint()).y();
+            for (const Press& press : keys) {
+                SCOPED_TRACE(QKeySequence(press.key | press.modifiers).toString().toStdString());
+                const int caret = query->textCursor().position();
+                QTest::keyClick(query, press.key, press.modifiers);
+                EXPECT_EQ(bar->value(), scrolled);
+                EXPECT_EQ(query->mapTo(window.get(), QPoint()).y(), place);
+                if (press.key == Qt::Key_PageDown && caret == 0) {
+                    EXPECT_GT(query->textCursor().position(), 0);
+                }
+                bar->setValue(scrolled);
+            }
+        }
+    }
 }
 
 // A page is as wide as the room beside its scroll bar (never sideways scrolling) and at least as tall as the

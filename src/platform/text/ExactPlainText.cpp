@@ -100,13 +100,18 @@ bool ExactPlainText::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent lineEnd(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(editor_, &lineEnd);
+        event->accept();
         return true;
     }
+    // A key taken here is accepted: the toolkit hands one left unaccepted on to the widgets around the
+    // editor even when a filter took it, and a page that scrolls would move by it.
     if (event->type() == QEvent::KeyPress && editor_ && watched == editor_) {
         if (goToLineEdge(static_cast<QKeyEvent*>(event)) || goToNextLine(static_cast<QKeyEvent*>(event)) ||
             goToWrappedRow(static_cast<QKeyEvent*>(event)) || goToRowEdge(static_cast<QKeyEvent*>(event)) ||
-            goByPage(static_cast<QKeyEvent*>(event)))
+            goByPage(static_cast<QKeyEvent*>(event))) {
+            event->accept();
             return true;
+        }
         stepOverSeam(static_cast<QKeyEvent*>(event));
     }
     // The rows change with the width lines wrap at: a line in pieces is cut again once laid out anew.

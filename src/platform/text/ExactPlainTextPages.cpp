@@ -303,7 +303,9 @@ bool ExactPlainText::goByPage(const QKeyEvent* key) {
         const QTextCursor before = editor_->textCursor();
         if (caretY() == JoinedRowsLayout::cursorRect(editor_, edge).top() + rowsShift())
             break;
-        step.setAccepted(false);
+        // Sent accepted, as the window system sends a key: one left unaccepted goes on to the widgets around
+        // the editor, where a scrolling page would take it.
+        step.accept();
         QCoreApplication::sendEvent(editor_, &step);
         // Each step keeps the caret in view: the page's view is put back.
         bar->setValue(newTop);

@@ -191,6 +191,21 @@ void ExactPlainText::queueRows(int from, int to, bool all) {
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// The view scrolled to `row`. The toolkit holds its view by the piece at its top, which an edit or a seam
+// may have moved while the scroll bar still reads the row: stepped away and back, the view goes there.
+// True when it was stepped.
+bool scrollToRow(QScrollBar* bar, int row) {
+    const bool again = bar->value() == row && bar->maximum() > 0;
+    if (again)
+        bar->setValue(row < bar->maximum() ? row + 1 : row - 1);
+    bar->setValue(row);
+    return again;
+}
+
+} // namespace
+
 void ExactPlainText::alignRows(int first, int last) {
     if (!editor_ || lines_.seamCount() == 0 || !wrapsRows())
         return;
@@ -289,6 +304,8 @@ void ExactPlainText::alignRows(int first, int last) {
             catchUp();
         followCaret();
         if (realPosition(editor_->cursorForPosition(QPoint(0, 0)).position()) != shownAt) {
+            // Read as the rows stand: laid out first (rowOf), a piece's rows may be counted anew before the
+            // view moves.
             QTextCursor at(document);
             at.setPosition(documentPosition(shownFrom));
             const QTextBlock shown = at.block();
@@ -297,16 +314,10 @@ void ExactPlainText::alignRows(int first, int last) {
                                 ? rows->lineForTextPosition(at.positionInBlock()).lineNumber()
                                 : 0;
             const int wanted = shown.firstLineNumber() + std::max(row, 0);
-            QScrollBar* bar = editor_->verticalScrollBar();
-            // The toolkit holds its view by the piece at its top, which the seam moved, while the scroll
-            // bar still reads the row wanted: told again, the view goes there.
-            if (bar->value() == wanted && bar->maximum() > 0) {
-                const bool down = scrolledDown_;
-                bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
-                bar->setValue(wanted);
+            // Stepped away and back, the view is still taken to have gone the way it last went.
+            const bool down = scrolledDown_;
+            if (scrollToRow(editor_->verticalScrollBar(), wanted))
                 noteScroll(down);
-            }
-            bar->setValue(wanted);
         }
         if (afterKeys) {
             typedRevision_ = document->revision();
@@ -365,10 +376,7 @@ void ExactPlainText::keepHeldRow(const HeldRow& held, bool showCaret) {
     // the bar is told the row, as on the line held whole.
     if (wanted >= end || (rowOf(placeAtViewTop()) == wanted && bar->value() == wanted))
         return;
-    // The scroll bar may read the row already: told again, the view goes there.
-    if (bar->value() == wanted && bar->maximum() > 0)
-        bar->setValue(wanted < bar->maximum() ? wanted + 1 : wanted - 1);
-    bar->setValue(wanted);
+    scrollToRow(bar, wanted);
     if (showCaret)
         showCaretRow();
 }
