@@ -169,6 +169,15 @@ TEST(ExactPlainTextTest, givesBackWhatTheUserSeesWithEachUntouchedLinesOwnEnd) {
              keyAt(e, lineStart(e, 1) + 3, Qt::Key_V, Qt::ControlModifier);
          },
          u"J.\u00a0Doe\u2028x\r\nendJ.\u00a0Doe\u2028x\r\n"_s},
+        {"text the program puts in before the selection: the line end selected keeps its own",
+         u"a\rb\r\nc\r\n"_s,
+         [](QPlainTextEdit& e) {
+             QTextCursor selection(e.document());
+             selection.setPosition(2, QTextCursor::KeepAnchor);
+             e.setTextCursor(selection);
+             QTextCursor(e.document()).insertText(u"x"_s);
+         },
+         u"xa\rb\r\nc\r\n"_s},
         {"cut and dragged: the same", u"a\u00a0b\u2028c\nd\r\n"_s,
          [](QPlainTextEdit& e) {
              selectAndKey(e, 0, 2, Qt::Key_X, Qt::ControlModifier);

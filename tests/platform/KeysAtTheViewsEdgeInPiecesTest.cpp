@@ -1,6 +1,7 @@
 // Keys that edit at a seam of a wrapped line in pieces on the view's first or last row scroll the view as
 // a plain editor holding the lines whole scrolls it, so that the caret stays in view.
 #include "platform/text/ExactPlainText.h"
+#include "support/ContextMenus.h"
 #include "support/DesktopFonts.h"
 #include "support/PiecesBeside.h"
 #include "support/RandomTextEdits.h"
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -27,20 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 using pieces::PiecesBeside;
 
 constexpr int kWait = 5000;
-
-// 40 short lines, one long line of words with tabs now and then, 60 short lines.
-QString shortLinesAroundALongOne(int longLength) {
-    QStringList words;
-    for (int i = 0; i < 1200; ++i)
-        words.append(u"word%1"_s.arg(i % 97) + (i % 23 == 7 ? u"\t"_s : QString()));
-    QString text;
-    for (int i = 0; i < 40; ++i)
-        text += u"short line %1\n"_s.arg(i);
-    text += words.join(u' ').left(longLength) + u'\n';
-    for (int i = 40; i < 100; ++i)
-        text += u"short line %1\n"_s.arg(i);
-    return text;
-}
 
 struct Press {
     Qt::Key key;
@@ -67,48 +55,20 @@ struct EdgeCase {
     Road road = {};
 };
 
-// The user's place of seam `index` in `beside`'s editor in pieces.
-int seamAt(const PiecesBeside& beside, int index) {
-    const ExactPlainText* exact = beside.pieced.exact;
-    for (QTextBlock block = beside.pieced.document()->begin(); block.isValid(); block = block.next())
-        if (exact->continuesLine(block.blockNumber()) && index-- == 0)
-            return exact->realPosition(block.position() + block.length() - 1);
-    return -1;
-}
-
-// The scroll value that shows the caret's row of the plain editor as its view's last row, or its first.
-int viewShowingCaretAtEdge(PiecesBeside& beside, bool atBottom) {
-    QPlainTextEdit& whole = *beside.whole;
-    QScrollBar* bar = whole.verticalScrollBar();
-    const int height = whole.viewport()->height();
-    const auto shown = [&](int value) {
-        bar->setValue(value);
-        const QRect caret = whole.cursorRect();
-        return caret.top() >= 0 && caret.bottom() < height;
-    };
-    // The first value that shows it, going down or going up.
-    for (int value = atBottom ? 0 : bar->maximum(); value >= 0 && value <= bar->maximum();
-         value += atBottom ? 1 : -1) {
-        if (shown(value))
-            return value;
-    }
-    return -1;
-}
-
 // Each case's keys pressed on both editors, which must stay alike after each.
 void pressAtTheEdge(const std::vector<EdgeCase>& cases) {
     for (const EdgeCase& each : cases) {
         SCOPED_TRACE(each.name);
         QGuiApplication::clipboard()->setText(each.pasted.isEmpty() ? u"a few words pasted "_s : each.pasted);
-        PiecesBeside beside(shortLinesAroundALongOne(6027), each.options);
+        PiecesBeside beside(pieces::longLineOfWordsAmongShortOnes(6027), each.options);
         ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait))
             << "scrolls as far as " << beside.pieced.verticalScrollBar()->maximum()
             << ", on the lines held whole " << beside.whole->verticalScrollBar()->maximum();
         beside.press(Qt::Key_Home, Qt::ControlModifier);
-        const int seam = seamAt(beside, each.seam);
+        const int seam = beside.seamAt(each.seam);
         ASSERT_GE(seam, 0);
         beside.place(seam + each.anchor, seam + each.caret);
-        const int view = viewShowingCaretAtEdge(beside, each.atBottom);
+        const int view = beside.viewShowingCaretAtEdge(each.atBottom);
         ASSERT_GE(view, 0);
         beside.place(seam + each.anchor, seam + each.caret, view);
         ASSERT_TRUE(beside.alike()) << beside.apart();
@@ -181,6 +141,15 @@ Road committed(const QString& text) {
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QCoreApplication::sendEvent(&editor, &commit);
+    };
+}
+
+// The item `item` of the editor's context menu chosen (context_menus::choose).
+Road chosenFromTheMenu(const char* item) {
+    return [item](QPlainTextEdit& editor, int) {
+        QMenu* menu = context_menus::popUpAtCaret(editor);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(context_menus::choose(menu, QString::fromLatin1(item)));
     };
 }
 
@@ -291,10 +260,11 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, aPasteOnTheTopRowAtASeamScrollsAsOnTheLines
     });
 }
 
-// Edits on the view's first row at a seam, or about it, by every road the editor takes them, where the
-// text put in goes on along the row before (the caret's piece then starting a row higher) or the text taken
-// out makes the piece start a row lower again: the view keeps its row of the line as on the lines held
-// whole, in the studio's font and in the fixed one.
+// Edits on the view's first row at a seam, or about it, by every road the editor takes them (keys, drops,
+// an input method, a reader's edit by offset, the context menu's items), where the text put in goes on
+// along the row before (the caret's piece then starting a row higher) or the text taken out makes the piece
+// start a row lower again: the view keeps its row of the line as on the lines held whole, in the studio's
+// font and in the fixed one; the menu's Cut and Delete leave the caret out of view above it as there.
 TEST(KeysAtTheViewsEdgeInPiecesTest, editsOnTheTopRowAtASeamScrollAsOnTheLinesHeldWhole) {
     const Press paste{Qt::Key_V, Qt::ControlModifier};
     const Press undo{Qt::Key_Z, Qt::ControlModifier};
@@ -391,6 +361,51 @@ TEST(KeysAtTheViewsEdgeInPiecesTest, editsOnTheTopRowAtASeamScrollAsOnTheLinesHe
              false,
              {paste, backspace, backspace}},
             {named("a selection across the top row's seam deleted"), options, 2, 3, -8, false, {del}},
+            {named("a paste from the context menu at the top row's seam"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {},
+             {},
+             chosenFromTheMenu("edit-paste")},
+            {named("a paste at the top row's seam undone from the context menu"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {paste},
+             {},
+             chosenFromTheMenu("edit-undo")},
+            {named("a paste at the top row's seam undone and redone from the context menu"),
+             options,
+             2,
+             0,
+             0,
+             false,
+             {paste, undo},
+             {},
+             chosenFromTheMenu("edit-redo")},
+            {named("a selection across the top row's seam cut from the context menu"),
+             options,
+             2,
+             3,
+             -8,
+             false,
+             {},
+             {},
+             chosenFromTheMenu("edit-cut")},
+            {named("a selection across the top row's seam deleted from the context menu"),
+             options,
+             2,
+             3,
+             -8,
+             false,
+             {},
+             {},
+             chosenFromTheMenu("edit-delete")},
             {named("Return at the top row's seam"), options, 2, 0, 0, false, {enter}},
             {named("Return on the top row after the seam"), options, 2, 6, 6, false, {enter}},
             {named("Return after a paste at the top row's seam"), options, 2, 0, 0, false, {paste, enter}},

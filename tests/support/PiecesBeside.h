@@ -13,7 +13,9 @@
 #include <QScrollBar>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <memory>
 #include <sstream>
@@ -30,6 +32,20 @@ struct BesideOptions {
     // The plain editor's view made as high as the one in pieces, so that both scroll as far.
     bool sameViewHeight = true;
 };
+
+// 40 short lines, one long line of words with tabs now and then, 60 short lines.
+inline QString longLineOfWordsAmongShortOnes(int longLength) {
+    QStringList words;
+    for (int i = 0; i < 1200; ++i)
+        words.append(QStringLiteral("word%1").arg(i % 97) + (i % 23 == 7 ? QStringLiteral("\t") : QString()));
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("short line %1\n").arg(i);
+    text += words.join(u' ').left(longLength) + u'\n';
+    for (int i = 40; i < 100; ++i)
+        text += QStringLiteral("short line %1\n").arg(i);
+    return text;
+}
 
 struct PiecesBeside {
     PiecesEditor pieced;
@@ -82,6 +98,32 @@ struct PiecesBeside {
         QTest::keyClick(&pieced, key, modifiers);
         QTest::keyClick(whole.get(), key, modifiers);
         QCoreApplication::processEvents();
+    }
+    // The user's place of seam `index` (from 0) in the editor in pieces, -1 for none.
+    int seamAt(int index) const {
+        const ExactPlainText* exact = pieced.exact;
+        for (QTextBlock block = pieced.document()->begin(); block.isValid(); block = block.next())
+            if (exact->continuesLine(block.blockNumber()) && index-- == 0)
+                return exact->realPosition(block.position() + block.length() - 1);
+        return -1;
+    }
+    // The scroll value that shows the caret's row of the plain editor as its view's last row, or its first;
+    // -1 for none.
+    int viewShowingCaretAtEdge(bool atBottom) {
+        QScrollBar* bar = whole->verticalScrollBar();
+        const int height = whole->viewport()->height();
+        const auto shown = [&](int value) {
+            bar->setValue(value);
+            const QRect caret = whole->cursorRect();
+            return caret.top() >= 0 && caret.bottom() < height;
+        };
+        // The first value that shows it, going down or going up.
+        for (int value = atBottom ? 0 : bar->maximum(); value >= 0 && value <= bar->maximum();
+             value += atBottom ? 1 : -1) {
+            if (shown(value))
+                return value;
+        }
+        return -1;
     }
     bool placesAlike() const { return wrapped_rows::placeOf(pieced) == wrapped_rows::placeOf(*whole); }
     bool alike() const { return placesAlike() && scrolled(pieced) == scrolled(*whole); }

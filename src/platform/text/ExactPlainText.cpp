@@ -333,6 +333,10 @@ bool ExactPlainText::takeCaretEdit(int position, int removed, int added, int las
         together_.reset(realLength());
         return true;
     }
+    // Text put in or taken out through the caret leaves it without a selection: one it still holds was moved
+    // along by an edit made elsewhere, say before it.
+    if (editor_->textCursor().hasSelection())
+        return false;
     // The lines reached, before and after, from the first line of the reported change or the edit to the
     // last: outside the edit they must read the same.
     const QTextBlock first = document->findBlock(std::min(position, from));

@@ -128,15 +128,17 @@ public:
     // After an edit: the toolkit holds its view by the piece at its top, whose first row the edit may have
     // sent on along the row before (or back to a row of its own), so that the view shows a row more or less
     // than the line held whole, which keeps the row `held`. The view goes back there, and the caret is
-    // brought into view from there by the user's rows.
-    void keepHeldRow(const HeldRow& held);
+    // brought into view from there by the user's rows, unless `showCaret` is false: after an edit the
+    // toolkit leaves the caret where it went, in view or not.
+    void keepHeldRow(const HeldRow& held, bool showCaret = true);
     // While it lasts, an input or an edit the editor applies (a key, a paste, a drop, an input method's
-    // text, an edit by offset) keeps the view's top row as the line held whole keeps it: read as it
-    // begins, kept once it is done where it changed the document. One within another leaves it to the
-    // outermost.
+    // text, an edit by offset, an item of the context menu) keeps the view's top row as the line held whole
+    // keeps it: read as it begins, kept once it is done where it changed the document. One within another
+    // leaves it to the outermost. `showCaret` false for an edit the toolkit does not bring the caret into
+    // view after (the context menu's Cut and Delete).
     class HoldRowOverEdit {
     public:
-        explicit HoldRowOverEdit(ExactPlainText* text);
+        explicit HoldRowOverEdit(ExactPlainText* text, bool showCaret = true);
         ~HoldRowOverEdit();
         HoldRowOverEdit(const HoldRowOverEdit&) = delete;
         HoldRowOverEdit& operator=(const HoldRowOverEdit&) = delete;
@@ -144,6 +146,7 @@ public:
     private:
         QPointer<ExactPlainText> text_;
         HeldRow held_;
+        bool showCaret_ = true;
         int revision_ = 0;
         int undoSteps_ = 0;
     };

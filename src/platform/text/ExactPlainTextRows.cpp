@@ -357,7 +357,7 @@ ExactPlainText::HeldRow ExactPlainText::heldRow() const {
     return held;
 }
 
-void ExactPlainText::keepHeldRow(const HeldRow& held) {
+void ExactPlainText::keepHeldRow(const HeldRow& held, bool showCaret) {
     if (!editor_ || held.row < 0 || held.line.isNull() || held.line.document() != editor_->document() ||
         !held.line.atBlockStart() || lines_.seamCount() == 0 || !wrapsRows())
         return;
@@ -371,10 +371,14 @@ void ExactPlainText::keepHeldRow(const HeldRow& held) {
     document->documentLayout()->blockBoundingRect(last);
     const int end = last.next().isValid() ? last.next().firstLineNumber() : document->lineCount();
     const int wanted = first.firstLineNumber() + held.row;
-    if (wanted >= end || rowOf(placeAtViewTop()) == wanted)
+    QScrollBar* bar = editor_->verticalScrollBar();
+    // The row may show at the top while the scroll bar reads the next, a piece's first row sent on along it:
+    // the bar is told the row, as on the line held whole.
+    if (wanted >= end || (rowOf(placeAtViewTop()) == wanted && bar->value() == wanted))
         return;
-    scrollToRow(editor_->verticalScrollBar(), wanted);
-    showCaretRow();
+    scrollToRow(bar, wanted);
+    if (showCaret)
+        showCaretRow();
 }
 
 int ExactPlainText::topRowStart() const {
@@ -386,7 +390,8 @@ int ExactPlainText::topRowStart() const {
     return realPosition(block.position() + start);
 }
 
-ExactPlainText::HoldRowOverEdit::HoldRowOverEdit(ExactPlainText* text) {
+ExactPlainText::HoldRowOverEdit::HoldRowOverEdit(ExactPlainText* text, bool showCaret)
+    : showCaret_(showCaret) {
     if (!text || !text->editor_ || text->holdingRow_)
         return;
     text_ = text;
@@ -404,7 +409,7 @@ ExactPlainText::HoldRowOverEdit::~HoldRowOverEdit() {
     // A move of the caret or the view alone is left as it went; an Undo may give back an earlier revision.
     const QTextDocument* document = text_->editor_ ? text_->editor_->document() : nullptr;
     if (document && (document->revision() != revision_ || document->availableUndoSteps() != undoSteps_))
-        text_->keepHeldRow(held_);
+        text_->keepHeldRow(held_, showCaret_);
 }
 
 void ExactPlainText::caretOffRowEnd() {

@@ -5,11 +5,13 @@
 #include "platform/text/WholeCharacters.h"
 #include "platform/text/WrappedPiecesLayout.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -214,7 +216,37 @@ void ExactTextEdit::markDropAtRowShown(const QPoint& point) {
 }
 
 void ExactTextEdit::contextMenuEvent(QContextMenuEvent* event) {
+    const QList<QMenu*> before = findChildren<QMenu*>();
     atPoint(event->pos(), [this, event] { QPlainTextEdit::contextMenuEvent(event); });
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        if (!before.contains(menu))
+            holdRowOverMenuEdits(menu);
+    }
+}
+
+void ExactTextEdit::holdRowOverMenuEdits(QMenu* menu) {
+    auto* control = findChild<QWidgetTextControl*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!control)
+        return;
+    // Each item's edit as the toolkit's own slot makes it, Delete's where the text can be edited; neither
+    // brings the caret into view after it.
+    const std::pair<QString, std::function<void()>> edits[] = {
+        {QStringLiteral("edit-cut"), [this] { cut(); }},
+        {QStringLiteral("edit-delete"),
+         [this] {
+             if (textInteractionFlags() & Qt::TextEditable)
+                 textCursor().removeSelectedText();
+         }},
+    };
+    for (const auto& [item, edit] : edits) {
+        QAction* action = menu->findChild<QAction*>(item, Qt::FindDirectChildrenOnly);
+        if (!action || !disconnect(action, &QAction::triggered, control, nullptr))
+            continue;
+        connect(action, &QAction::triggered, this, [this, edit] {
+            const ExactPlainText::HoldRowOverEdit held(ExactPlainText::of(this), false);
+            edit();
+        });
+    }
 }
 
 void ExactTextEdit::paintEvent(QPaintEvent* event) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QMenu;
+
 // A plain-text editor whose copies, cuts and drags carry the selected characters as they stand. Qt's own
 // carry a no-break space as a space and a line separator as a line end, so text copied or moved within a
 // file would go back changed. Where lines do not wrap, a very long line's pieces show on one row
@@ -43,6 +45,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    // The toolkit's menu, its edits keeping the view's top row as the line held whole keeps it: its Cut and
+    // Delete, which take the selection out by slots of the toolkit's that no override here sees, are held
+    // (ExactPlainText::HoldRowOverEdit); a paste is held where it is put in, and Undo and Redo keep the
+    // row by themselves.
     void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -51,6 +57,9 @@ protected:
     void doSetTextCursor(const QTextCursor& cursor) override;
 
 private:
+    // The Cut and Delete of `menu`, the toolkit's context menu just made, run under
+    // ExactPlainText::HoldRowOverEdit.
+    void holdRowOverMenuEdits(QMenu* menu);
     // `handle` run with the joined rows told the x of `point`, where the toolkit finds what is under it.
     void atPoint(const QPointF& point, const std::function<void()>& handle);
     // Whether `event` brings the selection this editor's own drag took along.

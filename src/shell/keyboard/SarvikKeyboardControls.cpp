@@ -1,6 +1,7 @@
 #include "shell/keyboard/SarvikKeyboardControls.h"
 
 #include "core/strings/LocalizedStrings.h"
+#include "platform/text/ExactPlainText.h"
 #include "platform/ui/InputDock.h"
 #include "platform/ui/ViewTag.h"
 #include "shell/controls/BButton.h"
@@ -396,12 +397,14 @@ void SarvikKeyboardControls::clickedSql(const QString& keyword) {
         insertStringInTextView(keyword, field);
 }
 
-// The keyword and a blank go in before the selection, which stays selected after them.
+// The keyword and a blank go in before the selection, which stays selected after them. The view keeps its
+// row of a long line in pieces as it does over a key typed.
 void SarvikKeyboardControls::insertStringInTextView(const QString& text, QWidget* textView) {
     auto* plain = qobject_cast<QPlainTextEdit*>(textView);
     auto* rich = qobject_cast<QTextEdit*>(textView);
     if ((!plain && !rich) || (plain ? plain->isReadOnly() : rich->isReadOnly()))
         return;
+    const ExactPlainText::HoldRowOverEdit held(plain ? ExactPlainText::of(plain) : nullptr);
     QTextCursor selection = plain ? plain->textCursor() : rich->textCursor();
     const int start = selection.selectionStart();
     const int length = selection.selectionEnd() - start;
