@@ -1,5 +1,6 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 
+#include "modules/visualstudio/SourcePageCaret.h"
 #include "platform/text/ExactTextEdit.h"
 #include "platform/text/JoinedRowsLayout.h"
 #include "platform/ui/InputDock.h"
@@ -150,6 +151,8 @@ void SourceContentViewController::loadView() {
     scroll->setWidget(content);
     // The file is the PC's: its new lines end as the PC's do.
     exactText_ = new ExactPlainText(source, QStringLiteral("\r\n"));
+    // The text is taller than the page shows: the page follows its caret, and its page keys go by what shows.
+    new SourcePageCaret(source, scroll);
 
     source_ = source;
     content_ = content;
