@@ -2,6 +2,7 @@
 
 #include "platform/text/TextEditAccessible.h"
 #include "platform/ui/ButtonAccessible.h"
+#include "platform/ui/ButtonRowAccessible.h"
 #include "platform/ui/ComboBoxAccessible.h"
 #include "platform/ui/LineEditAccessible.h"
 #include "platform/ui/SliderAccessible.h"
@@ -28,6 +29,8 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
     // Every button, slider and scroll bar: under a modal window a reader's press or value does nothing.
     ButtonAccessible::install();
     SliderAccessible::install();
+    // A dialog's row of buttons does not say it has the keyboard along with the button that has it.
+    ButtonRowAccessible::install();
 }
 
 void GuardedApplication::setExceptionHandler(ExceptionHandler handler) {

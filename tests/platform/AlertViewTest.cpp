@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -777,6 +778,78 @@ TEST_F(MessageBoxAlertTest, tabAndShiftTabGoRoundEveryAnswerInTheOrderTheyStand)
         ASSERT_EVENTUALLY(guard.isNull(), 5000);
         flushDeletes();
         ASSERT_TRUE(open.isNull());
+    }
+}
+
+// A reader asking what has the keyboard in an alert meets the one control that has it, whichever of the
+// alert's buttons (or its field) that is: the row that holds the buttons lends the keyboard to one of them
+// and is an unnamed panel to a reader, which must not say it has the keyboard too.
+TEST_F(MessageBoxAlertTest, onlyTheControlWithTheKeyboardSaysItHasItToAReader) {
+    struct Case {
+        const char* what;
+        const char* cancel; // none when null
+        QStringList others;
+        AlertView::Style style;
+    };
+    const Case cases[] = {
+        {"a single answer", nullptr, {"Ok"}, AlertView::Style::Default},
+        {"a confirmation", "Cancel", {"Ok"}, AlertView::Style::Default},
+        {"two answers, neither a cancel button", nullptr, {"Quit", "Go On"}, AlertView::Style::Default},
+        {"a password question", "Cancel", {"Ok"}, AlertView::Style::SecureTextInput},
+    };
+    const std::function<void(QAccessibleInterface*, QList<QAccessibleInterface*>&)> collectFocused =
+        [&collectFocused](QAccessibleInterface* element, QList<QAccessibleInterface*>& focused) {
+            if (element->state().focused)
+                focused.append(element);
+            for (int i = 0; i < element->childCount(); ++i)
+                if (QAccessibleInterface* child = element->child(i))
+                    collectFocused(child, focused);
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* alert = new AlertView(QString::fromLatin1(c.what), "The pool is stopped.", nullptr,
+                                    c.cancel ? QString::fromLatin1(c.cancel) : QString(), c.others);
+        alert->setAlertViewStyle(c.style);
+        const QPointer<AlertView> guard(alert);
+        alert->show();
+        QDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QDialog*>(widget);
+                candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String(c.what))
+                dialog = candidate;
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(dialog);
+        ASSERT_NE(tree, nullptr);
+
+        QList<QWidget*> controls;
+        for (QWidget* widget : dialog->findChildren<QWidget*>())
+            if (widget->isVisible() &&
+                (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget)))
+                controls.append(widget);
+        ASSERT_EQ(controls.size(), c.others.size() + (c.cancel ? 1 : 0) +
+                                       (c.style == AlertView::Style::SecureTextInput ? 1 : 0));
+        // As the alert opened, and with each of its controls given the keyboard.
+        controls.prepend(QApplication::focusWidget());
+        for (QWidget* control : controls) {
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            QList<QAccessibleInterface*> focused;
+            collectFocused(tree, focused);
+            ASSERT_EQ(focused.size(), 1) << "has the keyboard: " << [&focused] {
+                QStringList said;
+                for (QAccessibleInterface* element : focused)
+                    said << QString::fromLatin1(element->object()->metaObject()->className()) + " \"" +
+                                element->text(QAccessible::Name) + "\"";
+                return said.join(", ").toStdString();
+            }();
+            EXPECT_EQ(focused.first()->object(), control);
+            EXPECT_FALSE(focused.first()->text(QAccessible::Name).isEmpty());
+        }
+        alert->clickButtonAtIndex(0);
+        ASSERT_EVENTUALLY(guard.isNull(), 5000);
+        flushDeletes();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <cstdlib>
@@ -77,6 +78,10 @@ struct Answer {
 std::string shown(const Answer& answer) {
     return "[" + std::to_string(answer.start) + ", " + std::to_string(answer.end) + ") \"" +
            answer.text.toStdString() + "\"";
+}
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << shown(answer);
 }
 
 Answer ask(const QAccessibleTextInterface* text, int step, int offset, QAccessible::TextBoundaryType type) {
@@ -201,6 +206,98 @@ TEST(LongTextAccessibleTest, aLineInPiecesIsReadAsTheLineHeldWholeWhereLinesAreN
                 const Answer expected = ask(reference, step, offset, type);
                 ASSERT_EQ(got, expected) << "boundary " << type << ", step " << step << ", offset " << offset
                                          << ": " << shown(got) << " instead of " << shown(expected);
+            }
+        }
+    }
+}
+
+// Long lines cut where pieces are cut: after a tab (before a letter with marks and an emoji too), after a
+// space, inside a word, before an emoji and before a letter with marks; short lines between them.
+QString seamedText() {
+    const auto upTo = [](QString line, qsizetype length) {
+        line += prose(length - line.size());
+        return line;
+    };
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(20);
+    QString tabbed;
+    for (int i = 0; tabbed.size() < 2'600; ++i)
+        tabbed += QStringLiteral("select col%1 from t%1 where x > %1.\t").arg(i);
+    const QString lines[] = {
+        tabbed,
+        prose(2'600),
+        // No tab, space or mark in the last eighth of the first piece: it is cut where it fits.
+        upTo(prose(880) + letters.left(400), 1'600),
+        upTo(prose(880) + letters.left(143) + QStringLiteral("\U0001F600") + letters.left(100), 1'600),
+        upTo(prose(880) + letters.left(142) + QStringLiteral("e\u0301\u0302") + letters.left(100), 1'600),
+        upTo(prose(1'010) + QStringLiteral("a\tx\u0301\u0302\U0001F600er jumps "), 1'600),
+    };
+    QString text;
+    for (int i = 0; const QString& line : lines)
+        text += QStringLiteral("-- short line %1\n").arg(i++) + line + QLatin1Char('\n');
+    return text + QStringLiteral("end");
+}
+
+// Every answer about the places around each seam of a line in pieces, at, before and after them, by every
+// boundary, is the answer the same text held whole gives, where lines wrap and where they do not: nothing of
+// a seam shows to a reader, and a line asked for in a piece not laid out yet is the row it will show.
+TEST(LongTextAccessibleTest, everyAnswerAboutTheSeamsIsTheAnswerOfTheTextHeldWhole) {
+    const QString text = seamedText();
+    for (const auto wrap : {QPlainTextEdit::NoWrap, QPlainTextEdit::WidgetWidth}) {
+        SCOPED_TRACE(wrap == QPlainTextEdit::NoWrap ? "not wrapped" : "wrapped");
+        ExactTextEdit pieced;
+        pieced.setLineWrapMode(wrap);
+        auto* exact = new ExactPlainText(&pieced);
+        exact->setText(text);
+        QPlainTextEdit whole(text);
+        whole.setLineWrapMode(wrap);
+        for (QPlainTextEdit* view : {static_cast<QPlainTextEdit*>(&pieced), &whole}) {
+            view->resize(700, 300);
+            view->show();
+        }
+        // The reference is laid out whole; the pieces only as far as the view shows them.
+        for (QTextBlock block = whole.document()->begin(); block.isValid(); block = block.next())
+            whole.document()->documentLayout()->blockBoundingRect(block);
+        const QAccessibleTextInterface* reader =
+            QAccessible::queryAccessibleInterface(&pieced)->textInterface();
+        const QAccessibleTextInterface* reference =
+            QAccessible::queryAccessibleInterface(&whole)->textInterface();
+        ASSERT_EQ(reader->characterCount(), reference->characterCount());
+        const QString read = reference->text(0, reference->characterCount());
+
+        QList<int> seams;
+        QSet<QString> cuts;
+        for (QTextBlock block = pieced.document()->begin(); block.isValid(); block = block.next()) {
+            if (!exact->continuesLine(block.blockNumber()))
+                continue;
+            const int seam = exact->realPosition(block.position() + block.length() - 1);
+            seams << seam;
+            const QChar before = read.at(seam - 1);
+            const QChar after = read.at(seam);
+            cuts << (before == QLatin1Char('\t')             ? "after a tab"
+                     : before == QLatin1Char(' ')            ? "after a space"
+                     : after.isHighSurrogate()               ? "before an emoji"
+                     : read.at(seam + 1).isMark()            ? "before a letter with marks"
+                     : before.isLetter() && after.isLetter() ? "inside a word"
+                                                             : "elsewhere");
+        }
+        if (wrap == QPlainTextEdit::NoWrap) {
+            for (const char* cut : {"after a tab", "after a space", "before an emoji",
+                                    "before a letter with marks", "inside a word"})
+                EXPECT_TRUE(cuts.contains(QLatin1String(cut))) << "no seam " << cut;
+        }
+        ASSERT_GE(seams.size(), 8);
+        for (const int seam : seams) {
+            for (int offset = seam - 3; offset <= seam + 3; ++offset) {
+                for (const auto type :
+                     {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                      QAccessible::LineBoundary, QAccessible::ParagraphBoundary}) {
+                    for (int step : {-1, 0, 1}) {
+                        const Answer got = ask(reader, step, offset, type);
+                        const Answer expected = ask(reference, step, offset, type);
+                        EXPECT_EQ(got, expected) << "boundary " << type << ", step " << step << ", offset "
+                                                 << offset << " (seam " << seam << ")";
+                    }
+                }
             }
         }
     }

@@ -358,10 +358,12 @@ QString TextEditAccessible::shownLine(int offset, int step, int* startOffset, in
     QTextBlock block = doc->findBlock(offset);
     if (!block.isValid())
         block = doc->lastBlock();
+    // A block the view has not shown yet is laid out first: its rows are not known before.
+    const int rows = rowsOf(doc, block);
     int index = 0;
     if (block.layout() && block.layout()->lineCount() > 0) {
         const QTextLine line = block.layout()->lineForTextPosition(offset - block.position());
-        index = line.isValid() ? line.lineNumber() : rowsOf(doc, block) - 1;
+        index = line.isValid() ? line.lineNumber() : rows - 1;
     }
     // Where lines are not wrapped, a line in pieces is one line, as its keys take it: the last row of a
     // piece goes on in the first of the next. Where they wrap, so does a row pieces share.
