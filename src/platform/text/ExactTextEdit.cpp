@@ -17,12 +17,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
-#include <QtWidgets/private/qplaintextedit_p.h>
 #include <QtWidgets/private/qwidgettextcontrol_p.h>
 #include <QtWidgets/private/qwidgettextcontrol_p_p.h>
 #include <algorithm>
@@ -60,13 +60,25 @@ void ExactTextEdit::seatViewOnWholePixel() {
     if (!exact || exact->seamCount() == 0 || !rows || rows->lineCount() == 0)
         return;
     const qreal height = rows->lineAt(0).height();
-    if (height != std::round(height))
-        return;
     const qreal offset = contentOffset().y();
-    const qreal whole = std::round(offset);
-    if (offset == whole)
+    if (height != std::round(height) || offset == std::round(offset))
         return;
-    static_cast<QPlainTextEditPrivate*>(QObjectPrivate::get(this))->topLineFracture -= whole - offset;
+    // A view whose updates are off takes its top row afresh, without a fraction: stepped away and back
+    // there, quietly, so that nothing that follows the scroll bar takes it for a scroll.
+    QScrollBar* bar = verticalScrollBar();
+    const int row = bar->value();
+    if (bar->maximum() == 0)
+        return;
+    const bool updates = viewport()->updatesEnabled();
+    viewport()->setUpdatesEnabled(false);
+    for (const int to : {row < bar->maximum() ? row + 1 : row - 1, row}) {
+        {
+            const QSignalBlocker quiet(bar);
+            bar->setValue(to);
+        }
+        scrollContentsBy(0, 0);
+    }
+    viewport()->setUpdatesEnabled(updates);
     viewport()->update();
 }
 
