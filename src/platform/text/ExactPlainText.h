@@ -123,6 +123,8 @@ public:
     struct HeldRow {
         QTextCursor line;
         int row = -1;
+        // Whether the view last went down to it.
+        bool down = false;
     };
     HeldRow heldRow() const;
     // After an edit: the toolkit holds its view by the piece at its top, whose first row the edit may have

@@ -245,11 +245,16 @@ void ExactPlainText::alignRows(int first, int last) {
     }
     // The row at the top of the view, kept there: a seam taken out for a moment renumbers the pieces the
     // view is held by. Where the top row is not its block's first, the view's first pixel shows the row
-    // before's text bottom: the row the scroll bar reads is kept.
+    // before's text bottom: the row the scroll bar reads is kept. So too where the piece at the top stands
+    // raised in it (standTopRows).
     const int shownAt = realPosition(editor_->cursorForPosition(QPoint(0, 0)).position());
     const int topValue = editor_->verticalScrollBar()->value();
+    const QTextBlock topBlock = document->findBlockByLineNumber(topValue);
+    const WrappedPiecesLayout* shownLayout = WrappedPiecesLayout::of(editor_);
     const int shownFrom =
-        document->findBlockByLineNumber(topValue).firstLineNumber() < topValue ? topRowStart() : shownAt;
+        topBlock.firstLineNumber() < topValue || (shownLayout && shownLayout->raised(topBlock) > 0)
+            ? topRowStart()
+            : shownAt;
     bool moved = false;
     bool goingOn = false;
     for (int block = std::max(first, 0);
@@ -319,6 +324,9 @@ void ExactPlainText::alignRows(int first, int last) {
             if (scrollToRow(editor_->verticalScrollBar(), wanted))
                 noteScroll(down);
         }
+        // The pieces the seams moved were laid out anew, none raised: the rows stand again as the view has
+        // them.
+        standTopRows();
         if (afterKeys) {
             typedRevision_ = document->revision();
             typedAt_ = editor_->textCursor().position();
@@ -351,7 +359,7 @@ ExactPlainText::HeldRow ExactPlainText::heldRow() const {
         return {};
     const int row = rowOf(placeAtViewTop());
     const QTextBlock first = piecesOfLine(editor_->document()->findBlockByLineNumber(row)).first;
-    HeldRow held{QTextCursor(first), row - first.firstLineNumber()};
+    HeldRow held{QTextCursor(first), row - first.firstLineNumber(), scrolledDown_};
     // At the line's start whatever is put in there.
     held.line.setKeepPositionOnInsert(true);
     return held;
@@ -376,7 +384,14 @@ void ExactPlainText::keepHeldRow(const HeldRow& held, bool showCaret) {
     // the bar is told the row, as on the line held whole.
     if (wanted >= end || (rowOf(placeAtViewTop()) == wanted && bar->value() == wanted))
         return;
-    scrollToRow(bar, wanted);
+    // The scroll bar may read the row already: told again, the view goes there. Held, not scrolled: it
+    // comes from the side it last came from, so that the rows stand as they stood before the edit.
+    const int below = wanted < bar->maximum() ? wanted + 1 : wanted - 1;
+    const int above = wanted > 0 ? wanted - 1 : below;
+    const int from = held.down ? above : below;
+    if (bar->value() == wanted || (bar->value() < wanted) != held.down)
+        bar->setValue(from);
+    bar->setValue(wanted);
     if (showCaret)
         showCaretRow();
 }
