@@ -9,7 +9,9 @@
 #include "support/WrappedRows.h"
 
 #include <QAccessible>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPoint>
 #include <QRect>
 #include <QScrollBar>
@@ -167,6 +169,22 @@ TEST(PageKeysAfterATextSetTest, theViewsOffsetAfterATextSetByAReaderHoldsWholePi
     }
 }
 
+// Where a word dragged in from elsewhere and let go at `point` goes in, in the user's count; the drop then
+// undone.
+int droppedAt(QPlainTextEdit& editor, QPoint point) {
+    QMimeData data;
+    data.setText(u"x"_s);
+    QDragEnterEvent entering(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &entering);
+    QDragMoveEvent moving(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &moving);
+    QDropEvent dropping(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &dropping);
+    const int at = wrapped_rows::placeOf(editor).caret - 1;
+    editor.undo();
+    return at;
+}
+
 struct CaretCase {
     const char* name;
     bool setByReader;
@@ -178,7 +196,9 @@ struct CaretCase {
 // The caret put far down the text, by a reader or by a key, brings a piece's first row, on a later row of
 // its line, to the view's top by the toolkit's own scroll, which moves the scroll bar unheard: the piece's
 // rows stood at its top, a pixel higher than on the lines held whole, and a point on a row's edge found the
-// row beside it. Each caret is one whose row the toolkit brings to the view's bottom with such a row at the
+// row beside it. A word dragged in and let go on a row shown in part at the view's bottom went in a row
+// further: the caret put there for a moment brought that row into view before the drop read the point.
+// Each caret is one whose row the toolkit brings to the view's bottom with such a row at the
 // top, in the query studio's font or the desktop's fixed font.
 TEST(PageKeysAfterATextSetTest, rowsTheCaretBringsIntoViewAfterATextSetStandAsOnTheLinesHeldWhole) {
     TextEditAccessible::install();
@@ -237,6 +257,12 @@ TEST(PageKeysAfterATextSetTest, rowsTheCaretBringsIntoViewAfterATextSetStandAsOn
                 EXPECT_TRUE(beside.placesAlike())
                     << "a click at y " << y << " on the row from " << row.start << ": " << beside.apart();
             }
+            if (wanted.top() < 0)
+                continue;
+            beside.place(each.caret, each.caret, view);
+            const QPoint top(200, wanted.top());
+            EXPECT_EQ(droppedAt(beside.pieced, top), droppedAt(*beside.whole, top))
+                << "a drop at the top of the row from " << row.start;
         }
     }
 }
