@@ -1,6 +1,7 @@
 // The first page keys after a whole text is set, by the editor's own call or by a reader (the road a paste
 // takes, its pieces cut at their length and only then at the rows as they come into view), land as on the
-// lines held whole, and so do the same keys pressed again.
+// lines held whole, and so do the same keys pressed again; the rows the caret then brings into view stand
+// as on the lines held whole.
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/TextEditAccessible.h"
 #include "support/DesktopFonts.h"
@@ -8,6 +9,11 @@
 #include "support/WrappedRows.h"
 
 #include <QAccessible>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QPoint>
+#include <QRect>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
@@ -159,6 +165,104 @@ TEST(PageKeysAfterATextSetTest, theViewsOffsetAfterATextSetByAReaderHoldsWholePi
             QTest::mouseClick(beside.whole->viewport(), Qt::LeftButton, {}, top);
             EXPECT_TRUE(beside.placesAlike())
                 << "a click at the top pixel of the row from " << row.start << ": " << beside.apart();
+        }
+    }
+}
+
+// Where a word dragged in from elsewhere and let go at `point` goes in, in the user's count; the drop then
+// undone.
+int droppedAt(QPlainTextEdit& editor, QPoint point) {
+    QMimeData data;
+    data.setText(u"x"_s);
+    QDragEnterEvent entering(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &entering);
+    QDragMoveEvent moving(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &moving);
+    QDropEvent dropping(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(editor.viewport(), &dropping);
+    const int at = wrapped_rows::placeOf(editor).caret - 1;
+    editor.undo();
+    return at;
+}
+
+struct CaretCase {
+    const char* name;
+    bool setByReader;
+    bool caretByReader;
+    bool monospace;
+    int caret;
+};
+
+// The caret put far down the text, by a reader or by a key, brings a piece's first row, on a later row of
+// its line, to the view's top by the toolkit's own scroll, which moves the scroll bar unheard: the piece's
+// rows stood at its top, a pixel higher than on the lines held whole, and a point on a row's edge found the
+// row beside it. A word dragged in and let go on a row shown in part at the view's bottom went in a row
+// further: the caret put there for a moment brought that row into view before the drop read the point.
+// Each caret is one whose row the toolkit brings to the view's bottom with such a row at the
+// top, in the query studio's font or the desktop's fixed font.
+TEST(PageKeysAfterATextSetTest, rowsTheCaretBringsIntoViewAfterATextSetStandAsOnTheLinesHeldWhole) {
+    TextEditAccessible::install();
+    const QString text = statements();
+    const std::vector<CaretCase> cases{
+        {"set by a reader, the caret put by a reader", true, true, false, 13071},
+        {"set by a reader, the caret put by a key", true, false, false, 13071},
+        {"set by the editor's call, the caret put by a reader", false, true, false, 6248},
+        {"set by the editor's call, the caret put by a key", false, false, false, 6248},
+        {"set by a reader, the caret put by a reader, the desktop's fixed font", true, true, true, 13210},
+        {"set by a reader, the caret put by a key, the desktop's fixed font", true, false, true, 6763},
+        {"set by the editor's call, the caret put by a reader, the desktop's fixed font", false, true, true,
+         8747},
+        {"set by the editor's call, the caret put by a key, the desktop's fixed font", false, false, true,
+         13210},
+    };
+    for (const CaretCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        PiecesBeside beside(QString(), {.piece = 1024,
+                                        .size = {1010, 556},
+                                        .font = each.monospace ? desktop_fonts::fixedFontOfTheDesktop()
+                                                               : desktop_fonts::fontOfTheAppsEditors()});
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&beside.pieced);
+        if (each.setByReader)
+            reader->setText(QAccessible::Value, text);
+        else
+            beside.pieced.exact->setText(text);
+        beside.whole->setPlainText(text);
+        beside.whole->moveCursor(QTextCursor::End);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
+        QCoreApplication::processEvents();
+        if (each.caretByReader) {
+            for (const int at : {0, each.caret}) {
+                reader->textInterface()->setCursorPosition(at);
+                QTextCursor caret(beside.whole->document());
+                caret.setPosition(at);
+                beside.whole->setTextCursor(caret);
+            }
+        } else {
+            beside.place(each.caret - 1, each.caret - 1, 0);
+            beside.press(Qt::Key_Right);
+        }
+        ASSERT_TRUE(beside.alike()) << beside.apart();
+        EXPECT_EQ(wrapped_rows::shownRows(beside.pieced), wrapped_rows::shownRows(*beside.whole));
+        EXPECT_EQ(beside.pieced.viewport()->grab().toImage(), beside.whole->viewport()->grab().toImage());
+        const int view = beside.scrolled(beside.pieced);
+        for (const wrapped_rows::ShownRow& row : wrapped_rows::shownRows(*beside.whole)) {
+            const QRect wanted = wrapped_rows::caretRectAt(*beside.whole, row.start);
+            EXPECT_EQ(beside.pieced.rectAt(row.start).top(), wanted.top()) << "the row from " << row.start;
+            for (const int y : {wanted.top(), wanted.bottom()}) {
+                if (y < 0 || y >= beside.whole->viewport()->height())
+                    continue;
+                beside.place(each.caret, each.caret, view);
+                QTest::mouseClick(beside.pieced.viewport(), Qt::LeftButton, {}, QPoint(200, y));
+                QTest::mouseClick(beside.whole->viewport(), Qt::LeftButton, {}, QPoint(200, y));
+                EXPECT_TRUE(beside.placesAlike())
+                    << "a click at y " << y << " on the row from " << row.start << ": " << beside.apart();
+            }
+            if (wanted.top() < 0)
+                continue;
+            beside.place(each.caret, each.caret, view);
+            const QPoint top(200, wanted.top());
+            EXPECT_EQ(droppedAt(beside.pieced, top), droppedAt(*beside.whole, top))
+                << "a drop at the top of the row from " << row.start;
         }
     }
 }

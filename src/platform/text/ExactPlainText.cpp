@@ -71,12 +71,11 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
         if (lines_.seamCount() > 0)
             queueRows(0, 0, true);
     });
-    // The toolkit's own scrolls (the caret kept in view) move the scroll bar unheard; the view's move tells.
+    // The toolkit's own scrolls (the caret kept in view) move the scroll bar unheard; the view's move tells,
+    // and the rows at its top are stood as after any scroll.
     connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
-        if (dy != 0 && editor_) {
-            scrolledDown_ = dy < 0;
-            scrolledTo_ = editor_->verticalScrollBar()->value();
-        }
+        if (dy != 0 && editor_)
+            noteScroll(dy < 0);
     });
     connect(editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExactPlainText::keepScrollRange);
     // Also where the toolkit, counting anew, finds the range it set before: the rows may have changed.

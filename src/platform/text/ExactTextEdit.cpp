@@ -775,6 +775,7 @@ void ExactTextEdit::dropAt(QDropEvent* event) {
         // Text dropped from elsewhere, or a copy of the selection, goes in as a paste does, a very long line
         // in pieces.
         const QTextCursor before = textCursor();
+        const QPoint shown(horizontalScrollBar()->value(), verticalScrollBar()->value());
         setTextCursor(WrappedPiecesLayout::cursorAt(this, event->position().toPoint()));
         if (exact->insertInPieces(data->text(), true)) {
             // The drop's place marker goes as it would after the toolkit's own drop.
@@ -784,7 +785,10 @@ void ExactTextEdit::dropAt(QDropEvent* event) {
             setFocus(Qt::MouseFocusReason);
             return;
         }
+        // The view the caret brought a row on goes back: the toolkit's drop reads the point in it.
         setTextCursor(before);
+        horizontalScrollBar()->setValue(shown.x());
+        verticalScrollBar()->setValue(shown.y());
     }
     if (exact && !isReadOnly() && data && data->hasText() && dropOnSharedRow(event))
         return;
