@@ -72,10 +72,17 @@ ExactPlainText::ExactPlainText(QPlainTextEdit* editor, const QString& defaultEnd
             queueRows(0, 0, true);
     });
     // The toolkit's own scrolls (the caret kept in view) move the scroll bar unheard; the view's move tells,
-    // and the rows at its top are stood as after any scroll.
+    // and the rows at its top are stood as after any scroll. Not amid an edit of the pieces' own (seams
+    // moved): the rows are read there half made, and are stood once it is done.
     connect(editor, &QPlainTextEdit::updateRequest, this, [this](const QRect&, int dy) {
-        if (dy != 0 && editor_)
+        if (dy == 0 || !editor_)
+            return;
+        if (!loading_) {
             noteScroll(dy < 0);
+            return;
+        }
+        scrolledDown_ = dy < 0;
+        scrolledTo_ = editor_->verticalScrollBar()->value();
     });
     connect(editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ExactPlainText::keepScrollRange);
     // Also where the toolkit, counting anew, finds the range it set before: the rows may have changed.
