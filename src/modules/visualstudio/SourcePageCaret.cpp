@@ -1,6 +1,7 @@
 #include "modules/visualstudio/SourcePageCaret.h"
 
 #include "platform/text/JoinedRowsLayout.h"
+#include "platform/text/PageKeys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 SourcePageCaret::SourcePageCaret(QPlainTextEdit* editor, QScrollArea* page)
     : QObject(editor), editor_(editor), page_(page) {
@@ -70,12 +72,11 @@ bool SourcePageCaret::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool SourcePageCaret::goByShownPage(const QKeyEvent* key) {
-    const bool selecting =
-        key->matches(QKeySequence::SelectNextPage) || key->matches(QKeySequence::SelectPreviousPage);
-    const bool down =
-        key->matches(QKeySequence::MoveToNextPage) || key->matches(QKeySequence::SelectNextPage);
-    if (!selecting && !down && !key->matches(QKeySequence::MoveToPreviousPage))
+    const std::optional<PageKey> page = pageKeyOf(key);
+    if (!page)
         return false;
+    const bool selecting = page->selecting;
+    const bool down = page->down;
     if (!editor_ || !page_ ||
         !(editor_->textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable)))
         return false;

@@ -1,6 +1,7 @@
 #include "platform/text/ExactPlainText.h"
 
 #include "platform/text/JoinedRowsLayout.h"
+#include "platform/text/PageKeys.h"
 #include "platform/text/WrappedPiecesLayout.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 // PageUp and PageDown on text with lines in pieces: the toolkit moves by blocks, which are pieces here.
 
@@ -203,12 +205,11 @@ qreal ExactPlainText::rowsShift() const {
 }
 
 bool ExactPlainText::goByPage(const QKeyEvent* key) {
-    const bool selecting =
-        key->matches(QKeySequence::SelectNextPage) || key->matches(QKeySequence::SelectPreviousPage);
-    const bool down =
-        key->matches(QKeySequence::MoveToNextPage) || key->matches(QKeySequence::SelectNextPage);
-    if (!selecting && !down && !key->matches(QKeySequence::MoveToPreviousPage))
+    const std::optional<PageKey> page = pageKeyOf(key);
+    if (!page)
         return false;
+    const bool selecting = page->selecting;
+    const bool down = page->down;
     // Without a caret to move the toolkit scrolls alone, by rows, which are the user's here.
     if (!editor_ || lines_.seamCount() == 0 ||
         !(editor_->textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable)))
