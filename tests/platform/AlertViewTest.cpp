@@ -187,6 +187,32 @@ protected:
                 return qobject_cast<QPushButton*>(candidate);
         return nullptr;
     }
+
+    // An alert's answers, its title naming the case.
+    struct AlertCase {
+        const char* what;
+        const char* cancel; // none when null
+        QStringList others;
+        AlertView::Style style;
+    };
+
+    static AlertView* showAlert(const AlertCase& c, const char* message) {
+        auto* alert = new AlertView(QString::fromLatin1(c.what), message, nullptr,
+                                    c.cancel ? QString::fromLatin1(c.cancel) : QString(), c.others);
+        alert->setAlertViewStyle(c.style);
+        alert->show();
+        return alert;
+    }
+
+    // The dialog open with the title `title`, or null.
+    static QDialog* dialogTitled(const char* title) {
+        QDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QDialog*>(widget);
+                candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String(title))
+                dialog = candidate;
+        return dialog;
+    }
 };
 
 TEST_F(MessageBoxAlertTest, showReturnsBeforeAnyAnswerAndAClickReachesTheDelegate) {
@@ -702,13 +728,7 @@ TEST_F(MessageBoxAlertTest, aSecureAlertHidesWhatIsTypedAndHandsItOverOnlyWithOk
 // on the box, round from the last to the first, and by Shift+Tab the other way: the cancel button too,
 // wherever the box lays it out.
 TEST_F(MessageBoxAlertTest, tabAndShiftTabGoRoundEveryAnswerInTheOrderTheyStand) {
-    struct Case {
-        const char* what;
-        const char* cancel; // none when null
-        QStringList others;
-        AlertView::Style style;
-    };
-    const Case cases[] = {
+    const AlertCase cases[] = {
         {"a cancel button and two others",
          "Keep Writing",
          {"Save Draft", "Discard"},
@@ -719,18 +739,11 @@ TEST_F(MessageBoxAlertTest, tabAndShiftTabGoRoundEveryAnswerInTheOrderTheyStand)
         {"a single answer", nullptr, {"Ok"}, AlertView::Style::Default},
         {"a password question", "Cancel", {"Ok"}, AlertView::Style::SecureTextInput},
     };
-    for (const Case& c : cases) {
+    for (const AlertCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* alert = new AlertView(QString::fromLatin1(c.what), "What you wrote has not been sent.", nullptr,
-                                    c.cancel ? QString::fromLatin1(c.cancel) : QString(), c.others);
-        alert->setAlertViewStyle(c.style);
+        AlertView* alert = showAlert(c, "What you wrote has not been sent.");
         const QPointer<AlertView> guard(alert);
-        alert->show();
-        QDialog* dialog = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QDialog*>(widget);
-                candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String(c.what))
-                dialog = candidate;
+        QDialog* dialog = dialogTitled(c.what);
         ASSERT_NE(dialog, nullptr);
         const QPointer<QDialog> open(dialog);
         dialog->activateWindow();
@@ -785,13 +798,7 @@ TEST_F(MessageBoxAlertTest, tabAndShiftTabGoRoundEveryAnswerInTheOrderTheyStand)
 // alert's buttons (or its field) that is: the row that holds the buttons lends the keyboard to one of them
 // and is an unnamed panel to a reader, which must not say it has the keyboard too.
 TEST_F(MessageBoxAlertTest, onlyTheControlWithTheKeyboardSaysItHasItToAReader) {
-    struct Case {
-        const char* what;
-        const char* cancel; // none when null
-        QStringList others;
-        AlertView::Style style;
-    };
-    const Case cases[] = {
+    const AlertCase cases[] = {
         {"a single answer", nullptr, {"Ok"}, AlertView::Style::Default},
         {"a confirmation", "Cancel", {"Ok"}, AlertView::Style::Default},
         {"two answers, neither a cancel button", nullptr, {"Quit", "Go On"}, AlertView::Style::Default},
@@ -805,18 +812,11 @@ TEST_F(MessageBoxAlertTest, onlyTheControlWithTheKeyboardSaysItHasItToAReader) {
                 if (QAccessibleInterface* child = element->child(i))
                     collectFocused(child, focused);
         };
-    for (const Case& c : cases) {
+    for (const AlertCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* alert = new AlertView(QString::fromLatin1(c.what), "The pool is stopped.", nullptr,
-                                    c.cancel ? QString::fromLatin1(c.cancel) : QString(), c.others);
-        alert->setAlertViewStyle(c.style);
+        AlertView* alert = showAlert(c, "The pool is stopped.");
         const QPointer<AlertView> guard(alert);
-        alert->show();
-        QDialog* dialog = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QDialog*>(widget);
-                candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String(c.what))
-                dialog = candidate;
+        QDialog* dialog = dialogTitled(c.what);
         ASSERT_NE(dialog, nullptr);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));

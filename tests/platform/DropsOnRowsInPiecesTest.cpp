@@ -3,6 +3,7 @@
 // row two pieces share, with the view scrolled or not.
 #include "platform/text/ExactPlainText.h"
 #include "support/DesktopFonts.h"
+#include "support/DragsOver.h"
 #include "support/PiecesBeside.h"
 #include "support/WrappedRows.h"
 
@@ -90,29 +91,10 @@ std::unique_ptr<PiecesBeside> besideAtScroll(int scroll) {
 
 const Qt::DropActions kActions = Qt::MoveAction | Qt::CopyAction;
 
-// The pixels the drag's move over `point` changes in the view: where the drop's place marker is drawn.
-QRect markerAt(QPlainTextEdit& editor, const QMimeData* data, QPoint point) {
-    QWidget* viewport = editor.viewport();
-    const QImage before = viewport->grab().toImage();
-    QDragEnterEvent entering(point, kActions, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &entering);
-    QDragMoveEvent moving(point, kActions, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(viewport, &moving);
-    const QImage after = viewport->grab().toImage();
-    QRect changed;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
-    return changed;
-}
-
 // The drag let go at `point` (it has just moved there): the user's place the text went in at, in the text
 // as it was before.
 int dropAt(QPlainTextEdit& editor, const QMimeData* data, QPoint point) {
-    QDropEvent dropping(QPointF(point), kActions, data, Qt::LeftButton, {});
-    dropping.setDropAction(Qt::MoveAction);
-    QCoreApplication::sendEvent(editor.viewport(), &dropping);
+    drags_over::letGoAt(editor, data, point, kActions, Qt::MoveAction);
     const int length = kTo - kFrom;
     const int caret = placeOf(editor).caret;
     // The editor in pieces moves its own selection; the other, told of no drag under way, puts a copy in.
@@ -124,7 +106,7 @@ int dropAt(QPlainTextEdit& editor, const QMimeData* data, QPoint point) {
 // The marker drawn as the drag moves over `point`, and where it went in once let go there (or -1 where it
 // leaves instead).
 std::pair<QRect, int> landAt(QPlainTextEdit& editor, const QMimeData* data, QPoint point, bool letGo) {
-    const QRect marker = markerAt(editor, data, point);
+    const QRect marker = drags_over::markerAt(editor, data, point, kActions);
     if (letGo)
         return {marker, dropAt(editor, data, point)};
     QDragLeaveEvent leaving;

@@ -5,6 +5,7 @@
 #include "platform/text/ExactPlainText.h"
 #include "platform/text/TextEditAccessible.h"
 #include "support/DesktopFonts.h"
+#include "support/DragsOver.h"
 #include "support/PiecesBeside.h"
 #include "support/WrappedRows.h"
 
@@ -174,12 +175,8 @@ TEST(PageKeysAfterATextSetTest, theViewsOffsetAfterATextSetByAReaderHoldsWholePi
 int droppedAt(QPlainTextEdit& editor, QPoint point) {
     QMimeData data;
     data.setText(u"x"_s);
-    QDragEnterEvent entering(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(editor.viewport(), &entering);
-    QDragMoveEvent moving(point, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(editor.viewport(), &moving);
-    QDropEvent dropping(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(editor.viewport(), &dropping);
+    drags_over::dragOver(editor, &data, point, Qt::CopyAction);
+    drags_over::letGoAt(editor, &data, point, Qt::CopyAction, Qt::CopyAction);
     const int at = wrapped_rows::placeOf(editor).caret - 1;
     editor.undo();
     return at;

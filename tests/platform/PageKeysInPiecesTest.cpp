@@ -21,6 +21,7 @@ namespace page_keys_in_pieces {
 
 using namespace Qt::Literals::StringLiterals;
 using namespace wrapped_rows;
+using pieces::expectDrawnAlike;
 using pieces::PiecesBeside;
 
 constexpr int kWait = 5000;
@@ -353,17 +354,6 @@ TEST(PageKeysInPiecesTest, rowsInViewStandAsOnTheLinesHeldWholeScrolledToARowPar
         ASSERT_TRUE(QTest::qWaitFor([&] { return beside.rowsAndScrollRangeAlike(); }, kWait));
         ASSERT_NO_FATAL_FAILURE(scrollToTopRow(beside, each));
         EXPECT_EQ(shownRows(beside.pieced), shownRows(*beside.whole));
-    }
-}
-
-// The view as drawn, and the toolkit's caret rectangle at the start of each row in view, alike on both.
-void expectDrawnAlike(PiecesBeside& beside) {
-    EXPECT_EQ(beside.pieced.viewport()->grab().toImage(), beside.whole->viewport()->grab().toImage());
-    for (const auto& row : shownRows(*beside.whole)) {
-        QTextCursor at(beside.whole->document());
-        at.setPosition(row.start);
-        EXPECT_EQ(beside.pieced.rectAt(row.start).top(), beside.whole->cursorRect(at).top())
-            << "row from " << row.start;
     }
 }
 

@@ -85,6 +85,13 @@ void press(QObject* object, const QString& action = QAccessibleActionInterface::
 
 // A studio window: a bar button, a grid of tiles, a menu list, a switch, a slider, a line edit and a
 // text view.
+// A reader act on a control behind a modal window, and whether it changed anything: nothing while held.
+struct Act {
+    const char* what;
+    std::function<void()> act;
+    std::function<bool()> tookEffect;
+};
+
 class ReaderUnderModalTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -139,12 +146,6 @@ protected:
         return box;
     }
 
-    // Each reader act on a control behind the alert, and what it changed: nothing while held.
-    struct Act {
-        const char* what;
-        std::function<void()> act;
-        std::function<bool()> tookEffect;
-    };
     QList<Act> acts() {
         return {
             {"bar button press", [this] { press(home); }, [this] { return homePresses > 0; }},
@@ -317,11 +318,6 @@ protected:
         support::closeOpenMessageBoxes();
     }
 
-    struct Act {
-        const char* what;
-        std::function<void()> act;
-        std::function<bool()> tookEffect;
-    };
     QList<Act> acts() {
         return {
             {"attachment toggle",

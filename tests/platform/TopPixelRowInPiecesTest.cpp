@@ -6,6 +6,7 @@
 #include "platform/text/TextEditAccessible.h"
 #include "platform/text/WrappedPiecesLayout.h"
 #include "support/DesktopFonts.h"
+#include "support/DragsOver.h"
 #include "support/PiecesBeside.h"
 #include "support/WrappedRows.h"
 
@@ -67,27 +68,9 @@ int scrollOntoARaisedPiece(PiecesBeside& beside) {
 }
 
 // The pixels a drag of `data` moving over `point` changes in `editor`'s view: its place marker.
-QRect markerAt(QPlainTextEdit& editor, const QMimeData* data, QPoint point) {
-    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
-    const QImage before = editor.viewport()->grab().toImage();
-    QDragEnterEvent entering(point, actions, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(editor.viewport(), &entering);
-    QDragMoveEvent moving(point, actions, data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(editor.viewport(), &moving);
-    const QImage after = editor.viewport()->grab().toImage();
-    QRect changed;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                changed |= QRect(x, y, 1, 1);
-    return changed;
-}
-
 // The drag let go at `point` after moving there.
 void dropAt(QPlainTextEdit& editor, const QMimeData* data, QPoint point) {
-    QDropEvent dropping(QPointF(point), Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, {});
-    dropping.setDropAction(Qt::MoveAction);
-    QCoreApplication::sendEvent(editor.viewport(), &dropping);
+    drags_over::letGoAt(editor, data, point, Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
 struct FontCase {
@@ -149,9 +132,9 @@ TEST(TopPixelRowInPiecesTest, aHitInTheViewsTopPixelRowsFindsTheRowDrawnThereAsO
                 const std::unique_ptr<QMimeData> moved = beside.pieced.dragged();
                 QMimeData copied;
                 copied.setText(all.left(kWord));
-                const QRect piecedMarker = markerAt(beside.pieced, moved.get(), point);
+                const QRect piecedMarker = drags_over::markerAt(beside.pieced, moved.get(), point);
                 dropAt(beside.pieced, moved.get(), point);
-                const QRect wholeMarker = markerAt(*beside.whole, &copied, point);
+                const QRect wholeMarker = drags_over::markerAt(*beside.whole, &copied, point);
                 dropAt(*beside.whole, &copied, point);
                 EXPECT_EQ(piecedMarker, wholeMarker) << "the drop's place marker";
                 EXPECT_EQ(beside.pieced.exact->text(), beside.whole->toPlainText().mid(kWord)) << "a drop";

@@ -20,6 +20,7 @@ namespace top_row_edits_after_an_edit_elsewhere_in_pieces {
 
 using namespace Qt::Literals::StringLiterals;
 using namespace wrapped_rows;
+using pieces::expectDrawnAlike;
 using pieces::PiecesBeside;
 
 constexpr int kWait = 5000;
@@ -95,17 +96,6 @@ void placeAtSeam(PiecesBeside& beside, int index) {
     beside.place(seam, seam, rowOf(*beside.whole, seam) - 3);
     beside.place(seam, seam, rowOf(*beside.whole, seam));
     ASSERT_TRUE(beside.alike()) << beside.apart();
-}
-
-// The view as drawn, and the toolkit's caret rectangle at the start of each row in view, alike on both.
-void expectDrawnAlike(PiecesBeside& beside) {
-    EXPECT_EQ(beside.pieced.viewport()->grab().toImage(), beside.whole->viewport()->grab().toImage());
-    for (const auto& row : shownRows(*beside.whole)) {
-        QTextCursor at(beside.whole->document());
-        at.setPosition(row.start);
-        EXPECT_EQ(beside.pieced.rectAt(row.start).top(), beside.whole->cursorRect(at).top())
-            << "row from " << row.start;
-    }
 }
 
 void pressBoth(PiecesBeside& beside, const std::vector<Press>& keys) {

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -138,5 +139,16 @@ struct PiecesBeside {
         return told.str();
     }
 };
+
+// The view as drawn, and the toolkit's caret rectangle at the start of each row in view, alike on both.
+inline void expectDrawnAlike(PiecesBeside& beside) {
+    EXPECT_EQ(beside.pieced.viewport()->grab().toImage(), beside.whole->viewport()->grab().toImage());
+    for (const auto& row : wrapped_rows::shownRows(*beside.whole)) {
+        QTextCursor at(beside.whole->document());
+        at.setPosition(row.start);
+        EXPECT_EQ(beside.pieced.rectAt(row.start).top(), beside.whole->cursorRect(at).top())
+            << "row from " << row.start;
+    }
+}
 
 } // namespace pieces

@@ -1,4 +1,5 @@
 #include "RandomTextEdits.h"
+#include "support/DragsOver.h"
 #include "support/RedoKeys.h"
 #include "support/WrappedRows.h"
 
@@ -211,14 +212,9 @@ bool dropDataAt(QPlainTextEdit* editor, const QMimeData* data, int dropAt, Qt::D
     if (WrappedPiecesLayout::cursorAt(editor, point).position() != dropAt)
         return false;
     const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
-    QDragEnterEvent entering(point, actions, data, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(editor->viewport(), &entering);
-    QDragMoveEvent moving(point, actions, data, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(editor->viewport(), &moving);
-    QDropEvent dropping(QPointF(point), actions, data, Qt::LeftButton, modifiers);
+    drags_over::dragOver(*editor, data, point, actions, modifiers);
     // Where no drag is under way the toolkit proposes a copy whatever the drag would.
-    dropping.setDropAction(proposed);
-    QCoreApplication::sendEvent(editor->viewport(), &dropping);
+    drags_over::letGoAt(*editor, data, point, actions, proposed, modifiers);
     return true;
 }
 
