@@ -116,7 +116,8 @@ bool SourcePageCaret::goByShownPage(const QKeyEvent* key) {
             (distance > 0 && (down ? row.bottom() >= caretWas + distance : row.top() <= caretWas - distance)))
             break;
         const QTextCursor before = editor_->textCursor();
-        step.setAccepted(false);
+        // Sent accepted, as the window system sends a key: one a filter takes unaccepted goes on to the page.
+        step.accept();
         QCoreApplication::sendEvent(editor_, &step);
         bar->setValue(value);
         const QTextCursor after = editor_->textCursor();
